@@ -1,0 +1,24 @@
+# nimbrel_add_test(<name> LABELS <label>... SOURCES <file>... LIBRARIES <target>...
+#                  [ENVIRONMENT <VAR=value>...] [DISPLAY])
+#
+# One GoogleTest executable, discovered into CTest before each run. The shared test main
+# (tests/support) creates the Qt application first. Tests run offscreen unless DISPLAY is
+# given, in which case they need the X display that scripts/test provides (xvfb-run).
+function(nimbrel_add_test name)
+    cmake_parse_arguments(T "DISPLAY" "" "LABELS;SOURCES;LIBRARIES;ENVIRONMENT" ${ARGN})
+    add_executable(${name} ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE ${T_LIBRARIES} nimbrel_test_support GTest::gtest
+                                          GTest::gmock)
+    nimbrel_warnings(${name})
+    set(env "NIMBREL_SOURCE_DIR=${CMAKE_SOURCE_DIR}" ${T_ENVIRONMENT})
+    if(T_DISPLAY)
+        list(APPEND env "QT_QPA_PLATFORM=xcb")
+        list(APPEND T_LABELS display)
+    else()
+        list(APPEND env "QT_QPA_PLATFORM=offscreen")
+    endif()
+    gtest_discover_tests(${name}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "${env}" TIMEOUT 120)
+endfunction()
