@@ -16,8 +16,7 @@ TaskId ManualScheduler::every(milliseconds interval, std::function<void()> task)
     return add(interval, std::max(interval, milliseconds(1)), std::move(task));
 }
 
-TaskId ManualScheduler::add(milliseconds delay, milliseconds interval,
-                            std::function<void()> task) {
+TaskId ManualScheduler::add(milliseconds delay, milliseconds interval, std::function<void()> task) {
     const TaskId id = m_nextId++;
     m_tasks.emplace(id, Task{m_clock.steadyNow() + std::max(delay, milliseconds(0)), interval,
                              std::move(task)});

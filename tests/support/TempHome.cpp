@@ -31,16 +31,24 @@ TempHome::~TempHome() {
 void TempHome::set(const char* name, const QString& value) {
     const QByteArray key(name);
     if (!m_saved.count(key)) {
-        m_saved[key] = qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name))
-                                                       : std::nullopt;
+        m_saved[key] =
+            qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
     }
     qputenv(name, value.toUtf8());
 }
 
-QString TempHome::configHome() const { return m_dir.filePath(QStringLiteral(".config")); }
-QString TempHome::dataHome() const { return m_dir.filePath(QStringLiteral(".local/share")); }
-QString TempHome::cacheHome() const { return m_dir.filePath(QStringLiteral(".cache")); }
-QString TempHome::runtimeDir() const { return m_dir.filePath(QStringLiteral("run")); }
+QString TempHome::configHome() const {
+    return m_dir.filePath(QStringLiteral(".config"));
+}
+QString TempHome::dataHome() const {
+    return m_dir.filePath(QStringLiteral(".local/share"));
+}
+QString TempHome::cacheHome() const {
+    return m_dir.filePath(QStringLiteral(".cache"));
+}
+QString TempHome::runtimeDir() const {
+    return m_dir.filePath(QStringLiteral("run"));
+}
 
 QString TempHome::writeFile(const QString& relativePath, const QByteArray& contents) const {
     const QString full = m_dir.filePath(relativePath);

@@ -19,10 +19,10 @@ public:
     TempHome& operator=(const TempHome&) = delete;
 
     QString path() const { return m_dir.path(); }
-    QString configHome() const;  // $XDG_CONFIG_HOME
-    QString dataHome() const;    // $XDG_DATA_HOME
-    QString cacheHome() const;   // $XDG_CACHE_HOME
-    QString runtimeDir() const;  // $XDG_RUNTIME_DIR (0700)
+    QString configHome() const; // $XDG_CONFIG_HOME
+    QString dataHome() const;   // $XDG_DATA_HOME
+    QString cacheHome() const;  // $XDG_CACHE_HOME
+    QString runtimeDir() const; // $XDG_RUNTIME_DIR (0700)
     // Writes a file below the home folder, creating its folders; returns its full path.
     QString writeFile(const QString& relativePath, const QByteArray& contents) const;
 

@@ -20,7 +20,9 @@ struct ManualSchedulerTest : testing::Test {
     ManualScheduler scheduler{clock};
     std::vector<std::string> log;
     auto note(std::string what) {
-        return [this, what] { log.push_back(what); };
+        return [this, what] {
+            log.push_back(what);
+        };
     }
 };
 

@@ -1,0 +1,247 @@
+#include "platform/Storage/JsonFileUserDefaults.h"
+
+#include "platform/Storage/Paths.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QSaveFile>
+
+#include <nlohmann/json.hpp>
+
+namespace nimbrel {
+
+Q_LOGGING_CATEGORY(lcDefaults, "nimbrel.defaults")
+
+namespace {
+
+using Json = nlohmann::json;
+
+const char* const kDataTag = "$data";
+constexpr int kMaxDepth = 64;
+
+std::string escapeKey(const QString& key) {
+    const std::string k = key.toStdString();
+    return (!k.empty() && k[0] == '$') ? "$" + k : k;
+}
+
+QString unescapeKey(const std::string& key) {
+    if (key.size() >= 2 && key[0] == '$' && key[1] == '$')
+        return QString::fromStdString(key.substr(1));
+    return QString::fromStdString(key);
+}
+
+Json toJson(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool();
+    case QMetaType::LongLong:
+        return static_cast<std::int64_t>(v.toLongLong());
+    case QMetaType::Double:
+        return v.toDouble();
+    case QMetaType::QString:
+        return v.toString().toStdString();
+    case QMetaType::QByteArray:
+        return Json{{kDataTag, v.toByteArray().toBase64().toStdString()}};
+    case QMetaType::QVariantList: {
+        Json arr = Json::array();
+        for (const QVariant& item : v.toList())
+            arr.push_back(toJson(item));
+        return arr;
+    }
+    case QMetaType::QVariantMap: {
+        Json obj = Json::object();
+        const QVariantMap map = v.toMap();
+        for (auto it = map.begin(); it != map.end(); ++it)
+            obj[escapeKey(it.key())] = toJson(it.value());
+        return obj;
+    }
+    default:
+        return nullptr; // unreachable for normalised values
+    }
+}
+
+// Nothing for a null, a value nested too deep, or a malformed data tag.
+std::optional<QVariant> fromJson(const Json& j, int depth) {
+    if (depth > kMaxDepth)
+        return std::nullopt;
+    switch (j.type()) {
+    case Json::value_t::boolean:
+        return QVariant(j.get<bool>());
+    case Json::value_t::number_integer:
+        return QVariant(static_cast<qlonglong>(j.get<std::int64_t>()));
+    case Json::value_t::number_unsigned: {
+        const auto u = j.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<qint64>::max()))
+            return QVariant(static_cast<double>(u));
+        return QVariant(static_cast<qlonglong>(u));
+    }
+    case Json::value_t::number_float:
+        return QVariant(j.get<double>());
+    case Json::value_t::string:
+        return QVariant(QString::fromStdString(j.get<std::string>()));
+    case Json::value_t::array: {
+        QVariantList list;
+        list.reserve(static_cast<qsizetype>(j.size()));
+        for (const Json& item : j) {
+            auto v = fromJson(item, depth + 1);
+            if (!v)
+                return std::nullopt;
+            list.append(std::move(*v));
+        }
+        return QVariant(list);
+    }
+    case Json::value_t::object: {
+        if (j.size() == 1 && j.contains(kDataTag)) {
+            const Json& d = j[kDataTag];
+            if (!d.is_string())
+                return std::nullopt;
+            const QByteArray b64 = QByteArray::fromStdString(d.get<std::string>());
+            auto decoded =
+                QByteArray::fromBase64Encoding(b64, QByteArray::AbortOnBase64DecodingErrors);
+            if (!decoded)
+                return std::nullopt;
+            return QVariant(*decoded);
+        }
+        QVariantMap map;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            auto v = fromJson(it.value(), depth + 1);
+            if (!v)
+                return std::nullopt;
+            map.insert(unescapeKey(it.key()), std::move(*v));
+        }
+        return QVariant(map);
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+JsonFileUserDefaults::JsonFileUserDefaults(QString filePath, QObject* parent)
+    : UserDefaults(parent), m_path(std::move(filePath)) {
+    load();
+}
+
+QByteArray JsonFileUserDefaults::encode(const QVariantMap& values) {
+    Json obj = Json::object();
+    for (auto it = values.begin(); it != values.end(); ++it)
+        obj[it.key().toStdString()] = toJson(it.value());
+    // Top-level keys are the stores' own names and are written as they are.
+    return QByteArray::fromStdString(obj.dump(2)) + '\n';
+}
+
+std::optional<QVariantMap> JsonFileUserDefaults::decode(const QByteArray& bytes) {
+    Json doc = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
+    if (doc.is_discarded() || !doc.is_object())
+        return std::nullopt;
+    QVariantMap values;
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        auto v = fromJson(it.value(), 1);
+        if (!v)
+            return std::nullopt;
+        values.insert(QString::fromStdString(it.key()), std::move(*v));
+    }
+    return values;
+}
+
+void JsonFileUserDefaults::load() {
+    QFile file(m_path);
+    if (!file.exists())
+        return;
+    const QFileInfo info(m_path);
+    if (!info.isFile())
+        return moveAside(QStringLiteral("not a regular file"));
+    if (info.size() > kMaxFileBytes)
+        return moveAside(QStringLiteral("larger than %1 bytes").arg(kMaxFileBytes));
+    if (!file.open(QIODevice::ReadOnly)) {
+        // Unreadable is not damaged, but the next save must not destroy it either.
+        qCWarning(lcDefaults, "⚠️ Defaults: cannot read %s: %s", qPrintable(m_path),
+                  qPrintable(file.errorString()));
+        m_keepAsideBeforeWrite = true;
+        return;
+    }
+    const QByteArray bytes = file.read(kMaxFileBytes + 1);
+    file.close();
+    auto values = decode(bytes);
+    if (!values)
+        return moveAside(QStringLiteral("not a valid defaults document"));
+    m_values = std::move(*values);
+}
+
+void JsonFileUserDefaults::moveAside(const QString& reason) {
+    const QString stamp =
+        QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target = m_path + QStringLiteral(".corrupt-") + stamp;
+    for (int n = 1; QFile::exists(target); ++n)
+        target = m_path + QStringLiteral(".corrupt-%1-%2").arg(stamp).arg(n);
+    if (QFile::rename(m_path, target)) {
+        m_movedAside = target;
+        qCWarning(lcDefaults, "⚠️ Defaults: %s is %s; moved it to %s and started empty",
+                  qPrintable(m_path), qPrintable(reason), qPrintable(target));
+    } else {
+        qCWarning(lcDefaults, "⚠️ Defaults: %s is %s and could not be moved aside",
+                  qPrintable(m_path), qPrintable(reason));
+    }
+}
+
+bool JsonFileUserDefaults::write(const QVariantMap& values) {
+    if (m_keepAsideBeforeWrite) {
+        moveAside(QStringLiteral("unreadable"));
+        m_keepAsideBeforeWrite = false;
+    }
+    const QFileInfo info(m_path);
+    if (!Paths::ensurePrivateDir(info.absolutePath())) {
+        qCWarning(lcDefaults, "⚠️ Defaults: cannot create %s", qPrintable(info.absolutePath()));
+        return false;
+    }
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qCWarning(lcDefaults, "⚠️ Defaults: cannot write %s: %s", qPrintable(m_path),
+                  qPrintable(file.errorString()));
+        return false;
+    }
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.write(encode(values));
+    if (!file.commit()) {
+        qCWarning(lcDefaults, "⚠️ Defaults: cannot save %s: %s", qPrintable(m_path),
+                  qPrintable(file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+bool JsonFileUserDefaults::setValue(const QString& key, const QVariant& value) {
+    if (!value.isValid()) {
+        remove(key);
+        return true;
+    }
+    QVariant n = normalized(value);
+    if (!n.isValid()) {
+        qCWarning(lcDefaults, "⚠️ Defaults: refused a value of type %s for %s",
+                  value.typeName(), qPrintable(key));
+        return false;
+    }
+    QVariantMap next = m_values;
+    next.insert(key, std::move(n));
+    if (!write(next))
+        return false;
+    m_values = std::move(next);
+    emit valueChanged(key);
+    return true;
+}
+
+void JsonFileUserDefaults::remove(const QString& key) {
+    if (!m_values.contains(key))
+        return;
+    QVariantMap next = m_values;
+    next.remove(key);
+    if (!write(next))
+        return;
+    m_values = std::move(next);
+    emit valueChanged(key);
+}
+
+} // namespace nimbrel

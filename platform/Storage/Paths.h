@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QString>
+
+namespace nimbrel {
+
+// Every location the application reads or writes, from the XDG base-directory variables
+// (with their standard defaults) and the XDG user folders. A value type: tests build one
+// from a made-up environment; the process uses current().
+class Paths {
+public:
+    static Paths fromEnvironment(const QProcessEnvironment& env);
+    // The process-wide instance, read from the environment on first use.
+    static const Paths& current();
+
+    QString home() const { return m_home; }
+    QString configHome() const { return m_configHome; } // $XDG_CONFIG_HOME or ~/.config
+    QString dataHome() const { return m_dataHome; }     // $XDG_DATA_HOME or ~/.local/share
+    QString cacheHome() const { return m_cacheHome; }   // $XDG_CACHE_HOME or ~/.cache
+    // $XDG_RUNTIME_DIR when it is set, absolute, a folder and private to this user; else
+    // empty (callers that need one then fall back to a private folder of their own).
+    QString runtimeDir() const;
+
+    QString configDir() const;     // <configHome>/Nimbrel
+    QString defaultsFile() const;  // <configHome>/Nimbrel/defaults.json
+    QString appSupportDir() const; // <dataHome>/Nimbrel
+    QString cacheDir() const;      // <cacheHome>/Nimbrel
+
+    // XDG user folders from <configHome>/user-dirs.dirs, else ~/Pictures and ~/Desktop.
+    QString picturesDir() const;
+    QString desktopDir() const;
+    // <Pictures>/Screenshots, where screenshot tools on this desktop save by default.
+    QString screenshotsDir() const;
+
+    // A folder below the application-support folder (created 0700, with the parents that
+    // are ours), or empty when `relative` is not a plain relative path or it cannot be made.
+    QString appSupportPath(const QString& relative) const;
+
+    // Creates `dir` (and missing parents) and makes it private (0700). False on failure.
+    static bool ensurePrivateDir(const QString& dir);
+    // True when `name` can be used as exactly one path component: not empty, not "." or
+    // "..", no '/' or NUL, at most 255 bytes in UTF-8. Check every name built from outside
+    // text before it becomes part of a path.
+    static bool isSafeComponent(const QString& name);
+    // True for "a/b/c" made of safe components (no leading '/', no empty or dot parts).
+    static bool isSafeRelativePath(const QString& path);
+
+private:
+    QString userDir(const char* key, const QString& fallbackName) const;
+
+    QString m_home;
+    QString m_configHome;
+    QString m_dataHome;
+    QString m_cacheHome;
+    QString m_runtimeDir;
+};
+
+} // namespace nimbrel

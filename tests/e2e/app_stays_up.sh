@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Nimbrel starts on the X display it is given, stays up, and shuts down cleanly (status 0)
+# when terminated.
+# Usage: app_stays_up.sh <path to Nimbrel>   (needs DISPLAY; run by CTest under Xvfb)
+set -euo pipefail
+nimbrel="$1"
+[ -n "${DISPLAY:-}" ] || { echo "no DISPLAY"; exit 1; }
+work=$(mktemp -d)
+trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+export HOME="$work" XDG_CONFIG_HOME="$work/.config" XDG_DATA_HOME="$work/.local/share"
+export QT_QPA_PLATFORM=xcb
+
+"$nimbrel" >"$work/log" 2>&1 &
+pid=$!
+for _ in $(seq 100); do grep -q "App: started" "$work/log" && break; sleep 0.1; done
+grep -q "App: started" "$work/log" || { echo "never started:"; cat "$work/log"; exit 1; }
+sleep 2
+kill -0 "$pid" 2>/dev/null || { echo "exited early:"; cat "$work/log"; exit 1; }
+
+kill -TERM "$pid"
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 0 ] || { echo "exit status $status after SIGTERM:"; cat "$work/log"; exit 1; }
+grep -q "App: stopped" "$work/log" || { echo "no clean shut-down:"; cat "$work/log"; exit 1; }
+echo "ok: started, stayed up, stopped cleanly"
