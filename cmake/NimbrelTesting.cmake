@@ -20,5 +20,19 @@ function(nimbrel_add_test name)
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "${env}" TIMEOUT 120)
+        # Named after their executable, so the same suite built twice (offscreen and on a
+        # display) gives two sets of tests instead of one overwriting the other.
+        TEST_PREFIX "${name}."
+        TEST_LIST ${name}_TESTS
+        PROPERTIES TIMEOUT 120)
+    # gtest_discover_tests flattens list values in PROPERTIES (a second label or variable
+    # would become a property name), so the list-valued properties are set by a script
+    # CTest reads after the discovered tests.
+    set(props "${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake")
+    file(WRITE "${props}"
+        "if(${name}_TESTS)\n"
+        "  set_tests_properties(\${${name}_TESTS} PROPERTIES\n"
+        "      LABELS [==[${T_LABELS}]==] ENVIRONMENT [==[${env}]==])\n"
+        "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${props}")
 endfunction()

@@ -1,10 +1,17 @@
 // The application library's entry, called by the Nimbrel executable for a normal start.
 #include "TerminationSignals.h"
 
+#include "platform/Icons/Fonts.h"
+
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QtQml/qqmlextensionplugin.h>
 
 Q_LOGGING_CATEGORY(lcApp, "nimbrel.app")
+
+// Our QML modules are static: each is pulled into this library by naming its plugin here
+// (and linking its plugin target). docs/qml-modules.md
+Q_IMPORT_QML_PLUGIN(NimbrelPlatformPlugin)
 
 extern "C" __attribute__((visibility("default"))) int nimbrel_app_main(int argc, char** argv) {
     QGuiApplication::setApplicationName(QStringLiteral("Nimbrel"));
@@ -13,6 +20,7 @@ extern "C" __attribute__((visibility("default"))) int nimbrel_app_main(int argc,
     // An island never quits because its last window closed: it lives until terminated.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     QGuiApplication app(argc, argv);
+    nimbrel::Fonts::load();
 
     nimbrel::TerminationSignals termination;
     QObject::connect(&termination, &nimbrel::TerminationSignals::terminationRequested, &app,

@@ -6,15 +6,14 @@
 
 namespace nimbrel {
 
-// Implementation constants in one place: host base addresses of the web services and the
-// limits that go with them. Features take a Config (or the values they need) instead of
-// spelling hosts in their code, so tests point them at a loopback fixture server.
+// Implementation constants in one place: the limits of outside input and, as features
+// arrive, the host base addresses of the web services. Features take the values they need
+// from here (or from a Config their owner passes in) instead of spelling them in their
+// code, so tests can point them at a loopback fixture server.
 struct Config {
-    std::chrono::milliseconds httpTimeout{15000};
-    qint64 httpMaxResponseBytes = 8 * 1024 * 1024;
-
-    // The values the application runs with.
-    static const Config& shared();
+    // Defaults of every web request; a request may set tighter ones.
+    static constexpr std::chrono::milliseconds kHttpTimeout{15000};
+    static constexpr qint64 kHttpMaxResponseBytes = 8 * 1024 * 1024;
 };
 
 } // namespace nimbrel

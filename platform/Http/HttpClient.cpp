@@ -1,0 +1,497 @@
+#include "platform/Http/HttpClient.h"
+
+#include "platform/Time/Scheduler.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QHttpMultiPart>
+#include <QLoggingCategory>
+#include <QMetaEnum>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+
+#include <algorithm>
+#include <limits>
+
+namespace nimbrel {
+
+Q_LOGGING_CATEGORY(lcHttp, "nimbrel.http")
+
+namespace {
+
+// How much Qt may hold for us between two reads: what bounds memory above the cap.
+constexpr qint64 kReadChunk = 64 * 1024;
+constexpr int kMaxRedirects = 5;
+
+bool isSupportedUrl(const QUrl& url) {
+    if (!url.isValid() || url.isRelative() || url.host().isEmpty())
+        return false;
+    const QString scheme = url.scheme();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+// Host and path only: queries and headers may carry keys, so they never reach the log.
+QString describe(const QUrl& url) {
+    QString text = url.host();
+    if (url.port() != -1)
+        text += QLatin1Char(':') + QString::number(url.port());
+    return text + url.path();
+}
+
+// Qt reports 4xx and 5xx answers as reply errors; here they are statuses.
+bool isHttpStatusError(QNetworkReply::NetworkError error) {
+    switch (error) {
+    case QNetworkReply::ProtocolInvalidOperationError:
+    case QNetworkReply::AuthenticationRequiredError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+    case QNetworkReply::ContentAccessDenied:
+    case QNetworkReply::ContentNotFoundError:
+    case QNetworkReply::ContentOperationNotPermittedError:
+    case QNetworkReply::ContentConflictError:
+    case QNetworkReply::ContentGoneError:
+    case QNetworkReply::UnknownContentError:
+    case QNetworkReply::InternalServerError:
+    case QNetworkReply::OperationNotImplementedError:
+    case QNetworkReply::ServiceUnavailableError:
+    case QNetworkReply::UnknownServerError:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString networkErrorText(const QNetworkReply& reply) {
+    QString text = QString::fromLatin1(
+        QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(reply.error()));
+    // Some of Qt's messages quote the full address, query included.
+    const QString detail = reply.errorString();
+    if (!detail.isEmpty() && !detail.contains(QLatin1String("://")))
+        text += QLatin1String(": ") + detail;
+    return text;
+}
+
+// As browsers do for form data: the name stays readable, but a quote or line break in it
+// cannot end the quoted string or the header.
+QByteArray quotedFormValue(const QString& value) {
+    QByteArray out;
+    const QByteArray utf8 = value.toUtf8();
+    out.reserve(utf8.size() + 2);
+    out += '"';
+    for (const char c : utf8) {
+        if (c == '"')
+            out += "%22";
+        else if (c == '\r')
+            out += "%0D";
+        else if (c == '\n')
+            out += "%0A";
+        else
+            out += c;
+    }
+    out += '"';
+    return out;
+}
+
+QByteArray withoutLineBreaks(QByteArray value) {
+    value.removeIf([](char c) { return c == '\r' || c == '\n'; });
+    return value;
+}
+
+} // namespace
+
+QString toString(HttpError error) {
+    switch (error) {
+    case HttpError::None:
+        return QStringLiteral("None");
+    case HttpError::Timeout:
+        return QStringLiteral("Timeout");
+    case HttpError::TooLarge:
+        return QStringLiteral("TooLarge");
+    case HttpError::Network:
+        return QStringLiteral("Network");
+    case HttpError::InvalidUrl:
+        return QStringLiteral("InvalidUrl");
+    case HttpError::Cancelled:
+        return QStringLiteral("Cancelled");
+    case HttpError::LocalFile:
+        return QStringLiteral("LocalFile");
+    }
+    return QStringLiteral("Unknown");
+}
+
+QByteArray HttpResponse::header(QByteArrayView name) const {
+    for (const auto& [key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
+}
+
+HttpFormEntry HttpFormEntry::field(QString name, QByteArray value) {
+    HttpFormEntry entry;
+    entry.name = std::move(name);
+    entry.data = std::move(value);
+    return entry;
+}
+
+HttpFormEntry HttpFormEntry::fileBytes(QString name, QString fileName, QByteArray contentType,
+                                       QByteArray bytes) {
+    HttpFormEntry entry;
+    entry.name = std::move(name);
+    entry.fileName = std::move(fileName);
+    entry.contentType = std::move(contentType);
+    entry.data = std::move(bytes);
+    return entry;
+}
+
+HttpFormEntry HttpFormEntry::fileFromDisk(QString name, QString fileName, QByteArray contentType,
+                                          QString path) {
+    HttpFormEntry entry;
+    entry.name = std::move(name);
+    entry.fileName = std::move(fileName);
+    entry.contentType = std::move(contentType);
+    entry.filePath = std::move(path);
+    return entry;
+}
+
+struct HttpClient::Pending {
+    HttpRequestId id = 0;
+    QByteArray method;
+    QUrl url;
+    std::chrono::milliseconds timeout{0};
+    qint64 cap = 0;
+    QPointer<QNetworkReply> reply;
+    Callback callback;
+    // Shared with queued progress reports, which are dropped once a cancel destroyed it.
+    std::shared_ptr<ProgressCallback> progress;
+    ScopedTask deadline;
+    QByteArray body;
+};
+
+HttpClient::HttpClient(QObject* parent) : HttpClient(Scheduler::main(), parent) {}
+
+HttpClient::HttpClient(Scheduler& scheduler, QObject* parent)
+    : QObject(parent), m_scheduler(scheduler), m_manager(new QNetworkAccessManager(this)) {
+    m_manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+}
+
+HttpClient::~HttpClient() {
+    auto pending = std::move(m_pending);
+    m_pending.clear();
+    for (auto& [id, p] : pending) {
+        if (p->reply) {
+            QObject::disconnect(p->reply, nullptr, this, nullptr);
+            p->reply->abort();
+        }
+    }
+}
+
+QByteArray HttpClient::userAgent() {
+    QString version = QCoreApplication::applicationVersion();
+    if (version.isEmpty())
+        version = QStringLiteral(NIMBREL_VERSION);
+    return "Nimbrel/" + version.toUtf8();
+}
+
+QUrl HttpClient::withQuery(QUrl base, const QList<std::pair<QString, QString>>& items) {
+    QByteArray query = base.query(QUrl::FullyEncoded).toLatin1();
+    for (const auto& [key, value] : items) {
+        if (!query.isEmpty())
+            query += '&';
+        // With no exclusions, toPercentEncoding leaves exactly the unreserved characters.
+        query += key.toUtf8().toPercentEncoding();
+        query += '=';
+        query += value.toUtf8().toPercentEncoding();
+    }
+    base.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
+    return base;
+}
+
+HttpRequestId HttpClient::get(const HttpRequest& request, Callback callback) {
+    return start("GET", request, [this](const QNetworkRequest& r) { return m_manager->get(r); },
+                 std::move(callback), {});
+}
+
+HttpRequestId HttpClient::post(const HttpRequest& request, const QByteArray& body,
+                               const QByteArray& contentType, Callback callback) {
+    HttpRequest withType = request;
+    if (!contentType.isEmpty())
+        withType.headers.prepend({"Content-Type", withoutLineBreaks(contentType)});
+    return start("POST", withType,
+                 [this, &body](const QNetworkRequest& r) { return m_manager->post(r, body); },
+                 std::move(callback), {});
+}
+
+HttpRequestId HttpClient::postMultipart(const HttpRequest& request,
+                                        const QList<HttpFormEntry>& entries,
+                                        ProgressCallback progress, Callback callback) {
+    if (!isSupportedUrl(request.url))
+        return failEarly("POST", request.url, HttpError::InvalidUrl,
+                         QStringLiteral("not an absolute http(s) address"), std::move(callback));
+
+    auto multi = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
+    for (const HttpFormEntry& entry : entries) {
+        const bool isFile = !entry.fileName.isEmpty() || !entry.filePath.isEmpty();
+        QByteArray disposition = "form-data; name=" + quotedFormValue(entry.name);
+        QHttpPart wireEntry;
+        if (isFile) {
+            const QString fileName =
+                entry.fileName.isEmpty() ? QFileInfo(entry.filePath).fileName() : entry.fileName;
+            disposition += "; filename=" + quotedFormValue(fileName);
+        }
+        wireEntry.setRawHeader("Content-Disposition", disposition);
+        QByteArray contentType = withoutLineBreaks(entry.contentType);
+        if (contentType.isEmpty() && isFile)
+            contentType = "application/octet-stream";
+        if (!contentType.isEmpty())
+            wireEntry.setRawHeader("Content-Type", contentType);
+        if (!entry.filePath.isEmpty()) {
+            auto* file = new QFile(entry.filePath, multi.get());
+            if (!QFileInfo(entry.filePath).isFile() || !file->open(QIODevice::ReadOnly)) {
+                return failEarly(
+                    "POST", request.url, HttpError::LocalFile,
+                    QStringLiteral("cannot read the file for entry \"%1\"").arg(entry.name),
+                    std::move(callback));
+            }
+            wireEntry.setBodyDevice(file);
+        } else {
+            wireEntry.setBody(entry.data);
+        }
+        multi->append(wireEntry);
+    }
+
+    return start(
+        "POST", request,
+        [this, &multi](const QNetworkRequest& r) {
+            QNetworkReply* reply = m_manager->post(r, multi.get());
+            // The entries are read while the body is sent, so they live as long as the reply.
+            multi.release()->setParent(reply);
+            return reply;
+        },
+        std::move(callback), std::move(progress));
+}
+
+HttpRequestId HttpClient::start(const char* method, const HttpRequest& request,
+                                const std::function<QNetworkReply*(const QNetworkRequest&)>& send,
+                                Callback callback, ProgressCallback progress) {
+    if (!isSupportedUrl(request.url))
+        return failEarly(method, request.url, HttpError::InvalidUrl,
+                         QStringLiteral("not an absolute http(s) address"), std::move(callback));
+
+    QNetworkRequest networkRequest(request.url);
+    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                                QNetworkRequest::NoLessSafeRedirectPolicy);
+    networkRequest.setMaximumRedirectsAllowed(kMaxRedirects);
+    networkRequest.setRawHeader("User-Agent", userAgent());
+    for (const auto& [name, value] : request.headers)
+        networkRequest.setRawHeader(name, value);
+
+    auto pending = std::make_unique<Pending>();
+    const HttpRequestId id = m_nextId++;
+    pending->id = id;
+    pending->method = method;
+    pending->url = request.url;
+    pending->timeout = request.timeout;
+    pending->cap =
+        std::clamp<qint64>(request.maxResponseBytes, 0, std::numeric_limits<qint64>::max() - 1);
+    pending->callback = std::move(callback);
+    if (progress)
+        pending->progress = std::make_shared<ProgressCallback>(std::move(progress));
+
+    QNetworkReply* reply = send(networkRequest);
+    reply->setReadBufferSize(kReadChunk);
+    pending->reply = reply;
+
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, id] { onMetaData(id); });
+    connect(reply, &QNetworkReply::readyRead, this, [this, id] { onReadyRead(id); });
+    connect(reply, &QNetworkReply::finished, this, [this, id] { onFinished(id); });
+    if (pending->progress) {
+        std::weak_ptr<ProgressCallback> weak = pending->progress;
+        connect(reply, &QNetworkReply::uploadProgress, this,
+                [this, weak](qint64 sent, qint64 total) {
+                    // Qt reports (0, 0) when it knows nothing; that is no progress.
+                    if (total <= 0)
+                        return;
+                    QMetaObject::invokeMethod(
+                        this,
+                        [weak, sent, total] {
+                            if (auto progress = weak.lock())
+                                (*progress)(sent, total);
+                        },
+                        Qt::QueuedConnection);
+                });
+    }
+    pending->deadline = ScopedTask(m_scheduler, m_scheduler.after(request.timeout, [this, id] {
+        auto it = m_pending.find(id);
+        if (it == m_pending.end())
+            return;
+        abortWith(
+            id, HttpError::Timeout,
+            QStringLiteral("no complete answer within %1 ms").arg(it->second->timeout.count()));
+    }));
+    m_pending.emplace(id, std::move(pending));
+    return id;
+}
+
+HttpRequestId HttpClient::failEarly(const char* method, const QUrl& url, HttpError error,
+                                    const QString& text, Callback callback) {
+    auto pending = std::make_unique<Pending>();
+    pending->id = m_nextId++;
+    pending->method = method;
+    pending->url = url;
+    pending->callback = std::move(callback);
+    const HttpRequestId id = pending->id;
+    HttpResponse response;
+    response.error = error;
+    response.errorText = text;
+    deliverLater(std::move(pending), std::move(response));
+    return id;
+}
+
+void HttpClient::onMetaData(HttpRequestId id) {
+    auto it = m_pending.find(id);
+    if (it == m_pending.end())
+        return;
+    Pending& p = *it->second;
+    bool known = false;
+    const qint64 declared =
+        p.reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+    if (known && declared > p.cap) {
+        abortWith(id, HttpError::TooLarge,
+                  QStringLiteral("declared %1 bytes, cap %2").arg(declared).arg(p.cap));
+    }
+}
+
+void HttpClient::onReadyRead(HttpRequestId id) {
+    auto it = m_pending.find(id);
+    if (it == m_pending.end())
+        return;
+    if (!drain(*it->second))
+        abortWith(id, HttpError::TooLarge,
+                  QStringLiteral("more than %1 bytes").arg(it->second->cap));
+}
+
+bool HttpClient::drain(Pending& p) {
+    // Read at most one byte past the cap: enough to know it was exceeded.
+    while (p.reply->bytesAvailable() > 0) {
+        const qint64 room = p.cap + 1 - p.body.size();
+        p.body += p.reply->read(std::min(room, p.reply->bytesAvailable()));
+        if (p.body.size() > p.cap)
+            return false;
+    }
+    return true;
+}
+
+void HttpClient::onFinished(HttpRequestId id) {
+    auto it = m_pending.find(id);
+    if (it == m_pending.end())
+        return;
+    Pending& p = *it->second;
+    QNetworkReply& reply = *p.reply;
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QNetworkReply::NetworkError error = reply.error();
+
+    if (error != QNetworkReply::NoError && !(status > 0 && isHttpStatusError(error))) {
+        abortWith(id, HttpError::Network, networkErrorText(reply));
+        return;
+    }
+    if (!drain(p)) {
+        abortWith(id, HttpError::TooLarge, QStringLiteral("more than %1 bytes").arg(p.cap));
+        return;
+    }
+    HttpResponse response;
+    response.status = status;
+    response.headers = reply.rawHeaderPairs();
+    response.body = std::move(p.body);
+    reply.deleteLater();
+    deliverLater(take(id), std::move(response));
+}
+
+std::unique_ptr<HttpClient::Pending> HttpClient::take(HttpRequestId id) {
+    auto it = m_pending.find(id);
+    if (it == m_pending.end())
+        return nullptr;
+    std::unique_ptr<Pending> pending = std::move(it->second);
+    m_pending.erase(it);
+    pending->deadline.cancel();
+    if (pending->reply)
+        QObject::disconnect(pending->reply, nullptr, this, nullptr);
+    return pending;
+}
+
+void HttpClient::abortWith(HttpRequestId id, HttpError error, const QString& text) {
+    std::unique_ptr<Pending> pending = take(id);
+    if (!pending)
+        return;
+    // Queued: this may run inside the reply's own readyRead, and aborting there makes Qt
+    // report a second error. Nothing more is read meanwhile, and Qt's buffer is capped.
+    if (pending->reply) {
+        QMetaObject::invokeMethod(pending->reply, &QNetworkReply::abort, Qt::QueuedConnection);
+        pending->reply->deleteLater();
+    }
+    pending->body.clear();
+    HttpResponse response;
+    response.error = error;
+    response.errorText = text;
+    deliverLater(std::move(pending), std::move(response));
+}
+
+void HttpClient::cancel(HttpRequestId id) {
+    std::unique_ptr<Pending> pending = take(id);
+    if (!pending)
+        return;
+    if (pending->reply) {
+        pending->reply->abort();
+        pending->reply->deleteLater();
+    }
+    HttpResponse response;
+    response.error = HttpError::Cancelled;
+    response.errorText = QStringLiteral("cancelled");
+    logOutcome(*pending, response);
+    // Progress reports still queued must not follow the callback.
+    pending->progress.reset();
+    const Callback callback = std::move(pending->callback);
+    pending.reset();
+    callback(response);
+}
+
+bool HttpClient::isPending(HttpRequestId id) const {
+    return m_pending.find(id) != m_pending.end();
+}
+
+void HttpClient::deliverLater(std::unique_ptr<Pending> pending, HttpResponse response) {
+    logOutcome(*pending, response);
+    // Posted rather than called: the caller may then destroy this client, which Qt's
+    // reply signals and the scheduler's tasks do not survive.
+    QMetaObject::invokeMethod(
+        this,
+        [pending = std::shared_ptr<Pending>(std::move(pending)), response = std::move(response)] {
+            pending->callback(response);
+        },
+        Qt::QueuedConnection);
+}
+
+void HttpClient::logOutcome(const Pending& pending, const HttpResponse& response) {
+    const QString what =
+        QString::fromLatin1(pending.method) + QLatin1Char(' ') + describe(pending.url);
+    switch (response.error) {
+    case HttpError::None:
+        if (response.ok())
+            qCDebug(lcHttp).noquote() << "Http:" << what << "answered" << response.status;
+        else
+            qCInfo(lcHttp).noquote() << "Http:" << what << "answered" << response.status;
+        break;
+    case HttpError::Cancelled:
+        qCDebug(lcHttp).noquote() << "Http:" << what << "cancelled";
+        break;
+    default:
+        qCWarning(lcHttp).noquote()
+            << "⚠️ Http:" << what << "failed:" << toString(response.error)
+            << "(" + response.errorText + ")";
+        break;
+    }
+}
+
+} // namespace nimbrel

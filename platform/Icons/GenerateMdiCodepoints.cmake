@@ -1,0 +1,37 @@
+# Turns the icon font package's own name table (SCSS map "name": HEX) into C++ initialisers,
+# sorted by name, so that glyphs are chosen by the names the font's authors gave them.
+#   cmake -DINPUT=<_variables.scss> -DOUTPUT=<file.inc> -P GenerateMdiCodepoints.cmake
+if(NOT INPUT OR NOT OUTPUT)
+    message(FATAL_ERROR "GenerateMdiCodepoints: INPUT and OUTPUT are required")
+endif()
+
+file(STRINGS "${INPUT}" lines REGEX "^[ \t]*\"[a-z0-9-]+\":[ \t]*[0-9A-Fa-f]+,?[ \t]*$")
+set(entries "")
+foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^[ \t]*\"([a-z0-9-]+)\":[ \t]*([0-9A-Fa-f]+).*$" "\\1;\\2" pair "${line}")
+    list(GET pair 0 name)
+    list(GET pair 1 hex)
+    # A space sorts before every character of a name, so "a" comes before "a-b".
+    list(APPEND entries "${name} ${hex}")
+endforeach()
+list(LENGTH entries count)
+if(count LESS 100)
+    message(FATAL_ERROR "GenerateMdiCodepoints: only ${count} icon names in ${INPUT}")
+endif()
+list(SORT entries COMPARE STRING)
+
+set(body "// Generated from ${INPUT} (${count} icons). Do not edit.\n")
+set(previous "")
+foreach(entry IN LISTS entries)
+    string(REPLACE " " ";" pair "${entry}")
+    list(GET pair 0 name)
+    list(GET pair 1 hex)
+    if(name STREQUAL previous)
+        continue()
+    endif()
+    set(previous "${name}")
+    string(APPEND body "{\"${name}\", 0x${hex}},\n")
+endforeach()
+file(WRITE "${OUTPUT}.tmp" "${body}")
+file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUTPUT}.tmp")

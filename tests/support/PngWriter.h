@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
+#include <QSGRendererInterface>
+#include <QString>
+
+class QQuickItem;
+
+namespace nimbrel::test {
+
+struct ItemGrab {
+    QImage image; // null when the window never showed
+    // What drew it: Software offscreen, OpenGL (llvmpipe) under Xvfb.
+    QSGRendererInterface::GraphicsApi graphicsApi = QSGRendererInterface::Unknown;
+};
+
+// Shows `item` (and its children) alone in a window of the item's size on the current
+// platform, over `background`, and grabs one frame. The item returns to its former parent
+// afterwards. A zero-sized item takes its implicit size.
+ItemGrab grabItem(QQuickItem& item, const QColor& background);
+
+// Writes `image` as PNG, atomically (the file appears complete or not at all).
+bool writePng(const QImage& image, const QString& path, QString* error = nullptr);
+
+// Where a test writes a picture: $NIMBREL_ARTIFACTS (created if needed) when set, else
+// `fallbackDir` (usually the test's temporary folder).
+QString artifactPath(const QString& fallbackDir, const QString& fileName);
+
+// Pixels in `region` whose colour differs from `background` by more than `tolerance` in
+// some channel (alpha included): "is something drawn here".
+int countDifferingPixels(const QImage& image, const QRect& region, const QColor& background,
+                         int tolerance = 32);
+// The smallest rectangle holding every differing pixel; empty when there is none.
+QRect differingBounds(const QImage& image, const QColor& background, int tolerance = 32);
+
+} // namespace nimbrel::test
