@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -18,37 +20,6 @@ class QQmlComponent;
 class QQmlError;
 
 namespace nimbrel::test {
-
-struct CapturedMessage {
-    QtMsgType type;
-    QString category;
-    QString text;
-};
-
-// Records the log messages of some categories while it lives (from any thread), and still
-// passes every message on to the handler that was there before.
-class MessageCollector {
-public:
-    // Categories match by name or name prefix ("qt.quick" matches "qt.quick.items");
-    // messages below `minimum` are ignored.
-    explicit MessageCollector(QStringList categories, QtMsgType minimum = QtWarningMsg);
-    ~MessageCollector();
-    MessageCollector(const MessageCollector&) = delete;
-    MessageCollector& operator=(const MessageCollector&) = delete;
-
-    QList<CapturedMessage> messages() const;
-    QList<CapturedMessage> take();
-    // How many recorded messages contain `text`.
-    int count(const QString& text) const;
-
-    // Called by the process-wide handler.
-    void offer(QtMsgType type, const char* category, const QString& text);
-
-private:
-    QStringList m_categories;
-    QtMsgType m_minimum;
-    QList<CapturedMessage> m_messages; // guarded by the handler's mutex
-};
 
 // Loads QML the way the application does (our import paths, our modules) and fails the
 // running test if any QML warning appears: the engine's warnings, and warnings logged in
@@ -90,7 +61,7 @@ private:
     QObject* finish(QQmlComponent& component, const QVariantMap& initialProperties);
     void recordErrors(const QList<QQmlError>& errors);
 
-    MessageCollector m_collector;
+    LogCapture m_collector;
     std::unique_ptr<QQmlEngine> m_engine;
     QStringList m_engineWarnings;
     std::vector<std::unique_ptr<QObject>> m_objects;

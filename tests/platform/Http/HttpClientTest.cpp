@@ -1,6 +1,7 @@
 #include "platform/Http/HttpClient.h"
 #include "platform/Time/ManualScheduler.h"
 #include "tests/support/HttpFixtureServer.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -518,33 +519,13 @@ TEST_F(HttpClientTest, CallbackMayDestroyTheClient) {
     EXPECT_EQ(other.calls, 0);
 }
 
-// Captures this process's log lines for the life of the object.
-class LogCapture {
-public:
-    LogCapture() {
-        s_lines = &m_lines;
-        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&,
-                                               const QString& text) { s_lines->append(text); });
-    }
-    ~LogCapture() {
-        qInstallMessageHandler(m_previous);
-        s_lines = nullptr;
-    }
-    QString joined() const { return m_lines.join(QLatin1Char('\n')); }
-
-private:
-    static inline QStringList* s_lines = nullptr;
-    QStringList m_lines;
-    QtMessageHandler m_previous = nullptr;
-};
-
 TEST_F(HttpClientTest, FailuresAreLoggedByHostAndPathWithoutQueryOrHeaders) {
     server.route("GET", "/loop", HttpFixtureRoute::redirect(302, "/loop?key=SECRET-Q"));
     HttpFixtureRoute slow = HttpFixtureRoute::ok("late");
     slow.delay = 3s;
     server.route("GET", "/slow", slow);
 
-    LogCapture log;
+    test::LogCapture log({}, QtDebugMsg);
     for (const char* path : {"/loop", "/slow"}) {
         HttpRequest r;
         r.url = HttpClient::withQuery(server.url(QString::fromLatin1(path)),
@@ -554,7 +535,7 @@ TEST_F(HttpClientTest, FailuresAreLoggedByHostAndPathWithoutQueryOrHeaders) {
         const Outcome outcome = get(r);
         EXPECT_NE(outcome.response.error, HttpError::None);
     }
-    const QString text = log.joined();
+    const QString text = log.texts().join(QLatin1Char('\n'));
     const QString host = QStringLiteral("127.0.0.1:%1").arg(server.baseUrl().port());
     EXPECT_TRUE(text.contains(QStringLiteral("Http: GET %1/loop failed").arg(host)))
         << text.toStdString();

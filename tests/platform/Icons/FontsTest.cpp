@@ -41,7 +41,7 @@ TEST(Fonts, MissingIconFontIsReportedAndGivesNoFamily) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("this is not a font");
     }
-    test::MessageCollector log({QStringLiteral("nimbrel.icons")});
+    test::LogCapture log({QStringLiteral("nimbrel.icons")});
     EXPECT_TRUE(
         Fonts::registerIconFont({dir.filePath(QStringLiteral("absent.ttf")), notAFont}).isEmpty());
     EXPECT_EQ(log.count(QStringLiteral("cannot load the icon font ") + notAFont), 1);

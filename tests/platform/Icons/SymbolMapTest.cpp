@@ -1,7 +1,7 @@
 #include "platform/Icons/SymbolMap.h"
 #include "platform/Icons/Fonts.h"
 #include "platform/Icons/MdiCodepoints.h"
-#include "tests/support/QmlLoadTest.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +55,7 @@ TEST(SymbolMap, NeutralGlyphIsInTheFontAndDistinctFromKnownSymbols) {
 }
 
 TEST(SymbolMap, UnknownNamesDrawTheNeutralGlyphAndWarnOncePerName) {
-    test::MessageCollector log({QStringLiteral("nimbrel.icons")});
+    test::LogCapture log({QStringLiteral("nimbrel.icons")});
     // Names are matched exactly: case, spaces and partial names are not symbols.
     const QStringList unknown = {QStringLiteral("no.such.symbol"), QStringLiteral("Play.fill"),
                                  QStringLiteral("play.fill "), QStringLiteral("play")};
@@ -76,7 +76,7 @@ TEST(SymbolMap, UnknownNamesDrawTheNeutralGlyphAndWarnOncePerName) {
 }
 
 TEST(SymbolMap, EmptyNameDrawsNothingAndStaysQuiet) {
-    test::MessageCollector log({QStringLiteral("nimbrel.icons")});
+    test::LogCapture log({QStringLiteral("nimbrel.icons")});
     EXPECT_TRUE(SymbolMap::glyph(QString()).isEmpty());
     EXPECT_FALSE(SymbolMap::contains(QString()));
     EXPECT_TRUE(log.messages().isEmpty());

@@ -1,5 +1,6 @@
 #include "platform/Process/FakeProcessRunner.h"
 #include "platform/Process/QtProcessRunner.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,30 +21,6 @@ using namespace std::chrono_literals;
 using Status = ProcessResult::Status;
 
 namespace {
-
-// Collects the warnings of the process facility while it lives.
-class WarningCapture {
-public:
-    WarningCapture() {
-        s_lines = &m_lines;
-        m_previous = qInstallMessageHandler(&WarningCapture::handle);
-    }
-    ~WarningCapture() {
-        qInstallMessageHandler(m_previous);
-        s_lines = nullptr;
-    }
-    const QStringList& lines() const { return m_lines; }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& msg) {
-        if (s_lines && type >= QtWarningMsg && context.category &&
-            QByteArray(context.category) == "nimbrel.process")
-            s_lines->append(msg);
-    }
-    static inline QStringList* s_lines = nullptr;
-    QStringList m_lines;
-    QtMessageHandler m_previous = nullptr;
-};
 
 ProcessRequest request(QString program, QStringList arguments = {}) {
     ProcessRequest r;
@@ -258,13 +235,13 @@ void PrintTo(const LogCase& c, std::ostream* os) {
 class FailureLog : public testing::TestWithParam<LogCase> {};
 
 TEST_P(FailureLog, OneLineNamingTheProgramButNoArgumentOrInput) {
-    WarningCapture capture;
+    test::LogCapture capture({QStringLiteral("nimbrel.process")});
     QtProcessRunner runner;
     ProcessRequest r = GetParam().request;
     r.standardInput = QByteArray("stdin-secret");
     runner.runSync(r);
-    ASSERT_EQ(capture.lines().size(), 1) << capture.lines().join('\n').toStdString();
-    const QString line = capture.lines().front();
+    ASSERT_EQ(capture.texts().size(), 1) << capture.texts().join('\n').toStdString();
+    const QString line = capture.texts().front();
     EXPECT_TRUE(line.startsWith("⚠️ Process: ")) << line.toStdString();
     EXPECT_TRUE(line.contains(r.program)) << line.toStdString();
     EXPECT_TRUE(line.contains(QStringLiteral("%1 arguments").arg(r.arguments.size())))
@@ -284,10 +261,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(QtProcessRunner, NonZeroExitIsNoWarning) {
     // Tools answer "no" through their exit status (visudo -c, sudo -n); that is a result,
     // not a failure worth a warning.
-    WarningCapture capture;
+    test::LogCapture capture({QStringLiteral("nimbrel.process")});
     QtProcessRunner runner;
     EXPECT_EQ(runner.runSync(request("/bin/false")).exitCode, 1);
-    EXPECT_TRUE(capture.lines().isEmpty());
+    EXPECT_TRUE(capture.texts().isEmpty());
 }
 
 TEST(QtProcessRunner, CallbackComesLaterOnTheCallingThread) {

@@ -1,6 +1,7 @@
 #include "platform/Sound/QtSystemSound.h"
 #include "platform/Sound/RecordingSystemSound.h"
 #include "platform/Sound/SoundSynth.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -254,47 +255,24 @@ TEST(SoundSynth, EncodedWavReadsBackSampleForSample) {
 
 // --- Playing -----------------------------------------------------------------------------
 
-class SoundWarnings {
-public:
-    SoundWarnings() {
-        s_lines = &m_lines;
-        m_previous = qInstallMessageHandler(&SoundWarnings::handle);
-    }
-    ~SoundWarnings() {
-        qInstallMessageHandler(m_previous);
-        s_lines = nullptr;
-    }
-    const QStringList& lines() const { return m_lines; }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& msg) {
-        if (s_lines && type >= QtWarningMsg && context.category &&
-            QByteArray(context.category) == "nimbrel.sound")
-            s_lines->append(msg);
-    }
-    static inline QStringList* s_lines = nullptr;
-    QStringList m_lines;
-    QtMessageHandler m_previous = nullptr;
-};
-
 TEST(QtSystemSound, UnknownNameIsLoggedOncePerNameAndPlaysNothing) {
-    SoundWarnings warnings;
+    test::LogCapture warnings({QStringLiteral("nimbrel.sound")});
     QtSystemSound sound;
     sound.play("Nope");
     sound.play("Nope", 0.5);
     sound.play("Gone\nfake log line");
     sound.play("Nope");
-    ASSERT_EQ(warnings.lines().size(), 2) << warnings.lines().join(" | ").toStdString();
-    EXPECT_TRUE(warnings.lines()[0].startsWith("⚠️ Sound: unknown name"));
-    EXPECT_TRUE(warnings.lines()[0].contains("Nope"));
+    ASSERT_EQ(warnings.texts().size(), 2) << warnings.texts().join(" | ").toStdString();
+    EXPECT_TRUE(warnings.texts()[0].startsWith("⚠️ Sound: unknown name"));
+    EXPECT_TRUE(warnings.texts()[0].contains("Nope"));
     // Outside text stays on one line.
-    EXPECT_FALSE(warnings.lines()[1].contains('\n'));
+    EXPECT_FALSE(warnings.texts()[1].contains('\n'));
 }
 
 TEST(QtSystemSound, PlaysWithoutASoundServerQuietly) {
     // The test environment has no sound server: every sound must still be safe to play,
     // and the missing output costs at most one log line however often sounds are played.
-    SoundWarnings warnings;
+    test::LogCapture warnings({QStringLiteral("nimbrel.sound")});
     {
         QtSystemSound sound;
         for (int round = 0; round < 2; ++round) {
@@ -306,7 +284,7 @@ TEST(QtSystemSound, PlaysWithoutASoundServerQuietly) {
         sound.play("Glass", std::numeric_limits<double>::quiet_NaN());
         QTest::qWait(300);
     }
-    EXPECT_LE(warnings.lines().size(), 1) << warnings.lines().join(" | ").toStdString();
+    EXPECT_LE(warnings.texts().size(), 1) << warnings.texts().join(" | ").toStdString();
 }
 
 TEST(RecordingSystemSound, RecordsEveryRequestAsMade) {
