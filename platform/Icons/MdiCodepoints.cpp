@@ -1,5 +1,7 @@
 #include "platform/Icons/MdiCodepoints.h"
 
+#include "platform/Icons/SortedTable.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -10,14 +12,8 @@ constexpr Entry kEntries[] = {
 #include "MdiCodepoints.inc"
 };
 
-constexpr bool sortedAndUnique() {
-    for (std::size_t i = 1; i < std::size(kEntries); ++i) {
-        if (!(kEntries[i - 1].name < kEntries[i].name))
-            return false;
-    }
-    return true;
-}
-static_assert(sortedAndUnique(), "the generated icon table must be sorted by name");
+static_assert(isStrictlySortedBy(kEntries, [](const auto& row) { return row.name; }),
+              "the generated icon table must be sorted by name");
 
 } // namespace
 

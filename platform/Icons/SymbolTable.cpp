@@ -3,6 +3,8 @@
 // checks), and name the icon exactly as the font's name table does (the tests check).
 #include "platform/Icons/SymbolMap.h"
 
+#include "platform/Icons/SortedTable.h"
+
 #include <iterator>
 
 namespace nimbrel::SymbolMap {
@@ -218,14 +220,8 @@ constexpr Row kRows[] = {
 };
 // clang-format on
 
-constexpr bool sortedAndUnique() {
-    for (std::size_t i = 1; i < std::size(kRows); ++i) {
-        if (!(kRows[i - 1].symbol < kRows[i].symbol))
-            return false;
-    }
-    return true;
-}
-static_assert(sortedAndUnique(), "symbol rows must be sorted by symbol name, each name once");
+static_assert(isStrictlySortedBy(kRows, [](const auto& row) { return row.symbol; }),
+              "symbol rows must be sorted by symbol name, each name once");
 
 } // namespace
 
