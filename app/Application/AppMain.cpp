@@ -12,6 +12,7 @@ Q_LOGGING_CATEGORY(lcApp, "nimbrel.app")
 // Our QML modules are static: each is pulled into this library by naming its plugin here
 // (and linking its plugin target). docs/qml-modules.md
 Q_IMPORT_QML_PLUGIN(NimbrelPlatformPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelLocalizationPlugin)
 
 extern "C" __attribute__((visibility("default"))) int nimbrel_app_main(int argc, char** argv) {
     QGuiApplication::setApplicationName(QStringLiteral("Nimbrel"));

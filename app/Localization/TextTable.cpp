@@ -1,0 +1,174 @@
+#include "app/Localization/TextTable.h"
+
+#include "app/Localization/LocalizationLog.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+
+namespace nimbrel {
+
+namespace {
+
+// The largest group is about 30 KiB; anything far beyond is not one of ours.
+constexpr qint64 kMaxFileBytes = 4 * 1024 * 1024;
+
+std::optional<QByteArray> readCapped(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcL10n, "⚠️ L10n: cannot read %s: %s", qUtf8Printable(path),
+                  qUtf8Printable(file.errorString()));
+        return std::nullopt;
+    }
+    if (file.size() > kMaxFileBytes) {
+        qCWarning(lcL10n, "⚠️ L10n: %s is too large (%lld bytes), skipped",
+                  qUtf8Printable(path), static_cast<long long>(file.size()));
+        return std::nullopt;
+    }
+    return file.readAll();
+}
+
+std::optional<QJsonDocument> parseJson(const QByteArray& json, const QString& source) {
+    QJsonParseError error;
+    QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError) {
+        qCWarning(lcL10n, "⚠️ L10n: %s is not valid JSON (%s at %d), skipped",
+                  qUtf8Printable(source), qUtf8Printable(error.errorString()), error.offset);
+        return std::nullopt;
+    }
+    return document;
+}
+
+} // namespace
+
+void TextEntry::set(AppLang lang, const QString& text) {
+    m_texts[lang.index()] = text;
+    m_present |= std::uint16_t(1u << lang.index());
+}
+
+const TextEntry* TextTable::find(const QString& key) const {
+    const auto it = m_entries.constFind(key);
+    return it == m_entries.cend() ? nullptr : &it.value();
+}
+
+QString TextTable::lookup(const QString& key, AppLang lang) const {
+    const TextEntry* entry = find(key);
+    if (!entry)
+        return key;
+    if (entry->has(lang))
+        return entry->text(lang);
+    if (entry->has(AppLang::vi))
+        return entry->text(AppLang::vi);
+    return key;
+}
+
+TextTable TextTable::merged(const QList<TextGroup>& groups) {
+    TextTable table;
+    for (const TextGroup& group : groups) {
+        for (const auto& [key, entry] : group.entries)
+            table.insert(key, entry);
+    }
+    return table;
+}
+
+namespace L10n {
+
+std::optional<TextGroup> parseGroup(const QByteArray& json, const QString& source) {
+    const auto document = parseJson(json, source);
+    if (!document)
+        return std::nullopt;
+    const QJsonObject root = document->object();
+    if (!document->isObject() || !root.value(u"group").isString() ||
+        !root.value(u"entries").isArray()) {
+        qCWarning(lcL10n, "⚠️ L10n: %s lacks \"group\" or \"entries\", skipped",
+                  qUtf8Printable(source));
+        return std::nullopt;
+    }
+
+    TextGroup group;
+    group.name = root.value(u"group").toString();
+    const QJsonArray entries = root.value(u"entries").toArray();
+    group.entries.reserve(entries.size());
+    QSet<QString> seen;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QJsonObject object = entries.at(i).toObject();
+        const QString key = object.value(u"key").toString();
+        if (key.isEmpty()) {
+            qCWarning(lcL10n, "⚠️ L10n: %s entry %lld has no key, skipped",
+                      qUtf8Printable(source), static_cast<long long>(i));
+            continue;
+        }
+        if (seen.contains(key)) {
+            qCWarning(lcL10n, "⚠️ L10n: %s repeats key %s, later entry skipped",
+                      qUtf8Printable(source), qUtf8Printable(key));
+            continue;
+        }
+        seen.insert(key);
+
+        TextEntry entry;
+        for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+            if (it.key() == u"key")
+                continue;
+            const auto lang = AppLang::fromRawValue(it.key());
+            if (!lang) {
+                qCWarning(lcL10n,
+                          "⚠️ L10n: %s key %s has unknown language field \"%s\", skipped",
+                          qUtf8Printable(source), qUtf8Printable(key), qUtf8Printable(it.key()));
+                continue;
+            }
+            if (!it.value().isString()) {
+                qCWarning(lcL10n, "⚠️ L10n: %s key %s has a non-text %s value, skipped",
+                          qUtf8Printable(source), qUtf8Printable(key), qUtf8Printable(it.key()));
+                continue;
+            }
+            entry.set(*lang, it.value().toString());
+        }
+        group.entries.append({key, entry});
+    }
+    return group;
+}
+
+QList<TextGroup> loadGroups(const QString& directory) {
+    QList<TextGroup> groups;
+    const QString partsPath = directory + QStringLiteral("/parts.json");
+    const auto partsJson = readCapped(partsPath);
+    if (!partsJson)
+        return groups;
+    const auto parts = parseJson(*partsJson, partsPath);
+    if (!parts)
+        return groups;
+    if (!parts->isArray()) {
+        qCWarning(lcL10n, "⚠️ L10n: %s is not a list of group names",
+                  qUtf8Printable(partsPath));
+        return groups;
+    }
+
+    for (const QJsonValue& value : parts->array()) {
+        const QString name = value.toString();
+        if (name.isEmpty() || name.contains(u'/')) {
+            qCWarning(lcL10n, "⚠️ L10n: %s lists an invalid group name, skipped",
+                      qUtf8Printable(partsPath));
+            continue;
+        }
+        const QString path = directory + u'/' + name + QStringLiteral(".json");
+        const auto json = readCapped(path);
+        if (!json)
+            continue;
+        auto group = parseGroup(*json, path);
+        if (!group)
+            continue;
+        if (group->name != name) {
+            qCWarning(lcL10n, "⚠️ L10n: %s names its group \"%s\", expected \"%s\"",
+                      qUtf8Printable(path), qUtf8Printable(group->name), qUtf8Printable(name));
+            group->name = name;
+        }
+        groups.append(std::move(*group));
+    }
+    return groups;
+}
+
+} // namespace L10n
+
+} // namespace nimbrel

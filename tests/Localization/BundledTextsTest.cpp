@@ -1,0 +1,346 @@
+// The text tables compiled into the program: their shape, their completeness and rows that
+// must hold word for word.
+#include "app/Localization/L10n.h"
+#include "tests/Localization/TestHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+
+namespace nimbrel {
+namespace {
+
+using test::ScopedAppLang;
+
+const TextGroup* groupNamed(const QString& name) {
+    for (const TextGroup& group : L10n::parts()) {
+        if (group.name == name)
+            return &group;
+    }
+    return nullptr;
+}
+
+QStringList placeholders(const QString& text) {
+    static const QRegularExpression token(QStringLiteral(R"(\{\d+\})"));
+    QStringList found;
+    for (auto it = token.globalMatch(text); it.hasNext();)
+        found.append(it.next().captured());
+    found.sort();
+    return found;
+}
+
+TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
+    const struct {
+        const char* name;
+        int keys;
+        const char* firstKey;
+        const char* lastKey;
+    } expected[] = {
+        {"common", 12, "common.preview", "tab.layout"},
+        {"bg", 8, "bg.solid", "bg.video"},
+        {"general", 35, "general.language", "general.activate.click"},
+        {"config", 61, "config.music.system", "config.qlTheme.minimal"},
+        {"water", 49, "water.themeOcean", "water.howHeader"},
+        {"grid", 18, "grid.pageOfPages", "grid.islandEmptyHint"},
+        {"aqua", 44, "aqua.fish.guppy", "aqua.reset.footer"},
+        {"weather", 22, "weather.aqiGood", "weather.thunderstormHail"},
+        {"bgpicker", 36, "bgpicker.title", "videobg.flowers"},
+        {"translate", 15, "translate.inputPlaceholder", "translate.langTh"},
+        {"layout", 17, "layout.modeRow", "layout.openApp"},
+        {"characters", 18, "characters.rain.boy", "characters.winter.kid11"},
+        {"settingsModel", 0, "", ""},
+        {"mediaui", 17, "mediaui.lyricsPanel", "mediaui.axStale"},
+        {"notchui", 19, "notchui.trayEmpty", "notchui.settingsWindowTitle"},
+        {"trayfiles", 31, "trayfiles.title", "trayfiles.wxThunderNight"},
+        {"statusbar", 29, "statusbar.itemDate", "statusbar.btCase"},
+        {"tools", 40, "tools.hkToggleIsland", "focus.tasksClearDone"},
+        {"chargemusic", 3, "chargemusic.unplugged", "chargemusic.charging"},
+        {"widgetsMusic", 38, "widgets.music.artist", "widgets.music.notChosen"},
+        {"widgetsWeather", 37, "widgets.seconds", "widgets.weather.testFooter"},
+        {"widgetsChargeClock", 40, "widgets.group.onisland", "widgets.clock.tip"},
+        {"widgetsMisc", 51, "widgets.fileTray.title", "widgets.quicklinks.tapToAdd"},
+        {"widgetsKind", 26, "widgets.kind.music", "widgets.sub.water"},
+        {"agent", 42, "agent.state.working", "widgets.agent.how2"},
+        {"islandScenes", 147, "island.2b-midnight-bloom", "island.zenitsu-yellow"},
+        {"pet", 39, "config.nook.pet", "pet.empty"},
+        {"pokemon", 227, "pokemon.hunt.title", "pokemon.empty"},
+        {"clipboard", 14, "clipboard.tab", "clipboard.help2"},
+        {"lockScreen", 26, "lock.kind", "lock.exitHint"},
+        {"ticker", 21, "widgets.kind.ticker", "widgets.ticker.how2"},
+        {"systemMonitor", 16, "widgets.kind.systemMonitor", "widgets.sysmon.showDisk"},
+        {"equalizer", 25, "eq.tab", "eq.permissionHelp"},
+        {"welcome", 2, "welcome.subtitle", "welcome.start"},
+        {"quickControls", 14, "qc.kind", "qc.volNA"},
+    };
+    const QList<TextGroup>& parts = L10n::parts();
+    ASSERT_EQ(parts.size(), qsizetype(std::size(expected)));
+
+    QSet<QString> keys;
+    qsizetype total = 0;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const auto& want = expected[i];
+        const TextGroup& group = parts[i];
+        SCOPED_TRACE(want.name);
+        EXPECT_EQ(group.name, want.name);
+        ASSERT_EQ(group.entries.size(), want.keys);
+        if (want.keys > 0) {
+            EXPECT_EQ(group.entries.first().first, want.firstKey);
+            EXPECT_EQ(group.entries.last().first, want.lastKey);
+        }
+        for (const auto& [key, entry] : group.entries) {
+            EXPECT_FALSE(keys.contains(key)) << key.toStdString() << " is in two groups";
+            keys.insert(key);
+        }
+        total += group.entries.size();
+    }
+    EXPECT_EQ(total, 1239);
+    EXPECT_EQ(L10n::table().size(), 1239);
+}
+
+TEST(BundledTexts, IslandScenesOfTheCatalogueStandInItsOrder) {
+    const TextGroup* scenes = groupNamed("islandScenes");
+    ASSERT_TRUE(scenes);
+    const struct {
+        int place; // in the catalogue, from 1
+        const char* key;
+        const char16_t* vi;
+        const char* en;
+    } rows[] = {
+        {1, "island.2b-midnight-bloom", u"2B Đêm", "2B Midnight"},
+        {2, "island.quillfen-lazy-river", u"Suối Lười", "Lazy River"},
+        {3, "island.quillfen-lilypad-ride", u"Lá Sen", "Lily Pad"},
+        {4, "island.quillfen-terrarium", u"Vườn Kính", "Terrarium"},
+        {5, "island.albedos-paradise", u"Albedo Mộng", "Albedo's Paradise"},
+        {28, "island.cozy-campfire-by-quillfen", u"Lửa Trại", "Campfire"},
+        {29, "island.crimson-butterfly-nightfall", u"Bướm Huyết", "Crimson Butterfly"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.key);
+        const auto& [key, entry] = scenes->entries.at(row.place - 1);
+        EXPECT_EQ(key, row.key);
+        EXPECT_EQ(entry.text(AppLang::vi), QString::fromUtf16(row.vi));
+        EXPECT_EQ(entry.text(AppLang::en), row.en);
+    }
+}
+
+// Fails until every key carries the eight further languages.
+TEST(BundledTexts, EveryKeyHasItsLanguagesAndNoEmptyText) {
+    QStringList faults;
+    for (const TextGroup& group : L10n::parts()) {
+        const bool gameTexts = group.name == u"pokemon";
+        for (const auto& [key, entry] : group.entries) {
+            for (const AppLang lang : AppLang::allCases()) {
+                const bool wanted = !gameTexts || lang == AppLang::vi || lang == AppLang::en;
+                if (wanted && (!entry.has(lang) || entry.text(lang).isEmpty()))
+                    faults.append(key + u' ' + lang.rawValue() + " missing or empty");
+                if (!wanted && entry.has(lang))
+                    faults.append(key + u' ' + lang.rawValue() + " should not be there");
+            }
+        }
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults, the first ones:\n"
+                                  << faults.mid(0, 20).join(u'\n').toStdString();
+}
+
+TEST(BundledTexts, PlaceholdersAndLineBreaksMatchEnglish) {
+    QStringList faults;
+    for (const TextGroup& group : L10n::parts()) {
+        for (const auto& [key, entry] : group.entries) {
+            if (!entry.has(AppLang::en)) {
+                faults.append(key + " has no English text");
+                continue;
+            }
+            const QString& english = entry.text(AppLang::en);
+            for (const AppLang lang : AppLang::allCases()) {
+                if (!entry.has(lang))
+                    continue;
+                const QString& text = entry.text(lang);
+                if (placeholders(text) != placeholders(english))
+                    faults.append(key + u' ' + lang.rawValue() + ": placeholders differ");
+                if (text.count(u'\n') != english.count(u'\n'))
+                    faults.append(key + u' ' + lang.rawValue() + ": line breaks differ");
+            }
+        }
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+TEST(BundledTexts, TextsArePrecomposedWithoutStrayWhitespace) {
+    QStringList faults;
+    for (const TextGroup& group : L10n::parts()) {
+        for (const auto& [key, entry] : group.entries) {
+            for (const AppLang lang : AppLang::allCases()) {
+                const QString& text = entry.text(lang);
+                if (text != text.normalized(QString::NormalizationForm_C))
+                    faults.append(key + u' ' + lang.rawValue() + ": not precomposed");
+                if (text != text.trimmed())
+                    faults.append(key + u' ' + lang.rawValue() + ": leading/trailing space");
+            }
+        }
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+TEST(BundledTexts, RowsGivenInFullAreStoredExactly) {
+    using enum AppLang::Value;
+    const struct {
+        const char* group;
+        const char* key;
+        AppLang lang;
+        const char16_t* text;
+    } rows[] = {
+        {"common", "common.cancel", vi, u"Huỷ"},
+        {"common", "tab.layout", ptBR, u"Layout"},
+        {"common", "tab.general", ru, u"Основные"},
+        {"bg", "bg.liquidGlass", zhHans, u"液态玻璃"},
+        {"bg", "bg.led", ko, u"LED"},
+        {"general", "general.sizeFooter", en,
+         u"The expanded width is computed from the number of widgets; \"Extra width\" adds to "
+         u"it. With 2+ widgets it auto-trims 200pt (already wide). Drag this slider and the real "
+         u"island opens for a live look, then collapses when released."},
+        {"general", "general.sizeFooter", vi,
+         u"Bề rộng đảo lớn tự tính theo số tiện ích; \"Nới rộng thêm\" cộng vào. Có từ 2 tiện ích "
+         u"trở lên thì tự bớt 200pt (đảo đã rộng sẵn). Kéo thanh này thì đảo thật tự mở để xem "
+         u"ngay, thả ra thu lại."},
+        {"general", "general.runningOn", ja, u"{0} 台のディスプレイで実行中"},
+        {"general", "general.languageFooter", en, u"Choose the app’s display language."},
+        {"config", "config.blurb.led", fr, u"Bordure RVB qui défile comme un ruban LED."},
+        {"config", "config.music.auto", zhHans, u"自动（Music/Spotify）"},
+        {"water", "water.reminderFooter", en,
+         u"After each chosen interval, the notch slides down to remind you to drink, then "
+         u"collapses on its own. Turn on \"Auto-add\" so each reminder adds +1 glass without "
+         u"tapping. Tap \"Test notification\" to preview it now (not counted toward your "
+         u"intake)."},
+        {"water", "water.hoursMinutes", de, u"{0} Std. {1} Min."},
+        {"grid", "grid.pageOfPages", ko, u"{0} / {1} 페이지"},
+        {"aqua", "aqua.coinRate", zhHans, u"≈ 每 {1}秒 {0} 金币"},
+        {"aqua", "aqua.offlineReport", en, u"Away {0} · your fish earned {1} coins 🪙"},
+        {"weather", "weather.aqiPoor", en, u"Unhealthy for Sensitive"},
+        {"bgpicker", "bgpicker.weatherForceHint", vi,
+         u"Đang ép kiểu thời tiết để xem trước. Chọn \"Tự động\" để quay lại thời tiết thật."},
+        {"bgpicker", "bgpicker.seasonForceHint", en,
+         u"A season is pinned. Choose \"Auto\" to follow the month of the year."},
+        {"translate", "translate.resultWithLang", ptBR, u"Tradução · {0}"},
+        {"layout", "layout.openApp", de, u"{0} öffnen"},
+        {"layout", "layout.noWidgetsEnabled", en,
+         u"No widgets enabled yet.\nEnable them in the Widgets tab to arrange them here."},
+        {"characters", "characters.winter.kid11", vi, u"Bé đắp người tuyết"},
+        {"mediaui", "mediaui.permissionFooter", en,
+         u"If you see \"access not granted\", come here to enable Camera for the app and reopen "
+         u"the tab. The app runs as a tool (not a .app), so macOS may ask for permission again "
+         u"after each rebuild."},
+        {"notchui", "notchui.settingsWindowTitle", fr, u"Réglages — {0}"},
+        {"notchui", "notchui.tabNook", ja, u"Vidu"},
+        {"trayfiles", "trayfiles.airdropN", ja, u"{0} 件を AirDrop"},
+        {"statusbar", "statusbar.waterHelp", ru,
+         u"Сегодня выпито {0}/{1} мл · Нажмите, чтобы +1 стакан ({2} мл)"},
+        {"statusbar", "statusbar.btLeft", fr, u"G {0}%"},
+        {"tools", "focus.presetSub", es, u"{0} min concentración · {1} min descanso"},
+        {"tools", "focus.soundSoon", en, u"Ambient sound mixer\ncoming soon."},
+        {"chargemusic", "chargemusic.full", en, u"Fully charged"},
+        {"widgetsMusic", "widgets.music.sourceFooter", en,
+         u"\"System\" captures every source, including browsers."},
+        {"widgetsMusic", "widgets.music.zoom", ptBR, u"Zoom"},
+        {"widgetsWeather", "widgets.weather.windSample", ru, u"Ветер 8 км/ч"},
+        {"widgetsChargeClock", "widgets.charge.soundFooter", vi,
+         u"Chọn một âm hệ thống macOS, hoặc bấm \"Chọn tệp…\" để dùng tệp âm riêng (.mp3, .wav, "
+         u".aiff, .m4a…). Khi đã chọn tệp riêng, âm hệ thống sẽ bị bỏ qua."},
+        {"widgetsChargeClock", "widgets.group.nook", es, u"Vidu"},
+        {"widgetsMisc", "widgets.quicklinks.tapToAdd", en,
+         u"Tap a shortcut on the left\nto put it on the island"},
+        {"widgetsMisc", "widgets.quicklinks.maxPerRow", fr, u"Max par ligne : {0}"},
+        {"widgetsKind", "widgets.kind.aquarium", fr, u"Aquarium"},
+        {"agent", "agent.note.windsurf", en,
+         u"No \"needs input\" alerts (Windsurf has no such hook)"},
+        {"agent", "agent.note.droid", ru, u"Factory Droid CLI (~/.factory/hooks.json)"},
+        {"islandScenes", "island.quillfen-terrarium", de, u"Terrarium"},
+        {"islandScenes", "island.itachi-uchiha", de, u"Itachi Uchiha"},
+        {"islandScenes", "island.vagabon-orvath", en, u"Vagabond Musashi"},
+        {"pet", "widgets.pet.byAuthor", ko, u"{0} 제작"},
+        {"pokemon", "pokemon.hiddenAbility", vi, u"* Kỹ năng ẩn"},
+        {"pokemon", "pokemon.journey.tripReward", en,
+         u"Received {0} Great, {1} Ultra, {2} Berries, {3} Candy, {4} Evolution Stones and {5} "
+         u"Eggs."},
+        {"clipboard", "clipboard.tab", ptBR, u"Área de transferência"},
+        {"lockScreen", "lock.triggerFooter", vi,
+         u"Chọn Khoá thật (khoá máy ngay, cần mật khẩu/Touch ID để mở) hoặc Màn hình chờ (chỉ "
+         u"hiện đồng hồ toàn màn hình, KHÔNG khoá — chạm chuột/phím bất kỳ là tắt, ẩn con trỏ). "
+         u"Nút \"Bật ngay\" và phím tắt bên dưới đều chạy theo kiểu đang chọn. Phím tắt cần bật "
+         u"phím tắt toàn cục."},
+        {"lockScreen", "lock.triggerMode", de, u"Modus"},
+        {"ticker", "widgets.ticker.eur", fr, u"Euro (EUR)"},
+        {"systemMonitor", "widgets.sysmon.showGPU", ru, u"GPU"},
+        {"equalizer", "eq.permissionHelp", en,
+         u"The first time you enable it, macOS asks for \"System Audio Recording\" permission — "
+         u"click Allow. While the EQ runs, a PURPLE dot next to Control Center is normal (it "
+         u"means system audio is being read). After an app update macOS may ask again — just "
+         u"re-grant it."},
+        {"equalizer", "eq.tab", ja, u"Music"},
+        {"welcome", "welcome.subtitle", en, u"Turn your MacBook notch into a living island."},
+        {"quickControls", "qc.style.bars", fr, u"Segments"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.key) + " " + row.lang.rawValue().toStdString());
+        const TextGroup* group = groupNamed(row.group);
+        ASSERT_TRUE(group);
+        const auto found = std::find_if(group->entries.cbegin(), group->entries.cend(),
+                                        [&](const auto& e) { return e.first == row.key; });
+        ASSERT_NE(found, group->entries.cend());
+        ASSERT_TRUE(found->second.has(row.lang));
+        EXPECT_EQ(found->second.text(row.lang), QString::fromUtf16(row.text));
+    }
+}
+
+TEST(BundledTexts, LookupsFollowTheCurrentLanguage) {
+    ASSERT_EQ(currentAppLang(), AppLang::vi) << "texts looked up at start-up are Vietnamese";
+    EXPECT_EQ(L("common.cancel"), QStringLiteral(u"Huỷ"));
+    EXPECT_EQ(L("pokemon.back"), QStringLiteral(u"Quay lại"));
+    {
+        ScopedAppLang english(AppLang::en);
+        EXPECT_EQ(L("common.cancel"), "Cancel");
+        EXPECT_EQ(L("pokemon.back"), "Back");
+        EXPECT_EQ(L("notchui.settingsWindowTitle", {"Nimbrel"}),
+                  QStringLiteral(u"Settings — Nimbrel"));
+        EXPECT_EQ(L("grid.pageOfPages", {2, 5}), "Page 2 / 5");
+        EXPECT_EQ(L("grid.pageOfPages", {2}), "Page 2 / {1}");
+        EXPECT_EQ(L("focus.presetSub", {25, 5}), QStringLiteral(u"25 min focus · 5 min break"));
+        EXPECT_EQ(L("pokemon.caughtStats"), "{0}/1025 species · {1} catches · {2} Shinies");
+    }
+    {
+        ScopedAppLang spanish(AppLang::es);
+        EXPECT_EQ(L("tab.widgets"), "Widgets");
+    }
+    {
+        ScopedAppLang german(AppLang::de);
+        // The game's texts carry no German: Vietnamese, not English.
+        EXPECT_EQ(L("pokemon.back"), QStringLiteral(u"Quay lại"));
+        EXPECT_EQ(L("island.itachi-uchiha"), "Itachi Uchiha");
+        EXPECT_EQ(L("tools.seasonWinter"), "Winter");
+    }
+    {
+        ScopedAppLang chinese(AppLang::zhHans);
+        // Filled by number, so the count lands where "{0}" stands even after "{1}".
+        EXPECT_EQ(L("aqua.coinRate", {3, 10}), QStringLiteral(u"≈ 每 10秒 3 金币"));
+    }
+    {
+        ScopedAppLang korean(AppLang::ko);
+        EXPECT_EQ(L("island.no-such-scene"), "island.no-such-scene");
+        EXPECT_EQ(L(""), "");
+    }
+}
+
+// Fails until the French texts are in.
+TEST(BundledTexts, FrenchTextOfCommonCancel) {
+    ScopedAppLang french(AppLang::fr);
+    const TextEntry* entry = L10n::table().find("common.cancel");
+    ASSERT_TRUE(entry);
+    ASSERT_TRUE(entry->has(AppLang::fr));
+    EXPECT_EQ(L("common.cancel"), entry->text(AppLang::fr));
+    EXPECT_NE(L("common.cancel"), entry->text(AppLang::vi));
+}
+
+} // namespace
+} // namespace nimbrel

@@ -1,0 +1,184 @@
+#include "app/Localization/TextTable.h"
+#include "app/Localization/L10n.h"
+#include "tests/Localization/TestHelpers.h"
+#include "tests/support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace nimbrel {
+namespace {
+
+TextEntry entry(std::initializer_list<std::pair<AppLang, const char16_t*>> texts) {
+    TextEntry e;
+    for (const auto& [lang, text] : texts)
+        e.set(lang, QString::fromUtf16(text));
+    return e;
+}
+
+TEST(TextTable, LookupFallsBackToVietnameseThenToTheKey) {
+    TextTable table;
+    table.insert("both",
+                 entry({{AppLang::vi, u"Huỷ"}, {AppLang::en, u"Cancel"}, {AppLang::fr, u""}}));
+    table.insert("noVietnamese", entry({{AppLang::en, u"Only English"}}));
+
+    const struct {
+        const char* key;
+        AppLang lang;
+        const char16_t* expected;
+    } cases[] = {
+        {"both", AppLang::en, u"Cancel"},
+        {"both", AppLang::vi, u"Huỷ"},
+        {"both", AppLang::de, u"Huỷ"}, // absent: Vietnamese, never English
+        {"both", AppLang::fr, u""},    // present but empty: returned as it is
+        {"noVietnamese", AppLang::en, u"Only English"},
+        {"noVietnamese", AppLang::ja, u"noVietnamese"},
+        {"missing", AppLang::en, u"missing"},
+        {"", AppLang::en, u""},
+        {"Both", AppLang::en, u"Both"}, // keys compare case-sensitively
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.lang.rawValue().toStdString());
+        EXPECT_EQ(table.lookup(QString::fromUtf8(c.key), c.lang), QString::fromUtf16(c.expected));
+    }
+}
+
+TEST(TextTable, LaterGroupReplacesAnEarlierEntryWhole) {
+    const QList<TextGroup> groups = {
+        {"first",
+         {{"shared", entry({{AppLang::vi, u"một"}, {AppLang::fr, u"un"}})},
+          {"onlyFirst", entry({{AppLang::vi, u"đầu"}})}}},
+        {"second", {{"shared", entry({{AppLang::en, u"two"}})}}},
+    };
+    const TextTable table = TextTable::merged(groups);
+    EXPECT_EQ(table.size(), 2);
+    EXPECT_EQ(table.lookup("shared", AppLang::en), "two");
+    // The French and Vietnamese texts of the first group are gone with its entry.
+    EXPECT_EQ(table.lookup("shared", AppLang::fr), "shared");
+    EXPECT_EQ(table.lookup("onlyFirst", AppLang::en), QStringLiteral(u"đầu"));
+}
+
+TEST(FillPlaceholders, ReplacesTokensArgumentByArgument) {
+    const struct {
+        const char16_t* text;
+        std::vector<TextArg> args;
+        const char16_t* expected;
+    } cases[] = {
+        {u"Page {0} / {1}", {2, 5}, u"Page 2 / 5"},
+        {u"Page {0} / {1}", {2}, u"Page 2 / {1}"},
+        {u"{0} and {0}", {"x"}, u"x and x"},
+        {u"{1} before {0}", {"a", "b"}, u"b before a"},
+        // The first argument's own "{1}" is filled in the second step.
+        {u"<{0}>", {"{1}", "y"}, u"<y>"},
+        // ... but not the other way round: steps run in index order.
+        {u"<{1}>", {"z", "{0}"}, u"<{0}>"},
+        {u"{0}%", {-7}, u"-7%"},
+        {u"{0}", {1234567}, u"1234567"},
+        {u"{0}", {std::uint64_t(18446744073709551615u)}, u"18446744073709551615"},
+        {u"{0}", {QStringLiteral(u"Tiếng Việt")}, u"Tiếng Việt"},
+        {u"no placeholder", {"x"}, u"no placeholder"},
+        {u"{00} {0 } {a}", {"x"}, u"{00} {0 } {a}"},
+        {u"{5}", {0, 1, 2, 3, 4, 5}, u"5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
+        EXPECT_EQ(fillPlaceholders(QString::fromUtf16(c.text), c.args),
+                  QString::fromUtf16(c.expected));
+    }
+}
+
+TEST(ParseGroup, UnusableDocumentsGiveNoGroupAndAWarning) {
+    const struct {
+        const char* json;
+        const char* warning;
+    } cases[] = {
+        {"{\"group\": \"g\", \"entries\": [", "is not valid JSON"},
+        {"[1, 2]", "lacks \"group\" or \"entries\""},
+        {"{\"group\": \"g\"}", "lacks \"group\" or \"entries\""},
+        {"{\"group\": 3, \"entries\": []}", "lacks \"group\" or \"entries\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        test::LogCapture log({"nimbrel.l10n"});
+        EXPECT_FALSE(L10n::parseGroup(c.json, "fixture.json"));
+        ASSERT_EQ(log.texts().size(), 1);
+        EXPECT_TRUE(log.texts().first().startsWith(QStringLiteral(u"⚠️ L10n: fixture.json")));
+        EXPECT_EQ(log.count(c.warning), 1);
+    }
+}
+
+TEST(ParseGroup, FaultyFieldsAndEntriesAreSkippedWithWarnings) {
+    const char* json = R"({"group": "g", "entries": [
+        {"key": "a", "vi": "A", "en": "A-en", "xx": "bad", "EN": "bad", "fr": 3},
+        {"vi": "no key"},
+        "not an object",
+        {"key": "b", "vi": "B"},
+        {"key": "a", "vi": "second A"},
+        {"key": "c", "vi": "", "ru": "C"}
+    ]})";
+    test::LogCapture log({"nimbrel.l10n"});
+    const auto group = L10n::parseGroup(json, "g.json");
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->name, "g");
+    ASSERT_EQ(group->entries.size(), 3);
+    EXPECT_EQ(group->entries[0].first, "a");
+    EXPECT_EQ(group->entries[1].first, "b");
+    EXPECT_EQ(group->entries[2].first, "c");
+
+    const TextEntry& a = group->entries[0].second;
+    EXPECT_EQ(a.text(AppLang::vi), "A"); // the first of two entries for "a" is kept
+    EXPECT_EQ(a.text(AppLang::en), "A-en");
+    EXPECT_FALSE(a.has(AppLang::fr));
+    const TextEntry& c = group->entries[2].second;
+    EXPECT_TRUE(c.has(AppLang::vi)); // an empty text is still a text
+    EXPECT_EQ(c.text(AppLang::ru), "C");
+
+    EXPECT_EQ(log.count("unknown language field \"xx\""), 1);
+    EXPECT_EQ(log.count("unknown language field \"EN\""), 1);
+    EXPECT_EQ(log.count("non-text fr value"), 1);
+    EXPECT_EQ(log.count("has no key"), 2);
+    EXPECT_EQ(log.count("repeats key a"), 1);
+    for (const QString& line : log.texts())
+        EXPECT_TRUE(line.startsWith(QStringLiteral(u"⚠️ L10n: g.json"))) << line.toStdString();
+    EXPECT_EQ(log.texts().size(), 6);
+}
+
+TEST(LoadGroups, ReadsTheListedGroupsInOrderAndSkipsBrokenOnes) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto write = [&](const QString& name, const QByteArray& content) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    };
+    write("parts.json", R"(["later", "absent", "broken", "earlier", "../escape"])");
+    write("later.json", R"({"group": "later", "entries": [{"key": "k", "en": "L"}]})");
+    write("broken.json", "{");
+    write("earlier.json", R"({"group": "renamed", "entries": [{"key": "k", "en": "E"}]})");
+
+    test::LogCapture log({"nimbrel.l10n"});
+    const QList<TextGroup> groups = L10n::loadGroups(dir.path());
+    ASSERT_EQ(groups.size(), 2);
+    EXPECT_EQ(groups[0].name, "later");
+    EXPECT_EQ(groups[1].name, "earlier"); // the listed name counts
+    EXPECT_EQ(TextTable::merged(groups).lookup("k", AppLang::en), "E");
+
+    EXPECT_EQ(log.count("cannot read"), 1);
+    EXPECT_EQ(log.count("is not valid JSON"), 1);
+    EXPECT_EQ(log.count("names its group \"renamed\""), 1);
+    EXPECT_EQ(log.count("invalid group name"), 1);
+}
+
+TEST(LoadGroups, MissingListGivesNoGroups) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    test::LogCapture log({"nimbrel.l10n"});
+    EXPECT_TRUE(L10n::loadGroups(dir.path()).isEmpty());
+    EXPECT_EQ(log.count("cannot read"), 1);
+}
+
+} // namespace
+} // namespace nimbrel
