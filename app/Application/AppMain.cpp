@@ -1,6 +1,7 @@
 // The application library's entry, called by the Nimbrel executable for a normal start.
 #include "TerminationSignals.h"
 
+#include "app/Settings/Settings.h"
 #include "platform/Icons/Fonts.h"
 
 #include <QGuiApplication>
@@ -22,6 +23,8 @@ extern "C" __attribute__((visibility("default"))) int nimbrel_app_main(int argc,
     QGuiApplication::setQuitOnLastWindowClosed(false);
     QGuiApplication app(argc, argv);
     nimbrel::Fonts::load();
+    // The one live settings model: defaults, the stored document, the interface language.
+    nimbrel::Settings settings(nimbrel::SettingsEnvironment::system());
 
     nimbrel::TerminationSignals termination;
     QObject::connect(&termination, &nimbrel::TerminationSignals::terminationRequested, &app,
@@ -32,6 +35,8 @@ extern "C" __attribute__((visibility("default"))) int nimbrel_app_main(int argc,
 
     qCInfo(lcApp, "App: started");
     const int status = QGuiApplication::exec();
+    // Changes made in the last 1.2 s before quitting are still stored.
+    settings.saveNow();
     qCInfo(lcApp, "App: stopped");
     return status;
 }

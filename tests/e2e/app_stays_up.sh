@@ -22,4 +22,7 @@ status=0
 wait "$pid" || status=$?
 [ "$status" -eq 0 ] || { echo "exit status $status after SIGTERM:"; cat "$work/log"; exit 1; }
 grep -q "App: stopped" "$work/log" || { echo "no clean shut-down:"; cat "$work/log"; exit 1; }
-echo "ok: started, stayed up, stopped cleanly"
+# The settings are saved once more at termination.
+grep -q '"settings.v1"' "$work/.config/Nimbrel/defaults.json" 2>/dev/null ||
+    { echo "settings not saved at termination"; exit 1; }
+echo "ok: started, stayed up, stopped cleanly, settings saved"
