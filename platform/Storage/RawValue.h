@@ -29,6 +29,12 @@ template <typename E> struct IntRawCase {
     int raw;
 };
 
+// An enumeration described by a RawValues<E> table.
+template <typename E>
+concept HasRawValues = requires {
+    RawValues<E>::table;
+};
+
 namespace detail {
 template <typename E> const QList<QString>& rawTexts() {
     static const QList<QString> texts = [] {
@@ -42,19 +48,19 @@ template <typename E> const QList<QString>& rawTexts() {
 } // namespace detail
 
 // Every case in declaration order.
-template <typename E> QList<E> allCases() {
+template <HasRawValues E> QList<E> allCases() {
     QList<E> out;
     for (const auto& entry : RawValues<E>::table)
         out.append(entry.value);
     return out;
 }
 
-template <typename E> constexpr std::size_t caseCount() {
+template <HasRawValues E> constexpr std::size_t caseCount() {
     return RawValues<E>::table.size();
 }
 
 // The raw text of a text-valued case.
-template <typename E> QString rawValue(E value) {
+template <HasRawValues E> QString rawValue(E value) {
     const auto& table = RawValues<E>::table;
     for (std::size_t i = 0; i < table.size(); ++i)
         if (table[i].value == value)
@@ -64,7 +70,7 @@ template <typename E> QString rawValue(E value) {
 
 // The case whose raw text equals `text` up to Unicode canonical equivalence (a decomposed
 // "Đồng hồ" decodes like the precomposed one); no case folding and no trimming.
-template <typename E> std::optional<E> fromRawValue(const QString& text) {
+template <HasRawValues E> std::optional<E> fromRawValue(const QString& text) {
     const QString composed = text.normalized(QString::NormalizationForm_C);
     const auto& table = RawValues<E>::table;
     const auto& texts = detail::rawTexts<E>();
@@ -75,14 +81,14 @@ template <typename E> std::optional<E> fromRawValue(const QString& text) {
 }
 
 // Whole-number raw values.
-template <typename E> int intRawValue(E value) {
+template <HasRawValues E> int intRawValue(E value) {
     for (const auto& entry : RawValues<E>::table)
         if (entry.value == value)
             return entry.raw;
     return 0;
 }
 
-template <typename E> std::optional<E> fromIntRawValue(long long raw) {
+template <HasRawValues E> std::optional<E> fromIntRawValue(long long raw) {
     for (const auto& entry : RawValues<E>::table)
         if (entry.raw == raw)
             return entry.value;
