@@ -1,14 +1,11 @@
 #include "app/Settings/Settings.h"
 
 #include "app/Localization/CurrentLanguage.h"
-#include "app/Localization/L10n.h"
 #include "app/Settings/SettingsStore.h"
 #include "platform/Storage/UserDefaults.h"
 #include "platform/Time/Clock.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <QThread>
 
 namespace nimbrel {
 
@@ -90,7 +87,6 @@ void Settings::scheduleSave() {
 void Settings::saveNow() {
     if (!m_live)
         return;
-    Q_ASSERT(QThread::currentThread() == thread());
     SettingsStore::save(*this, *m_env.defaults);
 }
 

@@ -3,7 +3,6 @@
 
 #include "app/Settings/Settings.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <cmath>

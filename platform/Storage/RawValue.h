@@ -55,10 +55,6 @@ template <HasRawValues E> QList<E> allCases() {
     return out;
 }
 
-template <HasRawValues E> constexpr std::size_t caseCount() {
-    return RawValues<E>::table.size();
-}
-
 // The raw text of a text-valued case.
 template <HasRawValues E> QString rawValue(E value) {
     const auto& table = RawValues<E>::table;
