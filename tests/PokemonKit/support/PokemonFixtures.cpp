@@ -1,5 +1,7 @@
 #include "tests/PokemonKit/support/PokemonFixtures.h"
 
+#include "PokemonKit/PokemonValidation.h"
+
 #include <gtest/gtest.h>
 
 namespace nimbrel::test {
@@ -246,6 +248,28 @@ PokemonProgress populatedProgress(UuidSource& uuids) {
     p.adventure = populatedAdventure(uuids);
     p.adventure.rewardBalls.insert(QStringLiteral("master"), 1);
     return p;
+}
+
+testing::AssertionResult passesValidation(const PokemonProgress& progress,
+                                          const PokemonCatalog& catalog) {
+    const std::set<qint64> species = validSpeciesIDs(catalog);
+    try {
+        progress.validated(species, validMegaStoneIDs(megaFixture()));
+        return testing::AssertionSuccess();
+    } catch (const PokemonProgressError&) {
+        auto failure = testing::AssertionFailure() << "the record fails validation";
+        if (!progress.validGifts(species))
+            failure << " (gifts)";
+        if (!progress.validGoals(species))
+            failure << " (goals)";
+        if (!progress.validExpansion(species))
+            failure << " (expansion)";
+        if (!progress.validAdventure(species))
+            failure << " (adventure)";
+        if (!progress.validBallEconomy())
+            failure << " (ball economy)";
+        return failure;
+    }
 }
 
 } // namespace nimbrel::test

@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 namespace nimbrel::test {
 
 // A small invented catalogue in catalogue order: 25 species of generation 1 and 6 of
@@ -34,5 +36,11 @@ PokemonAdventure populatedAdventure(UuidSource& uuids);
 PokemonExpansion populatedExpansion(UuidSource& uuids);
 PokemonGoals populatedGoals();
 PokemonProgress populatedProgress(UuidSource& uuids);
+
+// Whether the record passes the whole-record check against the species catalogue (the
+// fixture unless given) and the fixture's mega stones; a failure names the part of the record
+// that failed (the check itself names none).
+testing::AssertionResult passesValidation(const PokemonProgress& progress,
+                                          const PokemonCatalog& catalog = speciesFixture());
 
 } // namespace nimbrel::test
