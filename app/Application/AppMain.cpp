@@ -2,11 +2,19 @@
 #include "TerminationSignals.h"
 
 #include "app/Settings/Settings.h"
+#include "app/Shell/AppDelegate.h"
+#include "app/Shell/DeveloperSwitches.h"
 #include "platform/Icons/Fonts.h"
+#include "platform/SingleInstance/SingleInstance.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QStandardPaths>
 #include <QtQml/qqmlextensionplugin.h>
+
+#include <cstdio>
 
 Q_LOGGING_CATEGORY(lcApp, "nimbrel.app")
 
@@ -14,6 +22,26 @@ Q_LOGGING_CATEGORY(lcApp, "nimbrel.app")
 // (and linking its plugin target). docs/qml-modules.md
 Q_IMPORT_QML_PLUGIN(NimbrelPlatformPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelLocalizationPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelIslandPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
+
+namespace {
+
+// Plain arguments are files handed to the application (a gift file opened with it).
+QStringList fileArguments(const QStringList& arguments) {
+    QStringList files;
+    for (const QString& argument : arguments)
+        if (!argument.startsWith(QLatin1Char('-')))
+            files.append(QFileInfo(argument).absoluteFilePath());
+    return files;
+}
+
+QString runtimeDir() {
+    const QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return dir.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) : dir;
+}
+
+} // namespace
 
 extern "C" __attribute__((visibility("default"))) int nimbrel_app_main(int argc, char** argv) {
     QGuiApplication::setApplicationName(QStringLiteral("Nimbrel"));
@@ -22,9 +50,40 @@ extern "C" __attribute__((visibility("default"))) int nimbrel_app_main(int argc,
     // An island never quits because its last window closed: it lives until terminated.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     QGuiApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+
+    // Developer switches render or probe, and end the process.
+    if (const auto devSwitch =
+            nimbrel::findDeveloperSwitch(nimbrel::developerSwitches(), arguments)) {
+        if (!devSwitch->run) {
+            std::fprintf(stderr, "Nimbrel: %s is not available in this build\n",
+                         qPrintable(devSwitch->name));
+            return 2;
+        }
+        return devSwitch->run();
+    }
+
+    // One island per user session: a second start hands its files to the first and ends.
+    const QStringList files = fileArguments(arguments);
+    nimbrel::SingleInstance instance(runtimeDir());
+    if (instance.claim(files) == nimbrel::SingleInstance::Role::secondary) {
+        qCInfo(lcApp, "App: already running; handed over %d file(s)", int(files.size()));
+        return 0;
+    }
+
     nimbrel::Fonts::load();
     // The one live settings model: defaults, the stored document, the interface language.
-    nimbrel::Settings settings(nimbrel::SettingsEnvironment::system());
+    const nimbrel::SettingsEnvironment environment = nimbrel::SettingsEnvironment::system();
+    nimbrel::Settings settings(environment);
+    nimbrel::AppDelegate delegate(settings, *environment.defaults);
+    QObject::connect(&instance, &nimbrel::SingleInstance::filesReceived, &delegate,
+                     [&delegate](const QStringList& paths) {
+                         if (!delegate.openFiles(paths))
+                             qCInfo(lcApp, "App: refused %d handed-over file(s)",
+                                    int(paths.size()));
+                     });
+    if (!files.isEmpty() && !delegate.openFiles(files))
+        qCInfo(lcApp, "App: refused %d file argument(s)", int(files.size()));
 
     nimbrel::TerminationSignals termination;
     QObject::connect(&termination, &nimbrel::TerminationSignals::terminationRequested, &app,
@@ -33,10 +92,13 @@ extern "C" __attribute__((visibility("default"))) int nimbrel_app_main(int argc,
                          QCoreApplication::quit();
                      });
 
+    // Launching has finished once the event loop runs.
+    QMetaObject::invokeMethod(
+        &delegate, [&delegate] { delegate.applicationDidFinishLaunching(); }, Qt::QueuedConnection);
     qCInfo(lcApp, "App: started");
     const int status = QGuiApplication::exec();
     // Changes made in the last 1.2 s before quitting are still stored.
-    settings.saveNow();
+    delegate.applicationWillTerminate();
     qCInfo(lcApp, "App: stopped");
     return status;
 }

@@ -9,6 +9,10 @@ work=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 export HOME="$work" XDG_CONFIG_HOME="$work/.config" XDG_DATA_HOME="$work/.local/share"
 export QT_QPA_PLATFORM=xcb
+# A runtime folder of its own: one instance runs per user session, and other tests run
+# beside this one.
+mkdir -m 700 "$work/run"
+export XDG_RUNTIME_DIR="$work/run"
 
 "$nimbrel" >"$work/log" 2>&1 &
 pid=$!

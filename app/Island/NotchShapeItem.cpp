@@ -1,0 +1,86 @@
+#include "app/Island/NotchShapeItem.h"
+
+#include <QPainter>
+#include <QPen>
+
+namespace nimbrel {
+
+NotchShapeItem::NotchShapeItem(QQuickItem* parent) : QQuickPaintedItem(parent) {
+    setAntialiasing(true);
+}
+
+bool NotchShapeItem::assign(double& field, qreal value) {
+    if (field == value)
+        return false;
+    field = value;
+    update();
+    return true;
+}
+
+void NotchShapeItem::setTopRadius(qreal value) {
+    if (assign(m_shape.topRadius, value))
+        emit topRadiusChanged();
+}
+
+void NotchShapeItem::setBottomRadius(qreal value) {
+    if (assign(m_shape.bottomRadius, value))
+        emit bottomRadiusChanged();
+}
+
+void NotchShapeItem::setRingInset(qreal value) {
+    if (assign(m_shape.ringInset, value))
+        emit ringInsetChanged();
+}
+
+void NotchShapeItem::setLeftRing(qreal value) {
+    if (assign(m_shape.leftRing, value))
+        emit leftRingChanged();
+}
+
+void NotchShapeItem::setRightRing(qreal value) {
+    if (assign(m_shape.rightRing, value))
+        emit rightRingChanged();
+}
+
+void NotchShapeItem::setShapeFillColor(const QColor& color) {
+    if (m_fillColor == color)
+        return;
+    m_fillColor = color;
+    update();
+    emit shapeFillColorChanged();
+}
+
+void NotchShapeItem::setStrokeColor(const QColor& color) {
+    if (m_strokeColor == color)
+        return;
+    m_strokeColor = color;
+    update();
+    emit strokeColorChanged();
+}
+
+void NotchShapeItem::setStrokeWidth(qreal width) {
+    if (m_strokeWidth == width)
+        return;
+    m_strokeWidth = width;
+    update();
+    emit strokeWidthChanged();
+}
+
+QPainterPath NotchShapeItem::outline() const {
+    return m_shape.path(QRectF(0, 0, width(), height()));
+}
+
+bool NotchShapeItem::contains(const QPointF& point) const {
+    return outline().contains(point);
+}
+
+void NotchShapeItem::paint(QPainter* painter) {
+    const QPainterPath path = outline();
+    painter->setRenderHint(QPainter::Antialiasing, antialiasing());
+    if (m_fillColor.alpha() > 0)
+        painter->fillPath(path, m_fillColor);
+    if (m_strokeWidth > 0 && m_strokeColor.alpha() > 0)
+        painter->strokePath(path, QPen(m_strokeColor, m_strokeWidth));
+}
+
+} // namespace nimbrel

@@ -1,0 +1,131 @@
+#include "app/Shell/AppDelegate.h"
+
+#include "app/Settings/Settings.h"
+#include "app/Shell/NotchController.h"
+#include "app/Shell/NotchWindow.h"
+#include "app/Shell/PeekSounds.h"
+#include "app/Shell/ShellLog.h"
+#include "app/Shell/SoundFile.h"
+#include "platform/Icons/QmlModules.h"
+#include "platform/IslandWindow/DragPasteboard.h"
+#include "platform/LoginItem/LoginItem.h"
+#include "platform/PointerMonitor/PointerMonitor.h"
+#include "platform/PowerSource/PowerSource.h"
+#include "platform/Screens/QtScreenSource.h"
+#include "platform/Sound/QtSystemSound.h"
+#include "platform/Time/Clock.h"
+#include "platform/Time/Scheduler.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QQmlEngine>
+
+namespace nimbrel {
+
+namespace {
+const QUrl kIslandView(QStringLiteral("qrc:/qt/qml/Nimbrel/Shell/IslandRoot.qml"));
+} // namespace
+
+AppDelegate::AppDelegate(Settings& settings, UserDefaults& defaults, QObject* parent)
+    : QObject(parent), m_settings(settings), m_defaults(defaults) {}
+
+AppDelegate::~AppDelegate() {
+    // Windows go before the engine that created their views.
+    m_notch.reset();
+}
+
+void AppDelegate::applicationDidFinishLaunching() {
+    // Text fields in the island's panes have the usual editing keys (undo, redo, cut, copy,
+    // paste, select all) from Qt Quick itself; there is no menu bar to install them in.
+    startApp();
+}
+
+void AppDelegate::startApp() {
+    // The order of start-up is fixed; each feature inserts its start at its place here.
+    // Scheduled welcome, updater, focus-room opener, Pokémon switch, desktop encounters,
+    // lock screen, music, Bluetooth, weather, ticker, system monitor, system controls,
+    // battery centre, aquarium, clipboard history and equaliser start before the islands
+    // as their subsystems arrive.
+
+    // The islands.
+    m_engine = std::make_unique<QQmlEngine>();
+    registerQmlModules(*m_engine);
+    m_screens = std::make_unique<QtScreenSource>();
+    m_sound = std::make_unique<QtSystemSound>();
+    m_peekSounds = std::make_unique<PeekSounds>(*m_sound, &SoundFile::play);
+    m_power = createSystemPowerSource();
+    m_pointer = createX11PointerMonitor();
+    m_drag = createX11DragPasteboard();
+
+    auto pointerUpward = [this] {
+        const QPointF p = m_pointer ? m_pointer->location() : QPointF(QCursor::pos());
+        return m_screens->space().toUpward(p);
+    };
+    NotchController::Deps deps{
+        m_settings,
+        m_services,
+        Clock::system(),
+        Scheduler::main(),
+        *m_screens,
+        *m_peekSounds,
+        pointerUpward,
+        [this] { return m_drag ? m_drag->fileUrls() : QList<QUrl>(); },
+        [this]() -> std::optional<BatterySample> {
+            const auto reading = m_power ? m_power->read() : std::nullopt;
+            if (!reading)
+                return std::nullopt;
+            return BatterySample{reading->percent, reading->plugged};
+        },
+        [this](ScreenNotch& notch) -> std::unique_ptr<IslandWindow> {
+            QVariantMap extra{{QStringLiteral("settings"), QVariant::fromValue(&m_settings)}};
+            return std::make_unique<NotchWindow>(notch, *m_engine, m_screens->space(), kIslandView,
+                                                 extra);
+        },
+    };
+    m_notch = std::make_unique<NotchController>(std::move(deps));
+    if (m_pointer) {
+        connect(m_pointer.get(), &PointerMonitor::moved, m_notch.get(),
+                [this] { m_notch->updateForMouse(); });
+        connect(m_pointer.get(), &PointerMonitor::leftPressed, m_notch.get(),
+                [this] { m_notch->handleClick(); });
+        connect(m_pointer.get(), &PointerMonitor::leftDragged, m_notch.get(),
+                [this] { m_notch->updateForDrag(); });
+        connect(m_pointer.get(), &PointerMonitor::leftReleased, m_notch.get(), [this] {
+            m_notch->endDrag();
+            if (m_drag)
+                m_drag->endDrag();
+        });
+    } else {
+        qCWarning(lcShell, "⚠️ Island: no system-wide pointer events; the islands open only "
+                           "when clicked");
+    }
+    if (m_power)
+        connect(m_power.get(), &PowerSource::changed, m_notch.get(),
+                [this] { m_notch->checkCharge(); });
+
+    // A gift file opened before the islands existed is shown now.
+    showPendingPokemonGift();
+    // The settings window and the hot keys follow here when they arrive.
+
+    LoginItem::system(m_defaults).set(true);
+    qCInfo(lcShell, "Nimbrel sẵn sàng trên %d màn hình.", int(m_notch->notches().size()));
+}
+
+bool AppDelegate::openFiles(const QStringList& paths) {
+    if (!m_gifts.open(paths))
+        return false;
+    showPendingPokemonGift();
+    return true;
+}
+
+void AppDelegate::showPendingPokemonGift() {
+    m_gifts.showPending(m_notch.get(), m_previewGift);
+}
+
+void AppDelegate::applicationWillTerminate() {
+    // Equaliser, battery centre, desktop encounters and the aquarium stop here first as
+    // their subsystems arrive; the settings are saved last.
+    m_settings.saveNow();
+}
+
+} // namespace nimbrel

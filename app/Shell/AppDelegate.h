@@ -1,0 +1,63 @@
+#pragma once
+
+#include "app/Shell/GiftInbox.h"
+#include "app/Shell/ShellServices.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QQmlEngine;
+
+namespace nimbrel {
+
+class DragPasteboard;
+class NotchController;
+class PeekSounds;
+class PointerMonitor;
+class PowerSource;
+class QtScreenSource;
+class Settings;
+class SystemSound;
+class UserDefaults;
+
+// The application's one delegate: owns the long-lived controllers, starts the features in
+// a fixed order once the event loop is about to run, and stops what must be stopped at the
+// end. Main thread only.
+class AppDelegate final : public QObject {
+    Q_OBJECT
+public:
+    explicit AppDelegate(Settings& settings, UserDefaults& defaults, QObject* parent = nullptr);
+    ~AppDelegate() override;
+
+    void applicationDidFinishLaunching();
+    // Files handed to the application (a second start passes its arguments here). Answers
+    // whether the request was accepted.
+    bool openFiles(const QStringList& paths);
+    void applicationWillTerminate();
+
+    NotchController* notch() const { return m_notch.get(); }
+
+private:
+    void startApp();
+    void showPendingPokemonGift();
+
+    Settings& m_settings;
+    UserDefaults& m_defaults;
+    ShellServices m_services;
+    GiftInbox m_gifts;
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<QtScreenSource> m_screens;
+    std::unique_ptr<SystemSound> m_sound;
+    std::unique_ptr<PeekSounds> m_peekSounds;
+    std::unique_ptr<PowerSource> m_power;
+    std::unique_ptr<PointerMonitor> m_pointer;
+    std::unique_ptr<DragPasteboard> m_drag;
+    std::unique_ptr<NotchController> m_notch;
+    // The game's gift preview; set when the game store starts.
+    std::function<void(const QString&)> m_previewGift;
+};
+
+} // namespace nimbrel

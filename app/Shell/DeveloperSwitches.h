@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace nimbrel {
+
+// The developer switches: each renders or probes something, writes its result and ends the
+// process. They are tested in this fixed order and the first one present anywhere on the
+// command line runs; "--welcome" is not among them (the application starts normally).
+struct DeveloperSwitch {
+    QString name;
+    // Runs the switch and answers the process's exit status. Empty while the part it
+    // renders is not part of this build.
+    std::function<int()> run;
+};
+
+std::vector<DeveloperSwitch> developerSwitches();
+
+// The first switch of `table`, in table order, that occurs in `arguments` (the program path
+// excluded); nothing when none does.
+std::optional<DeveloperSwitch> findDeveloperSwitch(const std::vector<DeveloperSwitch>& table,
+                                                   const QStringList& arguments);
+
+} // namespace nimbrel

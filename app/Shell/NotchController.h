@@ -1,0 +1,140 @@
+#pragma once
+
+#include "app/Agent/AgentState.h"
+#include "app/Shell/IslandWindow.h"
+#include "app/Shell/ScreenNotch.h"
+#include "app/Shell/ShellServices.h"
+#include "platform/Screens/ScreenSource.h"
+#include "platform/Time/Clock.h"
+#include "platform/Time/Scheduler.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointF>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace nimbrel {
+
+class PeekSounds;
+class Settings;
+
+// One battery reading as the charge peek needs it.
+struct BatterySample {
+    int percent = 0;
+    bool plugged = false;
+};
+
+// A coding-agent session that reached a state worth an alert.
+struct AgentAlert {
+    std::optional<QString> title;
+    std::optional<QString> message;
+    // Last path component of the session's project folder; none when unknown.
+    std::optional<QString> projectName;
+};
+
+// The one controller of the islands: one ScreenNotch and window per screen, opening and
+// closing them from the pointer, the drop-target state during drags, the hold-open lock and
+// the five kinds of peek. Main thread only.
+class NotchController final : public QObject {
+    Q_OBJECT
+public:
+    struct Deps {
+        Settings& settings;
+        const ShellServices& services;
+        const Clock& clock;
+        Scheduler& scheduler;
+        ScreenSource& screens;
+        PeekSounds& sounds;
+        // The pointer in upward global coordinates.
+        std::function<QPointF()> pointer;
+        // File URLs of the drag in progress (empty when none or unknown).
+        std::function<QList<QUrl>()> dragFileUrls;
+        // None when the machine has no battery.
+        std::function<std::optional<BatterySample>()> readBattery;
+        std::function<std::unique_ptr<IslandWindow>(ScreenNotch&)> makeWindow;
+    };
+
+    explicit NotchController(Deps deps, QObject* parent = nullptr);
+    ~NotchController() override;
+
+    const std::vector<std::unique_ptr<ScreenNotch>>& notches() const { return m_notches; }
+    ScreenNotch* notch(std::size_t i) const {
+        return i < m_notches.size() ? m_notches[i].get() : nullptr;
+    }
+    std::optional<QSizeF> deviceNotch() const;
+
+    void rebuildNotches();
+    void applyVisibility();
+
+    // Pointer, click and drag events from the system-wide monitor.
+    void updateForMouse();
+    void handleClick();
+    void updateForDrag();
+    void endDrag();
+    // The hold-open lock: locks every island, or unlocks them when all are locked.
+    void toggleLock();
+
+    // Peek sources. The music controller reports every now-playing change; repeated keys
+    // are dropped here.
+    void noteTrack(const QString& trackKey, const QString& title);
+    void checkCharge();
+    void handleAgentAlert(const AgentAlert& session, AgentState state);
+    void pokemonCaptured(PeekPokemon pokemon);
+
+    // The peeks themselves (also reached by the settings panes' test pings).
+    void triggerPeek();
+    void triggerChargePeek(int percent, bool full, bool unplugged);
+    void triggerWaterPeek(bool test);
+    void triggerAgentPeek(AgentState state, std::optional<QString> title,
+                          std::optional<QString> project);
+    void triggerAgentTestPeek();
+    void triggerPokemonPeek(PeekPokemon pokemon, bool preview);
+
+    // Time left until every peek ends; nothing while no peek runs.
+    std::optional<std::chrono::milliseconds> peekTimeLeft() const;
+    bool waterTimerRunning() const { return m_waterTimer.isPending(); }
+
+    // Durations of the peeks, in seconds.
+    static constexpr double kMusicPeek = 3.5;
+    static constexpr double kChargePeek = 3;
+    static constexpr double kWaterPeek = 10;
+    static constexpr double kAgentWaitingPeek = 6;
+    static constexpr double kAgentPeek = 3.5;
+    static constexpr double kPokemonPeek = 5;
+    static constexpr std::chrono::seconds kBatteryInterval{10};
+
+signals:
+    // Every rebuild, after the new islands exist (the log lines are written too).
+    void notchesRebuilt();
+
+private:
+    void observeSettings();
+    void observeChargeState();
+    void observeWaterReminder();
+    void observeAgentTests();
+    void observePokemonSwitches();
+    void restartWaterTimer();
+    void scheduleUnpeek(double seconds);
+    void endPeeks();
+    void logIslands() const;
+
+    Deps m_deps;
+    std::vector<std::unique_ptr<ScreenNotch>> m_notches;
+
+    bool m_peekSeeded = false;
+    std::optional<QString> m_lastTrackKey;
+    ScopedTask m_peekWork;
+    std::optional<SteadyTime> m_peekDeadline; // none: the distant past
+    ScopedTask m_batteryTimer;
+    std::optional<bool> m_lastPlugged;
+    bool m_lastFull = false;
+    ScopedTask m_waterTimer;
+    ScopedTask m_visibilityWork;
+};
+
+} // namespace nimbrel

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "app/Shell/IslandWindow.h"
+#include "platform/Screens/ScreenSpace.h"
+
+#include <QUrl>
+#include <QVariantMap>
+
+#include <memory>
+
+class QQmlEngine;
+class QQuickItem;
+class QQuickWindow;
+
+namespace nimbrel {
+
+class ScreenNotch;
+
+// The island's real window: a frameless, transparent Qt Quick window above normal windows
+// on every workspace, click-through outside the island's zone, showing `view` with the
+// island as its `island` property (plus `extraProperties`).
+class NotchWindow final : public IslandWindow {
+public:
+    NotchWindow(ScreenNotch& notch, QQmlEngine& engine, ScreenSpace space, const QUrl& view,
+                const QVariantMap& extraProperties = {});
+    ~NotchWindow() override;
+
+    void setFrame(const QRectF& frame) override;
+    QRectF frame() const override { return m_frame; }
+    void setMouseZone(std::optional<QRectF> zone) override;
+    std::optional<QRectF> mouseZone() const override { return m_zone; }
+    void orderFront() override;
+    void orderOut() override;
+    bool isShown() const override;
+
+    QQuickWindow* quickWindow() const { return m_window.get(); }
+
+private:
+    void applyInputRegion();
+
+    ScreenSpace m_space;
+    std::unique_ptr<QQuickWindow> m_window;
+    std::unique_ptr<QQuickItem> m_root;
+    QRectF m_frame;
+    std::optional<QRectF> m_zone;
+};
+
+} // namespace nimbrel

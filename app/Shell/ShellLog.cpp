@@ -1,0 +1,3 @@
+#include "app/Shell/ShellLog.h"
+
+Q_LOGGING_CATEGORY(lcShell, "nimbrel.shell")

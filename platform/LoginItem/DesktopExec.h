@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace nimbrel::DesktopExec {
+
+// One argument quoted for a desktop entry's Exec key: double quotes around an argument that
+// holds a reserved character, with `"`, `` ` ``, `$` and `\` escaped inside them, and `%`
+// written as `%%`. The result is still subject to the string escaping of the file
+// (escapeValue()).
+QString quoteArgument(const QString& argument);
+
+// The general string escaping of desktop-entry values: `\` doubled, line breaks and tabs as
+// `\n`, `\r`, `\t`.
+QString escapeValue(const QString& value);
+
+// The Exec value exactly as written in the file for this command line.
+QString value(const QStringList& arguments);
+
+// The command line back from an Exec value as found in a file. Field codes (%f, %U, …) are
+// left out. Nothing when the value is malformed (an unterminated quote).
+std::optional<QStringList> parse(const QString& value);
+
+} // namespace nimbrel::DesktopExec

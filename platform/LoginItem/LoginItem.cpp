@@ -1,0 +1,158 @@
+#include "platform/LoginItem/LoginItem.h"
+
+#include "platform/LoginItem/DesktopExec.h"
+#include "platform/Storage/Paths.h"
+#include "platform/Storage/UserDefaults.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QSaveFile>
+
+#include <optional>
+
+Q_LOGGING_CATEGORY(lcLoginItem, "nimbrel.loginitem")
+
+namespace nimbrel {
+
+namespace {
+
+const QString kFileName = QStringLiteral("nimbrel.desktop");
+// Desktop entries are a few hundred bytes; a larger file is not one we would write.
+constexpr qint64 kMaxEntryBytes = 64 * 1024;
+
+void logFailure(const QString& description) {
+    qCWarning(lcLoginItem).noquote()
+        << QStringLiteral(
+               "⚠️ LoginItem: không đổi được trạng thái mở-khi-đăng-nhập: ") +
+               description;
+}
+
+// The keys of the [Desktop Entry] group that decide whether the entry runs.
+struct EntryKeys {
+    std::optional<QString> exec;
+    bool hidden = false;
+    bool autostartDisabled = false;
+};
+
+std::optional<EntryKeys> readEntry(const QString& path) {
+    QFile file(path);
+    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QString text = QString::fromUtf8(file.read(kMaxEntryBytes));
+    EntryKeys keys;
+    bool inMainGroup = false;
+    for (const QString& rawLine : text.split(u'\n')) {
+        const QString line = rawLine.trimmed();
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        if (line.startsWith(u'[')) {
+            inMainGroup = line == QLatin1String("[Desktop Entry]");
+            continue;
+        }
+        const qsizetype eq = line.indexOf(u'=');
+        if (!inMainGroup || eq < 0)
+            continue;
+        const QString key = line.left(eq).trimmed();
+        const QString value = line.mid(eq + 1).trimmed();
+        if (key == QLatin1String("Exec"))
+            keys.exec = value;
+        else if (key == QLatin1String("Hidden"))
+            keys.hidden = value == QLatin1String("true");
+        else if (key == QLatin1String("X-GNOME-Autostart-enabled"))
+            keys.autostartDisabled = value == QLatin1String("false");
+    }
+    return keys;
+}
+
+} // namespace
+
+LoginItem::LoginItem(UserDefaults& defaults, QString autostartDir, QString executablePath)
+    : m_defaults(&defaults), m_autostartDir(std::move(autostartDir)),
+      m_executablePath(std::move(executablePath)) {}
+
+LoginItem LoginItem::system(UserDefaults& defaults) {
+    return LoginItem(defaults, Paths::current().configHome() + QStringLiteral("/autostart"),
+                     QCoreApplication::applicationFilePath());
+}
+
+QString LoginItem::entryPath() const {
+    return QDir(m_autostartDir).filePath(kFileName);
+}
+
+QByteArray LoginItem::desktopEntry(const QString& executablePath) {
+    return QStringLiteral("[Desktop Entry]\n"
+                          "Type=Application\n"
+                          "Name=Nimbrel\n"
+                          "Exec=%1\n"
+                          "X-GNOME-Autostart-enabled=true\n"
+                          "NoDisplay=true\n")
+        .arg(DesktopExec::value({executablePath}))
+        .toUtf8();
+}
+
+bool LoginItem::isEnabled() const {
+    const auto keys = readEntry(entryPath());
+    if (!keys || !keys->exec || keys->hidden || keys->autostartDisabled)
+        return false;
+    const auto command = DesktopExec::parse(*keys->exec);
+    return command && !command->isEmpty() && command->first() == m_executablePath;
+}
+
+bool LoginItem::set(bool enabled) {
+    const QString path = entryPath();
+    if (!enabled) {
+        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
+            QFile file(path);
+            if (!file.remove()) {
+                logFailure(file.errorString());
+                return false;
+            }
+            qCInfo(lcLoginItem).noquote() << "LoginItem: removed" << path;
+        }
+        remember();
+        return true;
+    }
+
+    if (m_defaults->boolValue(QString::fromLatin1(kRegisteredKey)).value_or(false)) {
+        qCDebug(lcLoginItem).noquote() << "LoginItem: registered before; the entry is left as is";
+        return true;
+    }
+    // An entry the user turned off before we ever registered is theirs to keep.
+    if (const auto keys = readEntry(path);
+        isEnabled() || (keys && (keys->hidden || keys->autostartDisabled))) {
+        qCInfo(lcLoginItem).noquote() << "LoginItem: kept the existing entry" << path;
+        remember();
+        return true;
+    }
+
+    if (!QDir().mkpath(m_autostartDir)) {
+        logFailure(QStringLiteral("cannot create the folder %1").arg(m_autostartDir));
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        logFailure(file.errorString());
+        return false;
+    }
+    file.write(desktopEntry(m_executablePath));
+    if (!file.commit()) {
+        logFailure(file.errorString());
+        return false;
+    }
+    qCInfo(lcLoginItem).noquote() << "LoginItem: registered" << path;
+    remember();
+    return true;
+}
+
+bool LoginItem::remember() {
+    if (m_defaults->setValue(QString::fromLatin1(kRegisteredKey), true))
+        return true;
+    qCWarning(lcLoginItem).noquote()
+        << "⚠️ LoginItem: could not remember the registration; the next start asks again";
+    return false;
+}
+
+} // namespace nimbrel

@@ -1,0 +1,254 @@
+// The scrolling title's rules: when it scrolls, how far and how long, when a scroll
+// (re)starts, and how the colour list becomes the text's fill.
+#include "app/Island/MarqueeText.h"
+#include "platform/Time/ManualClock.h"
+#include "platform/Time/ManualScheduler.h"
+#include "tests/support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <QFont>
+#include <QLinearGradient>
+#include <QSignalSpy>
+#include <QStringList>
+
+#include <memory>
+#include <ostream>
+
+namespace nimbrel {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct MetricsCase {
+    const char* name;
+    double textWidth;
+    double availableWidth;
+    bool overflows;
+    double scrollDistance;
+    double runDuration;
+};
+
+void PrintTo(const MetricsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MarqueeMetricsTable : public ::testing::TestWithParam<MetricsCase> {};
+
+TEST_P(MarqueeMetricsTable, ScrollsOnlyPastOnePointOfOverflow) {
+    const MetricsCase& c = GetParam();
+    const MarqueeMetrics m = marqueeMetrics(c.textWidth, c.availableWidth);
+    EXPECT_EQ(m.overflows, c.overflows);
+    EXPECT_DOUBLE_EQ(m.scrollDistance, c.scrollDistance);
+    EXPECT_DOUBLE_EQ(m.runDuration, c.runDuration);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MarqueeMetricsTable,
+    ::testing::Values(MetricsCase{"OnePointWiderStays", 201, 200, false, 0, 201 / 35.0},
+                      MetricsCase{"OneAndAHalfWiderScrolls", 201.5, 200, true, -1.5, 201.5 / 35.0},
+                      // 150 points in 10 s each way.
+                      MetricsCase{"LongTitle", 350, 200, true, -150, 10},
+                      // 60 / 35 is under the 3 s floor.
+                      MetricsCase{"ShortRunTakesThreeSeconds", 60, 50, true, -10, 3},
+                      MetricsCase{"Fits", 100, 200, false, 0, 3},
+                      // Before layout gives a width, any text overflows.
+                      MetricsCase{"NoWidthYet", 70, 0, true, -70, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+QFont pixelFont(int pixels) {
+    QFont font;
+    font.setPixelSize(pixels);
+    return font;
+}
+
+TEST(MarqueeModel, MeasuresTheTextInItsFont) {
+    ManualClock clock;
+    ManualScheduler scheduler(clock);
+    MarqueeModel model(scheduler);
+    model.setText(QStringLiteral("Bohemian Rhapsody (Remastered 2011)"));
+    model.setFont(pixelFont(13));
+    const qreal small = model.textWidth();
+    ASSERT_GT(small, 50);
+    EXPECT_EQ(model.lineHeight(), 16);
+
+    // The one-point allowance measured against the real text.
+    model.setAvailableWidth(small - 1);
+    EXPECT_FALSE(model.overflows());
+    model.setAvailableWidth(small - 1.5);
+    EXPECT_TRUE(model.overflows());
+    EXPECT_DOUBLE_EQ(model.scrollDistance(), -1.5);
+
+    model.setFont(pixelFont(26));
+    EXPECT_GT(model.textWidth(), 1.8 * small);
+    EXPECT_TRUE(model.overflows());
+    EXPECT_EQ(model.lineHeight(), 29);
+    EXPECT_EQ(model.runDurationMs(), qRound(model.textWidth() / 35 * 1000));
+
+    // A size in points counts as that many logical pixels for the frame.
+    QFont points;
+    points.setPointSizeF(11.5);
+    model.setFont(points);
+    EXPECT_DOUBLE_EQ(model.lineHeight(), 14.5);
+}
+
+class MarqueeRestart : public ::testing::Test {
+protected:
+    MarqueeRestart() {
+        model->setFont(pixelFont(13));
+        model->setAvailableWidth(60);
+    }
+
+    static QString longText(const char* tag) {
+        return QStringLiteral("A title far too long for sixty pixels, ") + QLatin1String(tag);
+    }
+
+    ManualClock clock;
+    ManualScheduler scheduler{clock};
+    std::unique_ptr<MarqueeModel> model = std::make_unique<MarqueeModel>(scheduler);
+};
+
+TEST_F(MarqueeRestart, AppearingStartsTheScrollOnlyWhenTheTextOverflows) {
+    model->setText(QStringLiteral("Hi"));
+    model->appear();
+    EXPECT_FALSE(model->animate());
+
+    model->setText(longText("one"));
+    scheduler.runDue();
+    ASSERT_TRUE(model->animate());
+    EXPECT_TRUE(model->scrolling());
+}
+
+TEST_F(MarqueeRestart, NewTextStopsAtOnceAndStartsAgainOnTheNextTurn) {
+    model->setText(longText("one"));
+    model->appear();
+    ASSERT_TRUE(model->scrolling());
+
+    QSignalSpy scrolling(model.get(), &MarqueeModel::scrollingChanged);
+    model->setText(longText("two"));
+    EXPECT_FALSE(model->animate());
+    EXPECT_FALSE(model->scrolling());
+    scheduler.runDue();
+    EXPECT_TRUE(model->animate());
+    EXPECT_TRUE(model->scrolling());
+    // Off then on: the view's animation stops and starts again from its beginning.
+    EXPECT_EQ(scrolling.count(), 2);
+
+    // A new text that fits stays still.
+    model->setText(QStringLiteral("Hi"));
+    scheduler.runDue();
+    EXPECT_FALSE(model->animate());
+}
+
+TEST_F(MarqueeRestart, TextsSetBeforeAppearingWaitForTheAppearance) {
+    model->setText(longText("one"));
+    model->setText(longText("two"));
+    EXPECT_EQ(scheduler.pendingCount(), 0u);
+    EXPECT_FALSE(model->animate());
+    model->appear();
+    EXPECT_TRUE(model->animate());
+}
+
+TEST_F(MarqueeRestart, PendingRestartDiesWithTheModel) {
+    model->setText(longText("one"));
+    model->appear();
+    model->setText(longText("two"));
+    ASSERT_EQ(scheduler.pendingCount(), 1u);
+    model.reset();
+    EXPECT_EQ(scheduler.pendingCount(), 0u);
+    scheduler.advance(1s); // nothing left to call into the destroyed model
+}
+
+TEST_F(MarqueeRestart, HiddenMarqueeDoesNotScrollAndRestartsWhenShownAgain) {
+    model->setText(longText("one"));
+    model->appear();
+    QSignalSpy scrolling(model.get(), &MarqueeModel::scrollingChanged);
+    model->setShown(false);
+    EXPECT_FALSE(model->scrolling());
+    model->setShown(true);
+    EXPECT_TRUE(model->scrolling());
+    EXPECT_EQ(scrolling.count(), 2);
+
+    // Widening the frame until the text fits stops the scroll without a new appearance.
+    model->setAvailableWidth(2000);
+    EXPECT_FALSE(model->scrolling());
+}
+
+struct FillCase {
+    const char* name;
+    QVariant colors;
+    MarqueeFill::Kind kind;
+    QList<QColor> expected;
+    int warnings = 0; // one per entry left out
+};
+
+void PrintTo(const FillCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MarqueeFillTable : public ::testing::TestWithParam<FillCase> {};
+
+TEST_P(MarqueeFillTable, ColourListBecomesTheFill) {
+    const FillCase& c = GetParam();
+    test::LogCapture log({QStringLiteral("nimbrel.island")});
+    const MarqueeFill fill = marqueeFill(c.colors);
+    EXPECT_EQ(fill.kind, c.kind);
+    EXPECT_EQ(fill.colors, c.expected);
+    EXPECT_EQ(log.count(QStringLiteral("Marquee: colour ignored")), c.warnings);
+
+    const QBrush brush = fill.brush(Qt::white, 120);
+    switch (c.kind) {
+    case MarqueeFill::Kind::Default:
+        EXPECT_EQ(brush.style(), Qt::SolidPattern);
+        EXPECT_EQ(brush.color(), QColor(Qt::white));
+        break;
+    case MarqueeFill::Kind::Plain:
+        EXPECT_EQ(brush.style(), Qt::SolidPattern);
+        EXPECT_EQ(brush.color(), c.expected.front());
+        break;
+    case MarqueeFill::Kind::Gradient: {
+        ASSERT_EQ(brush.style(), Qt::LinearGradientPattern);
+        const auto* gradient = static_cast<const QLinearGradient*>(brush.gradient());
+        // Leading to trailing across the text.
+        EXPECT_EQ(gradient->start(), QPointF(0, 0));
+        EXPECT_EQ(gradient->finalStop(), QPointF(120, 0));
+        const QGradientStops stops = gradient->stops();
+        ASSERT_EQ(stops.size(), c.expected.size());
+        for (qsizetype i = 0; i < stops.size(); ++i) {
+            EXPECT_DOUBLE_EQ(stops[i].first, double(i) / double(stops.size() - 1));
+            EXPECT_EQ(stops[i].second, c.expected[i]);
+        }
+        break;
+    }
+    }
+}
+
+const QColor kRed(255, 0, 0);
+const QColor kGreen(0, 128, 0);
+const QColor kBlue(0, 0, 255);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MarqueeFillTable,
+    ::testing::Values(
+        FillCase{"None", QVariant(), MarqueeFill::Kind::Default, {}},
+        FillCase{"Empty", QVariantList{}, MarqueeFill::Kind::Default, {}},
+        FillCase{"OneIsPlainNotGradient", QVariantList{kRed}, MarqueeFill::Kind::Plain, {kRed}},
+        FillCase{"SingleColourValue", QVariant(kGreen), MarqueeFill::Kind::Plain, {kGreen}},
+        FillCase{"Two",
+                 QVariantList{kRed, QStringLiteral("blue")},
+                 MarqueeFill::Kind::Gradient,
+                 {kRed, kBlue}},
+        FillCase{"Three",
+                 QStringList{"red", "green", "#0000ff"},
+                 MarqueeFill::Kind::Gradient,
+                 {kRed, kGreen, kBlue}},
+        // What is not a colour is dropped; one colour remains.
+        FillCase{"NonColourDropped",
+                 QVariantList{QStringLiteral("not a colour"), 7, kRed},
+                 MarqueeFill::Kind::Plain,
+                 {kRed},
+                 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace nimbrel

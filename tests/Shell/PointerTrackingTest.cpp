@@ -1,0 +1,178 @@
+#include "tests/Shell/ShellFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace nimbrel::test {
+namespace {
+
+using SettingsValues::ActivateMode;
+using Spring = IslandSpring::Kind;
+
+class PointerTest : public ShellFixture {};
+
+TEST_F(PointerTest, HoverOpensWithTheOpeningSpringAndEndsFlashes) {
+    settings->setTranslateFlash(true);
+    settings->setScreenshotFlash(true);
+    moveTo(kTopCentre);
+    EXPECT_TRUE(island().hovering());
+    EXPECT_EQ(island().spring(), Spring::liquid);
+    EXPECT_FALSE(windowOf().ignoresMouseEvents());
+    EXPECT_EQ(windowOf().mouseZone(), island().hoverZone()); // the open panel's zone
+    EXPECT_FALSE(settings->translateFlash());
+    EXPECT_FALSE(settings->screenshotFlash());
+
+    moveTo(kFarAway);
+    EXPECT_FALSE(island().hovering());
+    EXPECT_EQ(island().spring(), Spring::liquidClose);
+    EXPECT_TRUE(windowOf().ignoresMouseEvents());
+}
+
+TEST_F(PointerTest, HoverModeKeepsOpenForLockGraceOrDial) {
+    struct Case {
+        const char* name;
+        bool locked;
+        bool grace;
+        bool dial;
+        bool takesEvents;
+    };
+    const Case cases[] = {
+        {"locked", true, false, false, false},
+        {"grace", false, true, false, false},
+        {"dial drag", false, false, true, true},
+    };
+    for (const Case& c : cases) {
+        screens.setScreens({mainScreen()}); // a fresh island per case
+        moveTo(kTopCentre);
+        island().setLocked(c.locked);
+        if (c.grace)
+            island().beginTabSwitchGrace(2);
+        services.dialDragging = [&c] {
+            return c.dial;
+        };
+        moveTo(kFarAway);
+        EXPECT_TRUE(island().hovering()) << c.name;
+        EXPECT_EQ(!windowOf().ignoresMouseEvents(), c.takesEvents) << c.name;
+    }
+    services.dialDragging = [] {
+        return false;
+    };
+}
+
+TEST_F(PointerTest, LockedClosedIslandOpensAtAnyMove) {
+    island().setLocked(true);
+    moveTo(kFarAway);
+    EXPECT_TRUE(island().hovering());
+    EXPECT_TRUE(windowOf().ignoresMouseEvents());
+}
+
+TEST_F(PointerTest, ClickMode) {
+    settings->setActivateMode(ActivateMode::click);
+    moveTo(kTopCentre);
+    EXPECT_FALSE(island().hovering()) << "moving in never opens";
+    EXPECT_FALSE(windowOf().ignoresMouseEvents()) << "but the click must reach the island";
+
+    clickAt(kTopCentre);
+    EXPECT_TRUE(island().hovering());
+    clickAt(kTopCentre); // a click inside belongs to the island's controls
+    EXPECT_TRUE(island().hovering());
+
+    island().setLocked(true);
+    clickAt(kFarAway);
+    EXPECT_TRUE(island().hovering()) << "locked";
+    island().setLocked(false);
+    clickAt(kFarAway);
+    EXPECT_FALSE(island().hovering());
+    EXPECT_TRUE(windowOf().ignoresMouseEvents());
+
+    // Moving out of an open island closes it without a click once no grace is pending.
+    clickAt(kTopCentre);
+    island().beginTabSwitchGrace(2);
+    moveTo(kFarAway);
+    EXPECT_TRUE(island().hovering());
+    advance(1);
+    moveTo(kFarAway + QPointF(1, 0));
+    EXPECT_TRUE(island().hovering());
+    clock.advance(std::chrono::milliseconds(1000)); // grace over, check not yet run
+    moveTo(kFarAway);
+    EXPECT_FALSE(island().hovering());
+}
+
+TEST_F(PointerTest, SwitchedOffIslandsIgnoreThePointerButDragsStillEnd) {
+    dragUrls = {QUrl::fromLocalFile("/tmp/a.png")};
+    dragTo(kTopCentre);
+    ASSERT_TRUE(island().dragOver());
+    settings->setEnabled(false);
+    advance(0);
+    moveTo(kTopCentre);
+    clickAt(kTopCentre);
+    dragTo(kTopCentre + QPointF(1, 0));
+    EXPECT_FALSE(island().hovering());
+    controller().endDrag();
+    EXPECT_FALSE(island().dragOver());
+    EXPECT_FALSE(island().dragHasImage());
+}
+
+TEST_F(PointerTest, DragsMarkTheDropTarget) {
+    struct Case {
+        QList<QUrl> urls;
+        bool hasImage;
+    };
+    const Case cases[] = {
+        {{QUrl::fromLocalFile("/tmp/photo.png")}, true},
+        {{QUrl::fromLocalFile("/tmp/notes.txt"), QUrl::fromLocalFile("/tmp/SHOT.JPG")}, true},
+        {{QUrl::fromLocalFile("/tmp/notes.txt")}, false},
+        {{QUrl("https://example.org/a.png")}, false},
+        {{}, false}, // a drag that carries no file at all
+    };
+    for (const Case& c : cases) {
+        dragUrls = c.urls;
+        dragTo(kTopCentre);
+        EXPECT_TRUE(island().dragOver());
+        EXPECT_EQ(island().dragHasImage(), c.hasImage) << c.urls.size();
+        EXPECT_FALSE(windowOf().ignoresMouseEvents());
+        controller().endDrag();
+        EXPECT_FALSE(island().dragOver());
+        EXPECT_TRUE(windowOf().ignoresMouseEvents());
+    }
+    // The tray switched off: drags are not followed.
+    settings->setFileTrayEnabled(false);
+    dragTo(kTopCentre);
+    EXPECT_FALSE(island().dragOver());
+}
+
+TEST_F(PointerTest, DropThatStartsAnUploadKeepsTheWindowTakingEvents) {
+    dragTo(kTopCentre);
+    island().setQuickUploadCount(1);
+    controller().endDrag();
+    EXPECT_FALSE(windowOf().ignoresMouseEvents());
+}
+
+TEST_F(PointerTest, OnlyTheIslandUnderThePointerOpens) {
+    screens.setScreens({mainScreen(), rightScreen()});
+    moveTo(QPointF(1440 + 640, 795)); // top centre of the right screen
+    EXPECT_FALSE(island(0).hovering());
+    EXPECT_TRUE(island(1).hovering());
+}
+
+TEST_F(PointerTest, ToggleLockLocksAllUnlessAllAreLocked) {
+    screens.setScreens({mainScreen(), rightScreen()});
+    island(1).setLocked(true);
+    controller().toggleLock();
+    EXPECT_TRUE(island(0).locked() && island(1).locked());
+    controller().toggleLock();
+    EXPECT_FALSE(island(0).locked() || island(1).locked());
+}
+
+TEST_F(PointerTest, MovesOutsideEveryZoneChangeNothing) {
+    screens.setScreens({mainScreen(), rightScreen()});
+    SignalCounter first(&island(0));
+    SignalCounter second(&island(1));
+    const int writes = windowOf(0).zoneWrites + windowOf(1).zoneWrites;
+    for (int i = 0; i < 1000; ++i)
+        moveTo(QPointF(50 + (i % 700), 100 + (i % 300)));
+    EXPECT_EQ(first.total() + second.total(), 0);
+    EXPECT_EQ(windowOf(0).zoneWrites + windowOf(1).zoneWrites, writes);
+}
+
+} // namespace
+} // namespace nimbrel::test

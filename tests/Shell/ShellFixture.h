@@ -1,0 +1,162 @@
+#pragma once
+
+#include "app/Shell/NotchController.h"
+#include "app/Shell/PeekSounds.h"
+#include "platform/Screens/FakeScreenSource.h"
+#include "platform/Sound/RecordingSystemSound.h"
+#include "tests/Settings/SettingsFixture.h"
+
+#include <QMetaMethod>
+#include <QSignalSpy>
+
+#include <memory>
+
+// Readable failures for Qt's geometry types.
+inline void PrintTo(const QRectF& r, std::ostream* os) {
+    *os << "QRectF(" << r.x() << ", " << r.y() << ", " << r.width() << ", " << r.height() << ")";
+}
+inline void PrintTo(const QSizeF& s, std::ostream* os) {
+    *os << "QSizeF(" << s.width() << ", " << s.height() << ")";
+}
+inline void PrintTo(const QPointF& p, std::ostream* os) {
+    *os << "QPointF(" << p.x() << ", " << p.y() << ")";
+}
+
+namespace nimbrel::test {
+
+// An island window that records what the controller asked of it.
+class FakeIslandWindow final : public IslandWindow {
+public:
+    void setFrame(const QRectF& frame) override { m_frame = frame; }
+    QRectF frame() const override { return m_frame; }
+    void setMouseZone(std::optional<QRectF> zone) override {
+        m_zone = zone;
+        ++zoneWrites;
+    }
+    std::optional<QRectF> mouseZone() const override { return m_zone; }
+    void orderFront() override { m_shown = true; }
+    void orderOut() override { m_shown = false; }
+    bool isShown() const override { return m_shown; }
+
+    int zoneWrites = 0;
+
+private:
+    QRectF m_frame;
+    std::optional<QRectF> m_zone;
+    bool m_shown = false;
+};
+
+// One 1440 × 900 screen (upward frame 0,0 – 1440,900), so the virtual notch is
+// (620, 868, 200, 32) and its centre x is 720.
+inline ScreenInfo mainScreen() {
+    return FakeScreenSource::plain(QStringLiteral("DUMMY0"), QRectF(0, 0, 1440, 900));
+}
+inline ScreenInfo rightScreen() {
+    return FakeScreenSource::plain(QStringLiteral("DUMMY1"), QRectF(1440, 0, 1280, 800));
+}
+// A screen with a camera housing 180 wide and 38 high.
+inline ScreenInfo notchedScreen() {
+    ScreenInfo s = FakeScreenSource::plain(QStringLiteral("Built-in"), QRectF(0, 0, 1512, 982));
+    s.safeTop = 38;
+    s.auxiliaryTopLeft = QRectF(0, 944, 666, 38);
+    s.auxiliaryTopRight = QRectF(846, 944, 666, 38);
+    return s;
+}
+
+// The shell's controller over fakes: settings, clock, scheduler, screens, windows, pointer,
+// drag contents, battery and sounds are all in the test's hands.
+class ShellFixture : public SettingsFixture {
+protected:
+    ShellFixture() {
+        settings = pristine();
+        screens.setScreens({mainScreen()});
+    }
+
+    NotchController& controller() {
+        if (!m_controller) {
+            NotchController::Deps deps{
+                *settings,
+                services,
+                clock,
+                scheduler,
+                screens,
+                sounds,
+                [this] { return pointer; },
+                [this] { return dragUrls; },
+                [this] { return battery; },
+                [this](ScreenNotch&) {
+                    auto window = std::make_unique<FakeIslandWindow>();
+                    windows.push_back(window.get());
+                    return window;
+                },
+            };
+            m_controller = std::make_unique<NotchController>(std::move(deps));
+        }
+        return *m_controller;
+    }
+    ScreenNotch& island(std::size_t i = 0) { return *controller().notch(i); }
+    FakeIslandWindow& windowOf(std::size_t i = 0) {
+        return static_cast<FakeIslandWindow&>(*island(i).window());
+    }
+
+    void moveTo(QPointF p) {
+        pointer = p;
+        controller().updateForMouse();
+    }
+    void clickAt(QPointF p) {
+        pointer = p;
+        controller().handleClick();
+    }
+    void dragTo(QPointF p) {
+        pointer = p;
+        controller().updateForDrag();
+    }
+    void advance(double seconds) {
+        scheduler.advance(std::chrono::milliseconds(qint64(seconds * 1000)));
+    }
+
+    // The top centre of the main screen, inside the notch strip and the compact island.
+    static constexpr QPointF kTopCentre{720, 895};
+    static constexpr QPointF kFarAway{100, 100};
+
+    std::unique_ptr<Settings> settings;
+    ShellServices services;
+    FakeScreenSource screens;
+    RecordingSystemSound systemSound;
+    QStringList playedFiles;
+    PeekSounds sounds{systemSound, [this](const QString& path) {
+                          playedFiles.append(path);
+                          return path.endsWith(QLatin1String(".wav"));
+                      }};
+    QPointF pointer{kFarAway};
+    QList<QUrl> dragUrls;
+    std::optional<BatterySample> battery;
+    std::vector<FakeIslandWindow*> windows;
+
+private:
+    std::unique_ptr<NotchController> m_controller;
+};
+
+// Counts every signal an object of ours emits.
+class SignalCounter {
+public:
+    explicit SignalCounter(QObject* watched) {
+        const QMetaObject* meta = watched->metaObject();
+        for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i) {
+            const QMetaMethod method = meta->method(i);
+            if (method.methodType() == QMetaMethod::Signal)
+                m_spies.push_back(std::make_unique<QSignalSpy>(watched, method));
+        }
+    }
+    int total() const {
+        int n = 0;
+        for (const auto& spy : m_spies)
+            n += int(spy->count());
+        return n;
+    }
+
+private:
+    std::vector<std::unique_ptr<QSignalSpy>> m_spies;
+};
+
+} // namespace nimbrel::test

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# The islands on two screens: one island per screen is logged, the pointer at the top centre
+# opens the island (seen on screen and in where clicks go), moving away closes it, a click
+# through the island window's transparent area reaches the window below, and turning one
+# output off rebuilds the islands with one log line.
+# Usage: shell_two_screens.sh <path to Nimbrel> [<folder for the screenshots>]
+# Runs its own two-screen X server (Xorg with the dummy driver) with a compositor.
+set -euo pipefail
+nimbrel="$1"
+shots="${2:-}"
+here="$(cd "$(dirname "$0")" && pwd)"
+
+if [ "${NIMBREL_E2E_INNER:-}" != 1 ]; then
+    NIMBREL_E2E_INNER=1 exec "$here/../env/with-test-env" --display dual --compositor -- \
+        bash "$0" "$@"
+fi
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+export HOME="$work" XDG_CONFIG_HOME="$work/.config" XDG_DATA_HOME="$work/.local/share"
+export QT_QPA_PLATFORM=xcb
+fail() { echo "FAIL: $*"; echo "--- log:"; cat "$work/log" 2>/dev/null || true; exit 1; }
+
+# A coloured desktop, and a plain window under the first screen's island that reports the
+# clicks it receives.
+xsetroot -solid '#3060a0'
+xev -geometry 600x400+340+0 -event button >"$work/xev" 2>&1 &
+pids+=($!)
+sleep 0.5
+
+"$nimbrel" >"$work/log" 2>&1 &
+pid=$!
+pids+=($pid)
+for _ in $(seq 100); do grep -q "sẵn sàng trên" "$work/log" && break; sleep 0.1; done
+grep -q "Nimbrel sẵn sàng trên 2 màn hình." "$work/log" || fail "not ready on two screens"
+grep -q "\[screen 0\] 'DUMMY0'" "$work/log" || fail "no island on DUMMY0"
+grep -q "\[screen 1\] 'DUMMY1'" "$work/log" || fail "no island on DUMMY1"
+[ "$(grep -c '\[screen ' "$work/log")" -eq 2 ] || fail "expected exactly two island lines"
+sleep 1
+
+# Raw pointer events, which the island follows, come from relative motion: an absolute
+# XTEST move alone is not reported by the server, so each move ends with a 1 px step.
+move() { xdotool mousemove "$1" "$2" mousemove_relative -- 1 0; }
+
+# The colour of one pixel of the root window, as "r,g,b".
+pixel() {
+    import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
+        sed -n '2p' | sed -E 's/^[^(]*\(([0-9]+),([0-9]+),([0-9]+).*/\1,\2,\3/'
+}
+shot() { [ -z "$shots" ] || import -window root "$shots/$1.png"; }
+
+# Closed: the desktop window shows 120 px below the top centre.
+move 640 400
+sleep 0.6
+closed=$(pixel 640 120)
+[ "$closed" != "0,0,0" ] || fail "island drawn open while closed ($closed)"
+shot closed
+
+# Pointer at the top centre of the first screen: that island opens, the other does not.
+move 640 2
+sleep 0.8
+shot open
+[ "$(pixel 640 120)" = "0,0,0" ] || fail "island not open under the pointer ($(pixel 640 120))"
+[ "$(pixel 1920 120)" != "0,0,0" ] || fail "the second screen's island opened too"
+# While open, the island takes the clicks in its zone: the window below gets none.
+: >"$work/xev"
+xdotool click 1
+sleep 0.3
+! grep -q ButtonPress "$work/xev" || fail "a click on the open island reached the window below"
+
+# Away from the island: it closes, and a click in the island window's transparent area
+# reaches the window below.
+move 640 300
+sleep 0.8
+shot closed-again
+[ "$(pixel 640 120)" != "0,0,0" ] || fail "island did not close"
+: >"$work/xev"
+xdotool click 1
+sleep 0.3
+grep -q ButtonPress "$work/xev" || fail "the click did not pass through to the window below"
+
+# One output off: one rebuild, one line.
+xrandr --output DUMMY1 --off
+sleep 1.5
+[ "$(grep -c 'Màn hình thay đổi -> dựng lại' "$work/log")" -eq 1 ] ||
+    fail "expected one rebuild line"
+grep -q "Màn hình thay đổi -> dựng lại 1 notch" "$work/log" || fail "rebuild did not leave one island"
+
+kill -TERM "$pid"
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 0 ] || fail "exit status $status"
+echo "ok: two islands, hover opens and closes, clicks pass through, one rebuild"
