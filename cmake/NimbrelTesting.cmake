@@ -36,3 +36,14 @@ function(nimbrel_add_test name)
         "endif()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${props}")
 endfunction()
+
+# Runs every test of the GoogleTest executable `name` alone (RUN_SERIAL): for suites that
+# move the real pointer or own display-wide selections.
+function(nimbrel_tests_run_serial name)
+    set(serial "${CMAKE_CURRENT_BINARY_DIR}/${name}_serial.cmake")
+    file(WRITE "${serial}"
+        "if(${name}_TESTS)\n"
+        "  set_tests_properties(\${${name}_TESTS} PROPERTIES RUN_SERIAL TRUE)\n"
+        "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${serial}")
+endfunction()

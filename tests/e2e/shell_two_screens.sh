@@ -55,6 +55,11 @@ pixel() {
 }
 shot() { [ -z "$shots" ] || import -window root "$shots/$1.png"; }
 
+# A second start hands its files to the running one and ends at once.
+touch "$work/friend.pokegift"
+timeout 10 "$nimbrel" "$work/friend.pokegift" >"$work/second" 2>&1 || fail "second start failed"
+grep -q "already running; handed over 1 file" "$work/second" || fail "second start did not hand over"
+
 # Closed: the desktop window shows 120 px below the top centre.
 move 640 400
 sleep 0.6
