@@ -24,9 +24,14 @@ sleep 3 # let start-up work settle
 ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
 hz=$(getconf CLK_TCK)
 rss_kb=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status")
+anon_kb=$(awk '/^RssAnon:/ {print $2}' "/proc/$pid/status")
+# Headless, Qt Quick draws through Mesa's software OpenGL (llvmpipe), whose libraries alone
+# are some 60 MB of resident file pages that a machine with a graphics driver does not load.
+softgl_kb=$(awk '/^[0-9a-f]+-/ {name=$6} /^Rss:/ && (name ~ /libLLVM|swrast_dri|llvmpipe/) {t+=$2} END {print t+0}' "/proc/$pid/smaps")
 before=$(ticks)
 sleep "$seconds"
 after=$(ticks)
 cpu=$(awk -v t=$((after - before)) -v hz="$hz" -v s="$seconds" 'BEGIN {printf "%.2f", 100 * t / hz / s}')
 echo "idle: CPU ${cpu} % of one core over ${seconds} s (target < 0.5 %)"
-echo "idle: resident memory after start $((rss_kb / 1024)) MB (target < 120 MB)"
+echo "idle: resident memory after start $((rss_kb / 1024)) MB (target < 120 MB), of which" \
+     "$((softgl_kb / 1024)) MB software OpenGL libraries; private (anonymous) $((anon_kb / 1024)) MB"
