@@ -1,11 +1,13 @@
 #include "app/Shell/AppDelegate.h"
 
+#include "app/Music/MusicController.h"
 #include "app/Settings/Settings.h"
 #include "app/Shell/NotchController.h"
 #include "app/Shell/NotchWindow.h"
 #include "app/Shell/PeekSounds.h"
 #include "app/Shell/ShellLog.h"
 #include "app/Shell/SoundFile.h"
+#include "platform/Http/HttpClient.h"
 #include "platform/Icons/QmlModules.h"
 #include "platform/IslandWindow/DragPasteboard.h"
 #include "platform/LoginItem/LoginItem.h"
@@ -17,6 +19,7 @@
 #include "platform/Time/Scheduler.h"
 
 #include <QCursor>
+#include <QDBusConnection>
 #include <QGuiApplication>
 #include <QQmlEngine>
 
@@ -30,8 +33,10 @@ AppDelegate::AppDelegate(Settings& settings, UserDefaults& defaults, QObject* pa
     : QObject(parent), m_settings(settings), m_defaults(defaults) {}
 
 AppDelegate::~AppDelegate() {
-    // Windows go before the engine that created their views.
+    // Windows go before the engine that created their views, and the islands before the
+    // controllers they read.
     m_notch.reset();
+    m_music.reset();
 }
 
 void AppDelegate::applicationDidFinishLaunching() {
@@ -42,10 +47,18 @@ void AppDelegate::applicationDidFinishLaunching() {
 
 void AppDelegate::startApp() {
     // The order of start-up is fixed; each feature inserts its start at its place here.
-    // Scheduled welcome, updater, focus-room opener, Pokémon switch, desktop encounters,
-    // lock screen, music, Bluetooth, weather, ticker, system monitor, system controls,
-    // battery centre, aquarium, clipboard history and equaliser start before the islands
-    // as their subsystems arrive.
+    // Scheduled welcome, updater, focus-room opener, Pokémon switch, desktop encounters and
+    // lock screen come first as their subsystems arrive.
+
+    // Now playing.
+    m_http = std::make_unique<HttpClient>();
+    m_music = std::make_unique<MusicController>(m_settings, Clock::system(), Scheduler::main(),
+                                                *m_http, QDBusConnection::sessionBus());
+    m_services.musicTitle = [this] { return m_music->now().title; };
+    m_music->start();
+
+    // Bluetooth, weather, ticker, system monitor, system controls, battery centre, aquarium,
+    // clipboard history and the equaliser follow here as their subsystems arrive.
 
     // The islands.
     m_engine = std::make_unique<QQmlEngine>();
@@ -102,6 +115,10 @@ void AppDelegate::startApp() {
     if (m_power)
         connect(m_power.get(), &PowerSource::changed, m_notch.get(),
                 [this] { m_notch->checkCharge(); });
+    // Track changes open the peek (the controller drops repeated keys).
+    connect(m_music.get(), &MusicController::nowChanged, m_notch.get(), [this] {
+        m_notch->noteTrack(m_music->now().trackKey(), m_music->now().title);
+    });
 
     // A gift file opened before the islands existed is shown now.
     showPendingPokemonGift();

@@ -14,6 +14,8 @@ class QQmlEngine;
 namespace nimbrel {
 
 class DragPasteboard;
+class HttpClient;
+class MusicController;
 class NotchController;
 class PeekSounds;
 class PointerMonitor;
@@ -39,6 +41,7 @@ public:
     void applicationWillTerminate();
 
     NotchController* notch() const { return m_notch.get(); }
+    MusicController* music() const { return m_music.get(); }
 
 private:
     void startApp();
@@ -48,6 +51,8 @@ private:
     UserDefaults& m_defaults;
     ShellServices m_services;
     GiftInbox m_gifts;
+    std::unique_ptr<HttpClient> m_http;
+    std::unique_ptr<MusicController> m_music;
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QtScreenSource> m_screens;
     std::unique_ptr<SystemSound> m_sound;

@@ -14,6 +14,14 @@ struct Config {
     // Defaults of every web request; a request may set tighter ones.
     static constexpr std::chrono::milliseconds kHttpTimeout{15000};
     static constexpr qint64 kHttpMaxResponseBytes = 8 * 1024 * 1024;
+
+    // Lyric services of the music controller, and the NetEase site origin sent as Referer.
+    static constexpr const char* kLyricsLrclibBase = "https://lrclib.net";
+    static constexpr const char* kLyricsNeteaseBase = "https://music.163.com";
+    static constexpr const char* kLyricsNeteaseOrigin = "https://music.163.com";
+    // The video service's thumbnail server and short-link host (artwork of video tracks).
+    static constexpr const char* kVideoThumbnailBase = "https://i.ytimg.com";
+    static constexpr const char* kVideoShortLinkHost = "youtu.be";
 };
 
 } // namespace nimbrel

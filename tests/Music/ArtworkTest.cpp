@@ -1,0 +1,189 @@
+#include "app/Music/Artwork.h"
+#include "platform/Http/HttpClient.h"
+#include "tests/Music/MusicFixture.h"
+#include "tests/support/HttpFixtureServer.h"
+#include "tests/support/TempHome.h"
+
+#include <QBuffer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace nimbrel {
+namespace {
+
+using test::HttpFixtureRoute;
+
+QByteArray png(int width, int height, QColor color) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+TEST(VideoId, PatternsTable) {
+    const QString id = QStringLiteral("dQw4w9WgXcQ");
+    struct Case {
+        const char* url;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"https://www.youtube.com/watch?v=dQw4w9WgXcQ", true},
+        {"https://www.youtube.com/watch?feature=share&v=dQw4w9WgXcQ&t=3", true},
+        {"https://youtu.be/dQw4w9WgXcQ?si=x", true},
+        {"https://www.youtube.com/live/dQw4w9WgXcQ", true},
+        {"https://www.youtube.com/embed/dQw4w9WgXcQ", true},
+        {"https://www.youtube.com/shorts/dQw4w9WgXcQ", true},
+        {"https://youtuXbe/dQw4w9WgXcQ", false}, // the host's dot is literal
+        {"https://example.com/watch?vv=dQw4w9WgXcQ", false},
+        {"https://www.youtube.com/watch?v=short", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        const auto found = Artwork::videoId(QString::fromUtf8(c.url), QStringLiteral("youtu.be"));
+        EXPECT_EQ(found.has_value(), c.matches) << c.url;
+        if (found && c.matches) {
+            EXPECT_EQ(*found, id) << c.url;
+        }
+    }
+    EXPECT_EQ(Artwork::thumbnailUrl(QUrl("https://thumbs.test"), id, "mqdefault").toString(),
+              QStringLiteral("https://thumbs.test/vi/dQw4w9WgXcQ/mqdefault.jpg"));
+}
+
+TEST(AverageColor, MeanWithBrightestChannelLifted) {
+    struct Case {
+        const char* name;
+        QImage image;
+        double r, g, b;
+    };
+    QImage halves(2, 1, QImage::Format_RGB32);
+    halves.setPixelColor(0, 0, Qt::black);
+    halves.setPixelColor(1, 0, QColor(255, 255, 255));
+    QImage dim(4, 4, QImage::Format_RGB32);
+    dim.fill(QColor(26, 51, 13)); // about (0.1, 0.2, 0.05)
+    QImage black(3, 3, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    QImage red(3, 3, QImage::Format_RGB32);
+    red.fill(QColor(255, 0, 0));
+    const Case cases[] = {
+        {"black stays black", black, 0, 0, 0},
+        {"dim is lifted to 0.4", dim, 0.204, 0.4, 0.102},
+        {"red", red, 1, 0, 0},
+        {"exact mean of two pixels", halves, 0.5, 0.5, 0.5},
+        {"no image gives white", QImage(), 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        const QColor color = Artwork::averageColor(c.image);
+        EXPECT_NEAR(color.redF(), c.r, 0.002) << c.name;
+        EXPECT_NEAR(color.greenF(), c.g, 0.002) << c.name;
+        EXPECT_NEAR(color.blueF(), c.b, 0.002) << c.name;
+    }
+}
+
+class ArtworkFetchTest : public ::testing::Test {
+protected:
+    ArtworkResult fetch(const NowPlaying& track) {
+        std::optional<ArtworkResult> result;
+        fetcher.fetch(track, previous, [&](ArtworkResult r) { result = std::move(r); });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 5000));
+        return result.value_or(ArtworkResult{});
+    }
+    static NowPlaying track(QString artUrl, QString url = {}, PlayerKind kind = PlayerKind::other) {
+        NowPlaying np;
+        np.title = QStringLiteral("T");
+        np.artUrl = std::move(artUrl);
+        np.url = std::move(url);
+        np.kind = kind;
+        return np;
+    }
+
+    test::TempHome home;
+    test::HttpFixtureServer server;
+    HttpClient http;
+    ArtworkFetcher fetcher{http, ArtworkHosts{server.baseUrl(), QStringLiteral("youtu.be")}};
+    QColor previous = QColor(10, 20, 30);
+};
+
+TEST_F(ArtworkFetchTest, LocalFileOnlyWhenRegularAndSmall) {
+    const QString good = home.writeFile("art/cover.png", png(8, 8, QColor(255, 0, 0)));
+    ArtworkResult r = fetch(track(QUrl::fromLocalFile(good).toString()));
+    ASSERT_FALSE(r.image.isNull());
+    EXPECT_EQ(r.color, QColor::fromRgbF(1, 0, 0));
+
+    const QString big = home.writeFile("art/big.png", QByteArray(Artwork::kMaxBytes + 1, 'x'));
+    const QString fifo = home.path() + "/art/fifo";
+    ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    for (const QString& path : {big, fifo, home.path() + "/art"}) {
+        r = fetch(track(QUrl::fromLocalFile(path).toString()));
+        EXPECT_TRUE(r.image.isNull()) << path.toStdString();
+        EXPECT_EQ(r.color, previous) << path.toStdString();
+    }
+}
+
+TEST_F(ArtworkFetchTest, DownloadedArtUrlWithCap) {
+    server.route("GET", "/cover.png", HttpFixtureRoute::ok(png(4, 4, Qt::blue), "image/png"));
+    EXPECT_FALSE(fetch(track(server.url("/cover.png").toString())).image.isNull());
+
+    server.route("GET", "/huge.png",
+                 HttpFixtureRoute::ok(QByteArray(Artwork::kMaxBytes + 10, 'x'), "image/png"));
+    const ArtworkResult r = fetch(track(server.url("/huge.png").toString()));
+    EXPECT_TRUE(r.image.isNull());
+    EXPECT_EQ(r.color, previous);
+}
+
+TEST_F(ArtworkFetchTest, ThumbnailFallsBackToTheSmallerName) {
+    const QString page = QStringLiteral("https://www.youtube.com/watch?v=dQw4w9WgXcQ");
+    // Too narrow: a placeholder, so the second name is tried.
+    server.route("GET", "/vi/dQw4w9WgXcQ/maxresdefault.jpg",
+                 HttpFixtureRoute::ok(png(120, 90, Qt::gray), "image/jpeg"));
+    server.route("GET", "/vi/dQw4w9WgXcQ/mqdefault.jpg",
+                 HttpFixtureRoute::ok(png(320, 180, Qt::green), "image/jpeg"));
+    ArtworkResult r = fetch(track({}, page, PlayerKind::browser));
+    ASSERT_FALSE(r.image.isNull());
+    EXPECT_EQ(r.image.width(), 320);
+    EXPECT_EQ(r.tabUrl, page);
+
+    server.route("GET", "/vi/dQw4w9WgXcQ/mqdefault.jpg", HttpFixtureRoute::withStatus(404));
+    r = fetch(track({}, page, PlayerKind::browser));
+    EXPECT_TRUE(r.image.isNull());
+    EXPECT_EQ(r.color, previous);
+
+    // Not a video page: no request, but the page is still remembered.
+    server.clearRequests();
+    r = fetch(track({}, QStringLiteral("https://example.com/page"), PlayerKind::browser));
+    EXPECT_TRUE(r.image.isNull());
+    EXPECT_EQ(r.tabUrl, QStringLiteral("https://example.com/page"));
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+class ArtworkControllerTest : public test::MusicFixture {};
+
+TEST_F(ArtworkControllerTest, OnlyTheLastTracksArtworkIsApplied) {
+    auto slow = HttpFixtureRoute::ok(png(4, 4, QColor(255, 0, 0)), "image/png");
+    slow.delay = std::chrono::milliseconds(300);
+    server.route("GET", "/a.png", slow);
+    server.route("GET", "/b.png", HttpFixtureRoute::ok(png(4, 4, QColor(0, 0, 255)), "image/png"));
+    PlayerState a = test::player(test::kMpv, "Playing", "A");
+    a.artUrl = server.url("/a.png").toString();
+    PlayerState b = test::player(test::kMpv, "Playing", "B");
+    b.artUrl = server.url("/b.png").toString();
+    startWith({a});
+    bus.players = {b};
+    nextPoll();
+    QTest::qWait(700);
+    EXPECT_EQ(controller().artworkColor(), QColor::fromRgbF(0, 0, 1));
+
+    // A track without a title clears the artwork and keeps the colour.
+    bus.players = {};
+    nextPoll();
+    EXPECT_TRUE(controller().artwork().isNull());
+    EXPECT_EQ(controller().artworkColor(), QColor::fromRgbF(0, 0, 1));
+}
+
+} // namespace
+} // namespace nimbrel

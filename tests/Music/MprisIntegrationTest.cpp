@@ -1,0 +1,163 @@
+#include "app/Music/MusicController.h"
+#include "app/Settings/Settings.h"
+#include "platform/Http/HttpClient.h"
+#include "platform/Storage/UserDefaults.h"
+#include "platform/Time/Clock.h"
+#include "platform/Time/ManualScheduler.h"
+#include "tests/support/HttpFixtureServer.h"
+#include "tests/support/TempHome.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusVariant>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace nimbrel {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A real player on the test environment's private session bus: mpv with its MPRIS script,
+// playing two tagged tones to a null audio output.
+class MprisIntegrationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+            GTEST_SKIP() << "no private session bus: run inside tests/env/with-test-env";
+        const QString mpvPath = QStandardPaths::findExecutable("mpv");
+        const QString soxPath = QStandardPaths::findExecutable("sox");
+        if (mpvPath.isEmpty() || soxPath.isEmpty() || !QFile::exists("/etc/mpv/scripts/mpris.so"))
+            GTEST_SKIP() << "mpv, mpv-mpris or sox is not installed";
+
+        for (const auto& [file, title] :
+             {std::pair{"one.ogg", "First Tone"}, std::pair{"two.ogg", "Second Tone"}}) {
+            QProcess sox;
+            sox.start(soxPath,
+                      {"-n", "-r", "44100", "-c", "2", "--add-comment",
+                       QStringLiteral("TITLE=%1").arg(title), "--add-comment", "ARTIST=Test Artist",
+                       "--add-comment", "ALBUM=Test Album", home.path() + '/' + file, "synth", "30",
+                       "sine", "440", "vol", "0.3"});
+            ASSERT_TRUE(sox.waitForFinished(10000));
+            ASSERT_EQ(sox.exitCode(), 0) << sox.readAllStandardError().toStdString();
+        }
+        mpv.setProgram(mpvPath);
+        mpv.setArguments({"--no-video", "--ao=null", "--no-terminal", "--idle=no",
+                          home.path() + "/one.ogg", home.path() + "/two.ogg"});
+        mpv.start();
+        ASSERT_TRUE(mpv.waitForStarted(5000));
+        // Ready once the player publishes the first track with its tags and length (before
+        // the file is loaded it shows the file name alone).
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                busName = findMpv();
+                if (busName.isEmpty())
+                    return false;
+                const auto meta = qdbus_cast<QVariantMap>(property("Metadata"));
+                return meta.value("xesam:title").toString() == "First Tone" &&
+                       meta.value("mpris:length").toLongLong() > 0 &&
+                       property("PlaybackStatus").toString() == "Playing";
+            },
+            10000))
+            << "mpv did not appear on the bus";
+    }
+
+    void TearDown() override {
+        if (mpv.state() != QProcess::NotRunning) {
+            mpv.terminate();
+            if (!mpv.waitForFinished(3000))
+                mpv.kill();
+            mpv.waitForFinished(1000);
+        }
+    }
+
+    static QString findMpv() {
+        const auto names = QDBusConnection::sessionBus().interface()->registeredServiceNames();
+        for (const QString& n : names.value()) {
+            if (n.startsWith("org.mpris.MediaPlayer2.mpv"))
+                return n;
+        }
+        return {};
+    }
+
+    QVariant property(const QString& name) const {
+        QDBusMessage get = QDBusMessage::createMethodCall(busName, "/org/mpris/MediaPlayer2",
+                                                          "org.freedesktop.DBus.Properties", "Get");
+        get.setArguments({"org.mpris.MediaPlayer2.Player", name});
+        const QDBusMessage reply = QDBusConnection::sessionBus().call(get, QDBus::Block, 2000);
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+            return {};
+        return reply.arguments().first().value<QDBusVariant>().variant();
+    }
+
+    test::TempHome home;
+    QProcess mpv;
+    QString busName;
+};
+
+TEST_F(MprisIntegrationTest, ReadsAndDrivesARealPlayer) {
+    MemoryUserDefaults defaults;
+    ManualClock settingsClock;
+    ManualScheduler settingsScheduler(settingsClock);
+    SettingsEnvironment env;
+    env.defaults = &defaults;
+    env.clock = &settingsClock;
+    env.scheduler = &settingsScheduler;
+    env.paths = Paths::fromEnvironment(QProcessEnvironment::systemEnvironment());
+    Settings settings(Settings::Template{}, env);
+    test::HttpFixtureServer services; // lyric lookups stay on the loopback
+    HttpClient http;
+    MusicEndpoints endpoints;
+    endpoints.lyrics = {services.baseUrl(), services.baseUrl(), "http://127.0.0.1"};
+    endpoints.artwork = {services.baseUrl(), "youtu.be"};
+    MusicController controller(settings, Clock::system(), Scheduler::main(), http,
+                               QDBusConnection::sessionBus(), endpoints);
+
+    QStringList keys;
+    QObject::connect(&controller, &MusicController::nowChanged, [&] {
+        const QString key = controller.now().trackKey();
+        if (keys.isEmpty() || keys.last() != key)
+            keys.append(key);
+    });
+
+    // The first poll runs at start.
+    controller.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller.now().title.isEmpty(); }, 1000));
+    const NowPlaying first = controller.now();
+    EXPECT_EQ(first.title, QStringLiteral("First Tone"));
+    EXPECT_EQ(first.artist, QStringLiteral("Test Artist"));
+    EXPECT_EQ(first.album, QStringLiteral("Test Album"));
+    EXPECT_NEAR(first.duration, 30, 0.5);
+    EXPECT_TRUE(first.isPlaying);
+    EXPECT_TRUE(first.canSeek());
+
+    controller.playPause();
+    EXPECT_FALSE(controller.now().isPlaying);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return property("PlaybackStatus") == "Paused"; }, 3000));
+
+    controller.seek(10);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return std::abs(property("Position").toLongLong() / 1e6 - 10) < 0.5; }, 3000));
+    // Polls after the seek keep the position the player now reports.
+    QTest::qWait(int(MusicController::kPollInterval.count()) + 200);
+    EXPECT_NEAR(controller.liveElapsedNow(), 10, 0.5);
+    EXPECT_FALSE(controller.now().isPlaying);
+
+    const qsizetype changesBefore = keys.size();
+    controller.nextTrack();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return controller.now().title == QStringLiteral("Second Tone"); }, 4000));
+    QTest::qWait(int(MusicController::kPollInterval.count()) * 2);
+    EXPECT_EQ(keys.size() - changesBefore, 1) << keys.join(" / ").toStdString();
+}
+
+} // namespace
+} // namespace nimbrel

@@ -1,0 +1,353 @@
+#include "app/Music/MusicController.h"
+#include "app/Music/LyricTiming.h"
+#include "tests/Music/MusicFixture.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace nimbrel {
+namespace {
+
+using namespace std::chrono_literals;
+using test::kChromium;
+using test::kCider;
+using test::kMpv;
+using test::kSpotify;
+using test::player;
+
+class MusicControllerTest : public test::MusicFixture {};
+
+TEST_F(MusicControllerTest, FirstPollPublishesTheTrackAndPollsEveryInterval) {
+    QSignalSpy changes(&controller(), &MusicController::nowChanged);
+    startWith({player(kMpv, "Playing", "Song")});
+    EXPECT_EQ(controller().now().title, QStringLiteral("Song"));
+    EXPECT_TRUE(controller().now().isPlaying);
+    EXPECT_DOUBLE_EQ(controller().now().duration, 200);
+    EXPECT_TRUE(controller().nowChangeAnimated());
+    EXPECT_EQ(changes.size(), 1);
+
+    // One reading in flight at a time: a tick while waiting asks for nothing more.
+    scheduler.advance(MusicController::kPollInterval);
+    scheduler.advance(MusicController::kPollInterval);
+    EXPECT_EQ(bus.pendingReads.size(), 1);
+    bus.players[0].positionUs = 3'000'000; // the player moved as predicted
+    EXPECT_EQ(bus.answerReads(), 1);
+    EXPECT_EQ(changes.size(), 1) << "a steady reading republishes nothing";
+}
+
+TEST_F(MusicControllerTest, MusicSwitchEmptiesAtOnceAndPollsWhenBack) {
+    startWith({player(kMpv, "Playing", "Song")});
+    settings->setMusicEnabled(false);
+    scheduler.runDue();
+    EXPECT_TRUE(controller().now().title.isEmpty());
+    scheduler.advance(5s);
+    EXPECT_TRUE(bus.pendingReads.isEmpty()) << "no polls while music is off";
+
+    settings->setMusicEnabled(true);
+    scheduler.runDue();
+    EXPECT_EQ(bus.answerReads(), 1);
+    EXPECT_EQ(controller().now().title, QStringLiteral("Song"));
+}
+
+TEST(MusicRoute, PrecedenceTable) {
+    const QList<PlayerState> all = {player(kSpotify, "Paused", "S"), player(kCider, "Paused", "C"),
+                                    player(kMpv, "Paused", "M")};
+    const QList<PlayerState> noCider = {player(kSpotify, "Paused", "S"),
+                                        player(kMpv, "Paused", "M")};
+    auto nowFrom = [](const QString& bus) {
+        return recordFrom(player(bus, "Playing", "T"), 1);
+    };
+    struct Case {
+        const char* name;
+        NowPlaying now;
+        MusicSource source;
+        QList<PlayerState> players;
+        std::optional<QString> expected;
+    };
+    const Case cases[] = {
+        {"the track's own player beats the source", nowFrom(kSpotify), MusicSource::appleMusic, all,
+         kSpotify},
+        {"Music track with source spotify", nowFrom(kCider), MusicSource::spotify, all, kCider},
+        {"system: the track's player", nowFrom(kMpv), MusicSource::system, all, kMpv},
+        {"system, nothing playing: most recent player",
+         NowPlaying{},
+         MusicSource::system,
+         {player(kMpv, "Paused", "M")},
+         kMpv},
+        {"named source, nothing playing", NowPlaying{}, MusicSource::spotify, all, kSpotify},
+        {"automatic, nothing playing: Music", NowPlaying{}, MusicSource::automatic, all, kCider},
+        {"a named player that is not running gets nothing", NowPlaying{}, MusicSource::automatic,
+         noCider, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        PlayerActivity activity;
+        activity.note(c.players, 1);
+        EXPECT_EQ(routeTarget(c.now, c.source, c.players, activity), c.expected) << c.name;
+    }
+}
+
+TEST_F(MusicControllerTest, PlayPauseFlipsAtOnceAndPollsSoon) {
+    PlayerState paused = player(kMpv, "Paused", "Song");
+    paused.positionUs = 30'000'000;
+    paused.rate = 0;
+    startWith({paused});
+    ASSERT_DOUBLE_EQ(controller().now().rate, 0);
+
+    controller().playPause();
+    ASSERT_EQ(bus.sent.size(), 1);
+    EXPECT_EQ(bus.sent[0], std::make_pair(kMpv, PlayerCommand::PlayPause));
+    EXPECT_TRUE(controller().now().isPlaying);
+    EXPECT_DOUBLE_EQ(controller().now().rate, 1);
+
+    // The early poll comes well before the next tick, and the position already moves.
+    scheduler.advance(MusicController::kSyncSoonDelay);
+    EXPECT_EQ(bus.pendingReads.size(), 1);
+    EXPECT_NEAR(controller().liveElapsedNow(), 30.35, 1e-6);
+}
+
+TEST_F(MusicControllerTest, SeekClampsRoundsAndHolds) {
+    struct Case {
+        double requested;
+        qint64 sentUs;
+        double localElapsed;
+    };
+    const Case cases[] = {{61.5, 62'000'000, 61.5}, {-5, 0, 0}, {500, 199'000'000, 199}};
+    startWith({player(kMpv, "Playing", "Song")});
+    for (const Case& c : cases) {
+        bus.positionsSet.clear();
+        controller().seek(c.requested);
+        ASSERT_EQ(bus.positionsSet.size(), 1) << c.requested;
+        EXPECT_EQ(std::get<0>(bus.positionsSet[0]), kMpv);
+        EXPECT_EQ(std::get<1>(bus.positionsSet[0]), QStringLiteral("/track/1"));
+        EXPECT_EQ(std::get<2>(bus.positionsSet[0]), c.sentUs) << c.requested;
+        EXPECT_DOUBLE_EQ(controller().now().elapsed, c.localElapsed) << c.requested;
+    }
+
+    // The player still reports the old position: the seek stands for the hold.
+    controller().seek(61.5);
+    scheduler.advance(MusicController::kSyncSoonDelay);
+    bus.answerReads();
+    EXPECT_NEAR(controller().liveElapsedNow(), 61.85, 1e-6);
+}
+
+TEST_F(MusicControllerTest, SeekFallsBackToRelativeSeekAndSkipsPlayersThatCannot) {
+    PlayerState noTrackId = player(kMpv, "Paused", "Song");
+    noTrackId.trackId.clear();
+    noTrackId.positionUs = 50'000'000;
+    startWith({noTrackId});
+    controller().seek(20);
+    ASSERT_EQ(bus.seeks.size(), 1);
+    EXPECT_EQ(bus.seeks[0].second, -30'000'000);
+
+    PlayerState cannot = player(kChromium, "Playing", "Video", "Chromium");
+    cannot.canSeek = false;
+    bus.players = {cannot};
+    nextPoll();
+    bus.seeks.clear();
+    controller().seek(20);
+    EXPECT_TRUE(bus.seeks.isEmpty());
+    EXPECT_TRUE(bus.positionsSet.isEmpty());
+}
+
+TEST_F(MusicControllerTest, BrowserTabActions) {
+    PlayerState tab = player(kChromium, "Playing", "Video", "Chromium");
+    tab.url = QStringLiteral("https://www.youtube.com/watch?v=abcdefghijk");
+    startWith({tab});
+    controller().openNowPlayingTab();
+    ASSERT_EQ(bus.sent.size(), 1);
+    EXPECT_EQ(bus.sent[0], std::make_pair(kChromium, PlayerCommand::Raise));
+
+    controller().closeNowPlaying();
+    ASSERT_EQ(bus.sent.size(), 2);
+    EXPECT_EQ(bus.sent[1], std::make_pair(kChromium, PlayerCommand::Pause));
+    EXPECT_TRUE(controller().now().title.isEmpty());
+
+    // Not a browser: no raise; a paused player is not sent anything on close.
+    bus.players = {player(kMpv, "Paused", "Song")};
+    nextPoll();
+    bus.sent.clear();
+    controller().openNowPlayingTab();
+    controller().closeNowPlaying();
+    EXPECT_TRUE(bus.sent.isEmpty());
+}
+
+TEST_F(MusicControllerTest, FollowUpsOfTrackChangeDurationAndJump) {
+    PlayerState p = player(kMpv, "Playing", "Song");
+    p.lengthUs = 0;
+    p.artUrl = server.url("/art.png").toString();
+    startWith({p});
+    ASSERT_TRUE(server.waitForRequests(2)); // the artwork and the exact lyric lookup
+    auto count = [&](const char* path) {
+        int n = 0;
+        for (const auto& r : server.requests())
+            n += r.path() == path;
+        return n;
+    };
+    EXPECT_EQ(count("/art.png"), 1);
+    // The new track's calibration.
+    scheduler.advance(MusicController::kCalibrationDelay);
+    EXPECT_EQ(bus.positionReads, 1);
+    bus.answerPosition(std::nullopt);
+    QTest::qWait(100);
+    const int lookupsBefore = count("/api/get");
+    EXPECT_GE(lookupsBefore, 1);
+
+    // Duration arrives: a new lookup and a calibration, no artwork.
+    p.lengthUs = 200'000'000;
+    bus.players = {p};
+    nextPoll();
+    scheduler.advance(MusicController::kCalibrationDelay);
+    EXPECT_EQ(bus.positionReads, 2);
+    bus.answerPosition(std::nullopt);
+    QTest::qWait(200);
+    EXPECT_GT(count("/api/get"), lookupsBefore);
+    EXPECT_EQ(count("/art.png"), 1);
+
+    // The position jumps inside the player, more than 3 s after the last anchor: only a
+    // calibration.
+    const int lookups = count("/api/get");
+    p.positionUs = 150'000'000;
+    bus.players = {p};
+    scheduler.advance(3s);
+    bus.answerReads();
+    scheduler.advance(MusicController::kCalibrationDelay);
+    EXPECT_EQ(bus.positionReads, 3);
+    QTest::qWait(100);
+    EXPECT_EQ(count("/api/get"), lookups);
+    EXPECT_EQ(count("/art.png"), 1);
+}
+
+TEST_F(MusicControllerTest, CalibrationKeepsOnlyPlausibleOffsets) {
+    struct Case {
+        double difference;
+        double expected;
+    };
+    // Starting from a sync of 1.0: inside the window the measurement replaces it.
+    const Case cases[] = {{2.9, 2.9}, {-0.5, 0}, {3.0, 1.0}, {-0.8, 1.0}, {0, 0}};
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(LyricTiming::calibratedSync(1.0, c.difference), c.expected)
+            << c.difference;
+
+    // Through the controller: the player runs 1.5 s ahead of the prediction.
+    startWith({player(kMpv, "Playing", "Song")});
+    scheduler.advance(MusicController::kCalibrationDelay);
+    ASSERT_EQ(bus.pendingPositions.size(), 1);
+    const double live = controller().liveElapsedNow();
+    bus.answerPosition(qint64((live + 1.5) * 1e6));
+    EXPECT_NEAR(controller().lyricsSync(), 1.5, 1e-6);
+
+    // A second request while one runs changes nothing.
+    controller().calibrateLyricsSync();
+    controller().calibrateLyricsSync();
+    scheduler.advance(MusicController::kCalibrationDelay);
+    controller().calibrateLyricsSync();
+    scheduler.advance(MusicController::kCalibrationDelay);
+    EXPECT_EQ(bus.positionReads, 2);
+}
+
+TEST_F(MusicControllerTest, BrowsersGetLyricsOnlyForMusicSitesAndNoCalibration) {
+    auto lookups = [&] {
+        int n = 0;
+        for (const auto& r : server.requests())
+            n += r.path() == "/api/get";
+        return n;
+    };
+    PlayerState video = player(kChromium, "Playing", "Some video", "Chromium");
+    video.artist.clear();
+    startWith({video});
+    scheduler.advance(MusicController::kCalibrationDelay);
+    QTest::qWait(100);
+    EXPECT_EQ(lookups(), 0);
+    EXPECT_EQ(bus.positionReads, 0);
+    EXPECT_DOUBLE_EQ(controller().lyricsSync(), 0);
+
+    // A music site names artist, album and length: lyrics yes, calibration still no.
+    bus.players = {player(kChromium, "Playing", "Song", "Chromium")};
+    nextPoll();
+    ASSERT_TRUE(server.waitForRequests(1));
+    EXPECT_EQ(lookups(), 1);
+    scheduler.advance(MusicController::kCalibrationDelay);
+    EXPECT_EQ(bus.positionReads, 0);
+}
+
+TEST_F(MusicControllerTest, CurrentLineWithLeadAndSync) {
+    server.route("GET", "/api/get",
+                 test::HttpFixtureRoute::ok(R"({"syncedLyrics":"[00:10.00]One\n[00:20.00]"})",
+                                            "application/json"));
+    PlayerState p = player(kMpv, "Paused", "Song");
+    startWith({p});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller().lyrics().size() == 2; }, 3000));
+
+    struct Case {
+        double position;
+        int index;
+        std::optional<QString> text;
+    };
+    const Case cases[] = {{9.9, 0, QStringLiteral("One")},
+                          {9.8, -1, std::nullopt},
+                          {19.9, 1, QStringLiteral("\u266A")}};
+    for (const Case& c : cases) {
+        p.positionUs = qint64(c.position * 1e6);
+        bus.players = {p};
+        nextPoll();
+        EXPECT_EQ(controller().currentLyricIndex(clock.now()), c.index) << c.position;
+        EXPECT_EQ(controller().currentLyric(clock.now()), c.text) << c.position;
+    }
+    // The same lines with a sync of 0.5 (pure rule).
+    EXPECT_EQ(LyricTiming::lineIndexAt(controller().lyrics(), LyricTiming::lyricTimeFor(9.4, 0.5)),
+              0);
+
+    settings->setLyricsEnabled(false);
+    EXPECT_EQ(controller().currentLyricIndex(clock.now()), -1);
+}
+
+TEST_F(MusicControllerTest, LateLyricsAreCachedButNotShownForAnotherTrack) {
+    auto slow =
+        test::HttpFixtureRoute::ok(R"({"syncedLyrics":"[00:01.00]A line"})", "application/json");
+    slow.delay = 300ms;
+    server.route("GET", "/api/get", slow);
+    startWith({player(kMpv, "Playing", "A")});
+    ASSERT_TRUE(server.waitForRequests(1));
+    server.route("GET", "/api/get", test::HttpFixtureRoute::withStatus(404));
+    bus.players = {player(kMpv, "Playing", "B")};
+    nextPoll();
+    QTest::qWait(600);
+    EXPECT_TRUE(controller().lyrics().isEmpty());
+
+    // Back to A: the cached lines come at once, without a request.
+    server.clearRequests();
+    bus.players = {player(kMpv, "Playing", "A")};
+    nextPoll();
+    ASSERT_EQ(controller().lyrics().size(), 1);
+    QTest::qWait(100);
+    int lookups = 0;
+    for (const auto& r : server.requests())
+        lookups += r.path() == "/api/get";
+    EXPECT_EQ(lookups, 0);
+}
+
+TEST(LyricsCacheTest, EmptiesWhenAStoreFindsMoreThanTheLimit) {
+    LyricsCache cache;
+    for (int i = 0; i <= LyricsCache::kLimit; ++i)
+        cache.store(QString::number(i), {});
+    EXPECT_EQ(cache.size(), LyricsCache::kLimit + 1);
+    cache.store(QStringLiteral("next"), {{1, QStringLiteral("x")}});
+    EXPECT_EQ(cache.size(), 1);
+    ASSERT_NE(cache.find(QStringLiteral("next")), nullptr);
+}
+
+TEST(LyricsKey, WholeSecondsAndEscapedParts) {
+    NowPlaying np;
+    np.title = QStringLiteral("Song");
+    np.artist = QStringLiteral("Artist");
+    np.album = QStringLiteral("Album");
+    np.duration = 215.5;
+    EXPECT_EQ(MusicController::lyricsKey(np), QStringLiteral("Song|Artist|Album|216"));
+    np.title = QStringLiteral("So|ng");
+    EXPECT_EQ(MusicController::lyricsKey(np), QStringLiteral("So\\|ng|Artist|Album|216"));
+}
+
+} // namespace
+} // namespace nimbrel
