@@ -1,10 +1,14 @@
 #include "EntryLoader.h"
 
+#include "app/Agent/HookCommand.h"
+
 #include <dlfcn.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 namespace nimbrel::entry {
 
@@ -20,6 +24,17 @@ std::string executableDir() {
 
 std::string appLibraryPath(const std::string& exeDir) {
     return exeDir + "/../lib/nimbrel/" + kAppLibraryName;
+}
+
+bool isHookInvocation(int argc, char** argv) {
+    return argc > 1 && argv[1] && std::strcmp(argv[1], "hook") == 0;
+}
+
+int runHook(int argc, char** argv) {
+    std::vector<std::string> args;
+    for (int i = 2; i < argc; ++i)
+        args.emplace_back(argv[i] ? argv[i] : "");
+    return runHookCommand(args);
 }
 
 int runApplication(int argc, char** argv) {

@@ -15,6 +15,12 @@ std::string executableDir();
 // relative place in the build tree and after installation.
 std::string appLibraryPath(const std::string& exeDir);
 
+// True when the first argument after the program name is exactly "hook": the coding agents'
+// hook command, which runs without loading the application library.
+bool isHookInvocation(int argc, char** argv);
+// Runs the hook command with the arguments after "hook". Always returns 0.
+int runHook(int argc, char** argv);
+
 // Loads the application library and runs its main. Prints a clear message on standard
 // error and returns a non-zero status when the library or its entry cannot be loaded.
 int runApplication(int argc, char** argv);

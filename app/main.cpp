@@ -3,5 +3,7 @@
 #include "EntryLoader.h"
 
 int main(int argc, char** argv) {
+    if (nimbrel::entry::isHookInvocation(argc, argv))
+        return nimbrel::entry::runHook(argc, argv);
     return nimbrel::entry::runApplication(argc, argv);
 }

@@ -1,5 +1,7 @@
 #include "app/Shell/AppDelegate.h"
 
+#include "app/Agent/AgentMonitor.h"
+#include "app/Agent/TranscriptReader.h"
 #include "app/Music/MusicController.h"
 #include "app/Settings/Settings.h"
 #include "app/Shell/NotchController.h"
@@ -35,6 +37,7 @@ AppDelegate::AppDelegate(Settings& settings, UserDefaults& defaults, QObject* pa
 AppDelegate::~AppDelegate() {
     // Windows go before the engine that created their views, and the islands before the
     // controllers they read.
+    m_agents.reset();
     m_notch.reset();
     m_music.reset();
 }
@@ -54,7 +57,9 @@ void AppDelegate::startApp() {
     m_http = std::make_unique<HttpClient>();
     m_music = std::make_unique<MusicController>(m_settings, Clock::system(), Scheduler::main(),
                                                 *m_http, QDBusConnection::sessionBus());
-    m_services.musicTitle = [this] { return m_music->now().title; };
+    m_services.musicTitle = [this] {
+        return m_music->now().title;
+    };
     m_music->start();
 
     // Bluetooth, weather, ticker, system monitor, system controls, battery centre, aquarium,
@@ -116,9 +121,30 @@ void AppDelegate::startApp() {
         connect(m_power.get(), &PowerSource::changed, m_notch.get(),
                 [this] { m_notch->checkCharge(); });
     // Track changes open the peek (the controller drops repeated keys).
-    connect(m_music.get(), &MusicController::nowChanged, m_notch.get(), [this] {
-        m_notch->noteTrack(m_music->now().trackKey(), m_music->now().title);
+    connect(m_music.get(), &MusicController::nowChanged, m_notch.get(),
+            [this] { m_notch->noteTrack(m_music->now().trackKey(), m_music->now().title); });
+
+    // Coding agents: their alerts peek and sound; their counts shape the closed island.
+    m_transcripts = std::make_unique<TranscriptReader>(AgentPaths::homeDir());
+    m_agents = std::make_unique<AgentMonitor>(AgentMonitor::Config::fromHome(), Clock::system(),
+                                              Scheduler::main(), *m_transcripts);
+    m_agents->setOnAlert([this](const AgentSession& session, AgentState state) {
+        auto text = [](const std::optional<std::string>& value) -> std::optional<QString> {
+            if (!value)
+                return std::nullopt;
+            return QString::fromStdString(*value);
+        };
+        m_notch->handleAgentAlert(AgentAlert{text(session.title), text(session.message),
+                                             text(projectNameOf(session.project))},
+                                  state);
     });
+    m_services.agentWaitingCount = [this] {
+        return m_agents->waitingCount();
+    };
+    m_services.agentHasActive = [this] {
+        return m_agents->hasActive();
+    };
+    m_agents->start();
 
     // A gift file opened before the islands existed is shown now.
     showPendingPokemonGift();

@@ -13,6 +13,7 @@ class QQmlEngine;
 
 namespace nimbrel {
 
+class AgentMonitor;
 class DragPasteboard;
 class HttpClient;
 class MusicController;
@@ -23,6 +24,7 @@ class PowerSource;
 class QtScreenSource;
 class Settings;
 class SystemSound;
+class TranscriptReader;
 class UserDefaults;
 
 // The application's one delegate: owns the long-lived controllers, starts the features in
@@ -61,6 +63,8 @@ private:
     std::unique_ptr<PointerMonitor> m_pointer;
     std::unique_ptr<DragPasteboard> m_drag;
     std::unique_ptr<NotchController> m_notch;
+    std::unique_ptr<TranscriptReader> m_transcripts;
+    std::unique_ptr<AgentMonitor> m_agents;
     // The game's gift preview; set when the game store starts.
     std::function<void(const QString&)> m_previewGift;
 };

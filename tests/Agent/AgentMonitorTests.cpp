@@ -1,0 +1,309 @@
+// The monitor end to end: queue at start, live events over the socket, alerts, titles,
+// question checks and token counts, with a manual clock and a fake transcript source.
+#include "app/Agent/AgentMonitor.h"
+#include "app/Agent/EventSender.h"
+#include "platform/Time/ManualClock.h"
+#include "platform/Time/ManualScheduler.h"
+#include "tests/support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <sys/stat.h>
+
+#include <condition_variable>
+#include <map>
+#include <mutex>
+
+using namespace nimbrel;
+using namespace std::chrono_literals;
+
+namespace {
+
+class FakeTranscripts final : public TranscriptSource {
+public:
+    std::optional<std::string> title(const std::string& path) override {
+        const std::lock_guard lock(mutex);
+        titleReads.push_back(path);
+        return lookup(titles, path);
+    }
+    std::optional<std::string> latestAssistantText(const std::string& path) override {
+        std::unique_lock lock(mutex);
+        released.wait(lock, [this] { return !holdAnswers; });
+        return lookup(answers, path);
+    }
+    void setHoldAnswers(bool hold) {
+        {
+            const std::lock_guard lock(mutex);
+            holdAnswers = hold;
+        }
+        released.notify_all();
+    }
+    std::optional<std::int64_t> newUsageTokens(const std::string& path) override {
+        const std::lock_guard lock(mutex);
+        ++tokenReads;
+        const auto it = tokens.find(path);
+        if (it == tokens.end())
+            return std::nullopt;
+        const std::int64_t n = it->second;
+        it->second = 0; // only what was added since the last look
+        return n;
+    }
+    std::optional<std::string> codexRolloutPath(const std::string&,
+                                                const std::optional<std::string>&) override {
+        return std::nullopt;
+    }
+    std::optional<std::int64_t> newCodexUsageTokens(const std::string&) override {
+        return std::nullopt;
+    }
+
+    std::mutex mutex;
+    std::map<std::string, std::string> titles;
+    std::map<std::string, std::string> answers;
+    std::map<std::string, std::int64_t> tokens;
+    std::vector<std::string> titleReads;
+    int tokenReads = 0;
+    // While set, answers wait: a question check then finishes only when the test says so.
+    bool holdAnswers = false;
+    std::condition_variable released;
+
+private:
+    static std::optional<std::string> lookup(const std::map<std::string, std::string>& map,
+                                             const std::string& key) {
+        const auto it = map.find(key);
+        return it == map.end() ? std::nullopt : std::optional(it->second);
+    }
+};
+
+struct Alert {
+    std::string id;
+    AgentState state;
+};
+
+class Monitor : public ::testing::Test {
+protected:
+    Monitor() {
+        config.homeDir = home.path().toStdString();
+        config.baseDir = config.homeDir + "/.nimbrel";
+        config.socketPath = config.baseDir + "/agents.sock";
+        config.queueDir = config.baseDir + "/queue";
+    }
+    std::unique_ptr<AgentMonitor> make() {
+        auto monitor = std::make_unique<AgentMonitor>(config, clock, scheduler, transcripts);
+        monitor->setOnAlert([this](const AgentSession& s, AgentState state) {
+            alerts.push_back({s.id, state});
+        });
+        return monitor;
+    }
+    EpochSeconds now() const {
+        return static_cast<double>(clock.now().toMSecsSinceEpoch()) / 1000.0;
+    }
+    void send(const AgentEvent& e) {
+        ASSERT_TRUE(EventSender::writeToSocket(encodeEvent(e) + "\n", config.socketPath));
+    }
+    // Runs the event loop until `done` holds (background results arrive through it).
+    static bool waitUntil(const std::function<bool()>& done) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done() && timer.elapsed() < 3000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(2);
+        }
+        return done();
+    }
+    // Lets any stray background work land, for checks that something did not happen.
+    static void settle() {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 150)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    static AgentEvent ev(const std::string& id, AgentKind kind, const std::string& name) {
+        return {id, kind, name, {}, {}, {}, {}, 0};
+    }
+    static std::optional<AgentState> stateOf(const AgentMonitor& m, const std::string& id) {
+        for (const AgentSession& s : m.sessions())
+            if (s.id == id)
+                return s.state;
+        return std::nullopt;
+    }
+
+    QTemporaryDir home;
+    AgentMonitor::Config config;
+    ManualClock clock;
+    ManualScheduler scheduler{clock};
+    FakeTranscripts transcripts;
+    std::vector<Alert> alerts;
+};
+
+} // namespace
+
+TEST_F(Monitor, QueuedEventsAreAppliedAtTheirOwnTimeWithoutAlerts) {
+    AgentEvent recent = ev("recent", AgentKind::claude, "Notification");
+    recent.timestamp = now() - 20;
+    recent.transcriptPath = "/t/recent";
+    AgentEvent old = ev("old", AgentKind::claude, "Notification");
+    old.timestamp = now() - 600;
+    EventSender::writeToQueue(encodeEvent(recent) + "\n", config.queueDir, recent.timestamp);
+    EventSender::writeToQueue(encodeEvent(old) + "\n", config.queueDir, old.timestamp);
+    ::chmod(config.baseDir.c_str(), 0755);
+    auto monitor = make();
+    monitor->start();
+    monitor->start(); // only the first call counts
+    struct stat st {};
+    ASSERT_EQ(::stat(config.baseDir.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u) << "the channel's folder is private again";
+    ASSERT_EQ(monitor->sessions().size(), 1u);
+    EXPECT_EQ(monitor->sessions()[0].id, "recent");
+    EXPECT_EQ(monitor->sessions()[0].updatedAt, recent.timestamp);
+    EXPECT_EQ(monitor->waitingCount(), 1);
+    EXPECT_EQ(scheduler.pendingCount(), 1u) << "one prune timer";
+    settle();
+    EXPECT_TRUE(alerts.empty());
+    EXPECT_TRUE(transcripts.titleReads.empty()) << "queued events start no title reads";
+}
+
+TEST_F(Monitor, AlertsOnlyOnChangesIntoWaitingOrDone) {
+    auto monitor = make();
+    monitor->start();
+    send(ev("c", AgentKind::codex, "PermissionRequest"));
+    ASSERT_TRUE(waitUntil([&] { return alerts.size() == 1; }));
+    send(ev("c", AgentKind::codex, "PermissionRequest"));
+    send(ev("c", AgentKind::codex, "PreToolUse"));
+    ASSERT_TRUE(waitUntil([&] { return stateOf(*monitor, "c") == AgentState::working; }));
+    send(ev("c", AgentKind::codex, "Stop"));
+    ASSERT_TRUE(waitUntil([&] { return alerts.size() == 2; }));
+    EXPECT_EQ(alerts[0].state, AgentState::waiting);
+    EXPECT_EQ(alerts[1].state, AgentState::done);
+    send(ev("c", AgentKind::codex, "SessionStart"));
+    ASSERT_TRUE(waitUntil([&] { return stateOf(*monitor, "c") == AgentState::registered; }));
+    settle();
+    EXPECT_EQ(alerts.size(), 2u);
+}
+
+TEST_F(Monitor, ClaudeStopEndingInAQuestionBecomesOneWaitingAlert) {
+    transcripts.answers["/t/q"] = "All green. Shall I run the tests?";
+    auto monitor = make();
+    monitor->start();
+    AgentEvent stop = ev("q", AgentKind::claude, "Stop");
+    stop.transcriptPath = "/t/q";
+    send(stop);
+    ASSERT_TRUE(waitUntil([&] { return !alerts.empty(); }));
+    settle();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].state, AgentState::waiting);
+    EXPECT_EQ(stateOf(*monitor, "q"), AgentState::waiting);
+}
+
+TEST_F(Monitor, ClaudeStopWithoutQuestionAlertsDoneEveryTime) {
+    transcripts.answers["/t/d"] = "Done. Let me know if you need anything else.";
+    auto monitor = make();
+    monitor->start();
+    AgentEvent stop = ev("d", AgentKind::claude, "Stop");
+    stop.transcriptPath = "/t/d";
+    send(stop);
+    ASSERT_TRUE(waitUntil([&] { return alerts.size() == 1; }));
+    send(stop);
+    ASSERT_TRUE(waitUntil([&] { return alerts.size() == 2; }));
+    send(ev("bare", AgentKind::claude, "Stop")); // no transcript, no project
+    ASSERT_TRUE(waitUntil([&] { return alerts.size() == 3; }));
+    for (const Alert& a : alerts)
+        EXPECT_EQ(a.state, AgentState::done);
+}
+
+TEST_F(Monitor, LateCheckAfterTheNextPromptNeitherChangesStateNorAlerts) {
+    auto monitor = make();
+    monitor->start();
+    for (const char* answer : {"Shall I go on?", "All done."}) {
+        transcripts.answers["/t/late"] = answer;
+        transcripts.setHoldAnswers(true);
+        AgentEvent stop = ev("late", AgentKind::claude, "Stop");
+        stop.transcriptPath = "/t/late";
+        send(stop);
+        ASSERT_TRUE(waitUntil([&] { return stateOf(*monitor, "late") == AgentState::done; }));
+        send(ev("late", AgentKind::claude, "UserPromptSubmit"));
+        ASSERT_TRUE(waitUntil([&] { return stateOf(*monitor, "late") == AgentState::working; }));
+        transcripts.setHoldAnswers(false); // the check finishes only now
+        settle();
+        EXPECT_TRUE(alerts.empty()) << answer;
+        EXPECT_EQ(stateOf(*monitor, "late"), AgentState::working) << answer;
+    }
+}
+
+TEST_F(Monitor, SessionEndRemovesWithoutAlertAndActivityCounts) {
+    auto monitor = make();
+    monitor->start();
+    send(ev("r", AgentKind::claude, "SessionStart"));
+    send(ev("i", AgentKind::cli, "idle"));
+    ASSERT_TRUE(waitUntil([&] { return monitor->sessions().size() == 2; }));
+    EXPECT_FALSE(monitor->hasActive());
+    send(ev("w", AgentKind::cli, "done"));
+    ASSERT_TRUE(waitUntil([&] { return monitor->hasActive(); }));
+    EXPECT_EQ(monitor->doneCount(), 1);
+    EXPECT_EQ(monitor->waitingCount(), 0);
+    alerts.clear();
+    send(ev("r", AgentKind::claude, "SessionEnd"));
+    ASSERT_TRUE(waitUntil([&] { return !stateOf(*monitor, "r"); }));
+    EXPECT_TRUE(alerts.empty());
+}
+
+TEST_F(Monitor, TitlesComeFromTheEventsTranscriptOrTheInferredPath) {
+    const std::string inferred = config.homeDir + "/.claude/projects/-w-app/s.jsonl";
+    transcripts.titles[inferred] = "Fix the login";
+    auto monitor = make();
+    monitor->start();
+    AgentEvent e = ev("s", AgentKind::claude, "UserPromptSubmit");
+    e.project = "/w/app";
+    send(e);
+    ASSERT_TRUE(waitUntil([&] {
+        return !monitor->sessions().empty() && monitor->sessions()[0].title == "Fix the login";
+    }));
+}
+
+TEST_F(Monitor, TokensAccrueWhileActiveAndStopOnceIdle) {
+    auto monitor = make();
+    monitor->start();
+    AgentEvent e = ev("t", AgentKind::claude, "Stop");
+    e.transcriptPath = "/t/tokens";
+    {
+        const std::lock_guard lock(transcripts.mutex);
+        transcripts.tokens["/t/tokens"] = 100;
+    }
+    send(e);
+    ASSERT_TRUE(waitUntil(
+        [&] { return !monitor->sessions().empty() && monitor->sessions()[0].tokens == 100; }));
+    {
+        const std::lock_guard lock(transcripts.mutex);
+        transcripts.tokens["/t/tokens"] = 20;
+    }
+    scheduler.advance(10s); // a prune tick refreshes the counts
+    ASSERT_TRUE(waitUntil([&] { return monitor->sessions()[0].tokens == 120; }));
+    // 30 s after its last event the done session turns idle and is no longer counted.
+    scheduler.advance(20s);
+    ASSERT_EQ(monitor->sessions()[0].state, AgentState::idle);
+    // Reads after the event and the ticks at 10 s and 20 s; none once idle at 30 s.
+    ASSERT_TRUE(waitUntil([&] {
+        const std::lock_guard lock(transcripts.mutex);
+        return transcripts.tokenReads == 3;
+    }));
+    {
+        const std::lock_guard lock(transcripts.mutex);
+        transcripts.tokens["/t/tokens"] = 7;
+    }
+    scheduler.advance(10s);
+    settle();
+    EXPECT_EQ(monitor->sessions()[0].tokens, 120);
+}
+
+TEST_F(Monitor, SocketThatCannotOpenIsLoggedAndTheMonitorGoesOn) {
+    config.socketPath = config.baseDir + "/" + std::string(120, 's');
+    test::LogCapture log({"nimbrel.agent"});
+    auto monitor = make();
+    monitor->start();
+    EXPECT_TRUE(monitor->socketError());
+    EXPECT_EQ(log.count("AgentMonitor: không mở được socket: pathTooLong"), 1);
+}

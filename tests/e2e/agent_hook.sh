@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Coding-agent events end to end: with Nimbrel stopped, `Nimbrel hook` queues the event and
+# the next start drains it; with Nimbrel running, a finished agent makes the island peek.
+# Usage: agent_hook.sh <path to Nimbrel> [<folder for the screenshots>]
+# Runs on its own Xvfb display with a compositor, so the island's transparent parts show.
+set -euo pipefail
+nimbrel="$1"
+shots="${2:-}"
+here="$(cd "$(dirname "$0")" && pwd)"
+if [ "${NIMBREL_E2E_INNER:-}" != 1 ]; then
+    NIMBREL_E2E_INNER=1 exec "$here/../env/with-test-env" --display xvfb --compositor -- \
+        bash "$0" "$@"
+fi
+
+work=$(mktemp -d)
+pid=
+cleanup() {
+    [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+export HOME="$work" XDG_CONFIG_HOME="$work/.config" XDG_DATA_HOME="$work/.local/share"
+export QT_QPA_PLATFORM=xcb
+fail() { echo "FAIL: $*"; echo "--- log:"; cat "$work/log" 2>/dev/null || true; exit 1; }
+pixel() {
+    import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
+        sed -n '2p' | sed -E 's/^[^(]*\(([0-9]+),([0-9]+),([0-9]+).*/\1,\2,\3/'
+}
+xsetroot -solid '#3060a0'
+
+# Stopped: the event waits in the queue; the command still succeeds at once.
+"$nimbrel" hook --agent claude --event Stop --session s0 --project /tmp/p --message "Queued" ||
+    fail "hook failed while Nimbrel was stopped"
+[ "$(find "$work/.nimbrel/queue" -type f | wc -l)" -eq 1 ] || fail "the event was not queued"
+
+"$nimbrel" >"$work/log" 2>&1 &
+pid=$!
+for _ in $(seq 100); do grep -q "sẵn sàng trên" "$work/log" && break; sleep 0.1; done
+grep -q "sẵn sàng trên" "$work/log" || fail "not ready"
+grep -q "drained 1 queued events" "$work/log" || fail "the queued event was not drained"
+[ "$(find "$work/.nimbrel/queue" -type f | wc -l)" -eq 0 ] || fail "the queue was not emptied"
+sleep 1
+[ "$(pixel 960 150)" != "0,0,0" ] || fail "island open before any event"
+
+# Running: a finished agent peeks.
+"$nimbrel" hook --agent claude --event Stop --session s1 --project /tmp/p --message "Done" ||
+    fail "hook failed"
+sleep 1
+[ -z "$shots" ] || import -window root "$shots/agent-peek.png"
+grep -q "AgentMonitor: alert done" "$work/log" || fail "no alert for the finished agent"
+[ "$(pixel 960 150)" = "0,0,0" ] || fail "the island did not peek ($(pixel 960 150))"
+
+kill -TERM "$pid"
+status=0
+wait "$pid" || status=$?
+pid=
+[ "$status" -eq 0 ] || fail "exit status $status"
+echo "ok: queued while stopped and drained at start; a finished agent peeks"
