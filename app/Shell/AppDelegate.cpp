@@ -2,6 +2,9 @@
 
 #include "app/Agent/AgentMonitor.h"
 #include "app/Agent/TranscriptReader.h"
+#include "app/Equalizer/EqualizerController.h"
+#include "app/Equalizer/PipeWireAppAudio.h"
+#include "app/Equalizer/PipeWireTap.h"
 #include "app/Music/MusicController.h"
 #include "app/Settings/Settings.h"
 #include "app/Shell/NotchController.h"
@@ -17,6 +20,7 @@
 #include "platform/PowerSource/PowerSource.h"
 #include "platform/Screens/QtScreenSource.h"
 #include "platform/Sound/QtSystemSound.h"
+#include "platform/Storage/Paths.h"
 #include "platform/Time/Clock.h"
 #include "platform/Time/Scheduler.h"
 
@@ -40,6 +44,9 @@ AppDelegate::~AppDelegate() {
     m_agents.reset();
     m_notch.reset();
     m_music.reset();
+    m_equalizer.reset();
+    m_eqApps.reset();
+    m_eqTap.reset();
 }
 
 void AppDelegate::applicationDidFinishLaunching() {
@@ -62,8 +69,18 @@ void AppDelegate::startApp() {
     };
     m_music->start();
 
-    // Bluetooth, weather, ticker, system monitor, system controls, battery centre, aquarium,
-    // clipboard history and the equaliser follow here as their subsystems arrive.
+    // Bluetooth, weather, ticker, system monitor, system controls, battery centre, aquarium
+    // and clipboard history follow here as their subsystems arrive.
+
+    // The system-wide equaliser: restores an output left behind by a crash, then follows
+    // its switches.
+    m_eqTap = std::make_unique<PipeWireTap>(
+        Paths::current().appSupportPath(QStringLiteral("equalizer-output.json")),
+        Scheduler::main());
+    m_eqApps = std::make_unique<PipeWireAppAudio>();
+    m_equalizer = std::make_unique<EqualizerController>(*m_eqTap, Clock::system(),
+                                                        Scheduler::main(), m_eqApps.get());
+    m_equalizer->configure(m_settings);
 
     // The islands.
     m_engine = std::make_unique<QQmlEngine>();
@@ -166,8 +183,11 @@ void AppDelegate::showPendingPokemonGift() {
 }
 
 void AppDelegate::applicationWillTerminate() {
-    // Equaliser, battery centre, desktop encounters and the aquarium stop here first as
-    // their subsystems arrive; the settings are saved last.
+    // The equaliser gives the default output back first. The battery centre, desktop
+    // encounters and the aquarium stop next as their subsystems arrive; the settings are
+    // saved last.
+    if (m_equalizer)
+        m_equalizer->stop();
     m_settings.saveNow();
 }
 

@@ -15,10 +15,13 @@ namespace nimbrel {
 
 class AgentMonitor;
 class DragPasteboard;
+class EqualizerController;
 class HttpClient;
 class MusicController;
 class NotchController;
 class PeekSounds;
+class PipeWireAppAudio;
+class PipeWireTap;
 class PointerMonitor;
 class PowerSource;
 class QtScreenSource;
@@ -55,6 +58,9 @@ private:
     GiftInbox m_gifts;
     std::unique_ptr<HttpClient> m_http;
     std::unique_ptr<MusicController> m_music;
+    std::unique_ptr<PipeWireTap> m_eqTap;
+    std::unique_ptr<PipeWireAppAudio> m_eqApps;
+    std::unique_ptr<EqualizerController> m_equalizer;
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QtScreenSource> m_screens;
     std::unique_ptr<SystemSound> m_sound;

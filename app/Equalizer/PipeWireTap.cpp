@@ -1,0 +1,735 @@
+#include "app/Equalizer/PipeWireTap.h"
+
+#include "app/Equalizer/EqLog.h"
+#include "app/Equalizer/EqRenderer.h"
+#include "app/Equalizer/EqShared.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QSaveFile>
+
+#include <pipewire/extensions/metadata.h>
+#include <pipewire/pipewire.h>
+#include <spa/param/audio/format-utils.h>
+
+#include <atomic>
+#include <map>
+
+namespace nimbrel {
+
+namespace {
+
+constexpr const char* kConfiguredKey = "default.configured.audio.sink";
+constexpr const char* kDefaultKey = "default.audio.sink";
+constexpr qint64 kStateFileCap = 4096;
+
+// Metadata values name a node as {"name": "..."}.
+QString nodeNameOf(const QString& json) {
+    if (json.isEmpty())
+        return {};
+    const QJsonDocument doc = QJsonDocument::fromJson(json.toUtf8());
+    return doc.object().value(QStringLiteral("name")).toString();
+}
+
+QByteArray nameValue(const QString& name) {
+    return QJsonDocument(QJsonObject{{QStringLiteral("name"), name}})
+        .toJson(QJsonDocument::Compact);
+}
+
+struct NodeInfo {
+    QString name;
+    QString mediaClass;
+};
+
+struct LinkInfo {
+    uint32_t out = SPA_ID_INVALID;
+    uint32_t in = SPA_ID_INVALID;
+};
+
+void ensurePipeWireInit() {
+    static const bool once = [] {
+        pw_init(nullptr, nullptr);
+        return true;
+    }();
+    (void)once;
+}
+
+} // namespace
+
+struct PipeWireTap::Impl {
+    enum class Stage { Idle, Syncing, WaitStreaming, Live };
+
+    PipeWireTap* q = nullptr;
+    QString stateFile;
+    Scheduler& scheduler;
+    std::function<void(const QString&)> deviceChanged;
+
+    pw_thread_loop* loop = nullptr;
+    pw_context* context = nullptr;
+    pw_core* core = nullptr;
+    pw_registry* registry = nullptr;
+    pw_metadata* metadata = nullptr;
+    uint32_t metadataId = SPA_ID_INVALID;
+    spa_hook coreListener{};
+    spa_hook registryListener{};
+    spa_hook metadataListener{};
+    bool broken = false;
+
+    // Guarded by the loop lock.
+    std::map<uint32_t, NodeInfo> nodes;
+    std::map<uint32_t, LinkInfo> links;
+    QString defaultJson, configuredJson;
+    int waitSeq = -1;
+    int lastDoneSeq = -1;
+
+    pw_stream* capture = nullptr;
+    pw_stream* playback = nullptr;
+    spa_hook captureListener{};
+    spa_hook playbackListener{};
+    std::atomic<int> playbackState{PW_STREAM_STATE_UNCONNECTED};
+    EqShared* shared = nullptr;
+    EqRenderer* renderer = nullptr;
+
+    // Main thread.
+    Stage stage = Stage::Idle;
+    // Read by the loop thread to tag what it posts; a posted event of an older start is dropped.
+    std::atomic<quint64> startSeq{0};
+    int syncRounds = 0;
+    std::function<void(AudioTapResult)> done;
+    ScopedTask timeout;
+    QString target;
+    uint32_t targetId = SPA_ID_INVALID;
+    bool holdsDefault = false;
+    QString previousConfigured; // JSON value as it was, empty when there was none
+
+    Impl(PipeWireTap* owner, QString file, Scheduler& s)
+        : q(owner), stateFile(std::move(file)), scheduler(s) {}
+
+    ~Impl() { disconnect(); }
+
+    // ---- connection ------------------------------------------------------------------------
+
+    bool connect() {
+        if (core && !broken)
+            return true;
+        disconnect();
+        ensurePipeWireInit();
+        loop = pw_thread_loop_new("nimbrel-eq", nullptr);
+        if (!loop)
+            return false;
+        context = pw_context_new(pw_thread_loop_get_loop(loop),
+                                 pw_properties_new(PW_KEY_APP_NAME, "Nimbrel", nullptr), 0);
+        if (!context || pw_thread_loop_start(loop) < 0) {
+            disconnect();
+            return false;
+        }
+        pw_thread_loop_lock(loop);
+        core = pw_context_connect(context, nullptr, 0);
+        if (core) {
+            pw_core_add_listener(core, &coreListener, &coreEvents, this);
+            registry = pw_core_get_registry(core, PW_VERSION_REGISTRY, 0);
+            pw_registry_add_listener(registry, &registryListener, &registryEvents, this);
+        }
+        pw_thread_loop_unlock(loop);
+        if (!core) {
+            disconnect();
+            return false;
+        }
+        broken = false;
+        return true;
+    }
+
+    void disconnect() {
+        if (loop)
+            pw_thread_loop_stop(loop);
+        destroyStreams();
+        if (metadata) {
+            spa_hook_remove(&metadataListener);
+            pw_proxy_destroy(reinterpret_cast<pw_proxy*>(metadata));
+            metadata = nullptr;
+        }
+        if (registry) {
+            spa_hook_remove(&registryListener);
+            pw_proxy_destroy(reinterpret_cast<pw_proxy*>(registry));
+            registry = nullptr;
+        }
+        if (core) {
+            spa_hook_remove(&coreListener);
+            pw_core_disconnect(core);
+            core = nullptr;
+        }
+        if (context) {
+            pw_context_destroy(context);
+            context = nullptr;
+        }
+        if (loop) {
+            pw_thread_loop_destroy(loop);
+            loop = nullptr;
+        }
+        nodes.clear();
+        links.clear();
+        defaultJson.clear();
+        configuredJson.clear();
+        metadataId = SPA_ID_INVALID;
+    }
+
+    // Waits (briefly, loop locked by the caller) until the server has handled everything
+    // sent so far.
+    bool syncLocked(int seconds) {
+        const int seq = pw_core_sync(core, PW_ID_CORE, 0);
+        waitSeq = seq;
+        while (lastDoneSeq < seq && !broken) {
+            if (pw_thread_loop_timed_wait(loop, seconds) != 0)
+                return false;
+        }
+        return !broken;
+    }
+
+    void post(std::function<void()> fn) {
+        QMetaObject::invokeMethod(q, std::move(fn), Qt::QueuedConnection);
+    }
+
+    void reportChange(const QString& reason) {
+        post([this, reason, seq = startSeq.load()] {
+            if (stage != Stage::Live || seq != startSeq)
+                return;
+            if (deviceChanged)
+                deviceChanged(reason);
+        });
+    }
+
+    // ---- events (loop thread) --------------------------------------------------------------
+
+    static void onCoreDone(void* data, uint32_t id, int seq) {
+        auto* self = static_cast<Impl*>(data);
+        if (id != PW_ID_CORE)
+            return;
+        self->lastDoneSeq = seq;
+        pw_thread_loop_signal(self->loop, false);
+        if (seq == self->waitSeq)
+            self->post([self, seq] { self->onSynced(seq); });
+    }
+
+    static void onCoreError(void* data, uint32_t id, int, int res, const char* message) {
+        auto* self = static_cast<Impl*>(data);
+        if (id != PW_ID_CORE || res != -EPIPE)
+            return;
+        self->broken = true;
+        pw_thread_loop_signal(self->loop, false);
+        const QString text = QString::fromUtf8(message ? message : "connection lost");
+        self->post([self, text] { self->onBroken(text); });
+    }
+
+    static void onGlobal(void* data, uint32_t id, uint32_t, const char* type, uint32_t,
+                         const spa_dict* props) {
+        auto* self = static_cast<Impl*>(data);
+        if (!props)
+            return;
+        if (std::strcmp(type, PW_TYPE_INTERFACE_Node) == 0) {
+            const char* name = spa_dict_lookup(props, PW_KEY_NODE_NAME);
+            const char* cls = spa_dict_lookup(props, PW_KEY_MEDIA_CLASS);
+            self->nodes[id] =
+                NodeInfo{QString::fromUtf8(name ? name : ""), QString::fromUtf8(cls ? cls : "")};
+        } else if (std::strcmp(type, PW_TYPE_INTERFACE_Link) == 0) {
+            const char* out = spa_dict_lookup(props, PW_KEY_LINK_OUTPUT_NODE);
+            const char* in = spa_dict_lookup(props, PW_KEY_LINK_INPUT_NODE);
+            if (!out || !in)
+                return;
+            const LinkInfo link{uint32_t(std::strtoul(out, nullptr, 10)),
+                                uint32_t(std::strtoul(in, nullptr, 10))};
+            self->links[id] = link;
+            if (self->isFeedback(link))
+                self->reportChange(QStringLiteral("playback linked to our own sink"));
+        } else if (std::strcmp(type, PW_TYPE_INTERFACE_Metadata) == 0 && !self->metadata) {
+            const char* name = spa_dict_lookup(props, PW_KEY_METADATA_NAME);
+            if (!name || std::strcmp(name, "default") != 0)
+                return;
+            self->metadata = static_cast<pw_metadata*>(
+                pw_registry_bind(self->registry, id, type, PW_VERSION_METADATA, 0));
+            if (self->metadata) {
+                self->metadataId = id;
+                pw_metadata_add_listener(self->metadata, &self->metadataListener, &metadataEvents,
+                                         self);
+            }
+        }
+    }
+
+    static void onGlobalRemove(void* data, uint32_t id) {
+        auto* self = static_cast<Impl*>(data);
+        self->nodes.erase(id);
+        self->links.erase(id);
+        if (id == self->targetIdLoop.load())
+            self->reportChange(QStringLiteral("output device removed"));
+    }
+
+    static int onMetadataProperty(void* data, uint32_t subject, const char* key, const char*,
+                                  const char* value) {
+        auto* self = static_cast<Impl*>(data);
+        if (subject != PW_ID_CORE)
+            return 0;
+        const QString v = QString::fromUtf8(value ? value : "");
+        if (!key) {
+            self->defaultJson.clear();
+            self->configuredJson.clear();
+        } else if (std::strcmp(key, kConfiguredKey) == 0) {
+            self->configuredJson = v;
+        } else if (std::strcmp(key, kDefaultKey) == 0) {
+            self->defaultJson = v;
+            const QString name = nodeNameOf(v);
+            // The user picked another output while we run: follow it.
+            if (!name.isEmpty() && name != QLatin1String(kSinkName) && name != self->targetLoop())
+                self->reportChange(QStringLiteral("default output changed"));
+        }
+        return 0;
+    }
+
+    static void onPlaybackState(void* data, pw_stream_state, pw_stream_state state,
+                                const char* error) {
+        auto* self = static_cast<Impl*>(data);
+        self->playbackState = state;
+        const QString text = QString::fromUtf8(error ? error : "");
+        self->post([self, state, text, seq = self->startSeq.load()] {
+            self->onPlaybackStateMain(seq, state, text);
+        });
+    }
+
+    static void onCaptureState(void* data, pw_stream_state, pw_stream_state state,
+                               const char* error) {
+        auto* self = static_cast<Impl*>(data);
+        if (state == PW_STREAM_STATE_ERROR) {
+            const QString text = QString::fromUtf8(error ? error : "");
+            self->post([self, text, seq = self->startSeq.load()] {
+                if (seq != self->startSeq)
+                    return;
+                if (self->stage == Stage::Live) {
+                    if (self->deviceChanged)
+                        self->deviceChanged(QStringLiteral("capture error: ") + text);
+                } else {
+                    self->fail(QStringLiteral("capture: ") + text);
+                }
+            });
+        }
+    }
+
+    // Real-time: no locks, no allocation.
+    static void onCaptureProcess(void* data) {
+        auto* self = static_cast<Impl*>(data);
+        pw_buffer* b = pw_stream_dequeue_buffer(self->capture);
+        if (!b)
+            return;
+        spa_data& d = b->buffer->datas[0];
+        if (d.data && d.chunk) {
+            const auto* samples = reinterpret_cast<const float*>(
+                static_cast<const uint8_t*>(d.data) + (d.chunk->offset % d.maxsize));
+            std::size_t frames = std::min<std::size_t>(d.chunk->size, d.maxsize) / 8;
+            while (frames > 0) {
+                const std::size_t n = std::min(frames, kEqMaxBlock);
+                self->shared->capture(samples, n);
+                samples += n * 2;
+                frames -= n;
+            }
+        }
+        pw_stream_queue_buffer(self->capture, b);
+    }
+
+    static void onPlaybackProcess(void* data) {
+        auto* self = static_cast<Impl*>(data);
+        pw_buffer* b = pw_stream_dequeue_buffer(self->playback);
+        if (!b)
+            return;
+        spa_data& d = b->buffer->datas[0];
+        if (d.data) {
+            std::size_t frames = d.maxsize / 8;
+            if (b->requested)
+                frames = std::min<std::size_t>(frames, b->requested);
+            self->renderer->render(static_cast<float*>(d.data), frames);
+            d.chunk->offset = 0;
+            d.chunk->stride = 8;
+            d.chunk->size = uint32_t(frames * 8);
+        }
+        pw_stream_queue_buffer(self->playback, b);
+    }
+
+    static const pw_core_events coreEvents;
+    static const pw_registry_events registryEvents;
+    static const pw_metadata_events metadataEvents;
+    static const pw_stream_events captureEvents;
+    static const pw_stream_events playbackEvents;
+
+    // The target as the loop thread sees it.
+    std::atomic<uint32_t> targetIdLoop{SPA_ID_INVALID};
+    QString targetLoop() const { return targetNameLoop; }
+    QString targetNameLoop; // written under the loop lock
+
+    bool isFeedback(const LinkInfo& link) const {
+        if (!playback || !capture)
+            return false;
+        return link.out == pw_stream_get_node_id(playback) &&
+               link.in == pw_stream_get_node_id(capture);
+    }
+
+    // ---- start sequence (main thread) ------------------------------------------------------
+
+    void onSynced(int seq) {
+        if (stage != Stage::Syncing || seq != waitSeq)
+            return;
+        pw_thread_loop_lock(loop);
+        // The first round trip lists the objects; the default-device metadata bound from that
+        // list reports its values in the second.
+        if (++syncRounds < 2) {
+            waitSeq = pw_core_sync(core, PW_ID_CORE, 0);
+            pw_thread_loop_unlock(loop);
+            return;
+        }
+        const QString configured = nodeNameOf(configuredJson);
+        const QString effective = nodeNameOf(defaultJson);
+        auto sinkExists = [this](const QString& name, uint32_t* id) {
+            for (const auto& [nid, node] : nodes) {
+                if (node.name == name && node.mediaClass == QLatin1String("Audio/Sink")) {
+                    *id = nid;
+                    return true;
+                }
+            }
+            return false;
+        };
+        const QString ours = QString::fromLatin1(kSinkName);
+        uint32_t id = SPA_ID_INVALID;
+        QString pick;
+        for (const QString& candidate : {configured, effective}) {
+            if (!candidate.isEmpty() && candidate != ours && sinkExists(candidate, &id)) {
+                pick = candidate;
+                break;
+            }
+        }
+        if (pick.isEmpty()) {
+            for (const auto& [nid, node] : nodes) {
+                if (node.mediaClass == QLatin1String("Audio/Sink") && node.name != ours) {
+                    pick = node.name;
+                    id = nid;
+                    break;
+                }
+            }
+        }
+        if (pick.isEmpty()) {
+            pw_thread_loop_unlock(loop);
+            fail(QStringLiteral("no output device"));
+            return;
+        }
+        target = pick;
+        targetNameLoop = pick;
+        targetId = id;
+        targetIdLoop = id;
+        // After a crash or a lost connection our own name may still be the configured
+        // default: never give that back on stop, but the output saved before it.
+        previousConfigured = configured == ours ? savedPrevious() : configuredJson;
+        pw_thread_loop_unlock(loop);
+
+        if (!persistState()) {
+            fail(QStringLiteral("cannot save the previous output"));
+            return;
+        }
+        shared->resetRing();
+        renderer->prepare(kSampleRate);
+
+        pw_thread_loop_lock(loop);
+        const bool built = createStreams();
+        if (built && metadata) {
+            pw_metadata_set_property(metadata, PW_ID_CORE, kConfiguredKey, "Spa:String:JSON",
+                                     nameValue(ours).constData());
+            holdsDefault = true;
+        }
+        pw_thread_loop_unlock(loop);
+        if (!built) {
+            fail(QStringLiteral("create streams"));
+            return;
+        }
+        if (!metadata) {
+            fail(QStringLiteral("no default-device metadata (is the session manager running?)"));
+            return;
+        }
+        stage = Stage::WaitStreaming;
+        if (playbackState.load() == PW_STREAM_STATE_STREAMING)
+            onStreaming();
+    }
+
+    bool createStreams() {
+        uint8_t buffer[1024];
+        spa_pod_builder b = SPA_POD_BUILDER_INIT(buffer, sizeof(buffer));
+        spa_audio_info_raw info{};
+        info.format = SPA_AUDIO_FORMAT_F32;
+        info.rate = uint32_t(kSampleRate);
+        info.channels = 2;
+        info.position[0] = SPA_AUDIO_CHANNEL_FL;
+        info.position[1] = SPA_AUDIO_CHANNEL_FR;
+        const spa_pod* params[1] = {spa_format_audio_raw_build(&b, SPA_PARAM_EnumFormat, &info)};
+
+        capture =
+            pw_stream_new(core, "Nimbrel Equalizer",
+                          pw_properties_new(PW_KEY_MEDIA_CLASS, "Audio/Sink", PW_KEY_NODE_NAME,
+                                            kSinkName, PW_KEY_NODE_DESCRIPTION, "Nimbrel Equalizer",
+                                            "audio.position", "[ FL FR ]", nullptr));
+        playback = pw_stream_new(
+            core, "Nimbrel Equalizer output",
+            pw_properties_new(PW_KEY_MEDIA_TYPE, "Audio", PW_KEY_MEDIA_CATEGORY, "Playback",
+                              PW_KEY_MEDIA_ROLE, "DSP", PW_KEY_NODE_NAME, kPlaybackName,
+                              PW_KEY_NODE_DESCRIPTION, "Nimbrel Equalizer output",
+                              PW_KEY_TARGET_OBJECT, target.toUtf8().constData(),
+                              PW_KEY_NODE_DONT_RECONNECT, "true", nullptr));
+        if (!capture || !playback) {
+            destroyStreams();
+            return false;
+        }
+        pw_stream_add_listener(capture, &captureListener, &captureEvents, this);
+        pw_stream_add_listener(playback, &playbackListener, &playbackEvents, this);
+        const auto flags = pw_stream_flags(PW_STREAM_FLAG_AUTOCONNECT | PW_STREAM_FLAG_MAP_BUFFERS |
+                                           PW_STREAM_FLAG_RT_PROCESS);
+        if (pw_stream_connect(capture, PW_DIRECTION_INPUT, PW_ID_ANY, flags, params, 1) < 0 ||
+            pw_stream_connect(playback, PW_DIRECTION_OUTPUT, PW_ID_ANY, flags, params, 1) < 0) {
+            destroyStreams();
+            return false;
+        }
+        return true;
+    }
+
+    // Loop lock held (or the loop stopped).
+    void destroyStreams() {
+        if (capture) {
+            spa_hook_remove(&captureListener);
+            pw_stream_destroy(capture);
+            capture = nullptr;
+        }
+        if (playback) {
+            spa_hook_remove(&playbackListener);
+            pw_stream_destroy(playback);
+            playback = nullptr;
+        }
+        playbackState = PW_STREAM_STATE_UNCONNECTED;
+    }
+
+    void onPlaybackStateMain(quint64 seq, int state, const QString& error) {
+        if (seq != startSeq)
+            return;
+        if (state == PW_STREAM_STATE_ERROR) {
+            if (stage == Stage::Live) {
+                if (deviceChanged)
+                    deviceChanged(QStringLiteral("playback error: ") + error);
+            } else if (stage != Stage::Idle) {
+                fail(QStringLiteral("playback: ") + error);
+            }
+        } else if (state == PW_STREAM_STATE_UNCONNECTED && stage == Stage::Live) {
+            if (deviceChanged)
+                deviceChanged(QStringLiteral("playback disconnected"));
+        } else if (state == PW_STREAM_STATE_STREAMING && stage == Stage::WaitStreaming) {
+            onStreaming();
+        }
+    }
+
+    void onStreaming() {
+        pw_thread_loop_lock(loop);
+        bool feedback = false;
+        for (const auto& [id, link] : links)
+            feedback = feedback || isFeedback(link);
+        pw_thread_loop_unlock(loop);
+        if (feedback) {
+            fail(QStringLiteral("playback linked to our own sink"));
+            return;
+        }
+        stage = Stage::Live;
+        timeout.cancel();
+        qCInfo(lcEq).noquote() << "EQ: PipeWire chain up, playing to" << target;
+        finish(AudioTapResult{true, {}, kSampleRate, target});
+    }
+
+    void onBroken(const QString& text) {
+        qCWarning(lcEq).noquote() << "⚠️ EQ: PipeWire connection lost —" << text;
+        if (stage == Stage::Live) {
+            if (deviceChanged)
+                deviceChanged(QStringLiteral("PipeWire connection lost"));
+        } else if (stage != Stage::Idle) {
+            fail(QStringLiteral("PipeWire connection lost: ") + text);
+        }
+    }
+
+    void finish(const AudioTapResult& result) {
+        auto callback = std::move(done);
+        done = nullptr;
+        if (callback)
+            callback(result);
+    }
+
+    void fail(const QString& error) {
+        teardown();
+        finish(AudioTapResult{false, error, kSampleRate, {}});
+    }
+
+    // Removes the streams and gives the default output back.
+    void teardown() {
+        ++startSeq;
+        stage = Stage::Idle;
+        timeout.cancel();
+        if (loop && core) {
+            pw_thread_loop_lock(loop);
+            destroyStreams();
+            if (holdsDefault && metadata && !broken) {
+                const QByteArray prev = previousConfigured.toUtf8();
+                pw_metadata_set_property(metadata, PW_ID_CORE, kConfiguredKey,
+                                         prev.isEmpty() ? nullptr : "Spa:String:JSON",
+                                         prev.isEmpty() ? nullptr : prev.constData());
+            }
+            if (!broken)
+                syncLocked(1);
+            targetNameLoop.clear();
+            targetIdLoop = SPA_ID_INVALID;
+            pw_thread_loop_unlock(loop);
+        }
+        if (holdsDefault && !broken)
+            QFile::remove(stateFile);
+        holdsDefault = false;
+        target.clear();
+        targetId = SPA_ID_INVALID;
+    }
+
+    QString savedPrevious() const {
+        QFile file(stateFile);
+        if (!QFileInfo(stateFile).isFile() || file.size() > kStateFileCap ||
+            !file.open(QIODevice::ReadOnly))
+            return {};
+        const QJsonObject state = QJsonDocument::fromJson(file.read(kStateFileCap)).object();
+        const QString prev = state.value(QStringLiteral("previousConfigured")).toString();
+        return nodeNameOf(prev) == QLatin1String(kSinkName) ? QString() : prev;
+    }
+
+    bool persistState() {
+        QDir().mkpath(QFileInfo(stateFile).absolutePath());
+        QSaveFile file(stateFile);
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        const QJsonObject obj{{QStringLiteral("previousConfigured"), previousConfigured},
+                              {QStringLiteral("target"), target}};
+        file.write(QJsonDocument(obj).toJson(QJsonDocument::Compact));
+        return file.commit();
+    }
+};
+
+const pw_core_events PipeWireTap::Impl::coreEvents = [] {
+    pw_core_events e{};
+    e.version = PW_VERSION_CORE_EVENTS;
+    e.done = &Impl::onCoreDone;
+    e.error = &Impl::onCoreError;
+    return e;
+}();
+
+const pw_registry_events PipeWireTap::Impl::registryEvents = [] {
+    pw_registry_events e{};
+    e.version = PW_VERSION_REGISTRY_EVENTS;
+    e.global = &Impl::onGlobal;
+    e.global_remove = &Impl::onGlobalRemove;
+    return e;
+}();
+
+const pw_metadata_events PipeWireTap::Impl::metadataEvents = [] {
+    pw_metadata_events e{};
+    e.version = PW_VERSION_METADATA_EVENTS;
+    e.property = &Impl::onMetadataProperty;
+    return e;
+}();
+
+const pw_stream_events PipeWireTap::Impl::captureEvents = [] {
+    pw_stream_events e{};
+    e.version = PW_VERSION_STREAM_EVENTS;
+    e.state_changed = &Impl::onCaptureState;
+    e.process = &Impl::onCaptureProcess;
+    return e;
+}();
+
+const pw_stream_events PipeWireTap::Impl::playbackEvents = [] {
+    pw_stream_events e{};
+    e.version = PW_VERSION_STREAM_EVENTS;
+    e.state_changed = &Impl::onPlaybackState;
+    e.process = &Impl::onPlaybackProcess;
+    return e;
+}();
+
+PipeWireTap::PipeWireTap(QString stateFile, Scheduler& scheduler, QObject* parent)
+    : QObject(parent), d(std::make_unique<Impl>(this, std::move(stateFile), scheduler)) {}
+
+PipeWireTap::~PipeWireTap() = default;
+
+void PipeWireTap::start(EqShared& shared, EqRenderer& renderer,
+                        std::function<void(AudioTapResult)> done) {
+    d->teardown();
+    d->shared = &shared;
+    d->renderer = &renderer;
+    d->done = std::move(done);
+    if (!d->connect()) {
+        const quint64 seq = d->startSeq;
+        QMetaObject::invokeMethod(
+            this,
+            [this, seq] {
+                if (seq == d->startSeq)
+                    d->fail(QStringLiteral("PipeWire not reachable"));
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    d->stage = Impl::Stage::Syncing;
+    d->syncRounds = 0;
+    const quint64 seq = d->startSeq;
+    d->timeout = ScopedTask(d->scheduler, d->scheduler.after(kStartTimeout, [this, seq] {
+        if (seq == d->startSeq && d->stage != Impl::Stage::Live)
+            d->fail(QStringLiteral("PipeWire did not answer"));
+    }));
+    pw_thread_loop_lock(d->loop);
+    d->waitSeq = pw_core_sync(d->core, PW_ID_CORE, 0);
+    pw_thread_loop_unlock(d->loop);
+}
+
+void PipeWireTap::stop() {
+    d->done = nullptr;
+    d->teardown();
+}
+
+bool PipeWireTap::playbackRunning() const {
+    const int state = d->playbackState.load();
+    return d->stage == Impl::Stage::Live && state != PW_STREAM_STATE_ERROR &&
+           state != PW_STREAM_STATE_UNCONNECTED;
+}
+
+void PipeWireTap::setDeviceChangedHandler(std::function<void(const QString&)> handler) {
+    d->deviceChanged = std::move(handler);
+}
+
+QString PipeWireTap::currentTarget() const {
+    return d->stage == Impl::Stage::Live ? d->target : QString();
+}
+
+void PipeWireTap::recover() {
+    if (!QFileInfo(d->stateFile).isFile())
+        return;
+    if (!d->connect())
+        return; // try again at the next start of the application
+    const QByteArray prev = d->savedPrevious().toUtf8();
+    bool restored = false;
+    pw_thread_loop_lock(d->loop);
+    // Two round trips: the registry, then the metadata bound from it.
+    if (d->syncLocked(2) && d->syncLocked(2) && d->metadata) {
+        if (nodeNameOf(d->configuredJson) == QLatin1String(kSinkName)) {
+            pw_metadata_set_property(d->metadata, PW_ID_CORE, kConfiguredKey,
+                                     prev.isEmpty() ? nullptr : "Spa:String:JSON",
+                                     prev.isEmpty() ? nullptr : prev.constData());
+            d->syncLocked(1);
+        }
+        restored = true;
+    }
+    pw_thread_loop_unlock(d->loop);
+    if (restored) {
+        qCInfo(lcEq).noquote() << "EQ: restored the default output after an unclean exit";
+        QFile::remove(d->stateFile);
+    }
+}
+
+} // namespace nimbrel
