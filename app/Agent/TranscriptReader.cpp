@@ -248,33 +248,42 @@ std::optional<std::string> TranscriptReader::title(const std::string& path) {
     return std::nullopt;
 }
 
-std::optional<std::string> TranscriptReader::latestAssistantText(const std::string& path) {
-    const auto lines = tailLinesReversed(path);
+namespace {
+// The newest assistant record near the end of the transcript for which `pick` finds
+// something.
+template <typename Pick>
+std::optional<std::string> fromLatestAssistant(const std::optional<QStringList>& lines, Pick pick) {
     if (!lines)
         return std::nullopt;
     for (const QString& line : *lines) {
         const auto object = parseObject(line);
         if (!object || object->value(u"type").toString() != u"assistant")
             continue;
-        if (const auto text = assistantText(*object))
-            return firstGraphemes(text->trimmed(), kAnswerChars).toStdString();
+        if (std::optional<std::string> found = pick(*object))
+            return found;
     }
     return std::nullopt;
 }
+} // namespace
+
+std::optional<std::string> TranscriptReader::latestAssistantText(const std::string& path) {
+    return fromLatestAssistant(
+        tailLinesReversed(path), [](const QJsonObject& object) -> std::optional<std::string> {
+            const auto text = assistantText(object);
+            if (!text)
+                return std::nullopt;
+            return firstGraphemes(text->trimmed(), kAnswerChars).toStdString();
+        });
+}
 
 std::optional<std::string> TranscriptReader::latestAssistantModel(const std::string& path) {
-    const auto lines = tailLinesReversed(path);
-    if (!lines)
-        return std::nullopt;
-    for (const QString& line : *lines) {
-        const auto object = parseObject(line);
-        if (!object || object->value(u"type").toString() != u"assistant")
-            continue;
-        const QJsonValue model = object->value(u"message").toObject().value(u"model");
-        if (model.isString())
+    return fromLatestAssistant(
+        tailLinesReversed(path), [](const QJsonObject& object) -> std::optional<std::string> {
+            const QJsonValue model = object.value(u"message").toObject().value(u"model");
+            if (!model.isString())
+                return std::nullopt;
             return model.toString().toStdString();
-    }
-    return std::nullopt;
+        });
 }
 
 std::optional<std::int64_t> TranscriptReader::newUsageTokens(const std::string& path) {

@@ -197,19 +197,20 @@ LyricLines LyricsFetcher::withoutCredits(const LyricLines& lines) {
 
 // ---- requests ----------------------------------------------------------------------------
 
-void LyricsFetcher::getBody(const QUrl& url, bool netease,
-                            std::function<void(std::optional<QByteArray>)> done) {
+namespace {
+// Every lyric request: the same time-out and size cap; answers other than 200 count as none.
+HttpRequest lyricRequest(const QUrl& url, HttpHeaders headers) {
     HttpRequest request;
     request.url = url;
-    request.timeout = std::chrono::milliseconds(kTimeoutMs);
-    request.maxResponseBytes = kMaxResponseBytes;
-    if (netease) {
-        request.headers = {{"User-Agent", kNeteaseAgent}, {"Referer", m_services.neteaseReferer}};
-    } else {
-        request.headers = {{"User-Agent", kLrclibAgent}};
-    }
-    QPointer<LyricsFetcher> self(this);
-    m_http.get(request, [self, done = std::move(done)](const HttpResponse& response) {
+    request.timeout = std::chrono::milliseconds(LyricsFetcher::kTimeoutMs);
+    request.maxResponseBytes = LyricsFetcher::kMaxResponseBytes;
+    request.headers = std::move(headers);
+    return request;
+}
+
+auto bodyOrNothing(QPointer<LyricsFetcher> self,
+                   std::function<void(std::optional<QByteArray>)> done) {
+    return [self, done = std::move(done)](const HttpResponse& response) {
         if (!self)
             return;
         if (response.error != HttpError::None || response.status != 200) {
@@ -217,27 +218,25 @@ void LyricsFetcher::getBody(const QUrl& url, bool netease,
             return;
         }
         done(response.body);
-    });
+    };
+}
+} // namespace
+
+void LyricsFetcher::getBody(const QUrl& url, bool netease,
+                            std::function<void(std::optional<QByteArray>)> done) {
+    const HttpRequest request =
+        lyricRequest(url, netease ? HttpHeaders{{"User-Agent", kNeteaseAgent},
+                                                {"Referer", m_services.neteaseReferer}}
+                                  : HttpHeaders{{"User-Agent", kLrclibAgent}});
+    m_http.get(request, bodyOrNothing(this, std::move(done)));
 }
 
 void LyricsFetcher::postBody(const QUrl& url, const QByteArray& body,
                              std::function<void(std::optional<QByteArray>)> done) {
-    HttpRequest request;
-    request.url = url;
-    request.timeout = std::chrono::milliseconds(kTimeoutMs);
-    request.maxResponseBytes = kMaxResponseBytes;
-    request.headers = {{"User-Agent", kNeteaseAgent}, {"Referer", m_services.neteaseReferer}};
-    QPointer<LyricsFetcher> self(this);
+    const HttpRequest request =
+        lyricRequest(url, {{"User-Agent", kNeteaseAgent}, {"Referer", m_services.neteaseReferer}});
     m_http.post(request, body, "application/x-www-form-urlencoded",
-                [self, done = std::move(done)](const HttpResponse& response) {
-                    if (!self)
-                        return;
-                    if (response.error != HttpError::None || response.status != 200) {
-                        done(std::nullopt);
-                        return;
-                    }
-                    done(response.body);
-                });
+                bodyOrNothing(this, std::move(done)));
 }
 
 void LyricsFetcher::getExact(const LyricQuery& query,
