@@ -74,8 +74,9 @@ void AppDelegate::startApp() {
 
     // The system-wide equaliser: restores an output left behind by a crash, then follows
     // its switches.
+    const QString eqFolder = Paths::current().appSupportPath(QStringLiteral("Equalizer"));
     m_eqTap = std::make_unique<PipeWireTap>(
-        Paths::current().appSupportPath(QStringLiteral("equalizer-output.json")),
+        eqFolder.isEmpty() ? QString() : eqFolder + QStringLiteral("/previous-output.json"),
         Scheduler::main());
     m_eqApps = std::make_unique<PipeWireAppAudio>();
     m_equalizer = std::make_unique<EqualizerController>(*m_eqTap, Clock::system(),
