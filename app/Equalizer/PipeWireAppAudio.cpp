@@ -2,13 +2,12 @@
 
 #include "app/Equalizer/EqLog.h"
 #include "app/Equalizer/EqShared.h"
+#include "app/Equalizer/PipeWireSupport.h"
 
 #include <QCoreApplication>
 #include <QFile>
 
 #include <pipewire/extensions/metadata.h>
-#include <pipewire/pipewire.h>
-#include <spa/param/audio/format-utils.h>
 
 #include <cstring>
 #include <map>
@@ -50,14 +49,8 @@ struct PipeWireAppAudio::Impl {
     };
 
     qint64 ownPid;
-    pw_thread_loop* loop = nullptr;
-    pw_context* context = nullptr;
-    pw_core* core = nullptr;
-    pw_registry* registry = nullptr;
+    PipeWireConnection conn;
     pw_metadata* metadata = nullptr;
-    spa_hook coreListener{}, registryListener{};
-    bool broken = false;
-    int lastDoneSeq = -1;
     std::map<uint32_t, std::unique_ptr<Node>> nodes; // loop lock
     std::map<uint32_t, Client> clients;              // loop lock
     std::map<quint64, std::unique_ptr<Session>> sessions;
@@ -66,84 +59,49 @@ struct PipeWireAppAudio::Impl {
     explicit Impl(qint64 pid) : ownPid(pid) {}
     ~Impl() { disconnect(); }
 
+    pw_thread_loop* loop() const { return conn.loop(); }
+
     bool connect() {
-        if (core && !broken)
+        if (conn.connected() && !conn.broken())
             return true;
         disconnect();
-        pw_init(nullptr, nullptr);
-        loop = pw_thread_loop_new("nimbrel-eq-apps", nullptr);
-        if (!loop)
-            return false;
-        context = pw_context_new(pw_thread_loop_get_loop(loop),
-                                 pw_properties_new(PW_KEY_APP_NAME, "Nimbrel", nullptr), 0);
-        if (!context || pw_thread_loop_start(loop) < 0) {
-            disconnect();
-            return false;
-        }
-        pw_thread_loop_lock(loop);
-        core = pw_context_connect(context, nullptr, 0);
-        if (core) {
-            pw_core_add_listener(core, &coreListener, &coreEvents, this);
-            registry = pw_core_get_registry(core, PW_VERSION_REGISTRY, 0);
-            pw_registry_add_listener(registry, &registryListener, &registryEvents, this);
+        PipeWireConnection::Handlers handlers;
+        handlers.data = this;
+        handlers.global = &Impl::onGlobal;
+        handlers.globalRemove = &Impl::onGlobalRemove;
+        const bool opened = conn.open("nimbrel-eq-apps", handlers, [this] {
             // The first answer lists the objects; the second follows the bound ones.
             sync(2);
             sync(2);
-        }
-        pw_thread_loop_unlock(loop);
-        if (!core) {
+        });
+        if (!opened) {
             disconnect();
             return false;
         }
-        broken = false;
         return true;
     }
 
     void disconnect() {
-        if (loop)
-            pw_thread_loop_stop(loop);
-        for (auto& [handle, s] : sessions) {
-            spa_hook_remove(&s->hook);
-            pw_stream_destroy(s->stream);
-        }
-        sessions.clear();
-        for (auto& [id, node] : nodes) {
-            spa_hook_remove(&node->hook);
-            pw_proxy_destroy(node->proxy);
-        }
-        nodes.clear();
-        if (metadata) {
-            pw_proxy_destroy(reinterpret_cast<pw_proxy*>(metadata));
-            metadata = nullptr;
-        }
-        if (registry) {
-            spa_hook_remove(&registryListener);
-            pw_proxy_destroy(reinterpret_cast<pw_proxy*>(registry));
-            registry = nullptr;
-        }
-        if (core) {
-            spa_hook_remove(&coreListener);
-            pw_core_disconnect(core);
-            core = nullptr;
-        }
-        if (context) {
-            pw_context_destroy(context);
-            context = nullptr;
-        }
-        if (loop) {
-            pw_thread_loop_destroy(loop);
-            loop = nullptr;
-        }
+        conn.close([this] {
+            for (auto& [handle, s] : sessions) {
+                spa_hook_remove(&s->hook);
+                pw_stream_destroy(s->stream);
+            }
+            sessions.clear();
+            for (auto& [id, node] : nodes) {
+                spa_hook_remove(&node->hook);
+                pw_proxy_destroy(node->proxy);
+            }
+            nodes.clear();
+            if (metadata) {
+                pw_proxy_destroy(reinterpret_cast<pw_proxy*>(metadata));
+                metadata = nullptr;
+            }
+        });
     }
 
     // Loop lock held.
-    void sync(int seconds) {
-        const int seq = pw_core_sync(core, PW_ID_CORE, 0);
-        while (lastDoneSeq < seq && !broken) {
-            if (pw_thread_loop_timed_wait(loop, seconds) != 0)
-                return;
-        }
-    }
+    void sync(int seconds) { conn.waitSynced(conn.beginSync(), seconds); }
 
     // Loop lock held.
     void route(uint32_t stream, const QByteArray& sinkName) {
@@ -155,22 +113,6 @@ struct PipeWireAppAudio::Impl {
         } else {
             pw_metadata_set_property(metadata, stream, "target.object", nullptr,
                                      sinkName.constData());
-        }
-    }
-
-    static void onDone(void* data, uint32_t id, int seq) {
-        auto* self = static_cast<Impl*>(data);
-        if (id != PW_ID_CORE)
-            return;
-        self->lastDoneSeq = seq;
-        pw_thread_loop_signal(self->loop, false);
-    }
-
-    static void onError(void* data, uint32_t id, int, int res, const char*) {
-        auto* self = static_cast<Impl*>(data);
-        if (id == PW_ID_CORE && res == -EPIPE) {
-            self->broken = true;
-            pw_thread_loop_signal(self->loop, false);
         }
     }
 
@@ -188,7 +130,7 @@ struct PipeWireAppAudio::Impl {
         if (std::strcmp(type, PW_TYPE_INTERFACE_Metadata) == 0 && !self->metadata) {
             if (prop(props, PW_KEY_METADATA_NAME) == QLatin1String("default"))
                 self->metadata = static_cast<pw_metadata*>(
-                    pw_registry_bind(self->registry, id, type, PW_VERSION_METADATA, 0));
+                    pw_registry_bind(self->conn.registry(), id, type, PW_VERSION_METADATA, 0));
             return;
         }
         if (std::strcmp(type, PW_TYPE_INTERFACE_Client) == 0) {
@@ -217,8 +159,8 @@ struct PipeWireAppAudio::Impl {
             s.appId = prop(props, PW_KEY_APP_ID);
         const QString client = prop(props, PW_KEY_CLIENT_ID);
         node->client = client.isEmpty() ? SPA_ID_INVALID : client.toUInt();
-        node->proxy =
-            static_cast<pw_proxy*>(pw_registry_bind(self->registry, id, type, PW_VERSION_NODE, 0));
+        node->proxy = static_cast<pw_proxy*>(
+            pw_registry_bind(self->conn.registry(), id, type, PW_VERSION_NODE, 0));
         if (!node->proxy)
             return;
         pw_proxy_add_object_listener(node->proxy, &node->hook, &nodeEvents, node.get());
@@ -242,43 +184,16 @@ struct PipeWireAppAudio::Impl {
         pw_buffer* b = pw_stream_dequeue_buffer(s->stream);
         if (!b)
             return;
-        spa_data& d = b->buffer->datas[0];
-        if (d.data && d.chunk) {
-            const auto* samples = reinterpret_cast<const float*>(
-                static_cast<const uint8_t*>(d.data) + (d.chunk->offset % d.maxsize));
-            std::size_t frames = std::min<std::size_t>(d.chunk->size, d.maxsize) / 8;
-            while (frames > 0) {
-                const std::size_t n = std::min(frames, kEqMaxBlock);
-                if (s->slot->captureWithGain(samples, n) > EqShared::kSilencePeak)
-                    s->shared->noteSound();
-                samples += n * 2;
-                frames -= n;
-            }
-        }
+        forEachCapturedBlock(b->buffer->datas[0], [s](const float* samples, std::size_t n) {
+            if (s->slot->captureWithGain(samples, n) > EqShared::kSilencePeak)
+                s->shared->noteSound();
+        });
         pw_stream_queue_buffer(s->stream, b);
     }
 
-    static const pw_core_events coreEvents;
-    static const pw_registry_events registryEvents;
     static const pw_node_events nodeEvents;
     static const pw_stream_events sessionEvents;
 };
-
-const pw_core_events PipeWireAppAudio::Impl::coreEvents = [] {
-    pw_core_events e{};
-    e.version = PW_VERSION_CORE_EVENTS;
-    e.done = &Impl::onDone;
-    e.error = &Impl::onError;
-    return e;
-}();
-
-const pw_registry_events PipeWireAppAudio::Impl::registryEvents = [] {
-    pw_registry_events e{};
-    e.version = PW_VERSION_REGISTRY_EVENTS;
-    e.global = &Impl::onGlobal;
-    e.global_remove = &Impl::onGlobalRemove;
-    return e;
-}();
 
 const pw_node_events PipeWireAppAudio::Impl::nodeEvents = [] {
     pw_node_events e{};
@@ -287,12 +202,8 @@ const pw_node_events PipeWireAppAudio::Impl::nodeEvents = [] {
     return e;
 }();
 
-const pw_stream_events PipeWireAppAudio::Impl::sessionEvents = [] {
-    pw_stream_events e{};
-    e.version = PW_VERSION_STREAM_EVENTS;
-    e.process = &Impl::onSessionProcess;
-    return e;
-}();
+const pw_stream_events PipeWireAppAudio::Impl::sessionEvents =
+    streamEvents(&Impl::onSessionProcess);
 
 PipeWireAppAudio::PipeWireAppAudio(qint64 ownPid, QObject* parent)
     : QObject(parent),
@@ -310,7 +221,7 @@ QList<AppStream> PipeWireAppAudio::streams() {
     QList<AppStream> out;
     if (!d->connect())
         return out;
-    pw_thread_loop_lock(d->loop);
+    PipeWireLoopLock lock(d->loop());
     for (const auto& [id, node] : d->nodes) {
         AppStream s = node->stream;
         const auto client = d->clients.find(node->client);
@@ -324,7 +235,6 @@ QList<AppStream> PipeWireAppAudio::streams() {
         s.regular = !s.appId.isEmpty();
         out.append(s);
     }
-    pw_thread_loop_unlock(d->loop);
     return out;
 }
 
@@ -359,39 +269,25 @@ quint64 PipeWireAppAudio::createSession(const QString& key, EqAppSlot& slot, EqS
     session->sinkName = QByteArray("nimbrel_mix_") + QByteArray::number(handle);
     const QByteArray description = ("Nimbrel mix " + key).toUtf8();
 
-    uint8_t buffer[1024];
-    spa_pod_builder b = SPA_POD_BUILDER_INIT(buffer, sizeof(buffer));
-    spa_audio_info_raw info{};
-    info.format = SPA_AUDIO_FORMAT_F32;
-    info.rate = uint32_t(sampleRate);
-    info.channels = 2;
-    info.position[0] = SPA_AUDIO_CHANNEL_FL;
-    info.position[1] = SPA_AUDIO_CHANNEL_FR;
-    const spa_pod* params[1] = {spa_format_audio_raw_build(&b, SPA_PARAM_EnumFormat, &info)};
-
-    pw_thread_loop_lock(d->loop);
-    session->stream =
-        pw_stream_new(d->core, description.constData(),
-                      pw_properties_new(PW_KEY_MEDIA_CLASS, "Audio/Sink", PW_KEY_NODE_NAME,
-                                        session->sinkName.constData(), PW_KEY_NODE_DESCRIPTION,
-                                        description.constData(), "audio.position", "[ FL FR ]",
-                                        // Never offered as anyone's default output.
-                                        "priority.session", "0", nullptr));
-    bool ok = session->stream != nullptr;
-    if (ok) {
-        pw_stream_add_listener(session->stream, &session->hook, &Impl::sessionEvents,
-                               session.get());
-        ok = pw_stream_connect(session->stream, PW_DIRECTION_INPUT, PW_ID_ANY,
-                               pw_stream_flags(PW_STREAM_FLAG_AUTOCONNECT |
-                                               PW_STREAM_FLAG_MAP_BUFFERS |
-                                               PW_STREAM_FLAG_RT_PROCESS),
-                               params, 1) >= 0;
-        if (!ok) {
-            spa_hook_remove(&session->hook);
-            pw_stream_destroy(session->stream);
+    StereoF32Format format(sampleRate);
+    bool ok = false;
+    {
+        PipeWireLoopLock lock(d->loop());
+        session->stream = newStereoSinkStream(d->conn.core(), session->sinkName.constData(),
+                                              description.constData(),
+                                              // Never offered as anyone's default output.
+                                              {{"priority.session", "0"}});
+        ok = session->stream != nullptr;
+        if (ok) {
+            pw_stream_add_listener(session->stream, &session->hook, &Impl::sessionEvents,
+                                   session.get());
+            ok = connectStream(session->stream, PW_DIRECTION_INPUT, format);
+            if (!ok) {
+                spa_hook_remove(&session->hook);
+                pw_stream_destroy(session->stream);
+            }
         }
     }
-    pw_thread_loop_unlock(d->loop);
     if (!ok)
         return 0;
     d->sessions[handle] = std::move(session);
@@ -400,19 +296,20 @@ quint64 PipeWireAppAudio::createSession(const QString& key, EqAppSlot& slot, EqS
 
 void PipeWireAppAudio::setSessionStreams(quint64 handle, const QSet<quint32>& streams) {
     const auto it = d->sessions.find(handle);
-    if (it == d->sessions.end() || !d->loop)
+    if (it == d->sessions.end() || !d->loop())
         return;
     Impl::Session& s = *it->second;
-    pw_thread_loop_lock(d->loop);
-    for (quint32 id : s.routed) {
-        if (!streams.contains(id))
-            d->route(id, {});
+    {
+        PipeWireLoopLock lock(d->loop());
+        for (quint32 id : s.routed) {
+            if (!streams.contains(id))
+                d->route(id, {});
+        }
+        for (quint32 id : streams) {
+            if (!s.routed.contains(id))
+                d->route(id, s.sinkName);
+        }
     }
-    for (quint32 id : streams) {
-        if (!s.routed.contains(id))
-            d->route(id, s.sinkName);
-    }
-    pw_thread_loop_unlock(d->loop);
     s.routed = streams;
 }
 
@@ -422,17 +319,16 @@ void PipeWireAppAudio::destroySession(quint64 handle) {
         return;
     std::unique_ptr<Impl::Session> s = std::move(it->second);
     d->sessions.erase(it);
-    if (!d->loop)
+    if (!d->loop())
         return;
-    pw_thread_loop_lock(d->loop);
+    PipeWireLoopLock lock(d->loop());
     // Back to the default output, with no routing left for the session manager to remember.
     for (quint32 id : s->routed)
         d->route(id, {});
     spa_hook_remove(&s->hook);
     pw_stream_destroy(s->stream);
-    if (!d->broken)
+    if (!d->conn.broken())
         d->sync(1);
-    pw_thread_loop_unlock(d->loop);
 }
 
 } // namespace nimbrel

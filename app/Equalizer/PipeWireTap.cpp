@@ -3,6 +3,7 @@
 #include "app/Equalizer/EqLog.h"
 #include "app/Equalizer/EqRenderer.h"
 #include "app/Equalizer/EqShared.h"
+#include "app/Equalizer/PipeWireSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,8 +14,6 @@
 #include <QSaveFile>
 
 #include <pipewire/extensions/metadata.h>
-#include <pipewire/pipewire.h>
-#include <spa/param/audio/format-utils.h>
 
 #include <atomic>
 #include <map>
@@ -50,14 +49,6 @@ struct LinkInfo {
     uint32_t in = SPA_ID_INVALID;
 };
 
-void ensurePipeWireInit() {
-    static const bool once = [] {
-        pw_init(nullptr, nullptr);
-        return true;
-    }();
-    (void)once;
-}
-
 } // namespace
 
 struct PipeWireTap::Impl {
@@ -68,23 +59,16 @@ struct PipeWireTap::Impl {
     Scheduler& scheduler;
     std::function<void(const QString&)> deviceChanged;
 
-    pw_thread_loop* loop = nullptr;
-    pw_context* context = nullptr;
-    pw_core* core = nullptr;
-    pw_registry* registry = nullptr;
+    PipeWireConnection conn;
     pw_metadata* metadata = nullptr;
     uint32_t metadataId = SPA_ID_INVALID;
-    spa_hook coreListener{};
-    spa_hook registryListener{};
     spa_hook metadataListener{};
-    bool broken = false;
 
     // Guarded by the loop lock.
     std::map<uint32_t, NodeInfo> nodes;
     std::map<uint32_t, LinkInfo> links;
     QString defaultJson, configuredJson;
     int waitSeq = -1;
-    int lastDoneSeq = -1;
 
     pw_stream* capture = nullptr;
     pw_stream* playback = nullptr;
@@ -113,63 +97,35 @@ struct PipeWireTap::Impl {
 
     // ---- connection ------------------------------------------------------------------------
 
+    pw_thread_loop* loop() const { return conn.loop(); }
+    pw_core* core() const { return conn.core(); }
+
     bool connect() {
-        if (core && !broken)
+        if (conn.connected() && !conn.broken())
             return true;
         disconnect();
-        ensurePipeWireInit();
-        loop = pw_thread_loop_new("nimbrel-eq", nullptr);
-        if (!loop)
-            return false;
-        context = pw_context_new(pw_thread_loop_get_loop(loop),
-                                 pw_properties_new(PW_KEY_APP_NAME, "Nimbrel", nullptr), 0);
-        if (!context || pw_thread_loop_start(loop) < 0) {
+        PipeWireConnection::Handlers handlers;
+        handlers.data = this;
+        handlers.global = &Impl::onGlobal;
+        handlers.globalRemove = &Impl::onGlobalRemove;
+        handlers.done = &Impl::onCoreDone;
+        handlers.lost = &Impl::onCoreLost;
+        if (!conn.open("nimbrel-eq", handlers)) {
             disconnect();
             return false;
         }
-        pw_thread_loop_lock(loop);
-        core = pw_context_connect(context, nullptr, 0);
-        if (core) {
-            pw_core_add_listener(core, &coreListener, &coreEvents, this);
-            registry = pw_core_get_registry(core, PW_VERSION_REGISTRY, 0);
-            pw_registry_add_listener(registry, &registryListener, &registryEvents, this);
-        }
-        pw_thread_loop_unlock(loop);
-        if (!core) {
-            disconnect();
-            return false;
-        }
-        broken = false;
         return true;
     }
 
     void disconnect() {
-        if (loop)
-            pw_thread_loop_stop(loop);
-        destroyStreams();
-        if (metadata) {
-            spa_hook_remove(&metadataListener);
-            pw_proxy_destroy(reinterpret_cast<pw_proxy*>(metadata));
-            metadata = nullptr;
-        }
-        if (registry) {
-            spa_hook_remove(&registryListener);
-            pw_proxy_destroy(reinterpret_cast<pw_proxy*>(registry));
-            registry = nullptr;
-        }
-        if (core) {
-            spa_hook_remove(&coreListener);
-            pw_core_disconnect(core);
-            core = nullptr;
-        }
-        if (context) {
-            pw_context_destroy(context);
-            context = nullptr;
-        }
-        if (loop) {
-            pw_thread_loop_destroy(loop);
-            loop = nullptr;
-        }
+        conn.close([this] {
+            destroyStreams();
+            if (metadata) {
+                spa_hook_remove(&metadataListener);
+                pw_proxy_destroy(reinterpret_cast<pw_proxy*>(metadata));
+                metadata = nullptr;
+            }
+        });
         nodes.clear();
         links.clear();
         defaultJson.clear();
@@ -180,13 +136,9 @@ struct PipeWireTap::Impl {
     // Waits (briefly, loop locked by the caller) until the server has handled everything
     // sent so far.
     bool syncLocked(int seconds) {
-        const int seq = pw_core_sync(core, PW_ID_CORE, 0);
+        const int seq = conn.beginSync();
         waitSeq = seq;
-        while (lastDoneSeq < seq && !broken) {
-            if (pw_thread_loop_timed_wait(loop, seconds) != 0)
-                return false;
-        }
-        return !broken;
+        return conn.waitSynced(seq, seconds);
     }
 
     void post(std::function<void()> fn) {
@@ -204,22 +156,14 @@ struct PipeWireTap::Impl {
 
     // ---- events (loop thread) --------------------------------------------------------------
 
-    static void onCoreDone(void* data, uint32_t id, int seq) {
+    static void onCoreDone(void* data, int seq) {
         auto* self = static_cast<Impl*>(data);
-        if (id != PW_ID_CORE)
-            return;
-        self->lastDoneSeq = seq;
-        pw_thread_loop_signal(self->loop, false);
         if (seq == self->waitSeq)
             self->post([self, seq] { self->onSynced(seq); });
     }
 
-    static void onCoreError(void* data, uint32_t id, int, int res, const char* message) {
+    static void onCoreLost(void* data, const char* message) {
         auto* self = static_cast<Impl*>(data);
-        if (id != PW_ID_CORE || res != -EPIPE)
-            return;
-        self->broken = true;
-        pw_thread_loop_signal(self->loop, false);
         const QString text = QString::fromUtf8(message ? message : "connection lost");
         self->post([self, text] { self->onBroken(text); });
     }
@@ -249,7 +193,7 @@ struct PipeWireTap::Impl {
             if (!name || std::strcmp(name, "default") != 0)
                 return;
             self->metadata = static_cast<pw_metadata*>(
-                pw_registry_bind(self->registry, id, type, PW_VERSION_METADATA, 0));
+                pw_registry_bind(self->conn.registry(), id, type, PW_VERSION_METADATA, 0));
             if (self->metadata) {
                 self->metadataId = id;
                 pw_metadata_add_listener(self->metadata, &self->metadataListener, &metadataEvents,
@@ -321,18 +265,9 @@ struct PipeWireTap::Impl {
         pw_buffer* b = pw_stream_dequeue_buffer(self->capture);
         if (!b)
             return;
-        spa_data& d = b->buffer->datas[0];
-        if (d.data && d.chunk) {
-            const auto* samples = reinterpret_cast<const float*>(
-                static_cast<const uint8_t*>(d.data) + (d.chunk->offset % d.maxsize));
-            std::size_t frames = std::min<std::size_t>(d.chunk->size, d.maxsize) / 8;
-            while (frames > 0) {
-                const std::size_t n = std::min(frames, kEqMaxBlock);
-                self->shared->capture(samples, n);
-                samples += n * 2;
-                frames -= n;
-            }
-        }
+        forEachCapturedBlock(b->buffer->datas[0], [self](const float* samples, std::size_t n) {
+            self->shared->capture(samples, n);
+        });
         pw_stream_queue_buffer(self->capture, b);
     }
 
@@ -343,19 +278,17 @@ struct PipeWireTap::Impl {
             return;
         spa_data& d = b->buffer->datas[0];
         if (d.data) {
-            std::size_t frames = d.maxsize / 8;
+            std::size_t frames = d.maxsize / kStereoF32FrameBytes;
             if (b->requested)
                 frames = std::min<std::size_t>(frames, b->requested);
             self->renderer->render(static_cast<float*>(d.data), frames);
             d.chunk->offset = 0;
-            d.chunk->stride = 8;
-            d.chunk->size = uint32_t(frames * 8);
+            d.chunk->stride = kStereoF32FrameBytes;
+            d.chunk->size = uint32_t(frames * kStereoF32FrameBytes);
         }
         pw_stream_queue_buffer(self->playback, b);
     }
 
-    static const pw_core_events coreEvents;
-    static const pw_registry_events registryEvents;
     static const pw_metadata_events metadataEvents;
     static const pw_stream_events captureEvents;
     static const pw_stream_events playbackEvents;
@@ -377,12 +310,12 @@ struct PipeWireTap::Impl {
     void onSynced(int seq) {
         if (stage != Stage::Syncing || seq != waitSeq)
             return;
-        pw_thread_loop_lock(loop);
+        pw_thread_loop_lock(loop());
         // The first round trip lists the objects; the default-device metadata bound from that
         // list reports its values in the second.
         if (++syncRounds < 2) {
-            waitSeq = pw_core_sync(core, PW_ID_CORE, 0);
-            pw_thread_loop_unlock(loop);
+            waitSeq = conn.beginSync();
+            pw_thread_loop_unlock(loop());
             return;
         }
         const QString configured = nodeNameOf(configuredJson);
@@ -415,7 +348,7 @@ struct PipeWireTap::Impl {
             }
         }
         if (pick.isEmpty()) {
-            pw_thread_loop_unlock(loop);
+            pw_thread_loop_unlock(loop());
             fail(QStringLiteral("no output device"));
             return;
         }
@@ -426,7 +359,7 @@ struct PipeWireTap::Impl {
         // After a crash or a lost connection our own name may still be the configured
         // default: never give that back on stop, but the output saved before it.
         previousConfigured = configured == ours ? savedPrevious() : configuredJson;
-        pw_thread_loop_unlock(loop);
+        pw_thread_loop_unlock(loop());
 
         if (!persistState()) {
             fail(QStringLiteral("cannot save the previous output"));
@@ -435,14 +368,14 @@ struct PipeWireTap::Impl {
         shared->resetRing();
         renderer->prepare(kSampleRate);
 
-        pw_thread_loop_lock(loop);
+        pw_thread_loop_lock(loop());
         const bool built = createStreams();
         if (built && metadata) {
             pw_metadata_set_property(metadata, PW_ID_CORE, kConfiguredKey, "Spa:String:JSON",
                                      nameValue(ours).constData());
             holdsDefault = true;
         }
-        pw_thread_loop_unlock(loop);
+        pw_thread_loop_unlock(loop());
         if (!built) {
             fail(QStringLiteral("create streams"));
             return;
@@ -457,23 +390,10 @@ struct PipeWireTap::Impl {
     }
 
     bool createStreams() {
-        uint8_t buffer[1024];
-        spa_pod_builder b = SPA_POD_BUILDER_INIT(buffer, sizeof(buffer));
-        spa_audio_info_raw info{};
-        info.format = SPA_AUDIO_FORMAT_F32;
-        info.rate = uint32_t(kSampleRate);
-        info.channels = 2;
-        info.position[0] = SPA_AUDIO_CHANNEL_FL;
-        info.position[1] = SPA_AUDIO_CHANNEL_FR;
-        const spa_pod* params[1] = {spa_format_audio_raw_build(&b, SPA_PARAM_EnumFormat, &info)};
-
-        capture =
-            pw_stream_new(core, "Nimbrel Equalizer",
-                          pw_properties_new(PW_KEY_MEDIA_CLASS, "Audio/Sink", PW_KEY_NODE_NAME,
-                                            kSinkName, PW_KEY_NODE_DESCRIPTION, "Nimbrel Equalizer",
-                                            "audio.position", "[ FL FR ]", nullptr));
+        StereoF32Format format(kSampleRate);
+        capture = newStereoSinkStream(core(), kSinkName, "Nimbrel Equalizer");
         playback = pw_stream_new(
-            core, "Nimbrel Equalizer output",
+            core(), "Nimbrel Equalizer output",
             pw_properties_new(PW_KEY_MEDIA_TYPE, "Audio", PW_KEY_MEDIA_CATEGORY, "Playback",
                               PW_KEY_MEDIA_ROLE, "DSP", PW_KEY_NODE_NAME, kPlaybackName,
                               PW_KEY_NODE_DESCRIPTION, "Nimbrel Equalizer output",
@@ -485,10 +405,8 @@ struct PipeWireTap::Impl {
         }
         pw_stream_add_listener(capture, &captureListener, &captureEvents, this);
         pw_stream_add_listener(playback, &playbackListener, &playbackEvents, this);
-        const auto flags = pw_stream_flags(PW_STREAM_FLAG_AUTOCONNECT | PW_STREAM_FLAG_MAP_BUFFERS |
-                                           PW_STREAM_FLAG_RT_PROCESS);
-        if (pw_stream_connect(capture, PW_DIRECTION_INPUT, PW_ID_ANY, flags, params, 1) < 0 ||
-            pw_stream_connect(playback, PW_DIRECTION_OUTPUT, PW_ID_ANY, flags, params, 1) < 0) {
+        if (!connectStream(capture, PW_DIRECTION_INPUT, format) ||
+            !connectStream(playback, PW_DIRECTION_OUTPUT, format)) {
             destroyStreams();
             return false;
         }
@@ -529,11 +447,12 @@ struct PipeWireTap::Impl {
     }
 
     void onStreaming() {
-        pw_thread_loop_lock(loop);
         bool feedback = false;
-        for (const auto& [id, link] : links)
-            feedback = feedback || isFeedback(link);
-        pw_thread_loop_unlock(loop);
+        {
+            PipeWireLoopLock lock(loop());
+            for (const auto& [id, link] : links)
+                feedback = feedback || isFeedback(link);
+        }
         if (feedback) {
             fail(QStringLiteral("playback linked to our own sink"));
             return;
@@ -571,22 +490,21 @@ struct PipeWireTap::Impl {
         ++startSeq;
         stage = Stage::Idle;
         timeout.cancel();
-        if (loop && core) {
-            pw_thread_loop_lock(loop);
+        if (loop() && core()) {
+            PipeWireLoopLock lock(loop());
             destroyStreams();
-            if (holdsDefault && metadata && !broken) {
+            if (holdsDefault && metadata && !conn.broken()) {
                 const QByteArray prev = previousConfigured.toUtf8();
                 pw_metadata_set_property(metadata, PW_ID_CORE, kConfiguredKey,
                                          prev.isEmpty() ? nullptr : "Spa:String:JSON",
                                          prev.isEmpty() ? nullptr : prev.constData());
             }
-            if (!broken)
+            if (!conn.broken())
                 syncLocked(1);
             targetNameLoop.clear();
             targetIdLoop = SPA_ID_INVALID;
-            pw_thread_loop_unlock(loop);
         }
-        if (holdsDefault && !broken)
+        if (holdsDefault && !conn.broken())
             QFile::remove(stateFile);
         holdsDefault = false;
         target.clear();
@@ -615,22 +533,6 @@ struct PipeWireTap::Impl {
     }
 };
 
-const pw_core_events PipeWireTap::Impl::coreEvents = [] {
-    pw_core_events e{};
-    e.version = PW_VERSION_CORE_EVENTS;
-    e.done = &Impl::onCoreDone;
-    e.error = &Impl::onCoreError;
-    return e;
-}();
-
-const pw_registry_events PipeWireTap::Impl::registryEvents = [] {
-    pw_registry_events e{};
-    e.version = PW_VERSION_REGISTRY_EVENTS;
-    e.global = &Impl::onGlobal;
-    e.global_remove = &Impl::onGlobalRemove;
-    return e;
-}();
-
 const pw_metadata_events PipeWireTap::Impl::metadataEvents = [] {
     pw_metadata_events e{};
     e.version = PW_VERSION_METADATA_EVENTS;
@@ -638,21 +540,11 @@ const pw_metadata_events PipeWireTap::Impl::metadataEvents = [] {
     return e;
 }();
 
-const pw_stream_events PipeWireTap::Impl::captureEvents = [] {
-    pw_stream_events e{};
-    e.version = PW_VERSION_STREAM_EVENTS;
-    e.state_changed = &Impl::onCaptureState;
-    e.process = &Impl::onCaptureProcess;
-    return e;
-}();
+const pw_stream_events PipeWireTap::Impl::captureEvents =
+    streamEvents(&Impl::onCaptureProcess, &Impl::onCaptureState);
 
-const pw_stream_events PipeWireTap::Impl::playbackEvents = [] {
-    pw_stream_events e{};
-    e.version = PW_VERSION_STREAM_EVENTS;
-    e.state_changed = &Impl::onPlaybackState;
-    e.process = &Impl::onPlaybackProcess;
-    return e;
-}();
+const pw_stream_events PipeWireTap::Impl::playbackEvents =
+    streamEvents(&Impl::onPlaybackProcess, &Impl::onPlaybackState);
 
 PipeWireTap::PipeWireTap(QString stateFile, Scheduler& scheduler, QObject* parent)
     : QObject(parent), d(std::make_unique<Impl>(this, std::move(stateFile), scheduler)) {}
@@ -683,9 +575,8 @@ void PipeWireTap::start(EqShared& shared, EqRenderer& renderer,
         if (seq == d->startSeq && d->stage != Impl::Stage::Live)
             d->fail(QStringLiteral("PipeWire did not answer"));
     }));
-    pw_thread_loop_lock(d->loop);
-    d->waitSeq = pw_core_sync(d->core, PW_ID_CORE, 0);
-    pw_thread_loop_unlock(d->loop);
+    PipeWireLoopLock lock(d->loop());
+    d->waitSeq = d->conn.beginSync();
 }
 
 void PipeWireTap::stop() {
@@ -714,18 +605,19 @@ void PipeWireTap::recover() {
         return; // try again at the next start of the application
     const QByteArray prev = d->savedPrevious().toUtf8();
     bool restored = false;
-    pw_thread_loop_lock(d->loop);
-    // Two round trips: the registry, then the metadata bound from it.
-    if (d->syncLocked(2) && d->syncLocked(2) && d->metadata) {
-        if (nodeNameOf(d->configuredJson) == QLatin1String(kSinkName)) {
-            pw_metadata_set_property(d->metadata, PW_ID_CORE, kConfiguredKey,
-                                     prev.isEmpty() ? nullptr : "Spa:String:JSON",
-                                     prev.isEmpty() ? nullptr : prev.constData());
-            d->syncLocked(1);
+    {
+        PipeWireLoopLock lock(d->loop());
+        // Two round trips: the registry, then the metadata bound from it.
+        if (d->syncLocked(2) && d->syncLocked(2) && d->metadata) {
+            if (nodeNameOf(d->configuredJson) == QLatin1String(kSinkName)) {
+                pw_metadata_set_property(d->metadata, PW_ID_CORE, kConfiguredKey,
+                                         prev.isEmpty() ? nullptr : "Spa:String:JSON",
+                                         prev.isEmpty() ? nullptr : prev.constData());
+                d->syncLocked(1);
+            }
+            restored = true;
         }
-        restored = true;
     }
-    pw_thread_loop_unlock(d->loop);
     if (restored) {
         qCInfo(lcEq).noquote() << "EQ: restored the default output after an unclean exit";
         QFile::remove(d->stateFile);

@@ -36,7 +36,7 @@ xsetroot -solid '#3060a0'
 
 "$nimbrel" >"$work/log" 2>&1 &
 pid=$!
-for _ in $(seq 100); do grep -q "sẵn sàng trên" "$work/log" && break; sleep 0.1; done
+for _ in $(seq 300); do grep -q "sẵn sàng trên" "$work/log" && break; sleep 0.1; done
 grep -q "sẵn sàng trên" "$work/log" || fail "not ready"
 grep -q "drained 1 queued events" "$work/log" || fail "the queued event was not drained"
 [ "$(find "$work/.nimbrel/queue" -type f | wc -l)" -eq 0 ] || fail "the queue was not emptied"
@@ -46,7 +46,7 @@ sleep 1
 # Running: a finished agent peeks.
 "$nimbrel" hook --agent claude --event Stop --session s1 --project /tmp/p --message "Done" ||
     fail "hook failed"
-sleep 1
+for _ in $(seq 40); do [ "$(pixel 960 150)" = "0,0,0" ] && break; sleep 0.1; done
 [ -z "$shots" ] || import -window root "$shots/agent-peek.png"
 grep -q "AgentMonitor: alert done" "$work/log" || fail "no alert for the finished agent"
 [ "$(pixel 960 150)" = "0,0,0" ] || fail "the island did not peek ($(pixel 960 150))"

@@ -32,12 +32,13 @@ fail() { echo "FAIL: $*"; echo "--- log:"; cat "$work/log" 2>/dev/null || true; 
 xsetroot -solid '#3060a0'
 xev -geometry 600x400+340+0 -event button >"$work/xev" 2>&1 &
 pids+=($!)
-sleep 0.5
+# Mapped before the islands, so they stack above it.
+for _ in $(seq 50); do xdotool search --onlyvisible --name "Event Tester" >/dev/null 2>&1 && break; sleep 0.1; done
 
 "$nimbrel" >"$work/log" 2>&1 &
 pid=$!
 pids+=($pid)
-for _ in $(seq 100); do grep -q "sẵn sàng trên" "$work/log" && break; sleep 0.1; done
+for _ in $(seq 300); do grep -q "sẵn sàng trên" "$work/log" && break; sleep 0.1; done
 grep -q "Nimbrel sẵn sàng trên 2 màn hình." "$work/log" || fail "not ready on two screens"
 grep -q "\[screen 0\] 'DUMMY0'" "$work/log" || fail "no island on DUMMY0"
 grep -q "\[screen 1\] 'DUMMY1'" "$work/log" || fail "no island on DUMMY1"
@@ -54,6 +55,13 @@ pixel() {
         sed -n '2p' | sed -E 's/^[^(]*\(([0-9]+),([0-9]+),([0-9]+).*/\1,\2,\3/'
 }
 shot() { [ -z "$shots" ] || import -window root "$shots/$1.png"; }
+# Waits up to 8 s for a command to succeed (a loaded machine redraws late).
+wait_for() {
+    for _ in $(seq 40); do "$@" && return 0; sleep 0.2; done
+    return 1
+}
+is_black() { [ "$(pixel "$1" "$2")" = "0,0,0" ]; }
+not_black() { ! is_black "$1" "$2"; }
 
 # A second start hands its files to the running one and ends at once.
 touch "$work/friend.pokegift"
@@ -63,16 +71,15 @@ grep -q "already running; handed over 1 file" "$work/second" || fail "second sta
 # Closed: the desktop window shows 120 px below the top centre.
 move 640 400
 sleep 0.6
-closed=$(pixel 640 120)
-[ "$closed" != "0,0,0" ] || fail "island drawn open while closed ($closed)"
+wait_for not_black 640 120 || fail "island drawn open while closed ($(pixel 640 120))"
 shot closed
 
 # Pointer at the top centre of the first screen: that island opens, the other does not.
 move 640 2
-sleep 0.8
+wait_for is_black 640 120 || fail "island not open under the pointer ($(pixel 640 120))"
+sleep 0.5
 shot open
-[ "$(pixel 640 120)" = "0,0,0" ] || fail "island not open under the pointer ($(pixel 640 120))"
-[ "$(pixel 1920 120)" != "0,0,0" ] || fail "the second screen's island opened too"
+not_black 1920 120 || fail "the second screen's island opened too"
 # While open, the island takes the clicks in its zone: the window below gets none.
 : >"$work/xev"
 xdotool click 1
@@ -82,17 +89,17 @@ sleep 0.3
 # Away from the island: it closes, and a click in the island window's transparent area
 # reaches the window below.
 move 640 300
-sleep 0.8
+wait_for not_black 640 120 || fail "island did not close"
+sleep 0.5
 shot closed-again
-[ "$(pixel 640 120)" != "0,0,0" ] || fail "island did not close"
 : >"$work/xev"
 xdotool click 1
-sleep 0.3
-grep -q ButtonPress "$work/xev" || fail "the click did not pass through to the window below"
+wait_for grep -q ButtonPress "$work/xev" || fail "the click did not pass through to the window below"
 
 # One output off: one rebuild, one line.
 xrandr --output DUMMY1 --off
-sleep 1.5
+wait_for grep -q "Màn hình thay đổi" "$work/log" || fail "no rebuild after the output went off"
+sleep 1
 [ "$(grep -c 'Màn hình thay đổi -> dựng lại' "$work/log")" -eq 1 ] ||
     fail "expected one rebuild line"
 grep -q "Màn hình thay đổi -> dựng lại 1 notch" "$work/log" || fail "rebuild did not leave one island"
