@@ -3,8 +3,8 @@
 #include "app/Settings/Observe.h"
 #include "app/Settings/Settings.h"
 #include "app/Shell/ShellLog.h"
+#include "platform/IslandWindow/DragPasteboard.h"
 
-#include <QMimeDatabase>
 
 namespace nimbrel {
 
@@ -18,21 +18,6 @@ QString rectText(const QRectF& r) {
     return QStringLiteral("{{%1, %2}, {%3, %4}}")
         .arg(QString::number(r.x()), QString::number(r.y()), QString::number(r.width()),
              QString::number(r.height()));
-}
-
-// By extension only: the files themselves are never opened.
-bool containsImage(const QList<QUrl>& urls) {
-    static const QMimeDatabase db;
-    for (const QUrl& url : urls) {
-        if (!url.isLocalFile())
-            continue;
-        const QMimeType type = db.mimeTypeForFile(url.fileName(), QMimeDatabase::MatchExtension);
-        if (type.isValid() && !type.isDefault() &&
-            (type.name().startsWith(QLatin1String("image/")) ||
-             type.inherits(QStringLiteral("image/png"))))
-            return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -173,7 +158,7 @@ void NotchController::updateForDrag() {
     if (!s.enabled() || !s.fileTrayEnabled())
         return;
     const QPointF p = m_deps.pointer();
-    const bool has = m_deps.dragFileUrls ? containsImage(m_deps.dragFileUrls()) : false;
+    const bool has = m_deps.dragFileUrls ? containsImageFile(m_deps.dragFileUrls()) : false;
     for (const auto& notch : m_notches) {
         const bool inside = zoneContains(notch->dragZone(), p);
         if (inside && notch->dragHasImage() != has)
