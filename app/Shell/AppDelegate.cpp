@@ -88,7 +88,9 @@ void AppDelegate::startApp() {
     registerQmlModules(*m_engine);
     m_screens = std::make_unique<QtScreenSource>();
     m_sound = std::make_unique<QtSystemSound>();
-    m_peekSounds = std::make_unique<PeekSounds>(*m_sound, &SoundFile::play);
+    m_soundFile = std::make_unique<SoundFile>();
+    m_peekSounds = std::make_unique<PeekSounds>(
+        *m_sound, [this](const QString& path) { return m_soundFile->play(path); });
     m_power = createSystemPowerSource();
     m_pointer = createX11PointerMonitor();
     m_drag = createX11DragPasteboard();

@@ -25,6 +25,7 @@ class PipeWireTap;
 class PointerMonitor;
 class PowerSource;
 class QtScreenSource;
+class SoundFile;
 class Settings;
 class SystemSound;
 class TranscriptReader;
@@ -64,6 +65,7 @@ private:
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QtScreenSource> m_screens;
     std::unique_ptr<SystemSound> m_sound;
+    std::unique_ptr<SoundFile> m_soundFile;
     std::unique_ptr<PeekSounds> m_peekSounds;
     std::unique_ptr<PowerSource> m_power;
     std::unique_ptr<PointerMonitor> m_pointer;

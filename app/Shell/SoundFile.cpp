@@ -1,13 +1,13 @@
 #include "app/Shell/SoundFile.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSoundEffect>
 #include <QUrl>
 
-#include <memory>
-
 namespace nimbrel {
+
+SoundFile::SoundFile() = default;
+SoundFile::~SoundFile() = default;
 
 bool SoundFile::isPlayable(const QString& path) {
     const QFileInfo info(path);
@@ -19,16 +19,14 @@ bool SoundFile::isPlayable(const QString& path) {
 bool SoundFile::play(const QString& path) {
     if (!isPlayable(path))
         return false;
-    // One effect per process, reloaded only when the file changes.
-    static std::unique_ptr<QSoundEffect> effect;
     const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
-    if (!effect)
-        effect = std::make_unique<QSoundEffect>();
-    if (effect->source() != url)
-        effect->setSource(url);
-    if (effect->status() == QSoundEffect::Error)
+    if (!m_effect)
+        m_effect = std::make_unique<QSoundEffect>();
+    if (m_effect->source() != url)
+        m_effect->setSource(url);
+    if (m_effect->status() == QSoundEffect::Error)
         return false;
-    effect->play();
+    m_effect->play();
     return true;
 }
 
