@@ -272,7 +272,10 @@ std::unique_ptr<DragPasteboard> createX11DragPasteboard(const Clock& clock,
         qCWarning(lcIslandWindow, "⚠️ Drag: no XFixes; an old drag's files may show during "
                                   "a later drag from the same source");
     }
-    xcb_flush(c);
+    // A round trip, so the selection watch is in force before anyone can take the selection
+    // after this returns; a flush alone would leave that order to the server.
+    XcbPtr<xcb_get_input_focus_reply_t> sync(
+        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     return std::make_unique<X11DragPasteboard>(c, window, atoms, xfixesFirstEvent, clock, timeout);
 }
 
