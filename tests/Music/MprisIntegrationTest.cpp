@@ -156,7 +156,13 @@ TEST_F(MprisIntegrationTest, ReadsAndDrivesARealPlayer) {
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return controller.now().title == QStringLiteral("Second Tone"); }, 4000));
     QTest::qWait(int(MusicController::kPollInterval.count()) * 2);
-    EXPECT_EQ(keys.size() - changesBefore, 1) << keys.join(" / ").toStdString();
+    // The player may show the file name for a moment before the new tags load, and a poll
+    // can catch that: a real change of its own. The new track itself is reported once.
+    const QStringList after = keys.mid(changesBefore);
+    ASSERT_FALSE(after.isEmpty());
+    EXPECT_EQ(after.count(after.last()), 1) << keys.join(" / ").toStdString();
+    EXPECT_TRUE(after.last().contains(QStringLiteral("Second Tone")));
+    EXPECT_LE(after.size(), 2) << keys.join(" / ").toStdString();
 }
 
 } // namespace

@@ -28,6 +28,10 @@ pixel() {
         sed -n '2p' | sed -E 's/^[^(]*\(([0-9]+),([0-9]+),([0-9]+).*/\1,\2,\3/'
 }
 xsetroot -solid '#3060a0'
+# No agent sound: without a sound server, setting up audio can hold the program up for
+# longer than the peek lasts.
+mkdir -p "$XDG_CONFIG_HOME/Nimbrel"
+printf '{"settings.v1": {"agentSoundEnabled": false}}\n' >"$XDG_CONFIG_HOME/Nimbrel/defaults.json"
 
 # Stopped: the event waits in the queue; the command still succeeds at once.
 "$nimbrel" hook --agent claude --event Stop --session s0 --project /tmp/p --message "Queued" ||
@@ -46,7 +50,7 @@ sleep 1
 # Running: a finished agent peeks.
 "$nimbrel" hook --agent claude --event Stop --session s1 --project /tmp/p --message "Done" ||
     fail "hook failed"
-for _ in $(seq 40); do [ "$(pixel 960 150)" = "0,0,0" ] && break; sleep 0.1; done
+for _ in $(seq 60); do [ "$(pixel 960 150)" = "0,0,0" ] && break; sleep 0.1; done
 [ -z "$shots" ] || import -window root "$shots/agent-peek.png"
 grep -q "AgentMonitor: alert done" "$work/log" || fail "no alert for the finished agent"
 [ "$(pixel 960 150)" = "0,0,0" ] || fail "the island did not peek ($(pixel 960 150))"
