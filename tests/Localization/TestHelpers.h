@@ -1,15 +1,12 @@
 #pragma once
 
+#include "tests/support/QtPrinters.h"
+
 #include "app/Localization/CurrentLanguage.h"
 
 #include <QString>
 
 #include <ostream>
-
-// Failure messages show texts as text.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace nimbrel {
 

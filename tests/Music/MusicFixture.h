@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/QtPrinters.h"
+
 #include "app/Music/MprisPlayers.h"
 #include "app/Music/MusicController.h"
 #include "app/Settings/Settings.h"
@@ -16,11 +18,6 @@
 #include <memory>
 #include <optional>
 #include <ostream>
-
-// Readable QString values in test failures.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace nimbrel::test {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/QtPrinters.h"
+
 #include "app/Shell/NotchController.h"
 #include "app/Shell/PeekSounds.h"
 #include "platform/Screens/FakeScreenSource.h"
@@ -10,17 +12,6 @@
 #include <QSignalSpy>
 
 #include <memory>
-
-// Readable failures for Qt's geometry types.
-inline void PrintTo(const QRectF& r, std::ostream* os) {
-    *os << "QRectF(" << r.x() << ", " << r.y() << ", " << r.width() << ", " << r.height() << ")";
-}
-inline void PrintTo(const QSizeF& s, std::ostream* os) {
-    *os << "QSizeF(" << s.width() << ", " << s.height() << ")";
-}
-inline void PrintTo(const QPointF& p, std::ostream* os) {
-    *os << "QPointF(" << p.x() << ", " << p.y() << ")";
-}
 
 namespace nimbrel::test {
 

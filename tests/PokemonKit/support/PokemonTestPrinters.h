@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/QtPrinters.h"
+
 #include "PokemonKit/PokemonDate.h"
 #include "PokemonKit/PokemonSpecies.h"
 
@@ -10,11 +12,7 @@
 // Readable failure messages for the values the game tests compare most. Every test file of
 // a suite includes this (directly or through the other support headers): a file that compares
 // QStrings without it would instantiate the printer without it, and the linker may keep that
-// instantiation for the whole program.
-
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
+// instantiation for the whole program. The QString printer comes from QtPrinters.h.
 
 namespace nimbrel {
 inline void PrintTo(const PokemonIdentity& identity, std::ostream* os) {
