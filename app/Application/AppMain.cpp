@@ -24,6 +24,11 @@ Q_IMPORT_QML_PLUGIN(NimbrelPlatformPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelLocalizationPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelIslandPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelIslandPlaceholdersPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelIslandLooksPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelIslandPagerPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelIslandStatusPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelIslandWelcomePlugin)
 
 namespace {
 

@@ -1,0 +1,10 @@
+import QtQuick
+
+// Stands in for the system controls view of this name until that subsystem is built: a plain
+// labelled box taking the same inputs.
+PlaceholderBox {
+    label: "ChargeCompactView"
+    property int percent: 0
+    property bool full: false
+    property bool unplugged: false
+}

@@ -1,0 +1,10 @@
+import QtQuick
+
+// Stands in for the music view of this name until that subsystem is built: a plain
+// labelled box taking the same inputs.
+PlaceholderBox {
+    label: "DotsView"
+    property bool playing: false
+    property var colors: []
+    property int count: 3
+}

@@ -1,0 +1,10 @@
+import QtQuick
+
+// Stands in for the music view of this name until that subsystem is built: a plain
+// labelled box taking the same inputs.
+PlaceholderBox {
+    label: "GIFView"
+    property string path
+    property bool pixelPerfect: false
+    property bool playing: false
+}

@@ -1,0 +1,10 @@
+import QtQuick
+
+// Stands in for the tools view of this name until that subsystem is built: a plain
+// labelled box taking the same inputs.
+PlaceholderBox {
+    label: "TranslateView"
+    property var settings
+    property var translator: null
+    signal close()
+}
