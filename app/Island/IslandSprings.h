@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QObject>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+class QJSEngine;
+class QQmlEngine;
+
+namespace nimbrel {
+
+// A damped spring from 0 to 1 as a QML animation can play it: the time it takes to settle
+// and an easing curve (Easing.BezierSpline control points) that follows the spring's own
+// motion, overshoot included.
+struct SpringCurve {
+    Q_GADGET
+    Q_PROPERTY(int duration MEMBER duration)
+    Q_PROPERTY(QVariantList curve MEMBER curve)
+    QML_VALUE_TYPE(springCurve)
+
+public:
+    int duration = 0; // ms
+    QVariantList curve;
+
+    // `response` is the period of the undamped spring in seconds, `damping` the damping
+    // fraction (1 = critically damped, no overshoot).
+    static SpringCurve make(double response, double damping);
+    // Position of the spring (0 → 1) `t` seconds after it was released.
+    static double position(double response, double damping, double t);
+    // Seconds until the spring stays within `tolerance` of its target.
+    static double settleTime(double response, double damping, double tolerance);
+};
+
+// The shared springs of the island's views:
+//   NumberAnimation { duration: IslandSprings.liquid.duration
+//                     easing.type: Easing.BezierSpline
+//                     easing.bezierCurve: IslandSprings.liquid.curve }
+class IslandSprings final : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    // Opening (response 0.6, damping 0.62), closing (0.5, 0.68) and the charge pop
+    // (0.42, 0.52).
+    Q_PROPERTY(nimbrel::SpringCurve liquid READ liquid CONSTANT)
+    Q_PROPERTY(nimbrel::SpringCurve liquidClose READ liquidClose CONSTANT)
+    Q_PROPERTY(nimbrel::SpringCurve chargePop READ chargePop CONSTANT)
+
+public:
+    static IslandSprings* create(QQmlEngine*, QJSEngine*);
+
+    SpringCurve liquid() const;
+    SpringCurve liquidClose() const;
+    SpringCurve chargePop() const;
+    Q_INVOKABLE nimbrel::SpringCurve make(double response, double damping) const;
+
+private:
+    IslandSprings() = default;
+};
+
+} // namespace nimbrel
