@@ -146,6 +146,9 @@ public:
     // ---- colours, season, weather, folders, water ---------------------------------------
     QList<QColor> islandGlowColors(const std::optional<QColor>& musicColor) const;
     bool islandGlowAngular() const;
+    // The island's custom colour: the music colour (black without one) when it follows the
+    // music, else the picked colour.
+    QColor islandPickedColor(const std::optional<QColor>& musicColor) const;
     QList<QColor> effectColors(const QColor& musicColor) const;
     // The companion colour of two-colour glows and gradients.
     static QColor shade(const QColor& color);
@@ -180,7 +183,6 @@ private:
     double pageWidth(const NookWidgetList& page) const;
     double widthForPage(const NookWidgetList& page) const;
     double gridPageWidth(const GridPage& page) const;
-    QColor islandPickedColor(const std::optional<QColor>& musicColor) const;
     QVariantList enabledNookVariant() const;
     QVariantList nookPagesVariant() const;
     static qreal panelHeightValue() { return panelHeight; }

@@ -5,13 +5,17 @@
 #include "app/Equalizer/EqualizerController.h"
 #include "app/Equalizer/PipeWireAppAudio.h"
 #include "app/Equalizer/PipeWireTap.h"
+#include "app/FileTray/FileTray.h"
+#include "app/Island/Welcome/WelcomeCenter.h"
 #include "app/Music/MusicController.h"
 #include "app/Settings/Settings.h"
 #include "app/Shell/NotchController.h"
+#include "app/Shell/NotchViewModel.h"
 #include "app/Shell/NotchWindow.h"
 #include "app/Shell/PeekSounds.h"
 #include "app/Shell/ShellLog.h"
 #include "app/Shell/SoundFile.h"
+#include "app/SystemControls/BatteryCenter.h"
 #include "platform/Http/HttpClient.h"
 #include "platform/Icons/QmlModules.h"
 #include "platform/IslandWindow/DragPasteboard.h"
@@ -32,7 +36,7 @@
 namespace nimbrel {
 
 namespace {
-const QUrl kIslandView(QStringLiteral("qrc:/qt/qml/Nimbrel/Shell/IslandRoot.qml"));
+const QUrl kIslandView(QStringLiteral("qrc:/qt/qml/Nimbrel/Island/NotchView.qml"));
 } // namespace
 
 AppDelegate::AppDelegate(Settings& settings, UserDefaults& defaults, QObject* parent)
@@ -41,8 +45,8 @@ AppDelegate::AppDelegate(Settings& settings, UserDefaults& defaults, QObject* pa
 AppDelegate::~AppDelegate() {
     // Windows go before the engine that created their views, and the islands before the
     // controllers they read.
-    m_agents.reset();
     m_notch.reset();
+    m_agents.reset();
     m_music.reset();
     m_equalizer.reset();
     m_eqApps.reset();
@@ -52,13 +56,23 @@ AppDelegate::~AppDelegate() {
 void AppDelegate::applicationDidFinishLaunching() {
     // Text fields in the island's panes have the usual editing keys (undo, redo, cut, copy,
     // paste, select all) from Qt Quick itself; there is no menu bar to install them in.
+    m_welcome = std::make_unique<WelcomeCenter>(m_defaults);
+    m_welcome->noteLaunch(QCoreApplication::arguments());
+    m_services.welcomeActive = [this] {
+        return m_welcome->active();
+    };
+    connect(m_welcome.get(), &WelcomeCenter::activeChanged, &m_events, &ShellEvents::changed);
     startApp();
 }
 
 void AppDelegate::startApp() {
     // The order of start-up is fixed; each feature inserts its start at its place here.
-    // Scheduled welcome, updater, focus-room opener, Pokémon switch, desktop encounters and
-    // lock screen come first as their subsystems arrive.
+    // The welcome shows shortly after start-up when it is due. The updater, focus-room
+    // opener, Pokémon switch, desktop encounters and lock screen come next as their
+    // subsystems arrive.
+    m_welcomeStart = ScopedTask(Scheduler::main(),
+                                Scheduler::main().after(std::chrono::milliseconds(1200),
+                                                        [this] { m_welcome->startIfNeeded(); }));
 
     // Now playing.
     m_http = std::make_unique<HttpClient>();
@@ -67,10 +81,13 @@ void AppDelegate::startApp() {
     m_services.musicTitle = [this] {
         return m_music->now().title;
     };
+    connect(m_music.get(), &MusicController::nowChanged, &m_events, &ShellEvents::changed);
     m_music->start();
 
-    // Bluetooth, weather, ticker, system monitor, system controls, battery centre, aquarium
-    // and clipboard history follow here as their subsystems arrive.
+    // Bluetooth, weather, ticker, system monitor and system controls follow here as their
+    // subsystems arrive. The battery centre reads the low-power state from now on.
+    BatteryCenter::shared();
+    // The aquarium and the clipboard history follow here as their subsystems arrive.
 
     // The system-wide equaliser: restores an output left behind by a crash, then follows
     // its switches.
@@ -83,7 +100,16 @@ void AppDelegate::startApp() {
                                                         Scheduler::main(), m_eqApps.get());
     m_equalizer->configure(m_settings);
 
+    // The coding-agent monitor exists before the islands that show it; it starts at its
+    // place below.
+    m_transcripts = std::make_unique<TranscriptReader>(AgentPaths::homeDir());
+    m_agents = std::make_unique<AgentMonitor>(AgentMonitor::Config::fromHome(), Clock::system(),
+                                              Scheduler::main(), *m_transcripts);
+    connect(m_agents.get(), &AgentMonitor::sessionsChanged, &m_events, &ShellEvents::changed);
+
     // The islands.
+    m_tray = std::make_unique<FileTray>();
+    connect(m_tray.get(), &FileTray::draggingOutChanged, &m_events, &ShellEvents::changed);
     m_engine = std::make_unique<QQmlEngine>();
     registerQmlModules(*m_engine);
     m_screens = std::make_unique<QtScreenSource>();
@@ -115,7 +141,26 @@ void AppDelegate::startApp() {
             return BatterySample{reading->percent, reading->plugged};
         },
         [this](ScreenNotch& notch) -> std::unique_ptr<IslandWindow> {
-            QVariantMap extra{{QStringLiteral("settings"), QVariant::fromValue(&m_settings)}};
+            // The island's view model lives and dies with its island.
+            auto* view = new NotchViewModel(
+                NotchViewModel::Deps{
+                    notch, m_settings, m_services, m_events,
+                    [this] { return m_notch ? m_notch->deviceNotch() : std::nullopt; },
+                    [this](const QList<QUrl>& urls) { m_tray->add(urls); },
+                    [this] {
+                        return m_tray->draggingOut();
+                    }},
+                &notch);
+            const QVariantMap extra{
+                {QStringLiteral("view"), QVariant::fromValue<QObject*>(view)},
+                {QStringLiteral("settings"), QVariant::fromValue<QObject*>(&m_settings)},
+                {QStringLiteral("music"), QVariant::fromValue<QObject*>(m_music.get())},
+                {QStringLiteral("agents"), QVariant::fromValue<QObject*>(m_agents.get())},
+                {QStringLiteral("tray"), QVariant::fromValue<QObject*>(m_tray.get())},
+                {QStringLiteral("welcome"), QVariant::fromValue<QObject*>(m_welcome.get())},
+                {QStringLiteral("battery"), QVariant::fromValue<QObject*>(BatteryCenter::shared())},
+                {QStringLiteral("powerSource"), QVariant::fromValue<QObject*>(m_power.get())},
+            };
             return std::make_unique<NotchWindow>(notch, *m_engine, m_screens->space(), kIslandView,
                                                  extra);
         },
@@ -145,9 +190,6 @@ void AppDelegate::startApp() {
             [this] { m_notch->noteTrack(m_music->now().trackKey(), m_music->now().title); });
 
     // Coding agents: their alerts peek and sound; their counts shape the closed island.
-    m_transcripts = std::make_unique<TranscriptReader>(AgentPaths::homeDir());
-    m_agents = std::make_unique<AgentMonitor>(AgentMonitor::Config::fromHome(), Clock::system(),
-                                              Scheduler::main(), *m_transcripts);
     m_agents->setOnAlert([this](const AgentSession& session, AgentState state) {
         auto text = [](const std::optional<std::string>& value) -> std::optional<QString> {
             if (!value)

@@ -2,6 +2,7 @@
 
 #include "app/Shell/GiftInbox.h"
 #include "app/Shell/ShellServices.h"
+#include "platform/Time/Scheduler.h"
 
 #include <QObject>
 #include <QStringList>
@@ -16,6 +17,8 @@ namespace nimbrel {
 class AgentMonitor;
 class DragPasteboard;
 class EqualizerController;
+class FileTray;
+class WelcomeCenter;
 class HttpClient;
 class MusicController;
 class NotchController;
@@ -56,12 +59,16 @@ private:
     Settings& m_settings;
     UserDefaults& m_defaults;
     ShellServices m_services;
+    ShellEvents m_events;
+    std::unique_ptr<WelcomeCenter> m_welcome;
+    ScopedTask m_welcomeStart;
     GiftInbox m_gifts;
     std::unique_ptr<HttpClient> m_http;
     std::unique_ptr<MusicController> m_music;
     std::unique_ptr<PipeWireTap> m_eqTap;
     std::unique_ptr<PipeWireAppAudio> m_eqApps;
     std::unique_ptr<EqualizerController> m_equalizer;
+    std::unique_ptr<FileTray> m_tray;
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QtScreenSource> m_screens;
     std::unique_ptr<SystemSound> m_sound;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
+#include <QObject>
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 
@@ -29,6 +32,22 @@ struct ShellServices {
     std::function<bool()> dialDragging = [] {
         return false;
     };
+    // A pet pack is chosen for the pets that walk on the island.
+    std::function<bool()> petPackSelected = [] {
+        return false;
+    };
+    // Uploads images and lists their links on the island; none until uploads exist.
+    std::function<void(const QList<QUrl>&)> startQuickUpload;
+    // Opens the settings window; none until it exists.
+    std::function<void()> openSettings;
+};
+
+// Announces that an answer of ShellServices may have changed (a track, an agent, the
+// welcome), so the islands look again.
+class ShellEvents final : public QObject {
+    Q_OBJECT
+signals:
+    void changed();
 };
 
 } // namespace nimbrel

@@ -1,5 +1,7 @@
 #include "platform/IslandWindow/DragPasteboard.h"
 
+#include <algorithm>
+
 #include <QMimeDatabase>
 #include <QMimeType>
 
@@ -21,18 +23,18 @@ bool isImageType(const QMimeType& type) {
 
 } // namespace
 
-bool containsImageFile(const QList<QUrl>& urls) {
+bool isImageFile(const QUrl& url) {
+    if (!url.isLocalFile())
+        return false;
+    const QString name = url.fileName();
+    if (name.isEmpty())
+        return false;
     const QMimeDatabase database;
-    for (const QUrl& url : urls) {
-        if (!url.isLocalFile())
-            continue;
-        const QString name = url.fileName();
-        if (name.isEmpty())
-            continue;
-        if (isImageType(database.mimeTypeForFile(name, QMimeDatabase::MatchExtension)))
-            return true;
-    }
-    return false;
+    return isImageType(database.mimeTypeForFile(name, QMimeDatabase::MatchExtension));
+}
+
+bool containsImageFile(const QList<QUrl>& urls) {
+    return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return isImageFile(url); });
 }
 
 QList<QUrl> parseUriList(const QByteArray& data, bool truncated) {

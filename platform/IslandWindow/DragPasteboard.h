@@ -37,6 +37,7 @@ createX11DragPasteboard(const Clock& clock = Clock::system(),
 
 // True when a URL names a file whose extension is an image type (png, JPG, svg, heic…).
 // Only the name is looked at: the file is never opened and need not exist.
+bool isImageFile(const QUrl& url);
 bool containsImageFile(const QList<QUrl>& urls);
 
 // The file URLs of a text/uri-list payload: one URL per line (CRLF or LF), "#" comment

@@ -31,7 +31,7 @@ xsetroot -solid '#3060a0'
 # No agent sound: without a sound server, setting up audio can hold the program up for
 # longer than the peek lasts.
 mkdir -p "$XDG_CONFIG_HOME/Nimbrel"
-printf '{"settings.v1": {"agentSoundEnabled": false}}\n' >"$XDG_CONFIG_HOME/Nimbrel/defaults.json"
+printf '{"settings.v1": {"agentSoundEnabled": false}, "welcome.seen.v1": true}\n' >"$XDG_CONFIG_HOME/Nimbrel/defaults.json"
 
 # Stopped: the event waits in the queue; the command still succeeds at once.
 "$nimbrel" hook --agent claude --event Stop --session s0 --project /tmp/p --message "Queued" ||
@@ -45,15 +45,15 @@ grep -q "sẵn sàng trên" "$work/log" || fail "not ready"
 grep -q "drained 1 queued events" "$work/log" || fail "the queued event was not drained"
 [ "$(find "$work/.nimbrel/queue" -type f | wc -l)" -eq 0 ] || fail "the queue was not emptied"
 sleep 1
-[ "$(pixel 960 150)" != "0,0,0" ] || fail "island open before any event"
+[ "$(pixel 960 195)" != "0,0,0" ] || fail "island open before any event"
 
 # Running: a finished agent peeks.
 "$nimbrel" hook --agent claude --event Stop --session s1 --project /tmp/p --message "Done" ||
     fail "hook failed"
-for _ in $(seq 60); do [ "$(pixel 960 150)" = "0,0,0" ] && break; sleep 0.1; done
+for _ in $(seq 60); do [ "$(pixel 960 195)" = "0,0,0" ] && break; sleep 0.1; done
 [ -z "$shots" ] || import -window root "$shots/agent-peek.png"
 grep -q "AgentMonitor: alert done" "$work/log" || fail "no alert for the finished agent"
-[ "$(pixel 960 150)" = "0,0,0" ] || fail "the island did not peek ($(pixel 960 150))"
+[ "$(pixel 960 195)" = "0,0,0" ] || fail "the island did not peek ($(pixel 960 195))"
 
 kill -TERM "$pid"
 status=0

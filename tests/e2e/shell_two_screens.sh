@@ -25,6 +25,9 @@ cleanup() {
 trap cleanup EXIT
 export HOME="$work" XDG_CONFIG_HOME="$work/.config" XDG_DATA_HOME="$work/.local/share"
 export QT_QPA_PLATFORM=xcb
+# The first-run welcome has been seen.
+mkdir -p "$XDG_CONFIG_HOME/Nimbrel"
+printf '{"welcome.seen.v1": true}\n' >"$XDG_CONFIG_HOME/Nimbrel/defaults.json"
 fail() { echo "FAIL: $*"; echo "--- log:"; cat "$work/log" 2>/dev/null || true; exit 1; }
 
 # A coloured desktop, and a plain window under the first screen's island that reports the
@@ -62,6 +65,13 @@ wait_for() {
 }
 is_black() { [ "$(pixel "$1" "$2")" = "0,0,0" ]; }
 not_black() { ! is_black "$1" "$2"; }
+# Whether a row of pixels (y, x from, x to) holds the grey of the selected tab's capsule
+# (white at 16 % over the black island).
+row_has_capsule() {
+    import -window root -crop "$(($3 - $2))x1+$2+$1" -depth 8 txt:- 2>/dev/null |
+        sed -n '2,$p' | sed -E 's/^[^(]*\(([0-9]+),([0-9]+),([0-9]+).*/\1 \2 \3/' |
+        awk '$1 == $2 && $2 == $3 && $1 >= 30 && $1 <= 55 { found = 1 } END { exit !found }'
+}
 
 # A second start hands its files to the running one and ends at once.
 touch "$work/friend.pokegift"
@@ -75,10 +85,13 @@ wait_for not_black 640 120 || fail "island drawn open while closed ($(pixel 640 
 shot closed
 
 # Pointer at the top centre of the first screen: that island opens, the other does not.
+# Below the nook's widgets the open island is plain black; its tab header shows at the top
+# left with the nook's tab selected.
 move 640 2
-wait_for is_black 640 120 || fail "island not open under the pointer ($(pixel 640 120))"
+wait_for is_black 640 190 || fail "island not open under the pointer ($(pixel 640 190))"
 sleep 0.5
 shot open
+row_has_capsule 17 200 640 || fail "no tab header on the open island"
 not_black 1920 120 || fail "the second screen's island opened too"
 # While open, the island takes the clicks in its zone: the window below gets none.
 : >"$work/xev"
@@ -89,7 +102,7 @@ sleep 0.3
 # Away from the island: it closes, and a click in the island window's transparent area
 # reaches the window below.
 move 640 300
-wait_for not_black 640 120 || fail "island did not close"
+wait_for not_black 640 190 || fail "island did not close"
 sleep 0.5
 shot closed-again
 : >"$work/xev"

@@ -1,3 +1,148 @@
 import QtQuick
+import Nimbrel.Island.Looks
+import Nimbrel.Island.Placeholders
 
-Item {}
+// The island's background, framed to this item (the island's size): its two shadows, the
+// body painted as `kind` says and, for neon and led, the glow rim or, for liquid glass, the
+// glass rim. What is painted comes from BackgroundLook; this file only places it.
+//
+// Rims are added light onto their own layer, which is then laid over the body: over the
+// near-black neon and led bodies that is the same as adding them to it, over the glass
+// material a little dimmer.
+Item {
+    id: root
+
+    property var settings: null
+    // An IslandBackground value; follows the settings unless set.
+    property int kind: settings ? settings.islandBackground : 0
+    property real topRadius: 0
+    property real bottomRadius: 0
+    property real ringInset: 0
+    property real leftRing: 0
+    property real rightRing: 0
+    property bool open: false
+    // Animated skies and the scene video: for the weather, season and video kinds, which
+    // paint as solid until their models exist.
+    property bool fx: false
+    property bool playing: false
+    property color artworkColor: "black"
+    property string musicTitle
+    // An idle island draws nothing.
+    property bool plainlyClosed: false
+    // Whether a pet pack is selected; none can be until pets exist.
+    property bool hasPet: false
+    // The island's size when it differs from this item's: drawn top-centred.
+    property size islandSize: Qt.size(0, 0)
+
+    opacity: plainlyClosed ? 0 : 1
+
+    BackgroundLook {
+        id: look
+
+        settings: root.settings
+        kind: root.kind
+        musicTitle: root.musicTitle
+        artworkColor: root.artworkColor
+        open: root.open
+    }
+
+    component Shadow: IslandShadow {
+        required property var spec
+
+        x: -bleed
+        y: -bleed
+        width: parent.width + 2 * bleed
+        height: parent.height + 2 * bleed
+        color: spec.color
+        radius: spec.radius
+        offsetX: spec.x
+        offsetY: spec.y
+    }
+
+    Item {
+        id: frame
+
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: root.islandSize.width > 0 ? root.islandSize.width : root.width
+        height: root.islandSize.height > 0 ? root.islandSize.height : root.height
+
+        Shadow {
+            objectName: "wideShadow"
+            spec: look.shadows[0]
+            topRadius: root.topRadius
+            bottomRadius: root.bottomRadius
+            ringInset: root.ringInset
+            leftRing: root.leftRing
+            rightRing: root.rightRing
+        }
+
+        Shadow {
+            objectName: "closeShadow"
+            spec: look.shadows[1]
+            topRadius: root.topRadius
+            bottomRadius: root.bottomRadius
+            ringInset: root.ringInset
+            leftRing: root.leftRing
+            rightRing: root.rightRing
+        }
+
+        IslandSurface {
+            objectName: "body"
+            x: -bleed
+            y: -bleed
+            width: frame.width + 2 * bleed
+            height: frame.height + 2 * bleed
+            topRadius: root.topRadius
+            bottomRadius: root.bottomRadius
+            ringInset: root.ringInset
+            leftRing: root.leftRing
+            rightRing: root.rightRing
+            fillColors: look.fillColors
+            hairline: look.hairline
+            rim: IslandSurface.NoRim
+        }
+
+        GlowRim {
+            anchors.fill: parent
+            visible: look.rim === IslandSurface.Glow
+            topRadius: root.topRadius
+            bottomRadius: root.bottomRadius
+            ringInset: root.ringInset
+            leftRing: root.leftRing
+            rightRing: root.rightRing
+            colors: look.rimColors
+            angular: look.rimAngular
+        }
+
+        GlassRim {
+            anchors.fill: parent
+            visible: look.rim === IslandSurface.Glass
+            topRadius: root.topRadius
+            bottomRadius: root.bottomRadius
+            ringInset: root.ringInset
+            leftRing: root.leftRing
+            rightRing: root.rightRing
+        }
+
+        // The pet of the open island, along the bottom.
+        Loader {
+            anchors.fill: parent
+            active: root.hasPet && root.settings !== null && root.settings.petEnabled
+                    && root.settings.petOnLarge
+            sourceComponent: PetDecorLayer {
+                petHeight: compactLook.openPetHeight
+                playing: root.open
+                bottomInset: 4
+                liveHeight: true
+                heightFadeLo: root.settings.collapsedHeight + 45
+                heightFadeHi: root.settings.collapsedHeight + 90
+            }
+        }
+    }
+
+    CompactLook {
+        id: compactLook
+
+        settings: root.settings
+    }
+}

@@ -1,0 +1,198 @@
+import QtQuick
+import Nimbrel.Island
+import Nimbrel.Island.Placeholders
+import Nimbrel.Island.Welcome
+
+// The one pane of the open island. A new pane key cross-fades the old pane out and the new
+// one in; the pane as a whole fades in with the opening spring and out with the closing
+// one, and exists only while the island is open without a file drag over it.
+Item {
+    id: pane
+
+    property var view: null
+    property var island: null
+    property var settings: null
+    property var music: null
+    property var agents: null
+    property var welcome: null
+    property var tray: null
+    property real radius: 30
+
+    readonly property bool shown: view !== null && view.paneShown
+    readonly property string key: view !== null ? view.paneKey : ""
+    readonly property string kind: view !== null ? view.pane : ""
+    property int front: 0
+
+    opacity: shown ? 1 : 0
+    visible: opacity > 0
+    Behavior on opacity {
+        SpringMotion { curve: pane.shown ? IslandSprings.liquid : IslandSprings.liquidClose }
+    }
+
+    onKeyChanged: {
+        const current = front === 0 ? slotA : slotB
+        const next = front === 0 ? slotB : slotA
+        if (current.paneKey === key)
+            return
+        next.paneKey = key
+        next.paneKind = kind
+        front = 1 - front
+    }
+    onKindChanged: {
+        const current = front === 0 ? slotA : slotB
+        if (current.paneKey === key)
+            current.paneKind = kind
+    }
+    Component.onCompleted: {
+        slotA.paneKey = key
+        slotA.paneKind = kind
+    }
+
+    Item {
+        id: frame
+
+        anchors.fill: parent
+        anchors.leftMargin: 14 + pane.radius
+        anchors.rightMargin: pane.radius + 24
+        anchors.topMargin: 50
+        anchors.bottomMargin: 40
+        clip: true
+
+        PaneSlot { id: slotA; isFront: pane.front === 0; host: pane }
+        PaneSlot { id: slotB; isFront: pane.front === 1; host: pane }
+    }
+
+    component PaneSlot: Loader {
+        id: slot
+
+        property var host
+        property bool isFront: false
+        property string paneKey
+        property string paneKind
+
+        anchors.fill: parent
+        active: paneKind !== "" && (isFront || opacity > 0) && (host.shown || host.opacity > 0)
+        opacity: isFront ? 1 : 0
+        z: isFront ? 1 : 0
+        // The outgoing pane sinks a little as it fades; the incoming one drops into place.
+        transform: Translate { y: slot.isFront ? 0 : 6 }
+        Behavior on opacity {
+            SpringMotion { curve: slot.isFront ? IslandSprings.liquid : IslandSprings.liquidClose }
+        }
+        sourceComponent: {
+            switch (paneKind) {
+            case "welcome": return welcomePane
+            case "quickUpload": return quickUploadPane
+            case "pokemonPeek": return pokemonPeekPane
+            case "waterPeek": return waterPeekPane
+            case "agentPeek": return agentPeekPane
+            case "musicPeek": return musicPane
+            case "nook": return nookPane
+            case "khay": return trayPane
+            case "bluetooth": return bluetoothPane
+            case "calculator": return calculatorPane
+            case "translate": return translatePane
+            case "mirror": return mirrorPane
+            case "focus": return focusPane
+            case "clipboard": return clipboardPane
+            case "equalizer": return equalizerPane
+            case "pokemon": return pokemonPane
+            }
+            return null
+        }
+    }
+
+    Component {
+        id: welcomePane
+        WelcomeIslandView {
+            onStart: pane.welcome.finish()
+        }
+    }
+    Component {
+        id: quickUploadPane
+        QuickUploadPanel { screen: pane.island }
+    }
+    Component {
+        id: pokemonPeekPane
+        PokemonCapturePeekView {
+            speciesID: pane.island.pokemonPeekSpecies
+            shiny: pane.island.pokemonPeekShiny
+            preview: pane.island.pokemonPeekIsPreview
+        }
+    }
+    Component {
+        id: waterPeekPane
+        WaterPeekView {
+            vertical: false
+            theme: String(pane.settings.waterTheme)
+            peekStyle: String(pane.settings.waterPeekStyle)
+        }
+    }
+    Component {
+        id: agentPeekPane
+        AgentPeekView {
+            agentState: pane.island.agentPeekState
+            title: pane.island.agentPeekTitle
+            project: pane.island.agentPeekProject
+        }
+    }
+    Component {
+        id: musicPane
+        MusicPlayerView {
+            music: pane.music
+            settings: pane.settings
+            titleFontSize: 14
+        }
+    }
+    Component {
+        id: nookPane
+        NookContent {
+            view: pane.view
+            settings: pane.settings
+            music: pane.music
+            agents: pane.agents
+        }
+    }
+    Component {
+        id: trayPane
+        TrayPane { tray: pane.tray; settings: pane.settings }
+    }
+    Component {
+        id: bluetoothPane
+        BluetoothPane {}
+    }
+    Component {
+        id: calculatorPane
+        CalculatorView {}
+    }
+    Component {
+        id: translatePane
+        TranslateView {
+            settings: pane.settings
+            onClose: {
+                pane.settings.manualOpen = false
+                pane.settings.translateFlash = false
+            }
+        }
+    }
+    Component {
+        id: mirrorPane
+        MirrorView {}
+    }
+    Component {
+        id: focusPane
+        FocusToolPanel {}
+    }
+    Component {
+        id: clipboardPane
+        ClipboardPanelView {}
+    }
+    Component {
+        id: equalizerPane
+        EqualizerPanelView { settings: pane.settings }
+    }
+    Component {
+        id: pokemonPane
+        PokemonIslandView {}
+    }
+}

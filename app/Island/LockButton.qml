@@ -1,0 +1,36 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+
+// Holds the island open (locked) or lets it close with the pointer.
+Item {
+    id: lock
+
+    property var view: null
+    property var island: null
+    readonly property bool locked: island !== null && island.locked
+    readonly property bool shown: view !== null && view.hoverControls
+
+    width: 26
+    height: 26
+    opacity: !shown ? 0 : (button.hovered ? 1 : (locked ? 1 : 0.4))
+    enabled: shown
+    visible: opacity > 0
+
+    RoundButton {
+        id: button
+
+        anchors.fill: parent
+        icon: lock.locked ? "lock.fill" : "lock.open"
+        iconSize: 12
+        iconColor: lock.locked ? "#ffd60a" : "white"
+        fill: button.hovered || lock.locked ? Qt.rgba(0, 0, 0, 0.5) : "transparent"
+        layer.enabled: true
+        layer.effect: DropShadow {
+            color: Qt.rgba(0, 0, 0, 0.6)
+            radius: 2
+            verticalOffset: 0.5
+            samples: 5
+        }
+        onClicked: lock.view.toggleLock()
+    }
+}

@@ -1,0 +1,429 @@
+import QtQuick
+import QtQuick.Layouts
+import Qt5Compat.GraphicalEffects
+import Nimbrel.Island
+import Nimbrel.Island.Looks
+import Nimbrel.Island.Placeholders
+
+// What the closed island shows beside the notch, framed to this item (the island's size):
+// the charge view, the music row (artwork, visualiser, progress line), the two compact
+// slots or the agent view, as `content` says ("charge", "music", "slots", "agent" or "").
+// Which one shows is decided by the island's root view; this file lays each out, fades
+// between them and clips them to the closed outline.
+//
+// The outline clip and the small shadows are shader effects, which the software renderer
+// (offscreen) cannot draw and would drop the content with; there the content is clipped
+// to the island's rectangle and drawn without shadows.
+Item {
+    id: root
+
+    property string content
+    property var settings: null
+    // The island (its ScreenNotch: chargePercent, chargeFull, chargeUnplugged) and the agent
+    // monitor; the charge values may also be given one by one.
+    property var island: null
+    property var agents: null
+    // The island's size when it differs from this item's: laid out top-centred.
+    property size islandSize: Qt.size(0, 0)
+    // The music controller (title, isPlaying, duration, artworkColor, hasArtwork).
+    property var music: null
+    property int chargePercent: island ? island.chargePercent : 0
+    property bool chargeFull: island ? island.chargeFull : false
+    property bool chargeUnplugged: island ? island.chargeUnplugged : false
+    property var agentMonitor: agents
+    // Models of the slot views that need one; none exist yet.
+    property var weather: null
+    property var ticker: null
+    property var systemMonitor: null
+    // Whether a pet pack is selected; none can be until pets exist.
+    property bool hasPet: false
+
+    readonly property bool shaderEffects: GraphicsInfo.api !== GraphicsInfo.Software
+                                          && GraphicsInfo.api !== GraphicsInfo.Unknown
+
+    CompactLook {
+        id: look
+
+        settings: root.settings
+        artworkColor: root.music ? root.music.artworkColor : "black"
+        playing: root.music ? root.music.isPlaying : false
+        duration: root.music ? root.music.duration : 0
+    }
+
+    // One content: faded in with the liquid spring (or, popping, scaled up from half its
+    // size at the top centre with the charge spring), faded out in 0.2 s.
+    component ContentLayer: Item {
+        id: layer
+
+        property bool shown: false
+        property bool pops: false
+
+        opacity: 0
+        visible: opacity > 0
+        transformOrigin: Item.Top
+
+        states: State {
+            name: "shown"
+            when: layer.shown
+            PropertyChanges {
+                target: layer
+                opacity: 1
+            }
+        }
+        transitions: [
+            Transition {
+                to: "shown"
+                NumberAnimation {
+                    target: layer
+                    property: "opacity"
+                    duration: layer.pops ? IslandSprings.chargePop.duration
+                                         : IslandSprings.liquid.duration
+                    easing.type: Easing.BezierSpline
+                    easing.bezierCurve: layer.pops ? IslandSprings.chargePop.curve
+                                                   : IslandSprings.liquid.curve
+                }
+                NumberAnimation {
+                    target: layer
+                    property: "scale"
+                    from: layer.pops ? 0.5 : 1
+                    to: 1
+                    duration: IslandSprings.chargePop.duration
+                    easing.type: Easing.BezierSpline
+                    easing.bezierCurve: IslandSprings.chargePop.curve
+                }
+            },
+            Transition {
+                from: "shown"
+                NumberAnimation {
+                    target: layer
+                    property: "opacity"
+                    duration: 200
+                    easing.type: Easing.BezierSpline
+                    easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+                }
+            }
+        ]
+    }
+
+    component ContentShadow: DropShadow {
+        color: Qt.rgba(0, 0, 0, 0.45)
+        radius: 3
+        samples: 7
+        horizontalOffset: 0
+        verticalOffset: 1
+    }
+
+    NotchShape {
+        id: outline
+
+        anchors.fill: clipped
+        visible: false
+        topRadius: look.closedTopRadius
+        bottomRadius: look.closedBottomRadius
+    }
+
+    Item {
+        id: clipped
+
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: root.islandSize.width > 0 ? root.islandSize.width : root.width
+        height: root.islandSize.height > 0 ? root.islandSize.height : root.height
+        clip: !root.shaderEffects
+        layer.enabled: root.shaderEffects
+        layer.effect: OpacityMask {
+            maskSource: ShaderEffectSource {
+                sourceItem: outline
+                hideSource: true
+            }
+        }
+
+        // The pet of the closed island, behind the content.
+        Loader {
+            anchors.fill: parent
+            anchors.leftMargin: 8
+            anchors.rightMargin: 8
+            active: root.hasPet && root.settings !== null && root.settings.compactIslandEnabled
+                    && root.settings.petEnabled && root.settings.petOnSmall
+            sourceComponent: PetDecorLayer {
+                petHeight: look.closedPetHeight
+                bottomInset: 1
+                liveHeight: false
+            }
+        }
+
+        ContentLayer {
+            id: charge
+
+            objectName: "chargeLayer"
+            anchors.fill: parent
+            shown: root.content === "charge"
+            pops: true
+
+            Loader {
+                anchors.fill: parent
+                anchors.leftMargin: 20
+                anchors.rightMargin: 20
+                active: charge.visible || charge.shown
+                sourceComponent: ChargeCompactView {
+                    percent: root.chargePercent
+                    full: root.chargeFull
+                    unplugged: root.chargeUnplugged
+                    layer.enabled: root.shaderEffects
+                    layer.effect: ContentShadow {}
+                }
+            }
+        }
+
+        ContentLayer {
+            id: musicRow
+
+            objectName: "musicLayer"
+            anchors.fill: parent
+            shown: root.content === "music"
+
+            Loader {
+                anchors.fill: parent
+                active: musicRow.visible || musicRow.shown
+                sourceComponent: Item {
+                    Item {
+                        id: row
+
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        anchors.leftMargin: 18
+                        anchors.rightMargin: 18
+                        anchors.verticalCenter: parent.verticalCenter
+                        height: Math.max(artwork.height, visualizer.height)
+
+                        AlbumArtView {
+                            id: artwork
+
+                            anchors.left: parent.left
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: look.artworkSize
+                            height: look.artworkSize
+                            playing: look.playing
+                            style: look.artworkStyle
+                            artSize: look.artworkSize
+                            corner: look.artworkCorner
+                            spin: root.settings ? root.settings.vinylSpin : 1
+                            trackTitle: root.music ? root.music.title : ""
+                            source: look.artworkSource
+                            tappable: false
+                        }
+
+                        Loader {
+                            id: visualizer
+
+                            objectName: "visualizer"
+                            anchors.right: parent.right
+                            anchors.verticalCenter: parent.verticalCenter
+                            sourceComponent: ({
+                                "EqualizerView": equalizer,
+                                "WaveView": waves,
+                                "VibratingCircleView": circle,
+                                "DotsView": dots,
+                                "MiniClockView": clock,
+                                "MacBatteryView": battery,
+                                "GIFView": gif,
+                                "PetVisualizerView": petVisualizer
+                            })[look.visualizerView] ?? null
+                        }
+                    }
+
+                    Loader {
+                        objectName: "progress"
+                        anchors.left: row.left
+                        anchors.right: row.right
+                        anchors.bottom: row.bottom
+                        active: look.showsProgress
+                        sourceComponent: CompactProgress {
+                            settings: root.settings
+                            music: root.music
+                        }
+                    }
+                }
+            }
+        }
+
+        ContentLayer {
+            id: slots
+
+            objectName: "slotsLayer"
+            anchors.fill: parent
+            shown: root.content === "slots"
+
+            Loader {
+                anchors.fill: parent
+                anchors.leftMargin: 20
+                anchors.rightMargin: 20
+                active: slots.visible || slots.shown
+                sourceComponent: Item {
+                    layer.enabled: root.shaderEffects
+                    layer.effect: ContentShadow {}
+
+                    RowLayout {
+                        anchors.fill: parent
+                        spacing: 0
+
+                        Loader {
+                            objectName: "leftSlot"
+                            Layout.alignment: Qt.AlignVCenter
+                            sourceComponent: root.slotViews[look.leftSlotView] ?? null
+                        }
+                        Item {
+                            Layout.fillWidth: true
+                            Layout.minimumWidth: 8
+                        }
+                        Loader {
+                            objectName: "rightSlot"
+                            Layout.alignment: Qt.AlignVCenter
+                            sourceComponent: root.slotViews[look.rightSlotView] ?? null
+                        }
+                    }
+                }
+            }
+        }
+
+        ContentLayer {
+            id: agent
+
+            objectName: "agentLayer"
+            anchors.fill: parent
+            shown: root.content === "agent"
+
+            Loader {
+                anchors.fill: parent
+                anchors.leftMargin: 20
+                anchors.rightMargin: 20
+                active: agent.visible || agent.shown
+                sourceComponent: AgentCompactView {
+                    monitor: root.agentMonitor
+                }
+            }
+        }
+    }
+
+    readonly property var slotViews: ({
+        "MiniClockView": slotClock,
+        "MacBatteryView": slotBattery,
+        "MiniWeatherView": slotWeather,
+        "MiniWaterView": slotWater,
+        "MiniTickerView": slotTicker,
+        "MiniSystemMonitorView": slotMonitor
+    })
+
+    // ---- the visualisers ----
+    Component {
+        id: equalizer
+        EqualizerView {
+            playing: look.playing
+            colors: look.visualizerColors
+            count: 4
+            maxH: 13
+        }
+    }
+    Component {
+        id: waves
+        WaveView {
+            playing: look.playing
+            colors: look.visualizerColors
+        }
+    }
+    Component {
+        id: circle
+        VibratingCircleView {
+            playing: look.playing
+            colors: look.visualizerColors
+        }
+    }
+    Component {
+        id: dots
+        DotsView {
+            playing: look.playing
+            colors: look.visualizerColors
+            count: 3
+        }
+    }
+    Component {
+        id: clock
+        MiniClockView {
+            colors: look.visualizerColors
+            showSeconds: root.settings ? root.settings.clockShowSeconds : false
+            use24Hour: root.settings ? root.settings.clock24Hour : true
+        }
+    }
+    Component {
+        id: battery
+        MacBatteryView {
+            colors: look.visualizerColors
+        }
+    }
+    Component {
+        id: gif
+        Item {
+            width: look.gifSide
+            height: look.gifSide
+            clip: true
+            transform: Translate {
+                x: look.gifX
+                y: look.gifY
+            }
+
+            GIFView {
+                anchors.fill: parent
+                path: root.settings ? root.settings.gifPath : ""
+                pixelPerfect: look.gifPixelPerfect
+                playing: look.playing
+            }
+        }
+    }
+    Component {
+        id: petVisualizer
+        PetVisualizerView {
+            petHeight: look.petVisualizerHeight
+            playing: look.playing
+        }
+    }
+
+    // ---- the compact slots (white) ----
+    Component {
+        id: slotClock
+        MiniClockView {
+            colors: ["white"]
+            showSeconds: root.settings ? root.settings.clockShowSeconds : false
+            use24Hour: root.settings ? root.settings.clock24Hour : true
+        }
+    }
+    Component {
+        id: slotBattery
+        MacBatteryView {
+            colors: ["white"]
+        }
+    }
+    Component {
+        id: slotWeather
+        MiniWeatherView {
+            weather: root.weather
+        }
+    }
+    Component {
+        id: slotWater
+        MiniWaterView {
+            settings: root.settings
+        }
+    }
+    Component {
+        id: slotTicker
+        MiniTickerView {
+            ticker: root.ticker
+            currency: look.tickerCurrency
+        }
+    }
+    Component {
+        id: slotMonitor
+        MiniSystemMonitorView {
+            monitor: root.systemMonitor
+        }
+    }
+}

@@ -1,0 +1,185 @@
+#include "app/Island/Looks/IslandLooks.h"
+
+#include "app/Settings/Settings.h"
+
+#include <algorithm>
+
+namespace nimbrel::IslandLooks {
+namespace {
+
+QColor withAlpha(QColor color, double alpha) {
+    color.setAlphaF(float(std::clamp(alpha, 0.0, 1.0)));
+    return color;
+}
+
+} // namespace
+
+std::optional<QColor> artworkTint(const QString& title, const QColor& artworkColor) {
+    if (title.isEmpty())
+        return std::nullopt;
+    return artworkColor;
+}
+
+int wxCode(const Settings& settings, const std::optional<WeatherReading>& weather) {
+    if (settings.weatherTestMode())
+        return int(settings.weatherTestCode());
+    return weather ? weather->code : 3;
+}
+
+bool wxDay(const Settings& settings, const std::optional<WeatherReading>& weather,
+           const QTime& localTime) {
+    if (settings.weatherTestMode())
+        return settings.weatherTestDay();
+    if (weather)
+        return weather->isDay;
+    return localTime.hour() >= 6 && localTime.hour() <= 17;
+}
+
+QColor glassMaterialColor() {
+    return QColor::fromRgbF(0.12f, 0.12f, 0.13f, 0.62f);
+}
+
+BackgroundLook backgroundLook(const Settings& settings, IslandBackground kind,
+                              const std::optional<QColor>& tint) {
+    const double o = settings.opacity();
+    const bool custom = settings.islandColorCustom();
+    const QColor picked = settings.islandPickedColor(tint);
+    const QColor fillColor = custom ? picked : QColor(Qt::black);
+
+    BackgroundLook look;
+    switch (kind) {
+    case IslandBackground::classic:
+        if (custom)
+            look.fill = {withAlpha(picked, o), withAlpha(Settings::shade(picked), o)};
+        else
+            look.fill = {QColor::fromRgbF(0.17f, 0.17f, 0.17f, float(std::clamp(o, 0.0, 1.0))),
+                         QColor::fromRgbF(0.02f, 0.02f, 0.02f, float(std::clamp(o, 0.0, 1.0)))};
+        look.hairline = true;
+        break;
+    case IslandBackground::neon:
+    case IslandBackground::led:
+        look.fill = {withAlpha(Qt::black, std::max(o, kGlowFillFloor))};
+        look.rim = Rim::glow;
+        // The same colours Settings::islandGlowColors gives for the stored kind, here for
+        // any kind, so previews of another kind glow right too.
+        look.rimColors = custom ? QList<QColor>{picked, Settings::shade(picked)}
+                                : glowColors(kind).value_or(QList<QColor>());
+        look.rimAngular = kind == IslandBackground::led && !custom;
+        break;
+    case IslandBackground::liquidGlass:
+        look.fill = {glassMaterialColor()};
+        look.rim = Rim::glass;
+        break;
+    case IslandBackground::solid:
+    case IslandBackground::weather:
+    case IslandBackground::season:
+    case IslandBackground::video:
+        look.fill = {withAlpha(fillColor, o)};
+        break;
+    }
+    return look;
+}
+
+std::array<Shadow, 2> islandShadows(double opacity, bool open) {
+    const QColor black(Qt::black);
+    return {Shadow{withAlpha(black, opacity * 0.3), open ? 18.0 : 10.0, QPointF(0, open ? 9 : 5)},
+            Shadow{withAlpha(black, opacity * 0.22), open ? 6.0 : 3.0, QPointF(0, open ? 2 : 1)}};
+}
+
+double artworkSize(double collapsedHeight) {
+    return std::max(std::min(collapsedHeight - 8, 30.0), 12.0);
+}
+
+double artworkCorner(double collapsedHeight) {
+    return artworkSize(collapsedHeight) * 7 / 30;
+}
+
+double progress(double position, double duration) {
+    return duration > 0 ? position / duration : 0.0;
+}
+
+std::chrono::milliseconds progressPeriod(bool playing) {
+    using namespace std::chrono_literals;
+    return playing ? 500ms : std::chrono::milliseconds(3600s);
+}
+
+bool showsProgress(bool enabled, double duration) {
+    return enabled && duration > 1;
+}
+
+VisualizerType visualizerShown(VisualizerType chosen, const QString& gifPath) {
+    if (chosen == VisualizerType::gif && gifPath.isEmpty())
+        return VisualizerType::spectrograph;
+    return chosen;
+}
+
+QList<QColor> visualizerColors(const QList<QColor>& effectColors) {
+    QList<QColor> out;
+    out.reserve(effectColors.size());
+    for (const QColor& color : effectColors)
+        out.append(withAlpha(color, 0.95));
+    return out;
+}
+
+GifFrame gifFrame(double collapsedHeight, double gifScale, double horizontalOffset,
+                  double verticalOffset) {
+    return {collapsedHeight * gifScale, QPointF(horizontalOffset, verticalOffset)};
+}
+
+double closedPetHeight(double collapsedHeight, double petScale) {
+    return std::min(std::max(collapsedHeight - 6, 16.0) * petScale, collapsedHeight - 2);
+}
+
+double petVisualizerHeight(double collapsedHeight) {
+    return collapsedHeight - 4;
+}
+
+double openPetHeight(double petScale) {
+    return 38 * petScale;
+}
+
+QString visualizerViewName(VisualizerType shown) {
+    switch (shown) {
+    case VisualizerType::spectrograph:
+        return QStringLiteral("EqualizerView");
+    case VisualizerType::waves:
+        return QStringLiteral("WaveView");
+    case VisualizerType::circle:
+        return QStringLiteral("VibratingCircleView");
+    case VisualizerType::dots:
+        return QStringLiteral("DotsView");
+    case VisualizerType::clock:
+        return QStringLiteral("MiniClockView");
+    case VisualizerType::battery:
+        return QStringLiteral("MacBatteryView");
+    case VisualizerType::gif:
+        return QStringLiteral("GIFView");
+    case VisualizerType::pet:
+        return QStringLiteral("PetVisualizerView");
+    case VisualizerType::none:
+        break;
+    }
+    return {};
+}
+
+QString slotViewName(CompactSlot slot) {
+    switch (slot) {
+    case CompactSlot::clock:
+        return QStringLiteral("MiniClockView");
+    case CompactSlot::battery:
+        return QStringLiteral("MacBatteryView");
+    case CompactSlot::weather:
+        return QStringLiteral("MiniWeatherView");
+    case CompactSlot::water:
+        return QStringLiteral("MiniWaterView");
+    case CompactSlot::ticker:
+        return QStringLiteral("MiniTickerView");
+    case CompactSlot::systemMonitor:
+        return QStringLiteral("MiniSystemMonitorView");
+    case CompactSlot::none:
+        break;
+    }
+    return {};
+}
+
+} // namespace nimbrel::IslandLooks

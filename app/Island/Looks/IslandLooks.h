@@ -1,0 +1,135 @@
+#pragma once
+
+#include "app/Island/NotchShape.h"
+#include "app/Settings/SettingsValues.h"
+
+#include <QColor>
+#include <QList>
+#include <QPointF>
+#include <QString>
+#include <QTime>
+
+#include <array>
+#include <chrono>
+#include <optional>
+
+namespace nimbrel {
+
+class Settings;
+
+// The rules behind the island's looks: which background is painted and with what, the two
+// shadows under it, and the numbers of the compact pieces beside the notch. The QML views
+// only bind to what these give (through BackgroundLook and CompactLook).
+namespace IslandLooks {
+
+// ---- background -------------------------------------------------------------------------
+
+// The weather the background would paint; there is no weather model yet, so callers pass
+// nothing and the fall-backs below apply.
+struct WeatherReading {
+    int code = 3;
+    bool isDay = true;
+};
+
+// The colour of the playing track's artwork, or none while no track has a title.
+std::optional<QColor> artworkTint(const QString& title, const QColor& artworkColor);
+// The WMO code to paint: the test code in weather test mode, else the current weather's,
+// else 3 (overcast).
+int wxCode(const Settings& settings, const std::optional<WeatherReading>& weather);
+// Day or night: the test flag in weather test mode, else the current weather's, else day
+// exactly from 06:00 to 17:59 of `localTime`.
+bool wxDay(const Settings& settings, const std::optional<WeatherReading>& weather,
+           const QTime& localTime);
+
+enum class Rim { none, glow, glass };
+
+// What one island background paints, front to back inside the outline.
+struct BackgroundLook {
+    // The fill: one colour is plain, two are a vertical gradient from top to bottom. The
+    // island opacity is already in the colours.
+    QList<QColor> fill;
+    // A white hairline along the outline (classic).
+    bool hairline = false;
+    Rim rim = Rim::none;
+    // The glow rim's colours and whether they go round the centre (else leading to
+    // trailing).
+    QList<QColor> rimColors;
+    bool rimAngular = false;
+
+    friend bool operator==(const BackgroundLook&, const BackgroundLook&) = default;
+};
+
+// The hairline of the classic background: white at 0.1, 1 point wide.
+inline constexpr double kHairlineAlpha = 0.1;
+inline constexpr double kHairlineWidth = 1;
+// The neon and led fills never go more transparent than this.
+inline constexpr double kGlowFillFloor = 0.82;
+
+// Linux has no system glass and no backdrop material that an X11 client can ask for, so
+// the glass background paints what the material looks like over a dark desktop: a
+// neutral dark grey, translucent, not scaled by the island opacity (the material never
+// was), under the glass rim.
+QColor glassMaterialColor();
+
+// The look of background `kind` with the settings' colours and opacity and the artwork
+// tint. Weather, season and video need models that do not exist yet and paint as solid.
+BackgroundLook backgroundLook(const Settings& settings, IslandBackground kind,
+                              const std::optional<QColor>& tint);
+
+struct Shadow {
+    QColor color;
+    double radius = 0; // blur radius in points
+    QPointF offset;
+
+    friend bool operator==(const Shadow&, const Shadow&) = default;
+};
+
+// The island's two shadows, the wide one first, for island opacity `opacity`.
+std::array<Shadow, 2> islandShadows(double opacity, bool open);
+
+// ---- compact pieces ------------------------------------------------------------------
+
+// The outline every compact content is clipped to.
+inline constexpr double kClosedTopRadius = 11;
+inline constexpr double kClosedBottomRadius = 20;
+
+// Side of the compact artwork for the collapsed height: height − 8 within 12 … 30.
+double artworkSize(double collapsedHeight);
+// Its corner radius, 7/30 of the side.
+double artworkCorner(double collapsedHeight);
+
+// The fraction of the track played: position / duration, 0 without a duration.
+double progress(double position, double duration);
+// How often the progress line is redrawn: twice a second while playing, hourly when
+// paused.
+std::chrono::milliseconds progressPeriod(bool playing);
+// The progress line shows only when switched on and the track is longer than a second.
+bool showsProgress(bool enabled, double duration);
+
+// The visualiser actually shown: a GIF without a file falls back to the spectrograph.
+VisualizerType visualizerShown(VisualizerType chosen, const QString& gifPath);
+// The visualiser's colours: the effect colours at opacity 0.95, in order.
+QList<QColor> visualizerColors(const QList<QColor>& effectColors);
+
+// The square frame of the GIF visualiser and how far it is moved.
+struct GifFrame {
+    double side = 0;
+    QPointF offset;
+
+    friend bool operator==(const GifFrame&, const GifFrame&) = default;
+};
+GifFrame gifFrame(double collapsedHeight, double gifScale, double horizontalOffset,
+                  double verticalOffset);
+
+// Heights of the pets: walking on the closed island, as the visualiser, on the open
+// island.
+double closedPetHeight(double collapsedHeight, double petScale);
+double petVisualizerHeight(double collapsedHeight);
+double openPetHeight(double petScale);
+
+// Names of the views that show a visualiser and a compact slot; empty for none.
+QString visualizerViewName(VisualizerType shown);
+QString slotViewName(CompactSlot slot);
+
+} // namespace IslandLooks
+} // namespace nimbrel

@@ -1,0 +1,258 @@
+#include "app/Island/Looks/IslandPainter.h"
+
+#include <QConicalGradient>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace nimbrel::IslandPainter {
+namespace {
+
+constexpr double kGlowWideStroke = 2.5;
+constexpr double kGlowBlurRadius = 5;
+constexpr double kGlowBlurOpacity = 0.9;
+constexpr double kGlowThinStroke = 1.4;
+constexpr double kGlassStroke = 1;
+
+// Widths of three box passes whose sum approximates a Gaussian of `sigma` (each odd).
+std::array<int, 3> boxWidths(double sigma) {
+    constexpr int n = 3;
+    const double ideal = std::sqrt(12 * sigma * sigma / n + 1);
+    int lower = int(std::floor(ideal));
+    if (lower % 2 == 0)
+        --lower;
+    const int upper = lower + 2;
+    const double m =
+        (12 * sigma * sigma - n * lower * lower - 4 * n * lower - 3 * n) / (-4 * lower - 4);
+    const int lowerCount = int(std::lround(m));
+    std::array<int, 3> widths{};
+    for (int i = 0; i < n; ++i)
+        widths[size_t(i)] = i < lowerCount ? lower : upper;
+    return widths;
+}
+
+// One box pass along a line of `count` pixels `step` apart; outside the line is clear.
+void boxLine(quint32* pixels, int count, qsizetype step, int radius, std::vector<quint32>& line) {
+    line.resize(size_t(count));
+    for (int i = 0; i < count; ++i)
+        line[size_t(i)] = pixels[i * step];
+    const int width = 2 * radius + 1;
+    int sum[4] = {0, 0, 0, 0};
+    auto add = [&](quint32 p, int sign) {
+        for (int c = 0; c < 4; ++c)
+            sum[c] += sign * int((p >> (8 * c)) & 0xff);
+    };
+    for (int j = 0; j <= radius && j < count; ++j)
+        add(line[size_t(j)], 1);
+    for (int i = 0; i < count; ++i) {
+        quint32 out = 0;
+        // Rounded per channel; premultiplied colour never exceeds alpha after it, since
+        // every sum of colour is at most the sum of alpha.
+        for (int c = 0; c < 4; ++c)
+            out |= quint32((sum[c] + width / 2) / width) << (8 * c);
+        pixels[i * step] = out;
+        if (i + radius + 1 < count)
+            add(line[size_t(i + radius + 1)], 1);
+        if (i - radius >= 0)
+            add(line[size_t(i - radius)], -1);
+    }
+}
+
+// An offscreen layer at the painter's device resolution over `area` (logical units).
+struct Layer {
+    QImage image;
+    QRectF area;
+    double scale = 1; // device pixels per logical unit
+};
+
+Layer makeLayer(const QPainter& painter, const QRectF& area) {
+    const QTransform t = painter.deviceTransform();
+    double scale = std::hypot(t.m11(), t.m12());
+    if (!(scale > 0))
+        scale = 1;
+    Layer layer;
+    layer.area = area;
+    layer.scale = scale;
+    const QSize pixels(std::max(1, int(std::ceil(area.width() * scale))),
+                       std::max(1, int(std::ceil(area.height() * scale))));
+    layer.image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    layer.image.fill(Qt::transparent);
+    return layer;
+}
+
+void beginLayer(QPainter& p, Layer& layer) {
+    p.begin(&layer.image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(layer.image.width() / layer.area.width(), layer.image.height() / layer.area.height());
+    p.translate(-layer.area.topLeft());
+}
+
+QBrush glowBrush(const QList<QColor>& colors, bool angular, const QRectF& rect) {
+    if (colors.size() == 1)
+        return colors.front();
+    const qsizetype last = colors.size() - 1;
+    if (angular) {
+        // Round the centre from the trailing side, clockwise on screen; Qt's conical
+        // gradient runs the other way, so the stops are mirrored.
+        QConicalGradient gradient(rect.center(), 0);
+        for (qsizetype i = 0; i <= last; ++i)
+            gradient.setColorAt(1.0 - double(i) / double(last), colors[i]);
+        return gradient;
+    }
+    QLinearGradient gradient(rect.left(), 0, rect.right(), 0);
+    for (qsizetype i = 0; i <= last; ++i)
+        gradient.setColorAt(double(i) / double(last), colors[i]);
+    return gradient;
+}
+
+NotchShape ringless(NotchShape shape) {
+    shape.leftRing = 0;
+    shape.rightRing = 0;
+    return shape;
+}
+
+} // namespace
+
+double sigmaForRadius(double radius) {
+    return radius / 2;
+}
+
+void blur(QImage& image, double sigma) {
+    if (!(sigma > 0.2) || image.isNull())
+        return;
+    if (image.format() != QImage::Format_ARGB32_Premultiplied)
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    const int w = image.width();
+    const int h = image.height();
+    auto* bits = reinterpret_cast<quint32*>(image.bits());
+    const qsizetype stride = image.bytesPerLine() / 4;
+    std::vector<quint32> line;
+    for (const int width : boxWidths(sigma)) {
+        const int radius = (width - 1) / 2;
+        if (radius <= 0)
+            continue;
+        for (int y = 0; y < h; ++y)
+            boxLine(bits + y * stride, w, 1, radius, line);
+        for (int x = 0; x < w; ++x)
+            boxLine(bits + x, h, stride, radius, line);
+    }
+}
+
+void paintSurface(QPainter& painter, const NotchShape& shape, const QRectF& rect,
+                  const IslandLooks::BackgroundLook& look) {
+    const QPainterPath outline = shape.path(rect);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (look.fill.size() == 1) {
+        painter.fillPath(outline, look.fill.front());
+    } else if (look.fill.size() >= 2) {
+        QLinearGradient gradient(rect.topLeft(), rect.bottomLeft());
+        gradient.setColorAt(0, look.fill.front());
+        gradient.setColorAt(1, look.fill.back());
+        painter.fillPath(outline, gradient);
+    }
+    if (look.hairline) {
+        painter.setCompositionMode(QPainter::CompositionMode_Plus);
+        QColor white(Qt::white);
+        white.setAlphaF(float(IslandLooks::kHairlineAlpha));
+        painter.strokePath(outline, QPen(white, IslandLooks::kHairlineWidth));
+    }
+    painter.restore();
+    switch (look.rim) {
+    case IslandLooks::Rim::glow:
+        paintGlowRim(painter, shape, rect, look.rimColors, look.rimAngular);
+        break;
+    case IslandLooks::Rim::glass:
+        paintGlassRim(painter, shape, rect);
+        break;
+    case IslandLooks::Rim::none:
+        break;
+    }
+}
+
+void paintGlowRim(QPainter& painter, const NotchShape& shape, const QRectF& rect,
+                  const QList<QColor>& colors, bool angular) {
+    if (colors.isEmpty() || rect.isEmpty())
+        return;
+    const double sigma = sigmaForRadius(kGlowBlurRadius);
+    const double reach = kGlowWideStroke / 2 + 3 * sigma + 1;
+    const QPainterPath outline = shape.path(rect);
+    const QBrush style = glowBrush(colors, angular, rect);
+
+    Layer rim = makeLayer(painter, rect.adjusted(-reach, -reach, reach, reach));
+    {
+        Layer wide = makeLayer(painter, rim.area);
+        QPainter p;
+        beginLayer(p, wide);
+        p.strokePath(outline, QPen(style, kGlowWideStroke));
+        p.end();
+        blur(wide.image, sigma * wide.scale);
+
+        beginLayer(p, rim);
+        p.setOpacity(kGlowBlurOpacity);
+        p.drawImage(rim.area, wide.image);
+        p.setOpacity(1);
+        p.setClipPath(ringless(shape).path(rect));
+        p.strokePath(outline, QPen(style, kGlowThinStroke));
+        p.end();
+    }
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Plus);
+    painter.drawImage(rim.area, rim.image);
+    painter.restore();
+}
+
+void paintGlassRim(QPainter& painter, const NotchShape& shape, const QRectF& rect) {
+    if (rect.isEmpty())
+        return;
+    QLinearGradient gradient(rect.topLeft(), rect.bottomLeft());
+    gradient.setColorAt(0, Qt::transparent);
+    gradient.setColorAt(0.5, QColor::fromRgbF(1, 1, 1, 0.12f));
+    gradient.setColorAt(1, QColor::fromRgbF(1, 1, 1, 0.28f));
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setClipPath(shape.path(rect), Qt::IntersectClip);
+    painter.setCompositionMode(QPainter::CompositionMode_Plus);
+    painter.strokePath(ringless(shape).path(rect), QPen(QBrush(gradient), kGlassStroke));
+    painter.restore();
+}
+
+double shadowSpread(double radius) {
+    return std::ceil(3 * sigmaForRadius(radius)) + 1;
+}
+
+void paintShadow(QPainter& painter, const NotchShape& shape, const QRectF& rect,
+                 const IslandLooks::Shadow& shadow) {
+    if (shadow.color.alpha() == 0 || rect.isEmpty())
+        return;
+    const double spread = shadowSpread(shadow.radius);
+    Layer layer = makeLayer(painter, rect.adjusted(-spread, -spread, spread, spread));
+    QPainter p;
+    beginLayer(p, layer);
+    p.fillPath(shape.path(rect), shadow.color);
+    p.end();
+    blur(layer.image, sigmaForRadius(shadow.radius) * layer.scale);
+    painter.drawImage(layer.area.translated(shadow.offset), layer.image);
+}
+
+QImage render(const NotchShape& shape, QSizeF size, double margin, qreal devicePixelRatio,
+              const IslandLooks::BackgroundLook& look,
+              const std::array<IslandLooks::Shadow, 2>& shadows) {
+    const QSizeF full(size.width() + 2 * margin, size.height() + 2 * margin);
+    QImage image((full * devicePixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(devicePixelRatio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF island(QPointF(margin, margin), size);
+    for (const IslandLooks::Shadow& shadow : shadows)
+        paintShadow(painter, shape, island, shadow);
+    paintSurface(painter, shape, island, look);
+    return image;
+}
+
+} // namespace nimbrel::IslandPainter

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "app/Island/Looks/IslandLooks.h"
+#include "app/Island/NotchShape.h"
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QRectF>
+#include <QSizeF>
+
+#include <array>
+
+class QPainter;
+
+namespace nimbrel {
+
+// Painting of the island's background, shared by the QML items (IslandSurface,
+// IslandShadow) and by PNG renders, so both draw the same pixels.
+//
+// Plus-lighter blending: the hairline and the rims are added to what lies under them in
+// the same texture (QPainter's Plus composition), which is the island's own fill; outside
+// the outline the window is transparent, so there they show as their own colour. This is
+// the whole effect here, because nothing but the desktop lies under an island.
+namespace IslandPainter {
+
+// Reading of a "radius" of blur or shadow as a Gaussian: its standard deviation is half
+// the radius (as in CSS).
+double sigmaForRadius(double radius);
+
+// Blurs a premultiplied image in place with three box passes (close to a Gaussian of
+// standard deviation `sigma` pixels). Edges count as transparent.
+void blur(QImage& image, double sigma);
+
+// The fill, hairline and rim of `look` for the outline `shape` of `rect`.
+void paintSurface(QPainter& painter, const NotchShape& shape, const QRectF& rect,
+                  const IslandLooks::BackgroundLook& look);
+
+// The glow rim: the full outline stroked 2.5 wide with the colours, blurred (radius 5) at
+// 0.9, under the same colours stroked 1.4 wide inside the ring-less outline; added.
+void paintGlowRim(QPainter& painter, const NotchShape& shape, const QRectF& rect,
+                  const QList<QColor>& colors, bool angular);
+
+// The glass rim: the ring-less outline stroked 1 wide with clear → white 0.12 → white
+// 0.28 from top to bottom, clipped to the full outline; added.
+void paintGlassRim(QPainter& painter, const NotchShape& shape, const QRectF& rect);
+
+// How far a shadow reaches past the outline before its offset.
+double shadowSpread(double radius);
+
+// The outline of `rect` filled with the shadow's colour, blurred and moved by its offset.
+void paintShadow(QPainter& painter, const NotchShape& shape, const QRectF& rect,
+                 const IslandLooks::Shadow& shadow);
+
+// The whole background as the island shows it: both shadows, then the surface, in an
+// image of `size` grown by `margin` on every side (room for the shadows and the glow),
+// transparent elsewhere.
+QImage render(const NotchShape& shape, QSizeF size, double margin, qreal devicePixelRatio,
+              const IslandLooks::BackgroundLook& look,
+              const std::array<IslandLooks::Shadow, 2>& shadows);
+
+} // namespace IslandPainter
+} // namespace nimbrel

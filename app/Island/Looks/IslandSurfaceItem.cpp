@@ -1,0 +1,183 @@
+#include "app/Island/Looks/IslandSurfaceItem.h"
+
+#include "app/Island/Looks/IslandPainter.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace nimbrel {
+namespace {
+
+QList<QColor> toColors(const QVariantList& list) {
+    QList<QColor> colors;
+    colors.reserve(list.size());
+    for (const QVariant& value : list)
+        colors.append(value.value<QColor>());
+    return colors;
+}
+
+QVariantList toVariants(const QList<QColor>& colors) {
+    QVariantList list;
+    list.reserve(colors.size());
+    for (const QColor& color : colors)
+        list.append(color);
+    return list;
+}
+
+// The glow reaches this far past the outline; a hairline or a glass rim half its width.
+constexpr qreal kGlowBleed = 10;
+constexpr qreal kStrokeBleed = 1;
+
+} // namespace
+
+// ---- IslandOutlineItem ----------------------------------------------------------------------
+
+IslandOutlineItem::IslandOutlineItem(QQuickItem* parent) : QQuickPaintedItem(parent) {
+    setAntialiasing(true);
+}
+
+void IslandOutlineItem::assign(double& field, qreal value) {
+    if (field == value)
+        return;
+    field = value;
+    emit outlineChanged();
+    update();
+}
+
+void IslandOutlineItem::setTopRadius(qreal value) {
+    assign(m_shape.topRadius, value);
+}
+void IslandOutlineItem::setBottomRadius(qreal value) {
+    assign(m_shape.bottomRadius, value);
+}
+void IslandOutlineItem::setRingInset(qreal value) {
+    assign(m_shape.ringInset, value);
+}
+void IslandOutlineItem::setLeftRing(qreal value) {
+    assign(m_shape.leftRing, value);
+}
+void IslandOutlineItem::setRightRing(qreal value) {
+    assign(m_shape.rightRing, value);
+}
+
+void IslandOutlineItem::setBleed(qreal value) {
+    if (m_bleed == value)
+        return;
+    m_bleed = value;
+    emit bleedChanged();
+    update();
+}
+
+QRectF IslandOutlineItem::islandRect() const {
+    return QRectF(0, 0, width(), height()).adjusted(m_bleed, m_bleed, -m_bleed, -m_bleed);
+}
+
+// ---- IslandSurfaceItem ---------------------------------------------------------------------
+
+IslandSurfaceItem::IslandSurfaceItem(QQuickItem* parent) : IslandOutlineItem(parent) {
+    m_look.fill = {QColor(Qt::black)};
+    updateBleed();
+}
+
+void IslandSurfaceItem::setLook(const IslandLooks::BackgroundLook& look) {
+    if (m_look == look)
+        return;
+    m_look = look;
+    updateBleed();
+    emit lookChanged();
+    update();
+}
+
+void IslandSurfaceItem::updateBleed() {
+    setBleed(m_look.rim == IslandLooks::Rim::glow ? kGlowBleed : kStrokeBleed);
+}
+
+QVariantList IslandSurfaceItem::fillColors() const {
+    return toVariants(m_look.fill);
+}
+
+void IslandSurfaceItem::setFillColors(const QVariantList& colors) {
+    auto look = m_look;
+    look.fill = toColors(colors);
+    setLook(look);
+}
+
+void IslandSurfaceItem::setHairline(bool on) {
+    auto look = m_look;
+    look.hairline = on;
+    setLook(look);
+}
+
+void IslandSurfaceItem::setRim(int rim) {
+    auto look = m_look;
+    look.rim = rim == int(IslandLooks::Rim::glow)    ? IslandLooks::Rim::glow
+               : rim == int(IslandLooks::Rim::glass) ? IslandLooks::Rim::glass
+                                                     : IslandLooks::Rim::none;
+    setLook(look);
+}
+
+QVariantList IslandSurfaceItem::rimColors() const {
+    return toVariants(m_look.rimColors);
+}
+
+void IslandSurfaceItem::setRimColors(const QVariantList& colors) {
+    auto look = m_look;
+    look.rimColors = toColors(colors);
+    setLook(look);
+}
+
+void IslandSurfaceItem::setRimAngular(bool angular) {
+    auto look = m_look;
+    look.rimAngular = angular;
+    setLook(look);
+}
+
+void IslandSurfaceItem::paint(QPainter* painter) {
+    IslandPainter::paintSurface(*painter, shape(), islandRect(), m_look);
+}
+
+// ---- IslandShadowItem ----------------------------------------------------------------------
+
+IslandShadowItem::IslandShadowItem(QQuickItem* parent) : IslandOutlineItem(parent) {}
+
+void IslandShadowItem::setShadow(const IslandLooks::Shadow& shadow) {
+    if (m_shadow == shadow)
+        return;
+    m_shadow = shadow;
+    setBleed(IslandPainter::shadowSpread(shadow.radius) +
+             std::ceil(std::max(std::abs(shadow.offset.x()), std::abs(shadow.offset.y()))));
+    emit shadowChanged();
+    update();
+}
+
+void IslandShadowItem::setColor(const QColor& color) {
+    auto shadow = m_shadow;
+    shadow.color = color;
+    setShadow(shadow);
+}
+
+void IslandShadowItem::setRadius(qreal radius) {
+    auto shadow = m_shadow;
+    shadow.radius = radius;
+    setShadow(shadow);
+}
+
+void IslandShadowItem::setOffsetX(qreal x) {
+    auto shadow = m_shadow;
+    shadow.offset.setX(x);
+    setShadow(shadow);
+}
+
+void IslandShadowItem::setOffsetY(qreal y) {
+    auto shadow = m_shadow;
+    shadow.offset.setY(y);
+    setShadow(shadow);
+}
+
+void IslandShadowItem::paint(QPainter* painter) {
+    IslandPainter::paintShadow(*painter, shape(), islandRect(), m_shadow);
+}
+
+} // namespace nimbrel

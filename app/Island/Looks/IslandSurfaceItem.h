@@ -1,0 +1,140 @@
+#pragma once
+
+#include "app/Island/Looks/IslandLooks.h"
+#include "app/Island/NotchShape.h"
+
+#include <QColor>
+#include <QQuickPaintedItem>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+namespace nimbrel {
+
+// An item that paints around the island outline of a rectangle inset by `bleed` from its
+// own bounds, leaving room for what reaches past the outline (a glow, a shadow). Place
+// it `bleed` outside the island on every side.
+class IslandOutlineItem : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(qreal topRadius READ topRadius WRITE setTopRadius NOTIFY outlineChanged)
+    Q_PROPERTY(qreal bottomRadius READ bottomRadius WRITE setBottomRadius NOTIFY outlineChanged)
+    Q_PROPERTY(qreal ringInset READ ringInset WRITE setRingInset NOTIFY outlineChanged)
+    Q_PROPERTY(qreal leftRing READ leftRing WRITE setLeftRing NOTIFY outlineChanged)
+    Q_PROPERTY(qreal rightRing READ rightRing WRITE setRightRing NOTIFY outlineChanged)
+    Q_PROPERTY(qreal bleed READ bleed NOTIFY bleedChanged)
+
+public:
+    explicit IslandOutlineItem(QQuickItem* parent = nullptr);
+
+    qreal topRadius() const { return m_shape.topRadius; }
+    void setTopRadius(qreal value);
+    qreal bottomRadius() const { return m_shape.bottomRadius; }
+    void setBottomRadius(qreal value);
+    qreal ringInset() const { return m_shape.ringInset; }
+    void setRingInset(qreal value);
+    qreal leftRing() const { return m_shape.leftRing; }
+    void setLeftRing(qreal value);
+    qreal rightRing() const { return m_shape.rightRing; }
+    void setRightRing(qreal value);
+    qreal bleed() const { return m_bleed; }
+
+    const NotchShape& shape() const { return m_shape; }
+    // The island's rectangle in the item's coordinates.
+    QRectF islandRect() const;
+
+signals:
+    void outlineChanged();
+    void bleedChanged();
+
+protected:
+    void setBleed(qreal value);
+
+private:
+    void assign(double& field, qreal value);
+
+    NotchShape m_shape;
+    qreal m_bleed = 0;
+};
+
+// The island's body as a background paints it: the fill (one colour, or two as a
+// vertical gradient), the classic hairline and a rim (`rim`, a RimKind),
+// with the rims and hairline added onto the fill (see IslandPainter). QML name
+// IslandSurface; its properties are BackgroundLook's.
+class IslandSurfaceItem : public IslandOutlineItem {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(IslandSurface)
+    Q_PROPERTY(QVariantList fillColors READ fillColors WRITE setFillColors NOTIFY lookChanged)
+    Q_PROPERTY(bool hairline READ hairline WRITE setHairline NOTIFY lookChanged)
+    Q_PROPERTY(int rim READ rim WRITE setRim NOTIFY lookChanged)
+    Q_PROPERTY(QVariantList rimColors READ rimColors WRITE setRimColors NOTIFY lookChanged)
+    Q_PROPERTY(bool rimAngular READ rimAngular WRITE setRimAngular NOTIFY lookChanged)
+
+public:
+    // Values of `rim` (IslandLooks::Rim) for QML: IslandSurface.Glow, …
+    enum RimKind {
+        NoRim = int(IslandLooks::Rim::none),
+        Glow = int(IslandLooks::Rim::glow),
+        Glass = int(IslandLooks::Rim::glass)
+    };
+    Q_ENUM(RimKind)
+
+    explicit IslandSurfaceItem(QQuickItem* parent = nullptr);
+
+    QVariantList fillColors() const;
+    void setFillColors(const QVariantList& colors);
+    bool hairline() const { return m_look.hairline; }
+    void setHairline(bool on);
+    int rim() const { return int(m_look.rim); }
+    void setRim(int rim);
+    QVariantList rimColors() const;
+    void setRimColors(const QVariantList& colors);
+    bool rimAngular() const { return m_look.rimAngular; }
+    void setRimAngular(bool angular);
+
+    const IslandLooks::BackgroundLook& look() const { return m_look; }
+    void paint(QPainter* painter) override;
+
+signals:
+    void lookChanged();
+
+private:
+    void setLook(const IslandLooks::BackgroundLook& look);
+    void updateBleed();
+
+    IslandLooks::BackgroundLook m_look;
+};
+
+// One shadow of the island outline: black (or `color`) blurred by `radius` and moved by
+// `offsetX`, `offsetY`. QML name IslandShadow.
+class IslandShadowItem : public IslandOutlineItem {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(IslandShadow)
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY shadowChanged)
+    Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY shadowChanged)
+    Q_PROPERTY(qreal offsetX READ offsetX WRITE setOffsetX NOTIFY shadowChanged)
+    Q_PROPERTY(qreal offsetY READ offsetY WRITE setOffsetY NOTIFY shadowChanged)
+
+public:
+    explicit IslandShadowItem(QQuickItem* parent = nullptr);
+
+    QColor color() const { return m_shadow.color; }
+    void setColor(const QColor& color);
+    qreal radius() const { return m_shadow.radius; }
+    void setRadius(qreal radius);
+    qreal offsetX() const { return m_shadow.offset.x(); }
+    void setOffsetX(qreal x);
+    qreal offsetY() const { return m_shadow.offset.y(); }
+    void setOffsetY(qreal y);
+
+    void paint(QPainter* painter) override;
+
+signals:
+    void shadowChanged();
+
+private:
+    void setShadow(const IslandLooks::Shadow& shadow);
+
+    IslandLooks::Shadow m_shadow{QColor(Qt::black), 0, {}};
+};
+
+} // namespace nimbrel

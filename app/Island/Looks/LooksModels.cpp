@@ -1,0 +1,161 @@
+#include "app/Island/Looks/LooksModels.h"
+
+#include "app/Settings/Settings.h"
+
+namespace nimbrel {
+namespace {
+
+QVariantList toVariants(const QList<QColor>& colors) {
+    QVariantList list;
+    list.reserve(colors.size());
+    for (const QColor& color : colors)
+        list.append(color);
+    return list;
+}
+
+} // namespace
+
+// ---- SettingsFollower ----------------------------------------------------------------------
+
+QObject* SettingsFollower::settingsObject() const {
+    return m_settings.data();
+}
+
+void SettingsFollower::setSettings(QObject* object) {
+    auto* settings = qobject_cast<Settings*>(object);
+    if (settings == m_settings)
+        return;
+    disconnect(m_connection);
+    m_settings = settings;
+    if (settings)
+        m_connection = connect(settings, &Settings::changed, this, [this] { recompute(); });
+    emit settingsChanged();
+    recompute();
+}
+
+// ---- BackgroundLookModel -------------------------------------------------------------------
+
+BackgroundLookModel::BackgroundLookModel(QObject* parent)
+    : SettingsFollower(parent), m_shadows(IslandLooks::islandShadows(1, false)) {
+    m_look.fill = {QColor(Qt::black)};
+}
+
+template <typename T> void BackgroundLookModel::assign(T& field, const T& value) {
+    if (field == value)
+        return;
+    field = value;
+    emit inputsChanged();
+    recompute();
+}
+
+void BackgroundLookModel::setKind(int kind) {
+    assign(m_kind, kind);
+}
+void BackgroundLookModel::setMusicTitle(const QString& title) {
+    assign(m_musicTitle, title);
+}
+void BackgroundLookModel::setArtworkColor(const QColor& color) {
+    assign(m_artworkColor, color);
+}
+void BackgroundLookModel::setOpen(bool open) {
+    assign(m_open, open);
+}
+
+void BackgroundLookModel::recompute() {
+    const Settings* s = settings();
+    IslandLooks::BackgroundLook look;
+    look.fill = {QColor(Qt::black)};
+    std::array<IslandLooks::Shadow, 2> shadows = IslandLooks::islandShadows(1, m_open);
+    if (s) {
+        const bool known =
+            m_kind >= int(IslandBackground::solid) && m_kind <= int(IslandBackground::video);
+        const IslandBackground kind = known ? IslandBackground(m_kind) : s->islandBackground();
+        look = IslandLooks::backgroundLook(*s, kind,
+                                           IslandLooks::artworkTint(m_musicTitle, m_artworkColor));
+        shadows = IslandLooks::islandShadows(s->opacity(), m_open);
+    }
+    if (look == m_look && shadows == m_shadows)
+        return;
+    m_look = look;
+    m_shadows = shadows;
+    emit lookChanged();
+}
+
+QVariantList BackgroundLookModel::fillColors() const {
+    return toVariants(m_look.fill);
+}
+
+QVariantList BackgroundLookModel::rimColors() const {
+    return toVariants(m_look.rimColors);
+}
+
+QVariantList BackgroundLookModel::shadows() const {
+    QVariantList list;
+    for (const IslandLooks::Shadow& shadow : m_shadows)
+        list.append(QVariantMap{{QStringLiteral("color"), shadow.color},
+                                {QStringLiteral("radius"), shadow.radius},
+                                {QStringLiteral("x"), shadow.offset.x()},
+                                {QStringLiteral("y"), shadow.offset.y()}});
+    return list;
+}
+
+// ---- CompactLookModel ----------------------------------------------------------------------
+
+CompactLookModel::CompactLookModel(QObject* parent) : SettingsFollower(parent) {
+    recompute();
+}
+
+template <typename T> void CompactLookModel::assign(T& field, const T& value) {
+    if (field == value)
+        return;
+    field = value;
+    emit inputsChanged();
+    recompute();
+}
+
+void CompactLookModel::setArtworkColor(const QColor& color) {
+    assign(m_artworkColor, color);
+}
+void CompactLookModel::setPlaying(bool playing) {
+    assign(m_playing, playing);
+}
+void CompactLookModel::setDuration(double duration) {
+    assign(m_duration, duration);
+}
+
+double CompactLookModel::progressAt(double position, double duration) const {
+    return IslandLooks::progress(position, duration);
+}
+
+void CompactLookModel::recompute() {
+    Values v;
+    v.progressPeriodMs = int(IslandLooks::progressPeriod(m_playing).count());
+    if (const Settings* s = settings()) {
+        const double h = s->collapsedHeight();
+        v.artworkSize = IslandLooks::artworkSize(h);
+        v.artworkCorner = IslandLooks::artworkCorner(h);
+        v.artworkStyle = rawValue(s->artworkStyle());
+        v.artworkSource = rawValue(s->artworkSource());
+        const QList<QColor> effect = s->effectColors(m_artworkColor);
+        v.effectColors = toVariants(effect);
+        v.visualizerView = IslandLooks::visualizerViewName(
+            IslandLooks::visualizerShown(s->compactVisualizer(), s->gifPath()));
+        v.visualizerColors = toVariants(IslandLooks::visualizerColors(effect));
+        v.gif = IslandLooks::gifFrame(h, s->gifScale(), s->gifHorizontalOffset(),
+                                      s->gifVerticalOffset());
+        v.gifPixelPerfect = s->gifQuality() == GifQuality::pixelPerfect;
+        v.showsProgress = IslandLooks::showsProgress(s->compactProgressBar(), m_duration);
+        v.leftSlotView = IslandLooks::slotViewName(s->compactSlotLeft());
+        v.rightSlotView = IslandLooks::slotViewName(s->compactSlotRight());
+        v.tickerCurrency = rawValue(s->tickerCurrency());
+        v.petVisualizerHeight = IslandLooks::petVisualizerHeight(h);
+        v.closedPetHeight = IslandLooks::closedPetHeight(h, s->petScale());
+        v.openPetHeight = IslandLooks::openPetHeight(s->petScale());
+    }
+    if (v == m_values)
+        return;
+    m_values = v;
+    emit lookChanged();
+}
+
+} // namespace nimbrel

@@ -1,0 +1,93 @@
+import QtQuick
+import Nimbrel.Island.Placeholders
+
+// One widget of the nook, by its name.
+Loader {
+    id: widgetView
+
+    property string widget
+    property bool compact: false
+    property var view: null
+    property var settings: null
+    property var music: null
+    property var agents: null
+
+    sourceComponent: {
+        switch (widget) {
+        case "pokemon": return pokemonWidget
+        case "music": return music !== null && music.title !== "" ? playerWidget : emptyMusicWidget
+        case "clock": return clockWidget
+        case "weather": return weatherWidget
+        case "quickLinks": return linksWidget
+        case "water": return waterWidget
+        case "agentMonitor": return agentWidget
+        case "ticker": return tickerWidget
+        case "systemMonitor": return monitorWidget
+        }
+        return null
+    }
+
+    Component {
+        id: pokemonWidget
+        PokemonNookWidget {
+            compact: false
+            interactive: true
+            onOpen: (journey) => widgetView.view.openPokemon(journey)
+        }
+    }
+    Component {
+        id: playerWidget
+        MusicPlayerView {
+            music: widgetView.music
+            settings: widgetView.settings
+            compact: widgetView.compact
+            titleFontSize: 14
+        }
+    }
+    Component {
+        id: emptyMusicWidget
+        MusicEmptyView {
+            music: widgetView.music
+            settings: widgetView.settings
+            compact: widgetView.compact
+        }
+    }
+    Component {
+        id: clockWidget
+        ClockView { settings: widgetView.settings; music: widgetView.music }
+    }
+    Component {
+        id: weatherWidget
+        WeatherView { settings: widgetView.settings }
+    }
+    Component {
+        id: linksWidget
+        QuickLinksView {
+            links: widgetView.settings.quickLinks
+            compact: widgetView.compact
+            theme: String(widgetView.settings.quickLinksTheme)
+            perRow: widgetView.settings.quickLinksPerRow
+            showName: widgetView.settings.quickLinksShowName
+        }
+    }
+    Component {
+        id: waterWidget
+        WaterCupView { settings: widgetView.settings }
+    }
+    Component {
+        id: agentWidget
+        AgentMonitorView {
+            monitor: widgetView.agents
+            settings: widgetView.settings
+            compact: false
+        }
+    }
+    Component {
+        id: tickerWidget
+        TickerView { settings: widgetView.settings }
+    }
+    Component {
+        id: monitorWidget
+        SystemMonitorView { settings: widgetView.settings }
+    }
+}

@@ -1,0 +1,149 @@
+import QtQuick
+import Nimbrel.Island
+import Nimbrel.Island.Looks
+import Nimbrel.Island.Placeholders
+
+// The root of one screen's island: the island hangs top-centred in its larger window and
+// stacks, back to front, its background (with the header, the top-right cluster and the
+// lock button over it), the compact content, the file drop zones, the open pane and the
+// corner dial. What shows, how large and with which outline comes from `view`.
+Item {
+    id: root
+
+    required property var island // ScreenNotch
+    property var view: null // NotchViewModel
+    property var settings: null
+    property var music: null
+    property var agents: null
+    property var welcome: null
+    property var tray: null
+    property var battery: null
+    property var powerSource: null
+
+    readonly property bool ready: view !== null && settings !== null
+    readonly property real radius: ready ? view.topRadius : 11
+    readonly property var spring: {
+        if (!island)
+            return IslandSprings.liquid
+        switch (island.spring) {
+        case 2: return IslandSprings.liquidClose
+        case 3: return IslandSprings.chargePop
+        default: return IslandSprings.liquid
+        }
+    }
+
+    // The island itself, top-centred.
+    Item {
+        id: islandBox
+
+        objectName: "island"
+        anchors.top: parent.top
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: root.ready ? root.view.size.width : 200
+        height: root.ready ? root.view.size.height : 32
+
+        Behavior on width { SpringMotion { curve: root.spring } }
+        Behavior on height { SpringMotion { curve: root.spring } }
+
+        IslandBackground {
+            id: background
+
+            anchors.fill: parent
+            settings: root.settings
+            islandSize: Qt.size(islandBox.width, islandBox.height)
+            topRadius: root.radius
+            bottomRadius: root.ready ? root.view.bottomRadius : 20
+            ringInset: root.ready ? root.view.ringInset : 16
+            open: root.ready && root.view.open
+            fx: root.ready && root.view.backgroundFx
+            playing: root.ready && root.view.backgroundPlaying
+            plainlyClosed: !root.ready || root.view.plainlyClosed
+            musicTitle: root.music ? root.music.title : ""
+            artworkColor: root.music ? root.music.artworkColor : "black"
+        }
+
+        CompactIsland {
+            anchors.fill: parent
+            content: root.ready ? root.view.compact : ""
+            settings: root.settings
+            music: root.music
+            island: root.island
+            agents: root.agents
+            islandSize: Qt.size(islandBox.width, islandBox.height)
+        }
+
+        DropZones {
+            anchors.fill: parent
+            view: root.view
+            island: root.island
+            visible: root.ready && root.view.dropZones
+        }
+
+        ExpandedPane {
+            anchors.fill: parent
+            view: root.view
+            island: root.island
+            settings: root.settings
+            music: root.music
+            agents: root.agents
+            welcome: root.welcome
+            tray: root.tray
+            radius: root.radius
+        }
+
+        TabHeader {
+            anchors.top: parent.top
+            anchors.left: parent.left
+            anchors.topMargin: 6
+            anchors.leftMargin: root.radius + 17
+            view: root.view
+            island: root.island
+            shown: root.ready && root.view.hoverControls
+        }
+
+        TopRightCluster {
+            anchors.top: parent.top
+            anchors.right: parent.right
+            anchors.topMargin: 6
+            anchors.rightMargin: 13 + root.radius
+            view: root.view
+            island: root.island
+            settings: root.settings
+            battery: root.battery
+            powerSource: root.powerSource
+            onOpenSettings: root.view.openSettings()
+        }
+
+        LockButton {
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.rightMargin: root.radius + 16
+            anchors.bottomMargin: 13
+            view: root.view
+            island: root.island
+        }
+
+        // Framed to the island, it draws in the bottom leading corner.
+        CornerArcSlider {
+            anchors.left: parent.left
+            anchors.bottom: parent.bottom
+            anchors.leftMargin: root.radius + 16
+            anchors.bottomMargin: 13
+            settings: root.settings
+            visible: root.ready && root.view.dialShown
+            opacity: root.island && root.island.hovering ? 1 : 0
+            enabled: opacity > 0
+
+            // Fades in a moment after the island opened, out at once.
+            Behavior on opacity {
+                SequentialAnimation {
+                    PauseAnimation { duration: root.island && root.island.hovering ? 300 : 0 }
+                    NumberAnimation {
+                        duration: root.island && root.island.hovering ? 180 : 120
+                        easing.type: Easing.OutQuad
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,42 @@
+import QtQuick
+import Nimbrel.Localization
+import Nimbrel.Platform
+import Nimbrel.Island.Placeholders
+
+// The file tray pane: the tray's strip, or a note on how to fill it.
+Item {
+    id: trayPane
+
+    property var tray: null
+    property var settings: null
+    readonly property bool empty: tray === null || tray.files.length === 0
+
+    TrayStripView {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        visible: !trayPane.empty
+        tray: trayPane.tray
+        uploadEnabled: trayPane.settings !== null && trayPane.settings.uploadLinkEnabled
+    }
+
+    Column {
+        anchors.centerIn: parent
+        visible: trayPane.empty
+        spacing: 8
+
+        Icon {
+            anchors.horizontalCenter: parent.horizontalCenter
+            name: "tray"
+            size: 28
+            color: Qt.rgba(1, 1, 1, 0.5)
+        }
+
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: Loc.t("notchui.trayEmpty")
+            color: Qt.rgba(1, 1, 1, 0.55)
+            font.pixelSize: 11
+        }
+    }
+}

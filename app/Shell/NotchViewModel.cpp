@@ -1,0 +1,215 @@
+#include "app/Shell/NotchViewModel.h"
+
+#include "app/Settings/Settings.h"
+#include "app/Shell/ShellServices.h"
+#include "platform/IslandWindow/DragPasteboard.h"
+
+#include <QMetaEnum>
+
+namespace nimbrel {
+
+using island::CompactContent;
+
+NotchViewModel::NotchViewModel(Deps deps, QObject* parent)
+    : QObject(parent), m_deps(std::move(deps)) {
+    ScreenNotch* notch = &m_deps.notch;
+    for (auto signal :
+         {&ScreenNotch::hoveringChanged, &ScreenNotch::peekingChanged,
+          &ScreenNotch::peekKindChanged, &ScreenNotch::pokemonPeekChanged, &ScreenNotch::tabChanged,
+          &ScreenNotch::dragOverChanged, &ScreenNotch::quickUploadChanged})
+        connect(notch, signal, this, &NotchViewModel::recompute);
+    connect(&m_deps.settings, &Settings::changed, this, &NotchViewModel::recompute);
+    connect(&m_deps.events, &ShellEvents::changed, this, &NotchViewModel::recompute);
+    // The Pokémon tab closes when its feature is switched off.
+    connect(&m_deps.settings, &Settings::pokemonEnabledChanged, this, [this] {
+        if (!m_deps.settings.pokemonEnabled() && m_deps.notch.tab() == PanelTab::pokemon)
+            m_deps.notch.setTab(PanelTab::nook);
+    });
+    // The window grows or shrinks around the widest panel.
+    connect(&m_deps.settings, &Settings::changed, this,
+            [this, width = m_deps.settings.islandMaxExpandedWidth()]() mutable {
+                const double now = m_deps.settings.islandMaxExpandedWidth();
+                if (now == width)
+                    return;
+                width = now;
+                m_deps.notch.reposition();
+            });
+    m_p = island::present(inputs());
+    recompute();
+}
+
+island::Inputs NotchViewModel::inputs() const {
+    const ScreenNotch& n = m_deps.notch;
+    const Settings& s = m_deps.settings;
+    const ShellServices& services = m_deps.services;
+    island::Inputs in;
+    in.hovering = n.hovering();
+    in.peeking = n.peeking();
+    in.peekKind = n.peekKind();
+    in.hasPokemonPeek = n.pokemonPeek().has_value();
+    in.dragOver = n.dragOver();
+    in.quickUploadCount = n.quickUploadCount();
+    in.tab = n.tab();
+    in.forcePreviewOpen = s.forcePreviewOpen();
+    in.manualOpen = s.manualOpen();
+    in.translateFlash = s.translateFlash();
+    in.screenshotFlash = s.screenshotFlash();
+    in.musicEnabled = s.musicEnabled();
+    in.compactIslandEnabled = s.compactIslandEnabled();
+    in.compactSlotLeft = s.compactSlotLeft();
+    in.compactSlotRight = s.compactSlotRight();
+    in.agentMonitorEnabled = s.agentMonitorEnabled();
+    in.petEnabled = s.petEnabled();
+    in.petOnSmall = s.petOnSmall();
+    in.fileTrayEnabled = s.fileTrayEnabled();
+    in.calculatorEnabled = s.calculatorEnabled();
+    in.translateEnabled = s.translateEnabled();
+    in.mirrorEnabled = s.mirrorEnabled();
+    in.focusToolEnabled = s.focusToolEnabled();
+    in.clipboardEnabled = s.clipboardEnabled();
+    in.eqEnabled = s.eqEnabled();
+    in.pokemonEnabled = s.pokemonEnabled();
+    in.quickControlsEnabled = s.quickControlsEnabled();
+    in.statusCornerEnabled = s.statusCornerEnabled();
+    in.expandedSize = s.islandExpandedSize();
+    in.collapsedWidth = s.collapsedWidth();
+    in.collapsedHeight = s.collapsedHeight();
+    in.compactExtend = s.compactExtend();
+    in.deviceNotch = m_deps.deviceNotch ? m_deps.deviceNotch() : std::nullopt;
+    in.trayDraggingOut = m_deps.trayDraggingOut && m_deps.trayDraggingOut();
+    in.musicTitle = services.musicTitle();
+    in.agentWaitingCount = services.agentWaitingCount();
+    in.agentHasActive = services.agentHasActive();
+    in.petPackSelected = services.petPackSelected();
+    in.welcomeActive = services.welcomeActive();
+    return in;
+}
+
+void NotchViewModel::recompute() {
+    const island::Presentation next = island::present(inputs());
+    const Settings& s = m_deps.settings;
+    QVariantList header;
+    for (const island::HeaderEntry& e :
+         island::headerEntries(s.toolTabOrder(), m_deps.notch.tab(), s.toolTabIconMode(),
+                               [&s](ToolTab tab) { return isEnabled(tab, s); })) {
+        header << QVariantMap{{QStringLiteral("pane"), int(e.pane)},
+                              {QStringLiteral("title"), e.title},
+                              {QStringLiteral("icon"), e.icon},
+                              {QStringLiteral("iconable"), e.iconable},
+                              {QStringLiteral("tooltip"), e.tooltip}};
+    }
+    m_p = next;
+    m_header = header;
+    // Settings and neighbours announce changes that the island may not show; the views
+    // re-read only what they bind, so one signal for all is cheap.
+    emit changed();
+}
+
+QString NotchViewModel::compact() const {
+    switch (m_p.compact) {
+    case CompactContent::none:
+        return {};
+    case CompactContent::charge:
+        return QStringLiteral("charge");
+    case CompactContent::music:
+        return QStringLiteral("music");
+    case CompactContent::slotRow:
+        return QStringLiteral("slots");
+    case CompactContent::agent:
+        return QStringLiteral("agent");
+    }
+    return {};
+}
+
+QString NotchViewModel::pane() const {
+    static const char* const names[] = {"welcome",   "quickUpload", "pokemonPeek", "waterPeek",
+                                        "agentPeek", "musicPeek",   "nook",        "khay",
+                                        "bluetooth", "calculator",  "translate",   "mirror",
+                                        "focus",     "clipboard",   "equalizer",   "pokemon"};
+    return QString::fromLatin1(names[int(m_p.pane)]);
+}
+
+bool NotchViewModel::backgroundFx() const {
+    return m_p.backgroundFx || m_deps.settings.compactWeatherFX();
+}
+
+bool NotchViewModel::dropZones() const {
+    return m_deps.settings.fileTrayEnabled();
+}
+
+bool NotchViewModel::uploadZone() const {
+    return m_deps.settings.uploadLinkEnabled() && bool(m_deps.services.startQuickUpload);
+}
+
+QVariantList NotchViewModel::nookPages() const {
+    QVariantList pages;
+    const QMetaEnum names = QMetaEnum::fromType<NookWidget>();
+    for (const NookWidgetList& page : m_deps.settings.nookPages()) {
+        QVariantList widgets;
+        for (NookWidget w : page)
+            widgets << QString::fromLatin1(names.valueToKey(int(w)));
+        pages << QVariant(widgets);
+    }
+    return pages;
+}
+
+void NotchViewModel::selectTab(int tab) {
+    m_deps.notch.beginTabSwitchGrace(kTabSwitchGrace);
+    m_deps.notch.setTab(PanelTab(tab));
+}
+
+void NotchViewModel::toggleBluetooth() {
+    m_deps.notch.setTab(m_deps.notch.tab() == PanelTab::bluetooth ? PanelTab::nook
+                                                                  : PanelTab::bluetooth);
+}
+
+void NotchViewModel::toggleLock() {
+    m_deps.notch.setLocked(!m_deps.notch.locked(), IslandSpring::Kind::liquid);
+}
+
+void NotchViewModel::openPokemon(bool journey) {
+    // The game's own navigation (journey or collection) is set by the game's views when
+    // they arrive.
+    Q_UNUSED(journey);
+    m_deps.notch.setTab(PanelTab::pokemon);
+    m_deps.notch.setHovering(true, IslandSpring::Kind::liquid);
+    m_deps.notch.beginTabSwitchGrace(kTabSwitchGrace);
+}
+
+void NotchViewModel::dropOnTray(const QList<QUrl>& urls) {
+    QList<QUrl> files;
+    for (const QUrl& url : urls) {
+        if (url.isLocalFile())
+            files << url;
+    }
+    if (m_deps.addToTray)
+        m_deps.addToTray(files);
+    m_deps.notch.setTab(PanelTab::khay);
+}
+
+void NotchViewModel::dropOnUpload(const QList<QUrl>& urls) {
+    if (!m_deps.services.startQuickUpload)
+        return;
+    QList<QUrl> images;
+    for (const QUrl& url : urls) {
+        if (isImageFile(url))
+            images << url;
+    }
+    m_deps.services.startQuickUpload(images);
+}
+
+bool NotchViewModel::canOpenSettings() const {
+    return bool(m_deps.services.openSettings);
+}
+
+void NotchViewModel::openSettings() {
+    if (m_deps.services.openSettings)
+        m_deps.services.openSettings();
+}
+
+void NotchViewModel::setNookPage(int page) {
+    if (m_deps.settings.nookPage() != page)
+        m_deps.settings.setNookPage(page);
+}
+
+} // namespace nimbrel

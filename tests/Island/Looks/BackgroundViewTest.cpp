@@ -1,0 +1,291 @@
+// The background views: every file loads offscreen without a warning for every kind, each
+// kind paints its body inside the outline and nothing of it outside, and a sheet of all
+// kinds at 2× is written for eyeballing.
+#include "app/Island/Looks/IslandPainter.h"
+#include "tests/Island/Looks/LooksFixture.h"
+#include "tests/support/PngWriter.h"
+#include "tests/support/QmlLoadTest.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFont>
+#include <QMetaEnum>
+#include <QPainter>
+#include <QQuickItem>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <functional>
+#include <ostream>
+
+Q_IMPORT_QML_PLUGIN(NimbrelIslandPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelIslandLooksPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelIslandPlaceholdersPlugin)
+
+namespace nimbrel {
+namespace {
+
+const QColor kDesktop(100, 100, 100);
+
+// An island of 200 × 60 at (40, 20) in a 280 × 140 scene: room for the shadows and glow.
+constexpr auto kScene = R"(
+import QtQuick
+import Nimbrel.Island.Looks
+
+Item {
+    width: 280
+    height: 140
+    property alias background: background
+
+    IslandBackground {
+        id: background
+        x: 40
+        y: 20
+        width: 200
+        height: 60
+        topRadius: 10
+        bottomRadius: 20
+        ringInset: 14
+    }
+}
+)";
+
+QList<IslandBackground> allKinds() {
+    QList<IslandBackground> kinds;
+    const QMetaEnum meta = QMetaEnum::fromType<IslandBackground>();
+    for (int i = 0; i < meta.keyCount(); ++i)
+        kinds.append(IslandBackground(meta.value(i)));
+    return kinds;
+}
+
+std::string kindName(IslandBackground kind) {
+    return QMetaEnum::fromType<IslandBackground>().valueToKey(int(kind));
+}
+
+class BackgroundView : public test::LooksFixture {
+protected:
+    QQuickItem* scene(const QVariantMap& properties = {}) {
+        auto* root = qobject_cast<QQuickItem*>(qml.createFromSource(kScene));
+        EXPECT_TRUE(root) << qml.warnings().join(u'\n').toStdString();
+        if (!root)
+            return nullptr;
+        auto* background = root->property("background").value<QQuickItem*>();
+        background->setProperty("settings", QVariant::fromValue<QObject*>(settings.get()));
+        for (auto it = properties.begin(); it != properties.end(); ++it)
+            background->setProperty(it.key().toUtf8(), it.value());
+        return root;
+    }
+    QImage grab(QQuickItem& root) {
+        const test::ItemGrab grab = test::grabItem(root, kDesktop);
+        EXPECT_FALSE(grab.image.isNull());
+        return grab.image.scaled(280, 140).convertToFormat(QImage::Format_RGB32);
+    }
+
+    test::QmlLoadTest qml;
+};
+
+TEST_F(BackgroundView, EveryFileLoadsWithoutWarnings) {
+    for (const char* file : {"IslandBackground", "GlowRim", "GlassRim"}) {
+        QObject* item =
+            qml.create(QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Island/Looks/%1.qml").arg(file)));
+        EXPECT_TRUE(item) << file;
+    }
+    EXPECT_TRUE(qml.noWarnings());
+}
+
+TEST_F(BackgroundView, LoadsForEveryKindOpenAndClosedWithoutWarnings) {
+    for (const IslandBackground kind : allKinds()) {
+        for (const bool open : {false, true}) {
+            settings->setIslandBackground(kind);
+            QQuickItem* root = scene({{"open", open}, {"musicTitle", "Song"}});
+            ASSERT_TRUE(root) << kindName(kind);
+            grab(*root);
+            EXPECT_TRUE(qml.noWarnings()) << kindName(kind) << (open ? " open" : " closed");
+        }
+    }
+}
+
+// One kind as drawn over a grey desktop. Inside, far from the edges, both shadows cover the
+// desktop fully, so the centre is the body over the desktop darkened by them.
+struct KindView {
+    const char* name;
+    IslandBackground kind;
+    std::function<void(Settings&)> setUp;
+    QColor centre;
+    int tolerance = 3;
+    // What the bottom edge shows over the body: nothing, a faint line, a glow.
+    enum Edge { plain, line, glow } bottomEdge = plain;
+};
+
+void PrintTo(const KindView& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// `fill` (not premultiplied) over `under`.
+QColor over(const QColor& fill, const QColor& under) {
+    const double a = fill.alphaF();
+    auto mix = [a](int top, int bottom) {
+        return qRound(top * a + bottom * (1 - a));
+    };
+    return QColor(mix(fill.red(), under.red()), mix(fill.green(), under.green()),
+                  mix(fill.blue(), under.blue()));
+}
+
+QColor shadowed(double opacity) {
+    return over(QColor::fromRgbF(0, 0, 0, float(opacity * 0.22)),
+                over(QColor::fromRgbF(0, 0, 0, float(opacity * 0.3)), kDesktop));
+}
+
+int distance(QRgb a, QColor b) {
+    return std::max({std::abs(qRed(a) - b.red()), std::abs(qGreen(a) - b.green()),
+                     std::abs(qBlue(a) - b.blue())});
+}
+
+int level(QRgb p) {
+    return std::max({qRed(p), qGreen(p), qBlue(p)});
+}
+
+class BackgroundKindView : public BackgroundView, public ::testing::WithParamInterface<KindView> {};
+
+TEST_P(BackgroundKindView, PaintsTheBodyInsideTheOutlineOnly) {
+    const KindView& c = GetParam();
+    settings->setIslandBackground(c.kind);
+    if (c.setUp)
+        c.setUp(*settings);
+    QQuickItem* root = scene();
+    ASSERT_TRUE(root);
+    const QImage image = grab(*root);
+
+    const QRgb centre = image.pixel(140, 50);
+    EXPECT_LE(distance(centre, c.centre), c.tolerance)
+        << "centre " << QColor(centre).name().toStdString() << ", want "
+        << c.centre.name().toStdString();
+
+    // Beyond the reach of shadow and glow the desktop is untouched.
+    for (const QPoint p : {QPoint(3, 3), QPoint(276, 3), QPoint(3, 136), QPoint(276, 136)})
+        EXPECT_LE(distance(image.pixel(p), kDesktop), 1) << p.x() << "," << p.y();
+
+    // Under the left ear and beside the rounded lower corner lies only shadow: grey and
+    // not dark like the bodies here. (The glow may light them, but never darkens them.)
+    for (const QPoint p : {QPoint(42, 28), QPoint(51, 79)}) {
+        const QRgb outside = image.pixel(p);
+        EXPECT_GE(level(outside), 45) << "body leaks to " << p.x() << "," << p.y();
+        if (c.bottomEdge != KindView::glow) {
+            EXPECT_LE(std::abs(qRed(outside) - qGreen(outside)), 3)
+                << "body colour at " << p.x() << "," << p.y();
+        }
+    }
+
+    const QRgb edge = image.pixel(140, 79);
+    const QRgb above = image.pixel(140, 75);
+    switch (c.bottomEdge) {
+    case KindView::plain:
+        EXPECT_LE(level(edge), level(above) + 2) << "no line along the bottom";
+        break;
+    case KindView::line:
+        EXPECT_GE(level(edge), level(above) + 4) << "a line lightens the bottom edge";
+        break;
+    case KindView::glow:
+        EXPECT_GE(level(edge), level(centre) + 60) << "a rim lights the bottom edge";
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, BackgroundKindView,
+    ::testing::Values(
+        KindView{"SolidCustomRed", IslandBackground::solid,
+                 [](Settings& s) {
+                     s.setIslandColorCustom(true);
+                     s.setIslandColor(Qt::red);
+                 },
+                 QColor(Qt::red)},
+        KindView{"SolidBlackHalf", IslandBackground::solid, [](Settings& s) { s.setOpacity(0.5); },
+                 over(QColor::fromRgbF(0, 0, 0, 0.5f), shadowed(0.5))},
+        // Mid-height of the gradient from white 0.17 to 0.02.
+        KindView{"Classic", IslandBackground::classic, nullptr,
+                 QColor::fromRgbF(0.095f, 0.095f, 0.095f), 4, KindView::line},
+        KindView{"NeonLowOpacityStaysDark", IslandBackground::neon,
+                 [](Settings& s) { s.setOpacity(0.3); },
+                 over(QColor::fromRgbF(0, 0, 0, 0.82f), shadowed(0.3)), 3, KindView::glow},
+        KindView{"Led", IslandBackground::led, nullptr, QColor(Qt::black), 3, KindView::glow},
+        KindView{"LiquidGlass", IslandBackground::liquidGlass, nullptr,
+                 over(IslandLooks::glassMaterialColor(), shadowed(1)), 3, KindView::line},
+        KindView{"Weather", IslandBackground::weather, nullptr, QColor(Qt::black)},
+        KindView{"Season", IslandBackground::season, nullptr, QColor(Qt::black)},
+        KindView{"Video", IslandBackground::video, nullptr, QColor(Qt::black)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BackgroundView, PlainlyClosedDrawsNothing) {
+    QQuickItem* root = scene({{"plainlyClosed", true}});
+    ASSERT_TRUE(root);
+    const QImage image = grab(*root);
+    EXPECT_EQ(test::countDifferingPixels(image, image.rect(), kDesktop, 1), 0);
+}
+
+TEST_F(BackgroundView, ShadowsGrowWhenOpen) {
+    // Closed, the wide shadow reaches 5 + 9 below the island; open, 9 + 28.
+    auto reachBelow = [&](bool open) {
+        QQuickItem* root = scene({{"open", open}});
+        const QImage image = grab(*root);
+        int y = 81;
+        while (y < image.height() && distance(image.pixel(140, y), kDesktop) > 1)
+            ++y;
+        return y - 80;
+    };
+    const int closed = reachBelow(false);
+    const int open = reachBelow(true);
+    EXPECT_GT(closed, 5);
+    EXPECT_GT(open, closed + 10);
+}
+
+// The kinds at 2× through the painter the items use, on a two-tone desktop so that
+// translucent bodies show: island-backgrounds.png in the test's folder (or
+// $NIMBREL_ARTIFACTS).
+TEST_F(BackgroundView, WritesASheetOfEveryKindAt2x) {
+    const NotchShape shape{10, 20, 14, 0, 0};
+    const QSizeF island(240, 70);
+    const double margin = 30;
+    const double dpr = 2;
+    const QSizeF tile(island.width() + 2 * margin, island.height() + 2 * margin + 16);
+    const QList<IslandBackground> kinds = allKinds();
+    const int columns = 2;
+    const int rows = int((kinds.size() + columns - 1) / columns);
+
+    QImage sheet((QSizeF(tile.width() * columns, tile.height() * rows) * dpr).toSize(),
+                 QImage::Format_ARGB32_Premultiplied);
+    sheet.setDevicePixelRatio(dpr);
+    QPainter painter(&sheet);
+    QLinearGradient desktop(0, 0, tile.width() * columns, 0);
+    desktop.setColorAt(0, QColor(70, 110, 160));
+    desktop.setColorAt(1, QColor(220, 190, 150));
+    painter.fillRect(QRectF(QPointF(), QSizeF(sheet.size()) / dpr), desktop);
+    QFont font;
+    font.setPixelSize(11);
+    painter.setFont(font);
+
+    settings->setOpacity(0.9);
+    for (qsizetype i = 0; i < kinds.size(); ++i) {
+        const QPointF at(tile.width() * double(i % columns), tile.height() * double(i / columns));
+        const IslandLooks::BackgroundLook look =
+            IslandLooks::backgroundLook(*settings, kinds[i], std::nullopt);
+        const QImage image = IslandPainter::render(shape, island, margin, dpr, look,
+                                                   IslandLooks::islandShadows(0.9, false));
+        ASSERT_EQ(image.size(), (QSizeF(300, 130) * dpr).toSize());
+        // The body is drawn at the device resolution: its centre is the fill.
+        const QColor centre = image.pixelColor(image.width() / 2, image.height() / 2);
+        EXPECT_GT(centre.alpha(), 150) << kindName(kinds[i]);
+        painter.drawImage(at, image);
+        painter.setPen(Qt::white);
+        painter.drawText(at + QPointF(margin, tile.height() - 8),
+                         QString::fromStdString(kindName(kinds[i])));
+    }
+    painter.end();
+
+    const QString path = test::artifactPath(QDir::currentPath(), "island-backgrounds.png");
+    QString error;
+    EXPECT_TRUE(test::writePng(sheet, path, &error)) << error.toStdString();
+}
+
+} // namespace
+} // namespace nimbrel
