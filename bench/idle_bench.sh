@@ -15,6 +15,9 @@ work=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
 export HOME="$work" XDG_CONFIG_HOME="$work/.config" XDG_DATA_HOME="$work/.local/share"
 export QT_QPA_PLATFORM=xcb
+# Past the first-run welcome, whose handwriting would keep drawing.
+mkdir -p "$XDG_CONFIG_HOME/Nimbrel"
+printf '{"welcome.seen.v1": true}\n' >"$XDG_CONFIG_HOME/Nimbrel/defaults.json"
 xdotool mousemove 100 500
 "$nimbrel" >"$work/log" 2>&1 &
 pid=$!

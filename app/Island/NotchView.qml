@@ -21,13 +21,18 @@ Item {
     property var powerSource: null
 
     readonly property bool ready: view !== null && settings !== null
-    readonly property real radius: ready ? view.topRadius : 11
+    // The outline's radii move with the island's size.
+    property real radius: ready ? view.topRadius : 11
+    property real bottomRadius: ready ? view.bottomRadius : 20
+    Behavior on radius { SpringMotion { curve: root.spring } }
+    Behavior on bottomRadius { SpringMotion { curve: root.spring } }
+    // Tab buttons switch panes with a quick spring that does not overshoot.
+    readonly property var tabSpring: IslandSprings.make(0.32, 1.0)
     readonly property var spring: {
-        if (!island)
-            return IslandSprings.liquid
-        switch (island.spring) {
-        case 2: return IslandSprings.liquidClose
-        case 3: return IslandSprings.chargePop
+        switch (ready ? view.spring : "liquid") {
+        case "liquidClose": return IslandSprings.liquidClose
+        case "chargePop": return IslandSprings.chargePop
+        case "tab": return tabSpring
         default: return IslandSprings.liquid
         }
     }
@@ -52,7 +57,7 @@ Item {
             settings: root.settings
             islandSize: Qt.size(islandBox.width, islandBox.height)
             topRadius: root.radius
-            bottomRadius: root.ready ? root.view.bottomRadius : 20
+            bottomRadius: root.bottomRadius
             ringInset: root.ready ? root.view.ringInset : 16
             open: root.ready && root.view.open
             fx: root.ready && root.view.backgroundFx

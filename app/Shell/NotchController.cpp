@@ -5,7 +5,6 @@
 #include "app/Shell/ShellLog.h"
 #include "platform/IslandWindow/DragPasteboard.h"
 
-
 namespace nimbrel {
 
 using SpringKind = IslandSpring::Kind;

@@ -98,6 +98,13 @@ void NotchViewModel::recompute() {
                               {QStringLiteral("iconable"), e.iconable},
                               {QStringLiteral("tooltip"), e.tooltip}};
     }
+    if (next.open != m_p.open)
+        m_spring = next.open ? QStringLiteral("liquid") : QStringLiteral("liquidClose");
+    else if (next.compact == CompactContent::charge && m_p.compact != CompactContent::charge)
+        m_spring = QStringLiteral("chargePop");
+    else if (m_tabSwitch)
+        m_spring = QStringLiteral("tab");
+    m_tabSwitch = false;
     m_p = next;
     m_header = header;
     // Settings and neighbours announce changes that the island may not show; the views
@@ -153,14 +160,20 @@ QVariantList NotchViewModel::nookPages() const {
     return pages;
 }
 
+void NotchViewModel::switchTab(PanelTab tab) {
+    if (m_deps.notch.tab() == tab)
+        return;
+    m_tabSwitch = true;
+    m_deps.notch.setTab(tab);
+}
+
 void NotchViewModel::selectTab(int tab) {
     m_deps.notch.beginTabSwitchGrace(kTabSwitchGrace);
-    m_deps.notch.setTab(PanelTab(tab));
+    switchTab(PanelTab(tab));
 }
 
 void NotchViewModel::toggleBluetooth() {
-    m_deps.notch.setTab(m_deps.notch.tab() == PanelTab::bluetooth ? PanelTab::nook
-                                                                  : PanelTab::bluetooth);
+    switchTab(m_deps.notch.tab() == PanelTab::bluetooth ? PanelTab::nook : PanelTab::bluetooth);
 }
 
 void NotchViewModel::toggleLock() {

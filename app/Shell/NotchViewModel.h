@@ -52,6 +52,10 @@ class NotchViewModel final : public QObject {
     Q_PROPERTY(bool uploadZone READ uploadZone NOTIFY changed)
     // Nook pages (lists of widget names).
     Q_PROPERTY(QVariantList nookPages READ nookPages NOTIFY changed)
+    // The spring the island's size and outline follow for the latest change: "liquid"
+    // (opening), "liquidClose" (closing), "chargePop" (the charge view) or "tab" (a tab
+    // button or the Bluetooth toggle).
+    Q_PROPERTY(QString spring READ spring NOTIFY changed)
     // The settings button shows once there is a settings window to open.
     Q_PROPERTY(bool canOpenSettings READ canOpenSettings CONSTANT)
 
@@ -96,6 +100,7 @@ public:
     bool uploadZone() const;
     QVariantList nookPages() const;
     bool canOpenSettings() const;
+    QString spring() const { return m_spring; }
 
     // A tab button: keeps the island open for 2 s while the pointer may leave, then
     // switches.
@@ -123,10 +128,13 @@ signals:
 
 private:
     void recompute();
+    void switchTab(PanelTab tab);
 
     Deps m_deps;
     island::Presentation m_p;
     QVariantList m_header;
+    QString m_spring = QStringLiteral("liquid");
+    bool m_tabSwitch = false;
 };
 
 } // namespace nimbrel

@@ -17,12 +17,7 @@ std::chrono::milliseconds toMs(double seconds) {
 
 ScreenNotch::ScreenNotch(const ScreenInfo& screen, Deps deps, QObject* parent)
     : QObject(parent), m_screen(screen), m_deps(std::move(deps)),
-      m_geo(NotchGeometry::forScreen(screen)) {
-    for (auto signal : {&ScreenNotch::hoveringChanged, &ScreenNotch::peekingChanged,
-                        &ScreenNotch::tabChanged, &ScreenNotch::quickUploadChanged})
-        connect(this, signal, this, &ScreenNotch::drawnSizeChanged);
-    connect(&m_deps.settings, &Settings::changed, this, &ScreenNotch::drawnSizeChanged);
-}
+      m_geo(NotchGeometry::forScreen(screen)) {}
 
 ScreenNotch::~ScreenNotch() {
     for (TaskId id : std::as_const(m_graceChecks))
@@ -208,14 +203,6 @@ void ScreenNotch::reposition() {
     if (m_window)
         m_window->setFrame(windowFrame());
     emit containerSizeChanged();
-}
-
-QSizeF ScreenNotch::drawnSize() const {
-    const Settings& s = m_deps.settings;
-    if (m_hovering || m_peeking)
-        return openIslandSize(m_tab, m_quickUploadCount, m_deps.services.welcomeActive(), s,
-                              m_deps.deviceNotch());
-    return {s.collapsedWidth(), s.collapsedHeight()};
 }
 
 QRectF ScreenNotch::inputZone() const {

@@ -61,9 +61,6 @@ class ScreenNotch final : public QObject {
     Q_PROPERTY(nimbrel::IslandSpring::Kind spring READ spring NOTIFY springChanged)
     Q_PROPERTY(QSizeF containerSize READ containerSize NOTIFY containerSizeChanged)
     Q_PROPERTY(QString screenName READ screenName CONSTANT)
-    // The size the island is drawn at until the island views take over: the open size
-    // while open or peeking, else the collapsed size.
-    Q_PROPERTY(QSizeF drawnSize READ drawnSize NOTIFY drawnSizeChanged)
 
 public:
     using PanelTab = SettingsValues::PanelTab;
@@ -141,7 +138,6 @@ public:
     // The window frame that hangs the window from the top edge, centred on the notch.
     QRectF windowFrame() const;
     Q_INVOKABLE void reposition();
-    QSizeF drawnSize() const;
 
     // Keeps the island open for `seconds` although the pointer may be elsewhere; a check at
     // the end closes it unless the pointer is inside the zone or the island is locked.
@@ -164,7 +160,6 @@ signals:
     void quickUploadChanged();
     void springChanged();
     void containerSizeChanged();
-    void drawnSizeChanged();
 
 private:
     void useSpring(Spring spring);

@@ -64,5 +64,90 @@ TEST_F(IslandViewTest, RootFollowsTheIslandState) {
     EXPECT_TRUE(qml.noWarnings());
 }
 
+// Every pane, compact content and overlay of the island builds without a QML warning.
+TEST_F(IslandViewTest, EveryStateLoadsWithoutWarnings) {
+    QmlLoadTest qml;
+    QString title;
+    int waiting = 0;
+    services.musicTitle = [&title] {
+        return title;
+    };
+    services.agentWaitingCount = [&waiting] {
+        return waiting;
+    };
+    QObject* root = qml.create(QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Island/NotchView.qml")),
+                               {{"island", QVariant::fromValue<QObject*>(&island())},
+                                {"view", QVariant::fromValue<QObject*>(&view())},
+                                {"settings", QVariant::fromValue<QObject*>(settings.get())},
+                                {"tray", QVariant::fromValue<QObject*>(&tray)}});
+    ASSERT_TRUE(root) << qml.warnings().join('\n').toStdString();
+    settings->setCalculatorEnabled(true);
+    settings->setTranslateEnabled(true);
+    settings->setMirrorEnabled(true);
+    settings->setFocusToolEnabled(true);
+    settings->setClipboardEnabled(true);
+    settings->setEqEnabled(true);
+
+    struct Step {
+        const char* name;
+        std::function<void()> apply;
+        const char* pane;
+    };
+    const Step steps[] = {
+        {"music compact", [&] { title = QStringLiteral("Song"), emit events.changed(); }, ""},
+        {"agent compact", [&] { waiting = 1, emit events.changed(); }, ""},
+        {"charge compact",
+         [&] {
+             island().setPeekKind(PeekKind::charge);
+             island().setPeeking(true, IslandSpring::Kind::chargePop);
+         },
+         ""},
+        {"music peek", [&] { island().setPeekKind(PeekKind::music); }, "musicPeek"},
+        {"water peek", [&] { island().setPeekKind(PeekKind::water); }, "waterPeek"},
+        {"agent peek", [&] { island().setPeekKind(PeekKind::agent); }, "agentPeek"},
+        {"capture peek",
+         [&] {
+             island().setPokemonPeek(PeekPokemon{25, true}, false);
+             island().setPeekKind(PeekKind::pokemon);
+         },
+         "pokemonPeek"},
+        {"nook",
+         [&] {
+             island().setPeeking(false, IslandSpring::Kind::liquidClose);
+             island().setHovering(true, IslandSpring::Kind::liquid);
+         },
+         "nook"},
+        {"nook pages", [&] { settings->setNookPerPage(1); }, "nook"},
+        {"grid", [&] { settings->setIslandUsesGrid(true); }, "nook"},
+        {"tray", [&] { island().setTab(PanelTab::khay); }, "khay"},
+        {"tray with files", [&] { tray.add({QUrl::fromLocalFile(QStringLiteral("/tmp/a.txt"))}); },
+         "khay"},
+        {"bluetooth", [&] { island().setTab(PanelTab::bluetooth); }, "bluetooth"},
+        {"calculator", [&] { island().setTab(PanelTab::calculator); }, "calculator"},
+        {"translate", [&] { island().setTab(PanelTab::translate); }, "translate"},
+        {"mirror", [&] { island().setTab(PanelTab::mirror); }, "mirror"},
+        {"focus", [&] { island().setTab(PanelTab::focus); }, "focus"},
+        {"clipboard", [&] { island().setTab(PanelTab::clipboard); }, "clipboard"},
+        {"equaliser", [&] { island().setTab(PanelTab::equalizer); }, "equalizer"},
+        {"pokemon", [&] { island().setTab(PanelTab::pokemon); }, "pokemon"},
+        {"icon header", [&] { settings->setToolTabIconMode(true); }, "pokemon"},
+        {"quick upload", [&] { island().setQuickUploadCount(2); }, "quickUpload"},
+        {"file drag",
+         [&] {
+             island().setQuickUploadCount(0);
+             island().setDragOver(true);
+         },
+         "pokemon"},
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        QCoreApplication::processEvents();
+        if (*step.pane) {
+            EXPECT_EQ(view().pane(), QString::fromLatin1(step.pane)) << step.name;
+        }
+        EXPECT_TRUE(qml.noWarnings()) << step.name;
+    }
+}
+
 } // namespace
 } // namespace nimbrel::test

@@ -1,0 +1,464 @@
+// The island in each of its states, drawn on a 2× display with Qt Quick's OpenGL renderer
+// (shader effects included) and gathered into one labelled contact sheet for eyeballing.
+// Each state is built afresh, shown closed, then driven into its state the way the shell
+// drives it (island setters, settings, the neighbours' answers), so every spring runs as
+// it does on screen before the frame is grabbed. The checks are coarse on purpose: they
+// catch a view that warns, an idle island that draws, a state whose body is missing or
+// left at the wrong size, and a tab header that shows without the pointer.
+#include "tests/Shell/ShellFixture.h"
+
+#include "app/FileTray/FileTray.h"
+#include "app/Island/IslandSprings.h"
+#include "app/Shell/NotchViewModel.h"
+#include "tests/Island/Looks/FakeMusic.h"
+#include "tests/support/PngWriter.h"
+#include "tests/support/QmlLoadTest.h"
+
+#include <QDir>
+#include <QFont>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <iostream>
+#include <vector>
+
+Q_IMPORT_QML_PLUGIN(NimbrelPlatformPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelLocalizationPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelIslandPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelIslandPlaceholdersPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelIslandLooksPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelIslandPagerPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelIslandStatusPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelIslandWelcomePlugin)
+
+namespace nimbrel::test {
+namespace {
+
+using Spring = IslandSpring::Kind;
+
+// A desktop blue: the black island, its shadow and its transparent parts all stand out.
+const QColor kBackdrop(0x3a, 0x6e, 0xa5);
+// Room around the island for its shadows, in points.
+constexpr double kShadowMargin = 24;
+
+bool nearBlack(QRgb p) {
+    return qAlpha(p) == 255 && std::max({qRed(p), qGreen(p), qBlue(p)}) <= 40;
+}
+// Text and icons on the island: white at some opacity over black.
+bool bright(QRgb p) {
+    return std::min({qRed(p), qGreen(p), qBlue(p)}) >= 110;
+}
+
+// Device pixels of a rectangle given in points.
+QRect devicePixels(const QRectF& points, qreal dpr) {
+    return QRectF(points.topLeft() * dpr, points.size() * dpr).toAlignedRect();
+}
+
+int countWhere(const QImage& image, const QRect& region, const std::function<bool(QRgb)>& test) {
+    const QRect area = region.intersected(image.rect());
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += test(image.pixel(x, y)) ? 1 : 0;
+    }
+    return n;
+}
+
+QRect boundsWhere(const QImage& image, const QRect& region, const std::function<bool(QRgb)>& test) {
+    const QRect area = region.intersected(image.rect());
+    QRect bounds;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (test(image.pixel(x, y)))
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
+// One island with everything its views read, on fakes the state can set.
+struct IslandWorld {
+    IslandWorld(std::unique_ptr<Settings> s, const Clock& clock, Scheduler& scheduler)
+        : settings(std::move(s)),
+          notch(mainScreen(), ScreenNotch::Deps{*settings, services, clock, scheduler,
+                                                [] { return QPointF(100, 100); },
+                                                [] {
+                                                    return std::optional<QSizeF>();
+                                                }}),
+          view(NotchViewModel::Deps{notch, *settings, services, events, [] { return std::nullopt; },
+                                    [this](const QList<QUrl>& urls) { tray.add(urls); },
+                                    [this] {
+                                        return tray.draggingOut();
+                                    }}) {
+        services.musicTitle = [this] {
+            return musicTitle;
+        };
+        services.agentWaitingCount = [this] {
+            return agentWaiting;
+        };
+        services.welcomeActive = [this] {
+            return welcomeActive;
+        };
+    }
+
+    // A track plays; the shell hears of it and the islands look again.
+    void play(const QString& title) {
+        music.setTrack(title, true, 243, 61);
+        music.setArtworkColor(QColor(0xd0, 0x5a, 0x3c));
+        musicTitle = title;
+        emit events.changed();
+    }
+    void peek(PeekKind kind) {
+        notch.setPeekKind(kind);
+        notch.setPeeking(true, kind == PeekKind::charge ? Spring::chargePop : Spring::liquid);
+    }
+    void hover(PanelTab tab = PanelTab::nook) {
+        notch.setTab(tab);
+        notch.setHovering(true, Spring::liquid);
+    }
+
+    std::unique_ptr<Settings> settings;
+    ShellServices services;
+    ShellEvents events;
+    FileTray tray;
+    FakeMusic music;
+    QString musicTitle;
+    int agentWaiting = 0;
+    bool welcomeActive = false;
+    ScreenNotch notch;
+    NotchViewModel view;
+};
+
+// What the sheet expects of a state's frame.
+enum class Drawn {
+    nothing, // an idle island: not a pixel
+    compact, // the closed island, widened around its content
+    open,    // the open island with a pane
+};
+
+struct SheetState {
+    const char* name;
+    Drawn drawn;
+    bool pointerOver; // the tab header belongs to the hovered island only
+    std::function<void(IslandWorld&)> enter;
+};
+
+const std::vector<SheetState>& sheetStates() {
+    static const std::vector<SheetState> states{
+        {"plainly closed", Drawn::nothing, false,
+         [](IslandWorld& w) {
+             w.settings->setCompactSlotLeft(CompactSlot::none);
+             w.settings->setCompactSlotRight(CompactSlot::none);
+         }},
+        {"compact charge 42 %", Drawn::compact, false,
+         [](IslandWorld& w) {
+             w.notch.setCharge(42, false, false);
+             w.peek(PeekKind::charge);
+         }},
+        {"compact music", Drawn::compact, false,
+         [](IslandWorld& w) {
+             w.play("Midnight City");
+         }},
+        {"compact slots (clock + battery)", Drawn::compact, false,
+         [](IslandWorld& w) {
+             w.settings->setCompactSlotLeft(CompactSlot::clock);
+             w.settings->setCompactSlotRight(CompactSlot::battery);
+         }},
+        {"compact agent (waiting)", Drawn::compact, false,
+         [](IslandWorld& w) {
+             w.agentWaiting = 1;
+             emit w.events.changed();
+         }},
+        {"nook, 3 widgets", Drawn::open, true,
+         [](IslandWorld& w) {
+             w.settings->setPokemonWidgetEnabled(false);
+             w.hover();
+         }},
+        {"nook pager (1 per page)", Drawn::open, true,
+         [](IslandWorld& w) {
+             w.settings->setNookPerPage(1);
+             w.hover();
+         }},
+        {"tray (empty)", Drawn::open, true,
+         [](IslandWorld& w) {
+             w.hover(PanelTab::khay);
+         }},
+        {"tray with files", Drawn::open, true,
+         [](IslandWorld& w) {
+             w.tray.add({QUrl::fromLocalFile(QDir::home().filePath("report.pdf")),
+                         QUrl::fromLocalFile(QDir::home().filePath("photo.png"))});
+             w.hover(PanelTab::khay);
+         }},
+        {"Bluetooth pane", Drawn::open, true,
+         [](IslandWorld& w) {
+             w.hover(PanelTab::bluetooth);
+         }},
+        {"calculator tab", Drawn::open, true,
+         [](IslandWorld& w) {
+             w.settings->setCalculatorEnabled(true);
+             w.hover(PanelTab::calculator);
+         }},
+        {"equaliser tab", Drawn::open, true,
+         [](IslandWorld& w) {
+             w.settings->setEqEnabled(true);
+             w.hover(PanelTab::equalizer);
+         }},
+        {"Pokémon tab", Drawn::open, true,
+         [](IslandWorld& w) {
+             w.hover(PanelTab::pokemon);
+         }},
+        {"music peek", Drawn::open, false,
+         [](IslandWorld& w) {
+             w.play("Midnight City");
+             w.peek(PeekKind::music);
+         }},
+        {"water peek", Drawn::open, false,
+         [](IslandWorld& w) {
+             w.peek(PeekKind::water);
+         }},
+        {"agent peek", Drawn::open, false,
+         [](IslandWorld& w) {
+             w.notch.setAgentPeek(AgentState::waiting, QStringLiteral("Needs your answer"),
+                                  QStringLiteral("nimbrel"));
+             w.peek(PeekKind::agent);
+         }},
+        {"Pokémon capture peek", Drawn::open, false,
+         [](IslandWorld& w) {
+             w.notch.setPokemonPeek(PeekPokemon{25, false}, false);
+             w.peek(PeekKind::pokemon);
+         }},
+        {"Pokémon peek, no payload", Drawn::open, false,
+         [](IslandWorld& w) {
+             w.play("Midnight City");
+             w.peek(PeekKind::pokemon);
+         }},
+        {"quick upload (2)", Drawn::open, false,
+         [](IslandWorld& w) {
+             w.notch.setQuickUploadCount(2);
+         }},
+        {"file drag (drop zones)", Drawn::open, false,
+         [](IslandWorld& w) {
+             w.services.startQuickUpload = [](const QList<QUrl>&) {
+             };
+             w.notch.setDragHasImage(true);
+             w.notch.setDragOver(true, Spring::liquid);
+         }},
+        {"welcome", Drawn::open, false,
+         [](IslandWorld& w) {
+             w.welcomeActive = true;
+             emit w.events.changed();
+         }},
+        {"neon background", Drawn::open, true,
+         [](IslandWorld& w) {
+             w.settings->setIslandBackground(IslandBackground::neon);
+             w.hover();
+         }},
+        {"led background", Drawn::open, true,
+         [](IslandWorld& w) {
+             w.settings->setIslandBackground(IslandBackground::led);
+             w.hover();
+         }},
+        {"icon mode header", Drawn::open, true,
+         [](IslandWorld& w) {
+             w.settings->setToolTabIconMode(true);
+             w.settings->setCalculatorEnabled(true);
+             w.settings->setEqEnabled(true);
+             w.hover();
+         }},
+    };
+    return states;
+}
+
+QQuickItem* findTabHeader(QQuickItem& root) {
+    for (QQuickItem* item : root.findChildren<QQuickItem*>()) {
+        if (QByteArray(item->metaObject()->className()).startsWith("TabHeader"))
+            return item;
+    }
+    return nullptr;
+}
+
+// The welcome writes its word for ~3 s before the button shows; jump its own clock there
+// instead of waiting.
+void finishWelcomeWord(QQuickItem& root) {
+    QObject* run = root.findChild<QObject*>(QStringLiteral("scriptRun"));
+    QObject* clock = root.findChild<QObject*>(QStringLiteral("scriptClock"));
+    ASSERT_TRUE(run && clock) << "the welcome pane never loaded";
+    run->setProperty("running", false);
+    clock->setProperty("time", 3.1);
+    QTest::qWait(700); // the button's 0.6 s fade
+}
+
+// One grabbed state, cropped to its island and shadow.
+struct Cell {
+    QString name;
+    QImage image; // device pixels
+};
+
+// Lays the cells out in rows, each under its name, on a dark sheet.
+QImage composeSheet(const std::vector<Cell>& cells, qreal dpr) {
+    constexpr int kGap = 16;
+    constexpr int kLabel = 22;
+    constexpr int kMaxRowWidth = 1900;
+    struct Placed {
+        const Cell* cell;
+        QPoint at; // points
+    };
+    std::vector<Placed> placed;
+    int x = kGap;
+    int y = kGap;
+    int rowHeight = 0;
+    int sheetWidth = 0;
+    for (const Cell& cell : cells) {
+        const QSize size = (QSizeF(cell.image.size()) / dpr).toSize();
+        if (x > kGap && x + size.width() + kGap > kMaxRowWidth) {
+            x = kGap;
+            y += rowHeight + kGap;
+            rowHeight = 0;
+        }
+        placed.push_back({&cell, QPoint(x, y)});
+        x += size.width() + kGap;
+        rowHeight = std::max(rowHeight, kLabel + size.height());
+        sheetWidth = std::max(sheetWidth, x);
+    }
+    const QSize sheetSize(sheetWidth, y + rowHeight + kGap);
+
+    QImage sheet((QSizeF(sheetSize) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+    sheet.setDevicePixelRatio(dpr);
+    sheet.fill(QColor(0x26, 0x26, 0x2a));
+    QPainter painter(&sheet);
+    QFont font;
+    font.setPixelSize(13);
+    font.setWeight(QFont::DemiBold);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    for (const Placed& p : placed) {
+        painter.drawText(QRect(p.at.x(), p.at.y(), 600, kLabel - 4),
+                         Qt::AlignLeft | Qt::AlignVCenter, p.cell->name);
+        QImage image = p.cell->image;
+        image.setDevicePixelRatio(dpr);
+        painter.drawImage(QPoint(p.at.x(), p.at.y() + kLabel), image);
+    }
+    painter.end();
+    return sheet;
+}
+
+class IslandSheet : public SettingsFixture {
+protected:
+    IslandSheet() {
+        const QSizeF container = IslandWorld(pristine(), clock, scheduler).notch.containerSize();
+        // The window hangs from the top of the screen like the island's own, and stays
+        // on it: pixels past the screen's edge are not drawn reliably.
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        window.setColor(kBackdrop);
+        window.setFlags(Qt::FramelessWindowHint);
+        window.setGeometry(0, 0, qRound(container.width()),
+                           std::min(qRound(container.height()), screen.height()));
+    }
+
+    // The same settle time for every state: the longest of the island's springs, and a
+    // little for the fades that trail them.
+    static int settleMs() {
+        const SpringCurve springs[] = {SpringCurve::make(0.6, 0.62), SpringCurve::make(0.5, 0.68),
+                                       SpringCurve::make(0.42, 0.52)};
+        int longest = 0;
+        for (const SpringCurve& s : springs)
+            longest = std::max(longest, s.duration);
+        return longest + 300;
+    }
+
+    QQuickWindow window;
+};
+
+TEST_F(IslandSheet, EveryStateDrawsItsIslandOnTheSheet) {
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 5000));
+    const qreal dpr = window.devicePixelRatio();
+    EXPECT_EQ(dpr, 2) << "the sheet is drawn at twice the scale (QT_SCALE_FACTOR=2)";
+
+    std::vector<Cell> cells;
+    for (const SheetState& state : sheetStates()) {
+        SCOPED_TRACE(state.name);
+        IslandWorld world(pristine(), clock, scheduler);
+        world.settings->setLanguage(AppLang::en);
+        QmlLoadTest qml; // after the world: its views go first
+        auto* root = qobject_cast<QQuickItem*>(
+            qml.create(QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Island/NotchView.qml")),
+                       {{"island", QVariant::fromValue<QObject*>(&world.notch)},
+                        {"view", QVariant::fromValue<QObject*>(&world.view)},
+                        {"settings", QVariant::fromValue<QObject*>(world.settings.get())},
+                        {"music", QVariant::fromValue<QObject*>(&world.music)},
+                        {"tray", QVariant::fromValue<QObject*>(&world.tray)}}));
+        ASSERT_TRUE(root) << qml.warnings().join('\n').toStdString();
+        root->setParentItem(window.contentItem());
+        root->setSize(window.size());
+
+        state.enter(world);
+        QTest::qWait(settleMs());
+        if (world.view.pane() == QLatin1String("welcome") && world.view.open())
+            finishWelcomeWord(*root);
+
+        const QImage frame = window.grabWindow();
+        ASSERT_FALSE(frame.isNull());
+        const QSizeF size = world.view.size();
+        const double left = (window.width() - size.width()) / 2;
+        const QRectF islandPoints(left, 0, size.width(), size.height());
+        const QRect island = devicePixels(islandPoints, dpr);
+        const QRect crop = devicePixels(
+            islandPoints.adjusted(-kShadowMargin, 0, kShadowMargin, kShadowMargin), dpr);
+        cells.push_back({QString::fromUtf8(state.name), frame.copy(crop)});
+
+        if (state.drawn == Drawn::nothing) {
+            EXPECT_EQ(countDifferingPixels(frame, crop, kBackdrop, 8), 0)
+                << "an idle island draws nothing";
+        } else {
+            // The body is painted black across the island's whole size, springs settled.
+            const QRect body = boundsWhere(frame, crop, nearBlack);
+            const double slack = 8 * dpr;
+            EXPECT_NEAR(body.width(), island.width(), slack);
+            EXPECT_NEAR(body.center().x(), island.center().x(), slack);
+            EXPECT_NEAR(body.height(), island.height(), slack);
+        }
+        if (state.drawn == Drawn::compact) {
+            EXPECT_GT(countWhere(frame, island, bright), 20) << "the compact content shows";
+        }
+        if (state.drawn == Drawn::open) {
+            const QRect bottomBand = devicePixels(
+                QRectF(islandPoints.center().x() - 40, size.height() - 30, 80, 18), dpr);
+            const int black = countWhere(frame, bottomBand, nearBlack);
+            EXPECT_GE(black, bottomBand.width() * bottomBand.height() * 9 / 10)
+                << "black island at the centre of the bottom band";
+
+            QQuickItem* header = findTabHeader(*root);
+            ASSERT_TRUE(header);
+            const QRect headerArea =
+                devicePixels(header->mapRectToScene(header->boundingRect()), dpr)
+                    .intersected(island);
+            ASSERT_FALSE(headerArea.isEmpty());
+            const int lit = countWhere(frame, headerArea, bright);
+            if (state.pointerOver)
+                EXPECT_GT(lit, 20) << "the tab header shows under the pointer";
+            else
+                EXPECT_EQ(lit, 0) << "no tab header without the pointer";
+        }
+        EXPECT_TRUE(qml.noWarnings());
+        root->setParentItem(nullptr);
+    }
+
+    const QImage sheet = composeSheet(cells, dpr);
+    const QString path = artifactPath(QDir::currentPath(), QStringLiteral("island-sheet.png"));
+    QString error;
+    ASSERT_TRUE(writePng(sheet, path, &error)) << error.toStdString();
+    std::cout << "island sheet: " << path.toStdString() << '\n';
+}
+
+} // namespace
+} // namespace nimbrel::test
