@@ -9,29 +9,87 @@
 namespace nimbrel::island {
 namespace {
 
-// The size of a tool pane, when the tab's feature is on; nothing for the panes that take
-// the nook's size.
-std::optional<QSizeF> toolPaneSize(const Inputs& in, double nW) {
-    auto sized = [&](bool enabled, double minWidth, double height) -> std::optional<QSizeF> {
-        if (!enabled)
-            return std::nullopt;
-        return QSizeF(std::max(nW, minWidth), height);
-    };
-    switch (in.tab) {
+// Whether the feature behind a tab is switched on; the nook and Bluetooth panes always are,
+// the aquarium never.
+bool featureOn(const Inputs& in, PanelTab tab) {
+    switch (tab) {
+    case PanelTab::nook:
+    case PanelTab::bluetooth:
+        return true;
+    case PanelTab::aquarium:
+        return false;
+    case PanelTab::khay:
+        return in.fileTrayEnabled;
     case PanelTab::calculator:
-        return sized(in.calculatorEnabled, 400, 500);
+        return in.calculatorEnabled;
     case PanelTab::translate:
-        return sized(in.translateEnabled, 480, 320);
+        return in.translateEnabled;
     case PanelTab::mirror:
-        return sized(in.mirrorEnabled, 480, 360);
+        return in.mirrorEnabled;
     case PanelTab::focus:
-        return sized(in.focusToolEnabled, 380, 200);
+        return in.focusToolEnabled;
     case PanelTab::clipboard:
-        return sized(in.clipboardEnabled, 440, 320);
+        return in.clipboardEnabled;
     case PanelTab::equalizer:
-        return sized(in.eqEnabled, 560, 380);
+        return in.eqEnabled;
     case PanelTab::pokemon:
-        return sized(in.pokemonEnabled, 720, 520);
+        return in.pokemonEnabled;
+    }
+    return false;
+}
+
+Pane paneOf(PanelTab tab) {
+    switch (tab) {
+    case PanelTab::nook:
+    case PanelTab::aquarium:
+        return Pane::nook;
+    case PanelTab::khay:
+        return Pane::khay;
+    case PanelTab::bluetooth:
+        return Pane::bluetooth;
+    case PanelTab::calculator:
+        return Pane::calculator;
+    case PanelTab::translate:
+        return Pane::translate;
+    case PanelTab::mirror:
+        return Pane::mirror;
+    case PanelTab::focus:
+        return Pane::focus;
+    case PanelTab::clipboard:
+        return Pane::clipboard;
+    case PanelTab::equalizer:
+        return Pane::equalizer;
+    case PanelTab::pokemon:
+        return Pane::pokemon;
+    }
+    return Pane::nook;
+}
+
+} // namespace
+
+double notchWidthAllowance(const std::optional<QSizeF>& deviceNotch) {
+    return deviceNotch ? deviceNotch->width() + 380 : 0;
+}
+
+std::optional<QSizeF> toolPaneSize(PanelTab pane, double nW) {
+    auto sized = [nW](double minWidth, double height) {
+        return std::optional<QSizeF>(QSizeF(std::max(nW, minWidth), height));
+    };
+    switch (pane) {
+    case PanelTab::calculator:
+        return sized(400, 500);
+    case PanelTab::translate:
+        return sized(480, 320);
+    case PanelTab::mirror:
+        return sized(480, 360);
+    case PanelTab::focus:
+        return sized(380, 200);
+    case PanelTab::clipboard:
+        return sized(440, 320);
+    case PanelTab::equalizer:
+        return sized(560, 380);
+    case PanelTab::pokemon:
+        return sized(720, 520);
     case PanelTab::nook:
     case PanelTab::khay:
     case PanelTab::bluetooth:
@@ -41,40 +99,14 @@ std::optional<QSizeF> toolPaneSize(const Inputs& in, double nW) {
     return std::nullopt;
 }
 
-Pane tabPane(const Inputs& in) {
-    auto orNook = [](bool enabled, Pane pane) {
-        return enabled ? pane : Pane::nook;
-    };
-    switch (in.tab) {
-    case PanelTab::nook:
-    case PanelTab::aquarium:
-        return Pane::nook;
-    case PanelTab::khay:
-        return orNook(in.fileTrayEnabled, Pane::khay);
-    case PanelTab::bluetooth:
-        return Pane::bluetooth;
-    case PanelTab::calculator:
-        return orNook(in.calculatorEnabled, Pane::calculator);
-    case PanelTab::translate:
-        return orNook(in.translateEnabled, Pane::translate);
-    case PanelTab::mirror:
-        return orNook(in.mirrorEnabled, Pane::mirror);
-    case PanelTab::focus:
-        return orNook(in.focusToolEnabled, Pane::focus);
-    case PanelTab::clipboard:
-        return orNook(in.clipboardEnabled, Pane::clipboard);
-    case PanelTab::equalizer:
-        return orNook(in.eqEnabled, Pane::equalizer);
-    case PanelTab::pokemon:
-        return orNook(in.pokemonEnabled, Pane::pokemon);
+std::optional<ToolTab> toolTabFor(PanelTab pane) {
+    for (ToolTab tab : {ToolTab::fileTray, ToolTab::clipboard, ToolTab::calculator,
+                        ToolTab::translate, ToolTab::focus, ToolTab::aquarium, ToolTab::mirror,
+                        ToolTab::equalizer, ToolTab::pokemon}) {
+        if (panelTab(tab) == pane)
+            return tab;
     }
-    return Pane::nook;
-}
-
-} // namespace
-
-double notchWidthAllowance(const std::optional<QSizeF>& deviceNotch) {
-    return deviceNotch ? deviceNotch->width() + 380 : 0;
+    return std::nullopt;
 }
 
 QString paneKeyFor(PanelTab tab) {
@@ -120,7 +152,8 @@ Presentation present(const Inputs& in) {
         p.size = QSizeF(360, std::min(in.quickUploadCount, 3) * 50 + 114);
     } else if (p.peekShows) {
         p.size = QSizeF(p.musicPeek ? 420 : 360, 216);
-    } else if (const auto tool = p.open ? toolPaneSize(in, nW) : std::nullopt) {
+    } else if (const auto tool =
+                   p.open && featureOn(in, in.tab) ? toolPaneSize(in.tab, nW) : std::nullopt) {
         p.size = *tool;
     } else if (p.open) {
         p.size = in.expandedSize;
@@ -164,7 +197,7 @@ Presentation present(const Inputs& in) {
         else
             p.paneKey = QStringLiteral("peek-music");
     } else {
-        p.pane = tabPane(in);
+        p.pane = featureOn(in, in.tab) ? paneOf(in.tab) : Pane::nook;
         p.paneKey = paneKeyFor(in.tab);
     }
     p.paneShown = p.open && !in.dragOver;

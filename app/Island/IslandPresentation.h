@@ -149,8 +149,14 @@ Presentation present(const Inputs& in);
 // panes beside it; 0 without one.
 double notchWidthAllowance(const std::optional<QSizeF>& deviceNotch);
 
-// The tab a tool tab opens, and its symbol.
+// The size of a tool pane (its feature on); nothing for the panes that take the nook's size.
+// `nW` is notchWidthAllowance(): the panes clear a built-in notch.
+std::optional<QSizeF> toolPaneSize(PanelTab pane, double nW);
+
+// The tab a tool tab opens, its symbol, and the tool tab behind a pane (none for the nook
+// and Bluetooth panes).
 PanelTab panelTab(ToolTab tab);
+std::optional<ToolTab> toolTabFor(PanelTab pane);
 QString toolTabIcon(ToolTab tab);
 
 // One button of the tab header.

@@ -26,47 +26,11 @@ Item {
     }
 
     // One page: its widgets side by side.
-    Row {
-        id: single
-
+    NookPageRow {
         anchors.fill: parent
         visible: !nook.grid && nook.pages.length === 1
-        spacing: 12
-
-        readonly property var widgets: visible ? nook.pages[0] : []
-        readonly property real cellWidth: widgets.length > 0
-            ? (width - spacing * 2 * (widgets.length - 1) - (widgets.length - 1)) / widgets.length
-            : 0
-
-        Repeater {
-            model: single.widgets
-
-            Row {
-                required property var modelData
-                required property int index
-
-                height: single.height
-                spacing: 12
-
-                Rectangle {
-                    visible: index > 0
-                    width: 1
-                    height: parent.height
-                    color: Qt.rgba(1, 1, 1, 0.12)
-                }
-
-                NookWidgetView {
-                    width: single.cellWidth
-                    height: parent.height
-                    widget: modelData
-                    compact: single.widgets.length > 1
-                    view: nook.view
-                    settings: nook.settings
-                    music: nook.music
-                    agents: nook.agents
-                }
-            }
-        }
+        widgets: visible ? nook.pages[0] : []
+        widgetDelegate: widgetComponent
     }
 
     Loader {
@@ -76,18 +40,22 @@ Item {
             pages: nook.pages
             page: nook.settings.nookPage
             onPageEdited: (page) => nook.view.setNookPage(page)
-            widgetDelegate: Component {
-                NookWidgetView {
-                    required property var modelData
+            widgetDelegate: widgetComponent
+        }
+    }
 
-                    widget: modelData.widget
-                    compact: modelData.compact
-                    view: nook.view
-                    settings: nook.settings
-                    music: nook.music
-                    agents: nook.agents
-                }
-            }
+    Component {
+        id: widgetComponent
+
+        NookWidgetView {
+            required property var modelData
+
+            widget: modelData.widget
+            compact: modelData.compact
+            view: nook.view
+            settings: nook.settings
+            music: nook.music
+            agents: nook.agents
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "app/Shell/NotchGeometry.h"
 
+#include "app/Island/IslandPresentation.h"
 #include "app/Settings/Settings.h"
 
 #include <algorithm>
@@ -35,33 +36,10 @@ std::optional<QSizeF> DeviceNotch::size(const QList<ScreenInfo>& screens) {
 
 std::optional<QSizeF> toolTabSize(PanelTab tab, const Settings& s,
                                   std::optional<QSizeF> deviceNotch) {
-    // Tool panes widen with a built-in notch so they clear the camera housing.
-    const double nW = deviceNotch ? deviceNotch->width() + 380 : 0;
-    auto sized = [nW](double minWidth, double height) {
-        return std::optional<QSizeF>(QSizeF(std::max(nW, minWidth), height));
-    };
-    switch (tab) {
-    case PanelTab::calculator:
-        return s.calculatorEnabled() ? sized(400, 500) : std::nullopt;
-    case PanelTab::translate:
-        return s.translateEnabled() ? sized(480, 320) : std::nullopt;
-    case PanelTab::mirror:
-        return s.mirrorEnabled() ? sized(480, 360) : std::nullopt;
-    case PanelTab::focus:
-        return s.focusToolEnabled() ? sized(380, 200) : std::nullopt;
-    case PanelTab::clipboard:
-        return s.clipboardEnabled() ? sized(440, 320) : std::nullopt;
-    case PanelTab::equalizer:
-        return s.eqEnabled() ? sized(560, 380) : std::nullopt;
-    case PanelTab::pokemon:
-        return s.pokemonEnabled() ? sized(720, 520) : std::nullopt;
-    case PanelTab::nook:
-    case PanelTab::khay:
-    case PanelTab::bluetooth:
-    case PanelTab::aquarium:
+    const auto tool = island::toolTabFor(tab);
+    if (!tool || !isEnabled(*tool, s))
         return std::nullopt;
-    }
-    return std::nullopt;
+    return island::toolPaneSize(tab, island::notchWidthAllowance(deviceNotch));
 }
 
 double quickUploadHeight(int count) {

@@ -85,30 +85,10 @@ Item {
                         anchors.fill: parent
                         clip: true
 
-                        NookRowLayout {
-                            id: row
-
+                        NookPageRow {
                             anchors.fill: parent
-                            spacing: 12
-                            dividerWidth: 1
-
-                            Repeater {
-                                model: pager.rowEntries(cell.modelData)
-                                delegate: root.widgetDelegate
-                            }
-                        }
-
-                        Repeater {
-                            model: row.dividers
-
-                            delegate: Rectangle {
-                                required property real modelData
-
-                                x: modelData
-                                width: row.dividerWidth
-                                height: row.height
-                                color: Qt.rgba(1, 1, 1, 0.12)
-                            }
+                            widgets: cell.modelData
+                            widgetDelegate: root.widgetDelegate
                         }
                     }
                 }

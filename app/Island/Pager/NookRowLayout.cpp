@@ -1,5 +1,7 @@
 #include "app/Island/Pager/NookRowLayout.h"
 
+#include "app/Island/Pager/NookPagerModel.h"
+
 #include <algorithm>
 
 namespace nimbrel {
@@ -73,6 +75,10 @@ void NookRowLayout::updatePolish() {
         m_dividers = dividers;
         emit dividersChanged();
     }
+}
+
+QVariantList NookRowLayout::entries(const QVariantList& widgets) {
+    return NookPagerModel::rowEntries(widgets);
 }
 
 } // namespace nimbrel

@@ -38,6 +38,8 @@ public:
     qreal dividerWidth() const { return m_dividerWidth; }
     void setDividerWidth(qreal width);
     QVariantList dividers() const { return m_dividers; }
+    // What the widget delegate of a page gets for each widget: {widget, compact}.
+    Q_INVOKABLE static QVariantList entries(const QVariantList& widgets);
 
 signals:
     void spacingChanged();
