@@ -5,42 +5,7 @@
 
 namespace nimbrel {
 
-NotchShapeItem::NotchShapeItem(QQuickItem* parent) : QQuickPaintedItem(parent) {
-    setAntialiasing(true);
-}
-
-bool NotchShapeItem::assign(double& field, qreal value) {
-    if (field == value)
-        return false;
-    field = value;
-    update();
-    return true;
-}
-
-void NotchShapeItem::setTopRadius(qreal value) {
-    if (assign(m_shape.topRadius, value))
-        emit topRadiusChanged();
-}
-
-void NotchShapeItem::setBottomRadius(qreal value) {
-    if (assign(m_shape.bottomRadius, value))
-        emit bottomRadiusChanged();
-}
-
-void NotchShapeItem::setRingInset(qreal value) {
-    if (assign(m_shape.ringInset, value))
-        emit ringInsetChanged();
-}
-
-void NotchShapeItem::setLeftRing(qreal value) {
-    if (assign(m_shape.leftRing, value))
-        emit leftRingChanged();
-}
-
-void NotchShapeItem::setRightRing(qreal value) {
-    if (assign(m_shape.rightRing, value))
-        emit rightRingChanged();
-}
+NotchShapeItem::NotchShapeItem(QQuickItem* parent) : NotchOutlineItem(parent) {}
 
 void NotchShapeItem::setShapeFillColor(const QColor& color) {
     if (m_fillColor == color)
@@ -67,7 +32,7 @@ void NotchShapeItem::setStrokeWidth(qreal width) {
 }
 
 QPainterPath NotchShapeItem::outline() const {
-    return m_shape.path(QRectF(0, 0, width(), height()));
+    return shape().path(QRectF(0, 0, width(), height()));
 }
 
 bool NotchShapeItem::contains(const QPointF& point) const {

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "app/Island/NotchShape.h"
+#include "app/Island/NotchOutlineItem.h"
 
 #include <QColor>
-#include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
 namespace nimbrel {
@@ -12,8 +11,9 @@ namespace nimbrel {
 // strokes, the NotchShape of its own bounds. Painted with QPainter, so it draws the same
 // under the software renderer (offscreen) as on a display, and the same as PNG renders.
 //
-// Animating: put a Behavior or SpringAnimation on topRadius and bottomRadius; every change
-// repaints. The rings are meant to switch without interpolation.
+// Animating: put a Behavior or SpringAnimation on topRadius and bottomRadius (the outline
+// properties of NotchOutlineItem); every change repaints. The rings are meant to switch
+// without interpolation.
 //
 // Hit testing follows the outline (contains()), so an item elsewhere can take it as its
 // `containmentMask` to receive the pointer only inside the island.
@@ -31,15 +31,12 @@ namespace nimbrel {
 // (OpenGL) only; under the offscreen software renderer the masked content is not drawn at
 // all. C++ painters clip with QPainter::setClipPath(NotchShape::path(rect)), which works
 // everywhere.
-class NotchShapeItem : public QQuickPaintedItem {
+//
+// The base is named with its namespace: Qt 6.4's QML type registrar finds a base class only
+// by its full name, and without it the QML tooling loses the inherited properties.
+class NotchShapeItem : public nimbrel::NotchOutlineItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(NotchShape)
-    Q_PROPERTY(qreal topRadius READ topRadius WRITE setTopRadius NOTIFY topRadiusChanged)
-    Q_PROPERTY(
-        qreal bottomRadius READ bottomRadius WRITE setBottomRadius NOTIFY bottomRadiusChanged)
-    Q_PROPERTY(qreal ringInset READ ringInset WRITE setRingInset NOTIFY ringInsetChanged)
-    Q_PROPERTY(qreal leftRing READ leftRing WRITE setLeftRing NOTIFY leftRingChanged)
-    Q_PROPERTY(qreal rightRing READ rightRing WRITE setRightRing NOTIFY rightRingChanged)
     // Shadows QQuickPaintedItem's fillColor (the whole texture's background, which stays
     // transparent here): in QML, fillColor is the colour inside the outline.
     Q_PROPERTY(
@@ -51,16 +48,6 @@ class NotchShapeItem : public QQuickPaintedItem {
 public:
     explicit NotchShapeItem(QQuickItem* parent = nullptr);
 
-    qreal topRadius() const { return m_shape.topRadius; }
-    void setTopRadius(qreal value);
-    qreal bottomRadius() const { return m_shape.bottomRadius; }
-    void setBottomRadius(qreal value);
-    qreal ringInset() const { return m_shape.ringInset; }
-    void setRingInset(qreal value);
-    qreal leftRing() const { return m_shape.leftRing; }
-    void setLeftRing(qreal value);
-    qreal rightRing() const { return m_shape.rightRing; }
-    void setRightRing(qreal value);
     QColor shapeFillColor() const { return m_fillColor; }
     void setShapeFillColor(const QColor& color);
     QColor strokeColor() const { return m_strokeColor; }
@@ -68,8 +55,6 @@ public:
     qreal strokeWidth() const { return m_strokeWidth; }
     void setStrokeWidth(qreal width);
 
-    // The current outline values, for C++ painters that draw alongside the item.
-    const NotchShape& shape() const { return m_shape; }
     // The outline in the item's own coordinates.
     QPainterPath outline() const;
 
@@ -77,19 +62,11 @@ public:
     void paint(QPainter* painter) override;
 
 signals:
-    void topRadiusChanged();
-    void bottomRadiusChanged();
-    void ringInsetChanged();
-    void leftRingChanged();
-    void rightRingChanged();
     void shapeFillColorChanged();
     void strokeColorChanged();
     void strokeWidthChanged();
 
 private:
-    bool assign(double& field, qreal value);
-
-    NotchShape m_shape;
     QColor m_fillColor = Qt::black;
     QColor m_strokeColor = Qt::transparent;
     qreal m_strokeWidth = 0;

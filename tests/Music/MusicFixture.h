@@ -4,14 +4,9 @@
 
 #include "app/Music/MprisPlayers.h"
 #include "app/Music/MusicController.h"
-#include "app/Settings/Settings.h"
 #include "platform/Http/HttpClient.h"
-#include "platform/Storage/UserDefaults.h"
-#include "platform/Time/ManualScheduler.h"
+#include "tests/Settings/SettingsFixture.h"
 #include "tests/support/HttpFixtureServer.h"
-#include "tests/support/TempHome.h"
-
-#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
@@ -91,15 +86,11 @@ inline const QString kChromium = QStringLiteral("org.mpris.MediaPlayer2.chromium
 
 // A controller on a scripted bus, a manual clock and scheduler, pristine settings and a
 // loopback server standing in for the lyric and thumbnail services (404 by default).
-class MusicFixture : public ::testing::Test {
+class MusicFixture : public SettingsFixture {
 protected:
     MusicFixture() {
-        SettingsEnvironment env;
-        env.defaults = &defaults;
-        env.clock = &clock;
-        env.scheduler = &scheduler;
-        env.paths = Paths::fromEnvironment(QProcessEnvironment::systemEnvironment());
-        settings = std::make_unique<Settings>(Settings::Template{}, env);
+        clock.setWall(QDateTime(QDate(2026, 5, 1), QTime(10, 0), QTimeZone::utc()));
+        settings = pristine();
     }
 
     MusicEndpoints endpoints() const {
@@ -135,10 +126,6 @@ protected:
 
     double wallSeconds() const { return epochSeconds(clock.now()); }
 
-    TempHome home;
-    MemoryUserDefaults defaults;
-    ManualClock clock{QDateTime(QDate(2026, 5, 1), QTime(10, 0), QTimeZone::utc())};
-    ManualScheduler scheduler{clock};
     std::unique_ptr<Settings> settings;
     HttpFixtureServer server;
     HttpClient http;

@@ -34,33 +34,7 @@ constexpr qreal kStrokeBleed = 1;
 
 // ---- IslandOutlineItem ----------------------------------------------------------------------
 
-IslandOutlineItem::IslandOutlineItem(QQuickItem* parent) : QQuickPaintedItem(parent) {
-    setAntialiasing(true);
-}
-
-void IslandOutlineItem::assign(double& field, qreal value) {
-    if (field == value)
-        return;
-    field = value;
-    emit outlineChanged();
-    update();
-}
-
-void IslandOutlineItem::setTopRadius(qreal value) {
-    assign(m_shape.topRadius, value);
-}
-void IslandOutlineItem::setBottomRadius(qreal value) {
-    assign(m_shape.bottomRadius, value);
-}
-void IslandOutlineItem::setRingInset(qreal value) {
-    assign(m_shape.ringInset, value);
-}
-void IslandOutlineItem::setLeftRing(qreal value) {
-    assign(m_shape.leftRing, value);
-}
-void IslandOutlineItem::setRightRing(qreal value) {
-    assign(m_shape.rightRing, value);
-}
+IslandOutlineItem::IslandOutlineItem(QQuickItem* parent) : NotchOutlineItem(parent) {}
 
 void IslandOutlineItem::setBleed(qreal value) {
     if (m_bleed == value)

@@ -1,58 +1,40 @@
 #pragma once
 
 #include "app/Island/Looks/IslandLooks.h"
-#include "app/Island/NotchShape.h"
+#include "app/Island/NotchOutlineItem.h"
 
 #include <QColor>
-#include <QQuickPaintedItem>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 namespace nimbrel {
 
+// The bases are named with their namespace: Qt 6.4's QML type registrar finds a base class
+// only by its full name, and without it the QML tooling loses the inherited properties.
+
 // An item that paints around the island outline of a rectangle inset by `bleed` from its
 // own bounds, leaving room for what reaches past the outline (a glow, a shadow). Place
 // it `bleed` outside the island on every side.
-class IslandOutlineItem : public QQuickPaintedItem {
+class IslandOutlineItem : public nimbrel::NotchOutlineItem {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(qreal topRadius READ topRadius WRITE setTopRadius NOTIFY outlineChanged)
-    Q_PROPERTY(qreal bottomRadius READ bottomRadius WRITE setBottomRadius NOTIFY outlineChanged)
-    Q_PROPERTY(qreal ringInset READ ringInset WRITE setRingInset NOTIFY outlineChanged)
-    Q_PROPERTY(qreal leftRing READ leftRing WRITE setLeftRing NOTIFY outlineChanged)
-    Q_PROPERTY(qreal rightRing READ rightRing WRITE setRightRing NOTIFY outlineChanged)
     Q_PROPERTY(qreal bleed READ bleed NOTIFY bleedChanged)
 
 public:
     explicit IslandOutlineItem(QQuickItem* parent = nullptr);
 
-    qreal topRadius() const { return m_shape.topRadius; }
-    void setTopRadius(qreal value);
-    qreal bottomRadius() const { return m_shape.bottomRadius; }
-    void setBottomRadius(qreal value);
-    qreal ringInset() const { return m_shape.ringInset; }
-    void setRingInset(qreal value);
-    qreal leftRing() const { return m_shape.leftRing; }
-    void setLeftRing(qreal value);
-    qreal rightRing() const { return m_shape.rightRing; }
-    void setRightRing(qreal value);
     qreal bleed() const { return m_bleed; }
 
-    const NotchShape& shape() const { return m_shape; }
     // The island's rectangle in the item's coordinates.
     QRectF islandRect() const;
 
 signals:
-    void outlineChanged();
     void bleedChanged();
 
 protected:
     void setBleed(qreal value);
 
 private:
-    void assign(double& field, qreal value);
-
-    NotchShape m_shape;
     qreal m_bleed = 0;
 };
 
@@ -60,7 +42,7 @@ private:
 // vertical gradient), the classic hairline and a rim (`rim`, a RimKind),
 // with the rims and hairline added onto the fill (see IslandPainter). QML name
 // IslandSurface; its properties are BackgroundLook's.
-class IslandSurfaceItem : public IslandOutlineItem {
+class IslandSurfaceItem : public nimbrel::IslandOutlineItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(IslandSurface)
     Q_PROPERTY(QVariantList fillColors READ fillColors WRITE setFillColors NOTIFY lookChanged)
@@ -106,7 +88,7 @@ private:
 
 // One shadow of the island outline: black (or `color`) blurred by `radius` and moved by
 // `offsetX`, `offsetY`. QML name IslandShadow.
-class IslandShadowItem : public IslandOutlineItem {
+class IslandShadowItem : public nimbrel::IslandOutlineItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(IslandShadow)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY shadowChanged)

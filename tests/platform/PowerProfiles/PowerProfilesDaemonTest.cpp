@@ -2,18 +2,13 @@
 // tests start themselves (standing in for the system bus), so they never touch the
 // machine's own power profile.
 #include "platform/PowerProfiles/PowerProfilesDaemon.h"
+#include "tests/support/DbusMockBus.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusMessage>
-#include <QDBusVariant>
-#include <QFile>
-#include <QProcess>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -25,97 +20,30 @@ namespace {
 
 const QString kLegacyService = QStringLiteral("net.hadess.PowerProfiles");
 const QString kLegacyPath = QStringLiteral("/net/hadess/PowerProfiles");
-const QString kDbusDaemon = QStringLiteral("/usr/bin/dbus-daemon");
-const QString kPython = QStringLiteral("/usr/bin/python3");
 
-// Generous bounds: they only keep a broken build from hanging the suite.
-constexpr int kStartMs = 10000;
+// A generous bound: it only keeps a broken build from hanging the suite.
 constexpr int kSettleMs = 5000;
 
-class ProfilesBus {
+// The private bus with power-profiles-daemon's mock on it (when started).
+class ProfilesBus : public test::DbusMockBus {
 public:
-    // Empty when the bus started; otherwise why it could not.
-    QString start() {
-        if (!QFile::exists(kDbusDaemon))
-            return QStringLiteral("dbus-daemon is not installed");
-        if (QProcess::execute(kPython, {QStringLiteral("-c"), QStringLiteral("import dbusmock")}) !=
-            0)
-            return QStringLiteral("python3-dbusmock is not installed");
-        m_daemon.start(kDbusDaemon,
-                       {QStringLiteral("--config-file=/usr/share/dbus-1/session.conf"),
-                        QStringLiteral("--address=unix:path=") + m_dir.filePath("bus"),
-                        QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        if (!m_daemon.waitForStarted(kStartMs) ||
-            !QTest::qWaitFor([&] { return m_daemon.canReadLine(); }, kStartMs))
-            return QStringLiteral("dbus-daemon did not start");
-        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-        m_name = QStringLiteral("power-profiles-test-%1").arg(++s_connections);
-        m_bus = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(m_address, m_name));
-        if (!m_bus->isConnected())
-            return QStringLiteral("cannot connect to the private bus");
-        return {};
-    }
-
     void startMock(const QString& activeProfile) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_address);
-        m_mock.setProcessEnvironment(env);
-        m_mock.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_mock.start(kPython, {QStringLiteral("-m"), QStringLiteral("dbusmock"),
-                               QStringLiteral("--system"), QStringLiteral("-t"),
-                               QStringLiteral("power_profiles_daemon"), QStringLiteral("-p"),
-                               QStringLiteral("{\"ActiveProfile\": \"%1\"}").arg(activeProfile)});
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return m_bus->interface()->isServiceRegistered(kLegacyService).value(); },
-            kStartMs))
-            << "the power-profiles mock did not appear on the bus";
+        DbusMockBus::startMock(QStringLiteral("power_profiles_daemon"),
+                               QStringLiteral("{\"ActiveProfile\": \"%1\"}").arg(activeProfile),
+                               kLegacyService);
     }
-
-    void stopMock() {
-        m_mock.terminate();
-        m_mock.waitForFinished(kStartMs);
-    }
-
-    ~ProfilesBus() {
-        stopMock();
-        if (m_bus)
-            QDBusConnection::disconnectFromBus(m_name);
-        m_daemon.terminate();
-        m_daemon.waitForFinished(kStartMs);
-    }
-
-    QDBusConnection& bus() { return *m_bus; }
 
     QString profileOnService() {
-        QDBusMessage get = QDBusMessage::createMethodCall(
-            kLegacyService, kLegacyPath, QStringLiteral("org.freedesktop.DBus.Properties"),
-            QStringLiteral("Get"));
-        get << kLegacyService << QStringLiteral("ActiveProfile");
-        const QDBusMessage reply = m_bus->call(get);
-        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-            return QStringLiteral("<no answer>");
-        return reply.arguments().first().value<QDBusVariant>().variant().toString();
+        const QVariant profile =
+            property(kLegacyService, kLegacyPath, kLegacyService, QStringLiteral("ActiveProfile"));
+        return profile.isValid() ? profile.toString() : QStringLiteral("<no answer>");
     }
 
     // Another program (the desktop's power menu) changes the profile.
     void setProfileOnService(const QString& profile) {
-        QDBusMessage set = QDBusMessage::createMethodCall(
-            kLegacyService, kLegacyPath, QStringLiteral("org.freedesktop.DBus.Properties"),
-            QStringLiteral("Set"));
-        set << kLegacyService << QStringLiteral("ActiveProfile")
-            << QVariant::fromValue(QDBusVariant(profile));
-        const QDBusMessage reply = m_bus->call(set);
-        ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+        setProperty(kLegacyService, kLegacyPath, kLegacyService, QStringLiteral("ActiveProfile"),
+                    profile);
     }
-
-private:
-    static inline int s_connections = 0;
-    QTemporaryDir m_dir;
-    QProcess m_daemon;
-    QProcess m_mock;
-    QString m_address;
-    QString m_name;
-    std::unique_ptr<QDBusConnection> m_bus;
 };
 
 class PowerProfilesDaemonTest : public testing::Test {

@@ -2,19 +2,16 @@
 #include "platform/PowerSource/BusProbe.h"
 #include "platform/PowerSource/FakePowerSource.h"
 #include "platform/PowerSource/SysfsPowerSource.h"
+#include "tests/support/DbusMockBus.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusMessage>
 #include <QDBusObjectPath>
-#include <QDBusVariant>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,115 +31,41 @@ namespace {
 const QString kService = QStringLiteral("org.freedesktop.UPower");
 const QString kManagerPath = QStringLiteral("/org/freedesktop/UPower");
 const QString kDisplayDevice = QStringLiteral("/org/freedesktop/UPower/devices/DisplayDevice");
-const QString kDbusDaemon = QStringLiteral("/usr/bin/dbus-daemon");
-const QString kPython = QStringLiteral("/usr/bin/python3");
+const QString kMock = QStringLiteral("org.freedesktop.DBus.Mock");
 
-// Generous bounds: they only keep a broken build from hanging the suite.
-constexpr int kStartMs = 10000;
+// A generous bound: it only keeps a broken build from hanging the suite.
 constexpr int kSettleMs = 5000;
 
-// A private bus with python3-dbusmock's UPower on it, standing in for the system bus. The
-// tests start it themselves, so they never depend on (or disturb) the machine's own bus.
-class UPowerBus {
+// The private bus with python3-dbusmock's UPower on it (when started).
+class UPowerBus : public test::DbusMockBus {
 public:
-    // Empty when it started; otherwise why it could not.
-    QString start(const QString& parameters) {
-        if (!QFile::exists(kDbusDaemon))
-            return QStringLiteral("dbus-daemon is not installed");
-        if (QProcess::execute(kPython, {QStringLiteral("-c"), QStringLiteral("import dbusmock")}) !=
-            0)
-            return QStringLiteral("python3-dbusmock is not installed");
-
-        m_daemon.setProgram(kDbusDaemon);
-        m_daemon.setArguments({QStringLiteral("--config-file=/usr/share/dbus-1/session.conf"),
-                               QStringLiteral("--address=unix:path=") + m_dir.filePath("bus"),
-                               QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        m_daemon.start();
-        if (!m_daemon.waitForStarted(kStartMs) ||
-            !QTest::qWaitFor([&] { return m_daemon.canReadLine(); }, kStartMs))
-            return QStringLiteral("dbus-daemon did not start");
-        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-
-        m_name = QStringLiteral("upower-test-%1").arg(++s_connections);
-        m_bus = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(m_address, m_name));
-        if (!m_bus->isConnected())
-            return QStringLiteral("cannot connect to the private bus");
-        if (!parameters.isNull())
-            startMock(parameters);
-        return {};
-    }
-
     void startMock(const QString& parameters) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_address);
-        m_mock.setProcessEnvironment(env);
-        m_mock.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_mock.start(kPython, {QStringLiteral("-m"), QStringLiteral("dbusmock"),
-                               QStringLiteral("--system"), QStringLiteral("-t"),
-                               QStringLiteral("upower"), QStringLiteral("-p"), parameters});
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return m_bus->interface()->isServiceRegistered(kService).value(); }, kStartMs))
-            << "the UPower mock did not appear on the bus";
-    }
-
-    void stopMock() {
-        m_mock.terminate();
-        m_mock.waitForFinished(kStartMs);
-    }
-
-    ~UPowerBus() {
-        stopMock();
-        if (m_bus)
-            QDBusConnection::disconnectFromBus(m_name);
-        m_daemon.terminate();
-        m_daemon.waitForFinished(kStartMs);
-    }
-
-    QDBusConnection& bus() { return *m_bus; }
-    QString address() const { return m_address; }
-
-    // Calls a method of the mock and fails the test when it errs.
-    void call(const QString& path, const QString& interface, const QString& method,
-              const QVariantList& arguments) {
-        QDBusMessage message = QDBusMessage::createMethodCall(kService, path, interface, method);
-        message.setArguments(arguments);
-        const QDBusMessage reply = m_bus->call(message);
-        ASSERT_NE(reply.type(), QDBusMessage::ErrorMessage)
-            << method.toStdString() << ": " << reply.errorMessage().toStdString();
+        DbusMockBus::startMock(QStringLiteral("upower"), parameters, kService);
     }
 
     void setupDisplayDevice(uint type, uint state, double percentage, bool present) {
-        call(kManagerPath, QStringLiteral("org.freedesktop.DBus.Mock"),
-             QStringLiteral("SetupDisplayDevice"),
-             {type, state, percentage, 0.0, 0.0, 0.0, qint64(0), qint64(0), present,
-              QStringLiteral("battery-symbolic"), uint(1)});
+        callOrFail(kService, kManagerPath, kMock, QStringLiteral("SetupDisplayDevice"),
+                   {type, state, percentage, 0.0, 0.0, 0.0, qint64(0), qint64(0), present,
+                    QStringLiteral("battery-symbolic"), uint(1)});
     }
     void setDevice(const QVariantMap& properties) {
-        call(kManagerPath, QStringLiteral("org.freedesktop.DBus.Mock"),
-             QStringLiteral("SetDeviceProperties"),
-             {QVariant::fromValue(QDBusObjectPath(kDisplayDevice)), properties});
+        callOrFail(kService, kManagerPath, kMock, QStringLiteral("SetDeviceProperties"),
+                   {QVariant::fromValue(QDBusObjectPath(kDisplayDevice)), properties});
     }
     void setOnBattery(bool onBattery) {
-        call(kManagerPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"),
-             {kService, QStringLiteral("OnBattery"), QVariant::fromValue(QDBusVariant(onBattery))});
+        setProperty(kService, kManagerPath, kService, QStringLiteral("OnBattery"), onBattery);
     }
-
-private:
-    static inline int s_connections = 0;
-    QTemporaryDir m_dir;
-    QProcess m_daemon;
-    QProcess m_mock;
-    QString m_address;
-    QString m_name;
-    std::unique_ptr<QDBusConnection> m_bus;
 };
 
 class UPowerPowerSourceTest : public testing::Test {
 protected:
+    // Starts the bus, and UPower on it unless `mockParameters` is null.
     void startBus(const QString& mockParameters = QStringLiteral("{\"OnBattery\": true}")) {
-        const QString problem = m_upower.start(mockParameters);
+        const QString problem = m_upower.start();
         if (!problem.isEmpty())
             GTEST_SKIP() << "cannot run UPower here: " << problem.toStdString();
+        if (!mockParameters.isNull())
+            m_upower.startMock(mockParameters);
     }
 
     UPowerBus m_upower;
@@ -284,18 +207,13 @@ TEST_F(UPowerPowerSourceTest, BusProbeSeesARunningDaemon) {
     EXPECT_TRUE(busAnswers(m_upower.address(), std::chrono::milliseconds(1000)));
 
     // The same daemon kind on an abstract socket name, which lives outside the file system.
-    QProcess abstractDaemon;
-    abstractDaemon.start(kDbusDaemon,
-                         {QStringLiteral("--config-file=/usr/share/dbus-1/session.conf"),
-                          QStringLiteral("--address=unix:abstract=nimbrel-probe-%1")
-                              .arg(QCoreApplication::applicationPid()),
-                          QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return abstractDaemon.canReadLine(); }, kStartMs));
-    const QString address = QString::fromUtf8(abstractDaemon.readLine()).trimmed();
+    test::DbusMockBus abstractBus;
+    const QString problem = abstractBus.start(
+        QStringLiteral("unix:abstract=nimbrel-probe-%1").arg(QCoreApplication::applicationPid()));
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    const QString address = abstractBus.address();
     ASSERT_TRUE(address.startsWith("unix:abstract=")) << address.toStdString();
     EXPECT_TRUE(busAnswers(address, std::chrono::milliseconds(1000)));
-    abstractDaemon.terminate();
-    abstractDaemon.waitForFinished(kStartMs);
 }
 
 // QtDBus would wait forever on a socket that accepts and never answers; the probe must not.
