@@ -25,6 +25,8 @@ Item {
 
     opacity: shown ? 1 : 0
     visible: opacity > 0
+    // The pane may reach into its padding (the nook pager's dots do), not past the island.
+    clip: true
     Behavior on opacity {
         SpringMotion { curve: pane.shown ? IslandSprings.liquid : IslandSprings.liquidClose }
     }
@@ -56,7 +58,6 @@ Item {
         anchors.rightMargin: pane.radius + 24
         anchors.topMargin: 50
         anchors.bottomMargin: 40
-        clip: true
 
         PaneSlot { id: slotA; isFront: pane.front === 0; host: pane }
         PaneSlot { id: slotB; isFront: pane.front === 1; host: pane }

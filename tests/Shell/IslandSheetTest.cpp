@@ -15,18 +15,18 @@
 #include "tests/support/QmlLoadTest.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFont>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QScreen>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <iostream>
 #include <vector>
@@ -52,6 +52,21 @@ constexpr double kShadowMargin = 24;
 
 bool nearBlack(QRgb p) {
     return qAlpha(p) == 255 && std::max({qRed(p), qGreen(p), qBlue(p)}) <= 40;
+}
+// The island's own pixels: its black body and anything coloured on it (a glow rim, its
+// content), but not the backdrop or the island's shadow on it, which are the backdrop's
+// colour darkened.
+bool onIsland(QRgb p) {
+    if (nearBlack(p))
+        return true;
+    const double b[] = {kBackdrop.redF(), kBackdrop.greenF(), kBackdrop.blueF()};
+    const double c[] = {qRed(p) / 255.0, qGreen(p) / 255.0, qBlue(p) / 255.0};
+    const double k =
+        (c[0] * b[0] + c[1] * b[1] + c[2] * b[2]) / (b[0] * b[0] + b[1] * b[1] + b[2] * b[2]);
+    double off = 0;
+    for (int i = 0; i < 3; ++i)
+        off += (c[i] - k * b[i]) * (c[i] - k * b[i]);
+    return std::sqrt(off) > 0.15;
 }
 // Text and icons on the island: white at some opacity over black.
 bool bright(QRgb p) {
@@ -105,6 +120,9 @@ struct IslandWorld {
         services.agentWaitingCount = [this] {
             return agentWaiting;
         };
+        services.agentHasActive = [this] {
+            return agentActive;
+        };
         services.welcomeActive = [this] {
             return welcomeActive;
         };
@@ -133,6 +151,7 @@ struct IslandWorld {
     FakeMusic music;
     QString musicTitle;
     int agentWaiting = 0;
+    bool agentActive = false;
     bool welcomeActive = false;
     ScreenNotch notch;
     NotchViewModel view;
@@ -148,126 +167,131 @@ enum class Drawn {
 struct SheetState {
     const char* name;
     Drawn drawn;
+    // The compact content ("charge", "music", "slots", "agent") or the pane it shows.
+    const char* shows;
     bool pointerOver; // the tab header belongs to the hovered island only
     std::function<void(IslandWorld&)> enter;
+    bool pageDots = false; // the nook is paged: its dots show below the pages
 };
 
 const std::vector<SheetState>& sheetStates() {
     static const std::vector<SheetState> states{
-        {"plainly closed", Drawn::nothing, false,
+        {"plainly closed", Drawn::nothing, "", false,
          [](IslandWorld& w) {
              w.settings->setCompactSlotLeft(CompactSlot::none);
              w.settings->setCompactSlotRight(CompactSlot::none);
          }},
-        {"compact charge 42 %", Drawn::compact, false,
+        {"compact charge 42 %", Drawn::compact, "charge", false,
          [](IslandWorld& w) {
              w.notch.setCharge(42, false, false);
              w.peek(PeekKind::charge);
          }},
-        {"compact music", Drawn::compact, false,
+        {"compact music", Drawn::compact, "music", false,
          [](IslandWorld& w) {
              w.play("Midnight City");
          }},
-        {"compact slots (clock + battery)", Drawn::compact, false,
+        {"compact slots (clock + battery)", Drawn::compact, "slots", false,
          [](IslandWorld& w) {
              w.settings->setCompactSlotLeft(CompactSlot::clock);
              w.settings->setCompactSlotRight(CompactSlot::battery);
          }},
-        {"compact agent (waiting)", Drawn::compact, false,
+        {"compact agent (waiting)", Drawn::compact, "agent", false,
          [](IslandWorld& w) {
              w.agentWaiting = 1;
+             w.agentActive = true;
              emit w.events.changed();
          }},
-        {"nook, 3 widgets", Drawn::open, true,
+        {"nook, 3 widgets", Drawn::open, "nook", true,
          [](IslandWorld& w) {
              w.settings->setPokemonWidgetEnabled(false);
              w.hover();
          }},
-        {"nook pager (1 per page)", Drawn::open, true,
+        {"nook pager (1 per page)", Drawn::open, "nook", true,
          [](IslandWorld& w) {
              w.settings->setNookPerPage(1);
              w.hover();
-         }},
-        {"tray (empty)", Drawn::open, true,
+         },
+         true},
+        {"tray (empty)", Drawn::open, "khay", true,
          [](IslandWorld& w) {
              w.hover(PanelTab::khay);
          }},
-        {"tray with files", Drawn::open, true,
+        {"tray with files", Drawn::open, "khay", true,
          [](IslandWorld& w) {
              w.tray.add({QUrl::fromLocalFile(QDir::home().filePath("report.pdf")),
                          QUrl::fromLocalFile(QDir::home().filePath("photo.png"))});
              w.hover(PanelTab::khay);
          }},
-        {"Bluetooth pane", Drawn::open, true,
+        {"Bluetooth pane", Drawn::open, "bluetooth", true,
          [](IslandWorld& w) {
              w.hover(PanelTab::bluetooth);
          }},
-        {"calculator tab", Drawn::open, true,
+        {"calculator tab", Drawn::open, "calculator", true,
          [](IslandWorld& w) {
              w.settings->setCalculatorEnabled(true);
              w.hover(PanelTab::calculator);
          }},
-        {"equaliser tab", Drawn::open, true,
+        {"equaliser tab", Drawn::open, "equalizer", true,
          [](IslandWorld& w) {
              w.settings->setEqEnabled(true);
              w.hover(PanelTab::equalizer);
          }},
-        {"Pokémon tab", Drawn::open, true,
+        {"Pokémon tab", Drawn::open, "pokemon", true,
          [](IslandWorld& w) {
              w.hover(PanelTab::pokemon);
          }},
-        {"music peek", Drawn::open, false,
+        {"music peek", Drawn::open, "musicPeek", false,
          [](IslandWorld& w) {
              w.play("Midnight City");
              w.peek(PeekKind::music);
          }},
-        {"water peek", Drawn::open, false,
+        {"water peek", Drawn::open, "waterPeek", false,
          [](IslandWorld& w) {
              w.peek(PeekKind::water);
          }},
-        {"agent peek", Drawn::open, false,
+        {"agent peek", Drawn::open, "agentPeek", false,
          [](IslandWorld& w) {
              w.notch.setAgentPeek(AgentState::waiting, QStringLiteral("Needs your answer"),
                                   QStringLiteral("nimbrel"));
              w.peek(PeekKind::agent);
          }},
-        {"Pokémon capture peek", Drawn::open, false,
+        {"Pokémon capture peek", Drawn::open, "pokemonPeek", false,
          [](IslandWorld& w) {
              w.notch.setPokemonPeek(PeekPokemon{25, false}, false);
              w.peek(PeekKind::pokemon);
          }},
-        {"Pokémon peek, no payload", Drawn::open, false,
+        {"Pokémon peek, no payload", Drawn::open, "musicPeek", false,
          [](IslandWorld& w) {
              w.play("Midnight City");
              w.peek(PeekKind::pokemon);
          }},
-        {"quick upload (2)", Drawn::open, false,
+        {"quick upload (2)", Drawn::open, "quickUpload", false,
          [](IslandWorld& w) {
              w.notch.setQuickUploadCount(2);
          }},
-        {"file drag (drop zones)", Drawn::open, false,
+        {"file drag (drop zones)", Drawn::open, "dropZones", false,
          [](IslandWorld& w) {
              w.services.startQuickUpload = [](const QList<QUrl>&) {
              };
              w.notch.setDragHasImage(true);
              w.notch.setDragOver(true, Spring::liquid);
          }},
-        {"welcome", Drawn::open, false,
+        {"welcome", Drawn::open, "welcome", false,
          [](IslandWorld& w) {
              w.welcomeActive = true;
              emit w.events.changed();
          }},
-        {"neon background", Drawn::open, true,
+        {"neon background", Drawn::open, "nook", true,
          [](IslandWorld& w) {
              w.settings->setIslandBackground(IslandBackground::neon);
              w.hover();
          }},
-        {"led background", Drawn::open, true,
+        {"led background", Drawn::open, "nook", true,
          [](IslandWorld& w) {
              w.settings->setIslandBackground(IslandBackground::led);
              w.hover();
          }},
-        {"icon mode header", Drawn::open, true,
+        {"icon mode header", Drawn::open, "nook", true,
          [](IslandWorld& w) {
              w.settings->setToolTabIconMode(true);
              w.settings->setCalculatorEnabled(true);
@@ -278,23 +302,46 @@ const std::vector<SheetState>& sheetStates() {
     return states;
 }
 
-QQuickItem* findTabHeader(QQuickItem& root) {
+// The first item made from the QML type `type` (its class is named after the file).
+QQuickItem* findByType(QQuickItem& root, const char* type) {
+    const QByteArray prefix = QByteArray(type) + "_QMLTYPE_";
     for (QQuickItem* item : root.findChildren<QQuickItem*>()) {
-        if (QByteArray(item->metaObject()->className()).startsWith("TabHeader"))
+        if (QByteArray(item->metaObject()->className()).startsWith(prefix))
             return item;
     }
     return nullptr;
 }
 
-// The welcome writes its word for ~3 s before the button shows; jump its own clock there
-// instead of waiting.
+// The welcome writes its word for ~3 s before its button shows, starting afresh whenever
+// it becomes visible; once it is, jump its own clock to the written word instead of
+// waiting.
 void finishWelcomeWord(QQuickItem& root) {
-    QObject* run = root.findChild<QObject*>(QStringLiteral("scriptRun"));
-    QObject* clock = root.findChild<QObject*>(QStringLiteral("scriptClock"));
-    ASSERT_TRUE(run && clock) << "the welcome pane never loaded";
-    run->setProperty("running", false);
-    clock->setProperty("time", 3.1);
-    QTest::qWait(700); // the button's 0.6 s fade
+    QQuickItem* welcome = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        welcome = findByType(root, "WelcomeIslandView");
+        return welcome && welcome->isVisible();
+    }));
+    welcome->findChild<QObject*>(QStringLiteral("scriptRun"))->setProperty("running", false);
+    welcome->findChild<QObject*>(QStringLiteral("scriptClock"))->setProperty("time", 3.1);
+}
+
+// A frame once the island has come to rest: two grabs in a row the same. The springs and
+// fades run on the frames the renderer manages to draw, so a slow first frame (shaders,
+// fonts) delays them and no fixed wait is safe. After `limitMs` the latest frame is taken
+// as it is, for the checks to judge.
+QImage grabSettled(QQuickWindow& window, int minMs, int limitMs) {
+    QTest::qWait(minMs);
+    QElapsedTimer waited;
+    waited.start();
+    QImage previous = window.grabWindow();
+    while (waited.elapsed() < limitMs) {
+        QTest::qWait(120);
+        QImage current = window.grabWindow();
+        if (current == previous)
+            return current;
+        previous = std::move(current);
+    }
+    return previous;
 }
 
 // One grabbed state, cropped to its island and shadow.
@@ -307,7 +354,7 @@ struct Cell {
 QImage composeSheet(const std::vector<Cell>& cells, qreal dpr) {
     constexpr int kGap = 16;
     constexpr int kLabel = 22;
-    constexpr int kMaxRowWidth = 1900;
+    constexpr int kMaxRowWidth = 2600;
     struct Placed {
         const Cell* cell;
         QPoint at; // points
@@ -354,14 +401,8 @@ QImage composeSheet(const std::vector<Cell>& cells, qreal dpr) {
 class IslandSheet : public SettingsFixture {
 protected:
     IslandSheet() {
-        const QSizeF container = IslandWorld(pristine(), clock, scheduler).notch.containerSize();
-        // The window hangs from the top of the screen like the island's own, and stays
-        // on it: pixels past the screen's edge are not drawn reliably.
-        const QRect screen = QGuiApplication::primaryScreen()->geometry();
         window.setColor(kBackdrop);
         window.setFlags(Qt::FramelessWindowHint);
-        window.setGeometry(0, 0, qRound(container.width()),
-                           std::min(qRound(container.height()), screen.height()));
     }
 
     // The same settle time for every state: the longest of the island's springs, and a
@@ -379,12 +420,8 @@ protected:
 };
 
 TEST_F(IslandSheet, EveryStateDrawsItsIslandOnTheSheet) {
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 5000));
-    const qreal dpr = window.devicePixelRatio();
-    EXPECT_EQ(dpr, 2) << "the sheet is drawn at twice the scale (QT_SCALE_FACTOR=2)";
-
     std::vector<Cell> cells;
+    qreal dpr = 0;
     for (const SheetState& state : sheetStates()) {
         SCOPED_TRACE(state.name);
         IslandWorld world(pristine(), clock, scheduler);
@@ -399,18 +436,28 @@ TEST_F(IslandSheet, EveryStateDrawsItsIslandOnTheSheet) {
                         {"tray", QVariant::fromValue<QObject*>(&world.tray)}}));
         ASSERT_TRUE(root) << qml.warnings().join('\n').toStdString();
         root->setParentItem(window.contentItem());
-        root->setSize(window.size());
 
         state.enter(world);
-        QTest::qWait(settleMs());
-        if (world.view.pane() == QLatin1String("welcome") && world.view.open())
+        // The island's window, as the shell sizes it for these settings. It may reach past
+        // the test screen's edge (1920 device pixels are 960 points here); GL still draws
+        // there.
+        const QSize container = world.notch.containerSize().toSize();
+        window.setGeometry(0, 0, container.width(), container.height());
+        root->setSize(container);
+        if (!window.isVisible()) {
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 5000));
+            dpr = window.devicePixelRatio();
+            EXPECT_EQ(dpr, 2) << "the sheet is drawn at twice the scale (QT_SCALE_FACTOR=2)";
+        }
+        if (QLatin1String(state.shows) == QLatin1String("welcome"))
             finishWelcomeWord(*root);
 
-        const QImage frame = window.grabWindow();
+        const QImage frame = grabSettled(window, settleMs(), 4000);
         ASSERT_FALSE(frame.isNull());
         const QSizeF size = world.view.size();
-        const double left = (window.width() - size.width()) / 2;
-        const QRectF islandPoints(left, 0, size.width(), size.height());
+        const QRectF islandPoints((container.width() - size.width()) / 2, 0, size.width(),
+                                  size.height());
         const QRect island = devicePixels(islandPoints, dpr);
         const QRect crop = devicePixels(
             islandPoints.adjusted(-kShadowMargin, 0, kShadowMargin, kShadowMargin), dpr);
@@ -420,24 +467,44 @@ TEST_F(IslandSheet, EveryStateDrawsItsIslandOnTheSheet) {
             EXPECT_EQ(countDifferingPixels(frame, crop, kBackdrop, 8), 0)
                 << "an idle island draws nothing";
         } else {
-            // The body is painted black across the island's whole size, springs settled.
-            const QRect body = boundsWhere(frame, crop, nearBlack);
-            const double slack = 8 * dpr;
-            EXPECT_NEAR(body.width(), island.width(), slack);
-            EXPECT_NEAR(body.center().x(), island.center().x(), slack);
-            EXPECT_NEAR(body.height(), island.height(), slack);
+            // The island is drawn to its walls and bottom: the springs have settled on the
+            // state's size. The ears flare past the walls at the top only.
+            const double walls = size.width() - 2 * world.view.topRadius();
+            const QRect across = boundsWhere(
+                frame, devicePixels(QRectF(0, size.height() / 2 - 1, container.width(), 2), dpr),
+                onIsland);
+            const QRect down = boundsWhere(
+                frame,
+                devicePixels(QRectF(islandPoints.center().x() - 1, 0, 2, container.height()), dpr),
+                onIsland);
+            const double slack = 4 * dpr;
+            EXPECT_NEAR(across.width(), walls * dpr, slack) << "width between the walls";
+            EXPECT_NEAR(across.center().x(), island.center().x(), slack) << "centred";
+            EXPECT_NEAR(down.top(), 0, slack) << "hangs from the top edge";
+            EXPECT_NEAR(down.bottom() + 1, island.bottom() + 1, slack) << "height";
         }
         if (state.drawn == Drawn::compact) {
-            EXPECT_GT(countWhere(frame, island, bright), 20) << "the compact content shows";
+            const QString layer = QString::fromLatin1(state.shows) + QStringLiteral("Layer");
+            auto* shown = root->findChild<QQuickItem*>(layer);
+            ASSERT_TRUE(shown) << layer.toStdString();
+            EXPECT_EQ(shown->opacity(), 1) << layer.toStdString() << " shows";
+            EXPECT_GT(countWhere(frame, island, bright), 20) << "the compact content is drawn";
         }
         if (state.drawn == Drawn::open) {
+            if (QLatin1String(state.shows) == QLatin1String("dropZones")) {
+                QQuickItem* zones = findByType(*root, "DropZones");
+                ASSERT_TRUE(zones);
+                EXPECT_EQ(zones->opacity(), 1);
+            } else {
+                EXPECT_EQ(world.view.pane(), QLatin1String(state.shows));
+            }
             const QRect bottomBand = devicePixels(
-                QRectF(islandPoints.center().x() - 40, size.height() - 30, 80, 18), dpr);
-            const int black = countWhere(frame, bottomBand, nearBlack);
-            EXPECT_GE(black, bottomBand.width() * bottomBand.height() * 9 / 10)
+                QRectF(islandPoints.center().x() - 40, size.height() - 12, 80, 8), dpr);
+            EXPECT_GE(countWhere(frame, bottomBand, nearBlack),
+                      bottomBand.width() * bottomBand.height() * 9 / 10)
                 << "black island at the centre of the bottom band";
 
-            QQuickItem* header = findTabHeader(*root);
+            QQuickItem* header = findByType(*root, "TabHeader");
             ASSERT_TRUE(header);
             const QRect headerArea =
                 devicePixels(header->mapRectToScene(header->boundingRect()), dpr)
@@ -448,6 +515,12 @@ TEST_F(IslandSheet, EveryStateDrawsItsIslandOnTheSheet) {
                 EXPECT_GT(lit, 20) << "the tab header shows under the pointer";
             else
                 EXPECT_EQ(lit, 0) << "no tab header without the pointer";
+        }
+        if (state.pageDots) {
+            auto* dots = root->findChild<QQuickItem*>(QStringLiteral("dots"));
+            ASSERT_TRUE(dots) << "the nook is not paged";
+            const QRect area = devicePixels(dots->mapRectToScene(dots->boundingRect()), dpr);
+            EXPECT_GT(countWhere(frame, area, bright), 20) << "the page dots show";
         }
         EXPECT_TRUE(qml.noWarnings());
         root->setParentItem(nullptr);
