@@ -6,6 +6,7 @@
 // catch a view that warns, an idle island that draws, a state whose body is missing or
 // left at the wrong size, and a tab header that shows without the pointer.
 #include "tests/Shell/ShellFixture.h"
+#include "tests/Shell/IslandPlugins.h"
 
 #include "app/FileTray/FileTray.h"
 #include "app/Island/IslandSprings.h"
@@ -31,14 +32,6 @@
 #include <iostream>
 #include <vector>
 
-Q_IMPORT_QML_PLUGIN(NimbrelPlatformPlugin)
-Q_IMPORT_QML_PLUGIN(NimbrelLocalizationPlugin)
-Q_IMPORT_QML_PLUGIN(NimbrelIslandPlugin)
-Q_IMPORT_QML_PLUGIN(NimbrelIslandPlaceholdersPlugin)
-Q_IMPORT_QML_PLUGIN(NimbrelIslandLooksPlugin)
-Q_IMPORT_QML_PLUGIN(NimbrelIslandPagerPlugin)
-Q_IMPORT_QML_PLUGIN(NimbrelIslandStatusPlugin)
-Q_IMPORT_QML_PLUGIN(NimbrelIslandWelcomePlugin)
 
 namespace nimbrel::test {
 namespace {

@@ -1,4 +1,5 @@
 #include "tests/Shell/ShellFixture.h"
+#include "tests/Shell/IslandPlugins.h"
 
 #include "app/FileTray/FileTray.h"
 #include "app/Shell/NotchViewModel.h"
@@ -9,14 +10,6 @@
 
 #include <gtest/gtest.h>
 
-Q_IMPORT_QML_PLUGIN(NimbrelPlatformPlugin)
-Q_IMPORT_QML_PLUGIN(NimbrelLocalizationPlugin)
-Q_IMPORT_QML_PLUGIN(NimbrelIslandPlugin)
-Q_IMPORT_QML_PLUGIN(NimbrelIslandPlaceholdersPlugin)
-Q_IMPORT_QML_PLUGIN(NimbrelIslandLooksPlugin)
-Q_IMPORT_QML_PLUGIN(NimbrelIslandPagerPlugin)
-Q_IMPORT_QML_PLUGIN(NimbrelIslandStatusPlugin)
-Q_IMPORT_QML_PLUGIN(NimbrelIslandWelcomePlugin)
 
 namespace nimbrel::test {
 namespace {
