@@ -17,9 +17,10 @@ NotchViewModel::NotchViewModel(Deps deps, QObject* parent)
          {&ScreenNotch::hoveringChanged, &ScreenNotch::peekingChanged,
           &ScreenNotch::peekKindChanged, &ScreenNotch::pokemonPeekChanged, &ScreenNotch::tabChanged,
           &ScreenNotch::dragOverChanged, &ScreenNotch::quickUploadChanged})
-        connect(notch, signal, this, &NotchViewModel::recompute);
-    connect(&m_deps.settings, &Settings::changed, this, &NotchViewModel::recompute);
-    connect(&m_deps.events, &ShellEvents::changed, this, &NotchViewModel::recompute);
+        connect(notch, signal, this, [this] { recompute(false); });
+    // A setting can change what the views read besides the rules (pages, zones, colours).
+    connect(&m_deps.settings, &Settings::changed, this, [this] { recompute(true); });
+    connect(&m_deps.events, &ShellEvents::changed, this, [this] { recompute(false); });
     // The Pokémon tab closes when its feature is switched off.
     connect(&m_deps.settings, &Settings::pokemonEnabledChanged, this, [this] {
         if (!m_deps.settings.pokemonEnabled() && m_deps.notch.tab() == PanelTab::pokemon)
@@ -35,7 +36,7 @@ NotchViewModel::NotchViewModel(Deps deps, QObject* parent)
                 m_deps.notch.reposition();
             });
     m_p = island::present(inputs());
-    recompute();
+    recompute(true);
 }
 
 island::Inputs NotchViewModel::inputs() const {
@@ -85,7 +86,7 @@ island::Inputs NotchViewModel::inputs() const {
     return in;
 }
 
-void NotchViewModel::recompute() {
+void NotchViewModel::recompute(bool announce) {
     const island::Presentation next = island::present(inputs());
     const Settings& s = m_deps.settings;
     QVariantList header;
@@ -98,6 +99,7 @@ void NotchViewModel::recompute() {
                               {QStringLiteral("iconable"), e.iconable},
                               {QStringLiteral("tooltip"), e.tooltip}};
     }
+    const QString spring = m_spring;
     if (next.open != m_p.open)
         m_spring = next.open ? QStringLiteral("liquid") : QStringLiteral("liquidClose");
     else if (next.compact == CompactContent::charge && m_p.compact != CompactContent::charge)
@@ -105,11 +107,13 @@ void NotchViewModel::recompute() {
     else if (m_tabSwitch)
         m_spring = QStringLiteral("tab");
     m_tabSwitch = false;
+    // Neighbours announce changes the island often does not show (a playing track's
+    // position, an agent's tokens); the views look again only when something they read moved.
+    announce = announce || next != m_p || header != m_header || spring != m_spring;
     m_p = next;
     m_header = header;
-    // Settings and neighbours announce changes that the island may not show; the views
-    // re-read only what they bind, so one signal for all is cheap.
-    emit changed();
+    if (announce)
+        emit changed();
 }
 
 QString NotchViewModel::compact() const {

@@ -127,7 +127,7 @@ signals:
     void changed();
 
 private:
-    void recompute();
+    void recompute(bool announce);
     void switchTab(PanelTab tab);
 
     Deps m_deps;

@@ -50,6 +50,10 @@ TEST_F(NotchViewModelTest, FollowsTheNeighboursWhenTheyAnnounceAChange) {
     EXPECT_EQ(view().size(), QSizeF(settings->collapsedWidth() + settings->compactExtend(),
                                     settings->collapsedHeight()));
 
+    changed.clear();
+    emit events.changed();
+    EXPECT_EQ(changed.count(), 0) << "an announcement that changes nothing shown is quiet";
+
     draggingOut = true;
     emit events.changed();
     EXPECT_TRUE(view().open()) << "dragging files out of the tray keeps the island open";
