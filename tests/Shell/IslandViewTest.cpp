@@ -28,6 +28,15 @@ protected:
         return *m_view;
     }
 
+    // The island's root view over this fixture's island, view model, settings and tray.
+    QObject* createRoot(QmlLoadTest& qml) {
+        return qml.create(QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Island/NotchView.qml")),
+                          {{"island", QVariant::fromValue<QObject*>(&island())},
+                           {"view", QVariant::fromValue<QObject*>(&view())},
+                           {"settings", QVariant::fromValue<QObject*>(settings.get())},
+                           {"tray", QVariant::fromValue<QObject*>(&tray)}});
+    }
+
     ShellEvents events;
     FileTray tray;
     std::unique_ptr<NotchViewModel> m_view;
@@ -36,11 +45,7 @@ protected:
 // The island's view loads without a warning and follows the island's state.
 TEST_F(IslandViewTest, RootFollowsTheIslandState) {
     QmlLoadTest qml;
-    QObject* root = qml.create(QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Island/NotchView.qml")),
-                               {{"island", QVariant::fromValue<QObject*>(&island())},
-                                {"view", QVariant::fromValue<QObject*>(&view())},
-                                {"settings", QVariant::fromValue<QObject*>(settings.get())},
-                                {"tray", QVariant::fromValue<QObject*>(&tray)}});
+    QObject* root = createRoot(qml);
     ASSERT_TRUE(root) << qml.warnings().join('\n').toStdString();
     auto* box = root->findChild<QQuickItem*>(QStringLiteral("island"));
     ASSERT_TRUE(box);
@@ -68,11 +73,7 @@ TEST_F(IslandViewTest, EveryStateLoadsWithoutWarnings) {
     services.agentWaitingCount = [&waiting] {
         return waiting;
     };
-    QObject* root = qml.create(QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Island/NotchView.qml")),
-                               {{"island", QVariant::fromValue<QObject*>(&island())},
-                                {"view", QVariant::fromValue<QObject*>(&view())},
-                                {"settings", QVariant::fromValue<QObject*>(settings.get())},
-                                {"tray", QVariant::fromValue<QObject*>(&tray)}});
+    QObject* root = createRoot(qml);
     ASSERT_TRUE(root) << qml.warnings().join('\n').toStdString();
     settings->setCalculatorEnabled(true);
     settings->setTranslateEnabled(true);

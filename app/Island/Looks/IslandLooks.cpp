@@ -182,4 +182,20 @@ QString slotViewName(CompactSlot slot) {
     return {};
 }
 
+QVariantList colorVariants(const QList<QColor>& colors) {
+    QVariantList list;
+    list.reserve(colors.size());
+    for (const QColor& color : colors)
+        list.append(color);
+    return list;
+}
+
+QList<QColor> colorsFromVariants(const QVariantList& list) {
+    QList<QColor> colors;
+    colors.reserve(list.size());
+    for (const QVariant& value : list)
+        colors.append(value.value<QColor>());
+    return colors;
+}
+
 } // namespace nimbrel::IslandLooks

@@ -8,6 +8,7 @@
 #include <QPointF>
 #include <QString>
 #include <QTime>
+#include <QVariantList>
 
 #include <array>
 #include <chrono>
@@ -130,6 +131,10 @@ double openPetHeight(double petScale);
 // Names of the views that show a visualiser and a compact slot; empty for none.
 QString visualizerViewName(VisualizerType shown);
 QString slotViewName(CompactSlot slot);
+
+// Colour lists as QML reads and writes them.
+QVariantList colorVariants(const QList<QColor>& colors);
+QList<QColor> colorsFromVariants(const QVariantList& list);
 
 } // namespace IslandLooks
 } // namespace nimbrel

@@ -10,22 +10,6 @@
 namespace nimbrel {
 namespace {
 
-QList<QColor> toColors(const QVariantList& list) {
-    QList<QColor> colors;
-    colors.reserve(list.size());
-    for (const QVariant& value : list)
-        colors.append(value.value<QColor>());
-    return colors;
-}
-
-QVariantList toVariants(const QList<QColor>& colors) {
-    QVariantList list;
-    list.reserve(colors.size());
-    for (const QColor& color : colors)
-        list.append(color);
-    return list;
-}
-
 // The glow reaches this far past the outline; a hairline or a glass rim half its width.
 constexpr qreal kGlowBleed = 10;
 constexpr qreal kStrokeBleed = 1;
@@ -69,12 +53,12 @@ void IslandSurfaceItem::updateBleed() {
 }
 
 QVariantList IslandSurfaceItem::fillColors() const {
-    return toVariants(m_look.fill);
+    return IslandLooks::colorVariants(m_look.fill);
 }
 
 void IslandSurfaceItem::setFillColors(const QVariantList& colors) {
     auto look = m_look;
-    look.fill = toColors(colors);
+    look.fill = IslandLooks::colorsFromVariants(colors);
     setLook(look);
 }
 
@@ -93,12 +77,12 @@ void IslandSurfaceItem::setRim(int rim) {
 }
 
 QVariantList IslandSurfaceItem::rimColors() const {
-    return toVariants(m_look.rimColors);
+    return IslandLooks::colorVariants(m_look.rimColors);
 }
 
 void IslandSurfaceItem::setRimColors(const QVariantList& colors) {
     auto look = m_look;
-    look.rimColors = toColors(colors);
+    look.rimColors = IslandLooks::colorsFromVariants(colors);
     setLook(look);
 }
 

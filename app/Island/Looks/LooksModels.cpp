@@ -3,17 +3,6 @@
 #include "app/Settings/Settings.h"
 
 namespace nimbrel {
-namespace {
-
-QVariantList toVariants(const QList<QColor>& colors) {
-    QVariantList list;
-    list.reserve(colors.size());
-    for (const QColor& color : colors)
-        list.append(color);
-    return list;
-}
-
-} // namespace
 
 // ---- SettingsFollower ----------------------------------------------------------------------
 
@@ -82,11 +71,11 @@ void BackgroundLookModel::recompute() {
 }
 
 QVariantList BackgroundLookModel::fillColors() const {
-    return toVariants(m_look.fill);
+    return IslandLooks::colorVariants(m_look.fill);
 }
 
 QVariantList BackgroundLookModel::rimColors() const {
-    return toVariants(m_look.rimColors);
+    return IslandLooks::colorVariants(m_look.rimColors);
 }
 
 QVariantList BackgroundLookModel::shadows() const {
@@ -137,10 +126,10 @@ void CompactLookModel::recompute() {
         v.artworkStyle = rawValue(s->artworkStyle());
         v.artworkSource = rawValue(s->artworkSource());
         const QList<QColor> effect = s->effectColors(m_artworkColor);
-        v.effectColors = toVariants(effect);
+        v.effectColors = IslandLooks::colorVariants(effect);
         v.visualizerView = IslandLooks::visualizerViewName(
             IslandLooks::visualizerShown(s->compactVisualizer(), s->gifPath()));
-        v.visualizerColors = toVariants(IslandLooks::visualizerColors(effect));
+        v.visualizerColors = IslandLooks::colorVariants(IslandLooks::visualizerColors(effect));
         v.gif = IslandLooks::gifFrame(h, s->gifScale(), s->gifHorizontalOffset(),
                                       s->gifVerticalOffset());
         v.gifPixelPerfect = s->gifQuality() == GifQuality::pixelPerfect;
