@@ -29,6 +29,7 @@ Q_IMPORT_QML_PLUGIN(NimbrelIslandLooksPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelIslandPagerPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelIslandStatusPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelIslandWelcomePlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelEqualizerPlugin)
 
 namespace {
 
@@ -54,6 +55,7 @@ extern "C" __attribute__((visibility("default"))) int nimbrel_app_main(int argc,
     QGuiApplication::setDesktopFileName(QStringLiteral("nimbrel"));
     // An island never quits because its last window closed: it lives until terminated.
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    nimbrel::prepareDeveloperSwitchEnvironment(argc, argv);
     QGuiApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments().mid(1);
 

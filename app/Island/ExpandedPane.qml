@@ -2,6 +2,7 @@ import QtQuick
 import Nimbrel.Island
 import Nimbrel.Island.Placeholders
 import Nimbrel.Island.Welcome
+import Nimbrel.Equalizer
 
 // The one pane of the open island. A new pane key cross-fades the old pane out and the new
 // one in; the pane as a whole fades in with the opening spring and out with the closing
@@ -16,6 +17,7 @@ Item {
     property var agents: null
     property var welcome: null
     property var tray: null
+    property var equalizer: null
     property real radius: 30
 
     readonly property bool shown: view !== null && view.paneShown
@@ -190,7 +192,7 @@ Item {
     }
     Component {
         id: equalizerPane
-        EqualizerPanelView { settings: pane.settings }
+        EqualizerPanelView { settings: pane.settings; controller: pane.equalizer }
     }
     Component {
         id: pokemonPane

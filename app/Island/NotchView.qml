@@ -19,6 +19,7 @@ Item {
     property var tray: null
     property var battery: null
     property var powerSource: null
+    property var equalizer: null // EqualizerController
 
     readonly property bool ready: view !== null && settings !== null
     // The outline's radii move with the island's size.
@@ -93,6 +94,7 @@ Item {
             agents: root.agents
             welcome: root.welcome
             tray: root.tray
+            equalizer: root.equalizer
             radius: root.radius
         }
 

@@ -160,6 +160,7 @@ void AppDelegate::startApp() {
                 {QStringLiteral("welcome"), QVariant::fromValue<QObject*>(m_welcome.get())},
                 {QStringLiteral("battery"), QVariant::fromValue<QObject*>(BatteryCenter::shared())},
                 {QStringLiteral("powerSource"), QVariant::fromValue<QObject*>(m_power.get())},
+                {QStringLiteral("equalizer"), QVariant::fromValue<QObject*>(m_equalizer.get())},
             };
             return std::make_unique<NotchWindow>(notch, *m_engine, m_screens->space(), kIslandView,
                                                  extra);

@@ -1,15 +1,34 @@
 #include "app/Shell/DeveloperSwitches.h"
 
+#include "app/Equalizer/Views/EqContactSheet.h"
+
+#include <cstring>
+
 namespace nimbrel {
 
 std::vector<DeveloperSwitch> developerSwitches() {
     // Each entry gets its operation from the part it renders as that part is built.
     return {
-        {QStringLiteral("--contact-sheet"), {}}, {QStringLiteral("--eq-sheet"), {}},
+        {QStringLiteral("--contact-sheet"), {}}, {QStringLiteral("--eq-sheet"), [] { return EqContactSheet::render(); }},
         {QStringLiteral("--qc-sheet"), {}},      {QStringLiteral("--ddc-probe"), {}},
         {QStringLiteral("--grid-sheet"), {}},    {QStringLiteral("--island-match"), {}},
         {QStringLiteral("--grid-sizes"), {}},
     };
+}
+
+void prepareDeveloperSwitchEnvironment(int argc, char** argv) {
+    // The switches that draw a picture at twice the scale.
+    static const char* const pictures[] = {"--eq-sheet"};
+    bool drawing = false;
+    for (int i = 1; i < argc && !drawing; ++i)
+        for (const char* name : pictures)
+            drawing = drawing || std::strcmp(argv[i], name) == 0;
+    if (!drawing)
+        return;
+    if (!qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+        qputenv("QT_SCALE_FACTOR", "2");
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
 std::optional<DeveloperSwitch> findDeveloperSwitch(const std::vector<DeveloperSwitch>& table,

@@ -21,6 +21,11 @@ struct DeveloperSwitch {
 
 std::vector<DeveloperSwitch> developerSwitches();
 
+// Runs before the application object exists: a switch that draws a picture gets twice the
+// scale (QT_SCALE_FACTOR=2 unless set), and the offscreen platform when there is no X
+// display.
+void prepareDeveloperSwitchEnvironment(int argc, char** argv);
+
 // The first switch of `table`, in table order, that occurs in `arguments` (the program path
 // excluded); nothing when none does.
 std::optional<DeveloperSwitch> findDeveloperSwitch(const std::vector<DeveloperSwitch>& table,

@@ -1,0 +1,375 @@
+#include "app/Equalizer/Views/EqPanelModel.h"
+
+#include "app/Equalizer/EqPresets.h"
+#include "app/Equalizer/Views/EqSliderMath.h"
+#include "app/Localization/L10n.h"
+#include "app/Localization/QmlLocalization.h"
+#include "app/Settings/Settings.h"
+
+#include <algorithm>
+
+namespace nimbrel {
+
+namespace {
+
+const QString kCustom = QStringLiteral("custom");
+const QString kFlat = QStringLiteral("flat");
+
+// The desktop's named status colours.
+const QColor kGrey(0x8e, 0x8e, 0x93);
+const QColor kYellow(0xff, 0xcc, 0x00);
+const QColor kGreen(0x34, 0xc7, 0x59);
+const QColor kOrange(0xff, 0x95, 0x00);
+const QColor kRed(0xff, 0x3b, 0x30);
+
+QColor whiteAt(double opacity) {
+    QColor c(Qt::white);
+    c.setAlphaF(float(opacity));
+    return c;
+}
+
+} // namespace
+
+EqPanelModel::EqPanelModel(QObject* parent) : QObject(parent) {
+    // Texts follow the interface language.
+    connect(QmlLocalization::instance(), &QmlLocalization::languageChanged, this,
+            &EqPanelModel::changed);
+}
+
+EqPanelModel::~EqPanelModel() = default;
+
+QObject* EqPanelModel::settingsObject() const {
+    return m_settings.data();
+}
+
+void EqPanelModel::setSettingsObject(QObject* object) {
+    auto* settings = qobject_cast<Settings*>(object);
+    if (settings == m_settings)
+        return;
+    for (const auto& c : std::as_const(m_settingsBag))
+        disconnect(c);
+    m_settingsBag.clear();
+    m_settings = settings;
+    m_lastMixer.reset();
+    if (m_settings) {
+        m_lastMixer = m_settings->eqAppMixerEnabled();
+        m_settingsBag << connect(m_settings, &Settings::changed, this, &EqPanelModel::changed);
+        m_settingsBag << connect(m_settings, &Settings::eqAppMixerEnabledChanged, this,
+                                 &EqPanelModel::mixerSwitched);
+    }
+    emit settingsChanged();
+    emit changed();
+}
+
+QObject* EqPanelModel::controllerObject() const {
+    return m_controller.data();
+}
+
+void EqPanelModel::setControllerObject(QObject* object) {
+    auto* controller = qobject_cast<EqualizerController*>(object);
+    if (controller == m_controller)
+        return;
+    for (const auto& c : std::as_const(m_controllerBag))
+        disconnect(c);
+    m_controllerBag.clear();
+    m_controller = controller;
+    if (m_controller) {
+        m_controllerBag << connect(m_controller, &EqualizerController::stateChanged, this,
+                                   &EqPanelModel::changed);
+        m_controllerBag << connect(m_controller, &EqualizerController::stateChanged, this,
+                                   &EqPanelModel::levelsChanged);
+        m_controllerBag << connect(m_controller, &EqualizerController::hasSignalChanged, this,
+                                   &EqPanelModel::changed);
+        m_controllerBag << connect(m_controller, &EqualizerController::longSilenceChanged, this,
+                                   &EqPanelModel::changed);
+        m_controllerBag << connect(m_controller, &EqualizerController::bandLevelsChanged, this,
+                                   &EqPanelModel::levelsChanged);
+    }
+    emit controllerChanged();
+    emit changed();
+    emit levelsChanged();
+}
+
+bool EqPanelModel::available() const {
+    if (!m_settings)
+        return false;
+    const auto& probe = m_settings->environment().equalizerAvailable;
+    return probe && probe();
+}
+
+bool EqPanelModel::mixerEnabled() const {
+    return m_settings && m_settings->eqAppMixerEnabled();
+}
+
+bool EqPanelModel::powerOn() const {
+    return !m_settings || m_settings->eqPowerOn();
+}
+
+QString EqPanelModel::powerTip() const {
+    return powerOn() ? L(QStringLiteral("eq.powerOff")) : L(QStringLiteral("eq.powerOn"));
+}
+
+QString EqPanelModel::presetId() const {
+    return m_settings ? m_settings->eqPreset() : kFlat;
+}
+
+QString EqPanelModel::presetName() const {
+    return presetNameFor(presetId());
+}
+
+QVariantList EqPanelModel::gainsVariant() const {
+    QVariantList out;
+    const QList<double> gains = m_settings ? m_settings->eqGains() : QList<double>();
+    for (int i = 0; i < kEqBandCount; ++i)
+        out << bandOf(gains, i);
+    return out;
+}
+
+double EqPanelModel::preamp() const {
+    return m_settings ? m_settings->eqPreamp() : 0.0;
+}
+
+double EqPanelModel::balance() const {
+    return m_settings ? m_settings->eqBalance() : 0.0;
+}
+
+double EqPanelModel::width() const {
+    return m_settings ? m_settings->eqWidth() : 1.0;
+}
+
+QString EqPanelModel::preampText() const {
+    return EqSliderMath::formatDb(preamp());
+}
+
+QString EqPanelModel::widthText() const {
+    return EqSliderMath::formatPercent(width());
+}
+
+QString EqPanelModel::hintSymbol() const {
+    const auto h = hint();
+    return h ? h->symbol : QString();
+}
+
+QString EqPanelModel::hintText() const {
+    const auto h = hint();
+    return h ? h->text : QString();
+}
+
+QColor EqPanelModel::hintColor() const {
+    const auto h = hint();
+    return h ? h->color : QColor(Qt::transparent);
+}
+
+QVariantList EqPanelModel::levelsVariant() const {
+    QVariantList out;
+    if (!m_controller || m_controller->state() != EqualizerController::State::Running)
+        return out;
+    for (const float level : m_controller->bandLevels())
+        out << double(level);
+    return out;
+}
+
+QVariantList EqPanelModel::presetMenu() const {
+    const QString current = presetId();
+    QVariantList out;
+    for (const EqPreset& preset : EqPreset::all()) {
+        out << QVariantMap{
+            {QStringLiteral("id"), preset.id},
+            {QStringLiteral("title"),
+             preset.id == kFlat ? L(QStringLiteral("eq.flat")) : preset.name},
+            {QStringLiteral("checked"), preset.id == current}};
+    }
+    return out;
+}
+
+QStringList EqPanelModel::bandLabels() const {
+    QStringList out;
+    for (const QString& label : EqPreset::bandLabelsHz())
+        out << label;
+    return out;
+}
+
+void EqPanelModel::togglePower() {
+    if (m_settings)
+        m_settings->setEqPowerOn(!m_settings->eqPowerOn());
+}
+
+void EqPanelModel::reset() {
+    if (!m_settings)
+        return;
+    m_settings->setEqGains(QList<double>(kEqBandCount, 0.0));
+    m_settings->setEqPreamp(0);
+    m_settings->setEqBalance(0);
+    m_settings->setEqWidth(1.0);
+    m_settings->setEqPreset(kFlat);
+}
+
+void EqPanelModel::cyclePreset(int step) {
+    if (m_settings)
+        apply(EqPreset::all()[size_t(cycledIndex(m_settings->eqPreset(), step))]);
+}
+
+void EqPanelModel::applyPreset(const QString& id) {
+    if (!m_settings)
+        return;
+    if (const EqPreset* preset = EqPreset::find(id))
+        apply(*preset);
+}
+
+void EqPanelModel::chooseManual() {
+    if (m_settings)
+        m_settings->setEqPreset(kCustom);
+}
+
+void EqPanelModel::editBand(int band, double gain) {
+    if (!m_settings || band < 0 || band >= kEqBandCount)
+        return;
+    m_settings->setEqGains(withBand(m_settings->eqGains(), band, gain));
+    m_settings->setEqPreset(kCustom);
+}
+
+void EqPanelModel::setPreamp(double value) {
+    if (m_settings)
+        m_settings->setEqPreamp(value);
+}
+
+void EqPanelModel::setBalance(double value) {
+    if (m_settings)
+        m_settings->setEqBalance(value);
+}
+
+void EqPanelModel::setWidth(double value) {
+    if (m_settings)
+        m_settings->setEqWidth(value);
+}
+
+void EqPanelModel::changePage(int target) {
+    const int last = mixerEnabled() ? 1 : 0;
+    const int p = std::clamp(target, 0, last);
+    if (p == m_page)
+        return;
+    setPage(p, true);
+    if (p != 0)
+        hideEqPage();
+    else
+        showEqPage();
+}
+
+void EqPanelModel::appeared() {
+    if (m_page == 0)
+        showEqPage();
+}
+
+void EqPanelModel::disappeared() {
+    hideEqPage();
+}
+
+QString EqPanelModel::presetNameFor(const QString& id) {
+    if (id == kCustom)
+        return L(QStringLiteral("eq.custom"));
+    const EqPreset* preset = EqPreset::find(id);
+    if (!preset)
+        preset = &EqPreset::all().front();
+    return preset->id == kFlat ? L(QStringLiteral("eq.flat")) : preset->name;
+}
+
+int EqPanelModel::cycledIndex(const QString& id, int step) {
+    const auto& all = EqPreset::all();
+    const int n = int(all.size());
+    const auto it = std::find_if(all.begin(), all.end(),
+                                 [&](const EqPreset& preset) { return preset.id == id; });
+    const int i = it == all.end() ? 0 : int(it - all.begin());
+    return ((i + step) % n + n) % n;
+}
+
+double EqPanelModel::bandOf(const QList<double>& gains, int band) {
+    return band >= 0 && band < gains.size() ? gains[band] : 0.0;
+}
+
+QList<double> EqPanelModel::withBand(QList<double> gains, int band, double gain) {
+    if (gains.size() != kEqBandCount)
+        gains = QList<double>(kEqBandCount, 0.0);
+    if (band >= 0 && band < kEqBandCount)
+        gains[band] = gain;
+    return gains;
+}
+
+EqPanelModel::Status EqPanelModel::statusFor(EqualizerController::State state, bool hasSignal,
+                                             const QString& error) {
+    using State = EqualizerController::State;
+    switch (state) {
+    case State::Off:
+        return {kGrey, QString()};
+    case State::Starting:
+        return {kYellow, L(QStringLiteral("eq.starting"))};
+    case State::Running:
+        return hasSignal ? Status{kGreen, L(QStringLiteral("eq.active"))}
+                         : Status{kOrange, L(QStringLiteral("eq.noSignal"))};
+    case State::Error:
+        return {kRed, L(QStringLiteral("eq.errorPrefix")) + QLatin1Char(' ') + error};
+    }
+    return {kGrey, QString()};
+}
+
+std::optional<EqPanelModel::Hint> EqPanelModel::hintFor(bool powerOn,
+                                                        EqualizerController::State state,
+                                                        bool longSilence, const QString& error) {
+    using State = EqualizerController::State;
+    if (!powerOn)
+        return Hint{QStringLiteral("power"), L(QStringLiteral("eq.bypassed")), whiteAt(0.55)};
+    if (state == State::Error)
+        return Hint{QStringLiteral("exclamationmark.triangle.fill"),
+                    L(QStringLiteral("eq.errorPrefix")) + QLatin1Char(' ') + error, kOrange};
+    if (state == State::Running && longSilence)
+        return Hint{QStringLiteral("waveform.slash"), L(QStringLiteral("eq.noSignal")),
+                    whiteAt(0.55)};
+    return std::nullopt;
+}
+
+EqPanelModel::Status EqPanelModel::status() const {
+    if (!m_controller)
+        return statusFor(EqualizerController::State::Off, false, {});
+    return statusFor(m_controller->state(), m_controller->hasSignal(), m_controller->errorText());
+}
+
+std::optional<EqPanelModel::Hint> EqPanelModel::hint() const {
+    if (!m_controller)
+        return hintFor(powerOn(), EqualizerController::State::Off, false, {});
+    return hintFor(powerOn(), m_controller->state(), m_controller->longSilence(),
+                   m_controller->errorText());
+}
+
+void EqPanelModel::apply(const EqPreset& preset) {
+    m_settings->setEqGains(QList<double>(preset.gains.begin(), preset.gains.end()));
+    m_settings->setEqPreset(preset.id);
+}
+
+void EqPanelModel::setPage(int page, bool animated) {
+    m_page = page;
+    m_pageAnimated = animated;
+    emit pageChanged();
+}
+
+void EqPanelModel::showEqPage() {
+    if (m_controller)
+        m_controller->panelAppeared();
+    emit eqPageShown();
+}
+
+void EqPanelModel::hideEqPage() {
+    if (m_controller)
+        m_controller->panelDisappeared();
+    emit eqPageHidden();
+}
+
+void EqPanelModel::mixerSwitched() {
+    const bool on = m_settings->eqAppMixerEnabled();
+    const bool first = !m_lastMixer.has_value();
+    m_lastMixer = on;
+    if (first || on || m_page == 0)
+        return;
+    setPage(0, false);
+    showEqPage();
+}
+
+} // namespace nimbrel

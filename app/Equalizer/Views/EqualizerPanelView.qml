@@ -1,0 +1,419 @@
+import QtQuick
+import QtQuick.Controls
+import Nimbrel.Platform
+import Nimbrel.Localization
+import Nimbrel.Island.Pager
+import Nimbrel.Equalizer
+
+// The island's equaliser tab: power, reset, presets, status, preamp, balance, width, the
+// ten bands with their live levels and one hint line; with per-app volumes allowed, a
+// second page of app volumes, reached by the dots or a two-finger swipe. Everything it
+// changes goes through the eq… settings; the rules live in EqPanelModel.
+Item {
+    id: root
+
+    property var settings: null
+    // The equaliser controller; none reads as an equaliser that is off.
+    property var controller: null
+    // The contact sheet: no swipe catcher, and the controls show even where the equaliser
+    // cannot run.
+    property bool sheetMode: false
+
+    readonly property alias model: panel
+
+    EqPanelModel {
+        id: panel
+        settings: root.settings
+        controller: root.controller
+    }
+
+    Component.onCompleted: panel.appeared()
+    Component.onDestruction: panel.disappeared()
+
+    // Without PipeWire the equaliser cannot run: a notice instead of the controls.
+    Column {
+        anchors.centerIn: parent
+        visible: !panel.available && !root.sheetMode
+        spacing: 10
+
+        Icon {
+            anchors.horizontalCenter: parent.horizontalCenter
+            name: "slider.vertical.3"
+            size: 30
+            color: Qt.rgba(1, 1, 1, 0.5)
+        }
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: Loc.t("eq.needOS")
+            color: Qt.rgba(1, 1, 1, 0.7)
+            font.pixelSize: 12
+        }
+    }
+
+    Item {
+        id: inner
+
+        anchors.fill: parent
+        visible: panel.available || root.sheetMode
+
+        Item {
+            id: content
+
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.bottom: dots.visible ? dots.top : parent.bottom
+            anchors.bottomMargin: dots.visible ? 6 : 0
+
+            Loader {
+                anchors.fill: parent
+                anchors.topMargin: 2
+                anchors.bottomMargin: 2
+                active: !(panel.page === 1 && panel.mixerEnabled)
+                sourceComponent: eqPage
+            }
+            Loader {
+                anchors.fill: parent
+                active: panel.page === 1 && panel.mixerEnabled
+                sourceComponent: mixerPage
+            }
+        }
+
+        Row {
+            id: dots
+
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
+            height: 10
+            spacing: 7
+            visible: panel.mixerEnabled
+
+            Repeater {
+                model: 2
+                Rectangle {
+                    required property int index
+                    readonly property bool current: panel.page === index
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: current ? 16 : 6
+                    height: 6
+                    radius: 3
+                    color: Qt.rgba(1, 1, 1, current ? 0.95 : 0.3)
+                    Behavior on width {
+                        enabled: panel.pageAnimated
+                        SpringAnimation { spring: 5; damping: 0.45 }
+                    }
+
+                    MouseArea {
+                        anchors.fill: parent
+                        anchors.margins: -5
+                        onClicked: panel.changePage(parent.index)
+                    }
+                }
+            }
+        }
+
+        TrackpadSwipe {
+            anchors.fill: parent
+            visible: !root.sheetMode
+            enabled: !root.sheetMode
+            onSwipe: step => panel.changePage(panel.page + step)
+        }
+    }
+
+    Component {
+        id: mixerPage
+        EqAppMixerPage { controller: root.controller }
+    }
+
+    Component {
+        id: eqPage
+
+        Item {
+            Column {
+                id: column
+
+                anchors.centerIn: parent
+                width: parent.width
+                spacing: 8
+
+                // Header: power, reset, previous, preset, next, status dot.
+                Row {
+                    id: header
+
+                    width: parent.width
+                    height: 24
+                    spacing: 6
+
+                    SquareButton {
+                        symbol: "power"
+                        symbolSize: 11
+                        symbolBold: true
+                        symbolColor: panel.powerOn ? EqStyle.green : Qt.rgba(1, 1, 1, 0.4)
+                        help: panel.powerTip
+                        onClicked: panel.togglePower()
+                    }
+                    SquareButton {
+                        symbol: "arrow.counterclockwise"
+                        help: Loc.t("eq.reset")
+                        onClicked: panel.reset()
+                    }
+                    SquareButton {
+                        symbol: "chevron.left"
+                        onClicked: panel.cyclePreset(-1)
+                    }
+                    Rectangle {
+                        id: presetButton
+
+                        width: header.width - 4 * 24 - 5 * header.spacing - 9
+                        height: 24
+                        radius: 7
+                        color: EqStyle.box
+
+                        Row {
+                            anchors.centerIn: parent
+                            spacing: 6
+                            Text {
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: Math.min(implicitWidth, presetButton.width - 40)
+                                elide: Text.ElideRight
+                                text: panel.presetName
+                                color: Qt.rgba(1, 1, 1, 0.85)
+                                font.pixelSize: 11
+                                font.weight: Font.DemiBold
+                            }
+                            Icon {
+                                anchors.verticalCenter: parent.verticalCenter
+                                name: "chevron.up.chevron.down"
+                                size: 9
+                                color: Qt.rgba(EqStyle.green.r, EqStyle.green.g, EqStyle.green.b, 0.85)
+                            }
+                        }
+                        MouseArea {
+                            anchors.fill: parent
+                            onClicked: presetMenu.popup()
+                        }
+                    }
+                    SquareButton {
+                        symbol: "chevron.right"
+                        onClicked: panel.cyclePreset(1)
+                    }
+                    Item {
+                        width: 9
+                        height: 24
+                        Rectangle {
+                            x: 2
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 7
+                            height: 7
+                            radius: 3.5
+                            color: panel.statusColor
+                        }
+                        MouseArea {
+                            id: dotHover
+                            anchors.fill: parent
+                            anchors.margins: -4
+                            hoverEnabled: true
+                            acceptedButtons: Qt.NoButton
+                        }
+                        ToolTip.visible: dotHover.containsMouse && panel.statusTip.length > 0
+                        ToolTip.text: panel.statusTip
+                        ToolTip.delay: 600
+                    }
+                }
+
+                // Preamp and balance.
+                Row {
+                    width: parent.width
+                    spacing: 8
+                    opacity: panel.powerOn ? 1 : 0.45
+
+                    Chip { label: true; text: Loc.t("eq.preampShort") }
+                    EqHSlider {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 130
+                        height: 16
+                        from: -12
+                        to: 12
+                        step: 0.5
+                        knob: 11
+                        value: panel.preamp
+                        onMoved: value => panel.setPreamp(value)
+                    }
+                    Chip { text: panel.preampText }
+                    Item {
+                        // The flexible space pushes the balance to the right edge.
+                        width: Math.max(6, parent.width - x - 76 - 2 * 8 - 2 * balanceL.width)
+                        height: 1
+                    }
+                    Text {
+                        id: balanceL
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "L"
+                        color: Qt.rgba(1, 1, 1, 0.5)
+                        font.pixelSize: 9
+                        font.bold: true
+                    }
+                    EqHSlider {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 76
+                        height: 16
+                        from: -1
+                        to: 1
+                        knob: 11
+                        value: panel.balance
+                        onMoved: value => panel.setBalance(value)
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "R"
+                        color: Qt.rgba(1, 1, 1, 0.5)
+                        font.pixelSize: 9
+                        font.bold: true
+                    }
+                }
+
+                // Stereo width.
+                Row {
+                    width: parent.width
+                    spacing: 8
+                    opacity: panel.powerOn ? 1 : 0.45
+
+                    Chip { label: true; text: Loc.t("eq.spatial") }
+                    EqHSlider {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 130
+                        height: 16
+                        from: 0
+                        to: 2
+                        step: 0.05
+                        knob: 11
+                        value: panel.stereoWidth
+                        onMoved: value => panel.setWidth(value)
+                    }
+                    Chip { text: panel.widthText }
+                }
+
+                // The ten bands, drawn as one layer.
+                Row {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    spacing: 5
+                    opacity: panel.powerOn ? 1 : 0.45
+                    layer.enabled: true
+
+                    Repeater {
+                        model: 10
+                        EqBandSlider {
+                            required property int index
+                            value: panel.gains[index]
+                            freqLabel: panel.bandLabels[index]
+                            level: panel.levels.length > index ? panel.levels[index] : -1
+                            onEdited: value => panel.editBand(index, value)
+                        }
+                    }
+                }
+
+                // At most one hint.
+                Row {
+                    width: parent.width
+                    spacing: 6
+                    visible: panel.hasHint
+
+                    Icon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: panel.hintSymbol
+                        size: 10
+                        color: panel.hintColor
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: parent.width - 16
+                        elide: Text.ElideRight
+                        text: panel.hintText
+                        color: panel.hintColor
+                        font.pixelSize: 10
+                    }
+                }
+            }
+
+            Menu {
+                id: presetMenu
+
+                MenuItem {
+                    text: Loc.t("eq.custom")
+                    checkable: true
+                    checked: panel.manualChecked
+                    onTriggered: panel.chooseManual()
+                }
+                MenuSeparator {}
+
+                Instantiator {
+                    model: panel.presetMenu
+                    delegate: MenuItem {
+                        required property var modelData
+                        text: modelData.title
+                        checkable: true
+                        checked: modelData.checked
+                        onTriggered: panel.applyPreset(modelData.id)
+                    }
+                    onObjectAdded: (index, object) => presetMenu.insertItem(index + 2, object)
+                    onObjectRemoved: (index, object) => presetMenu.removeItem(object)
+                }
+            }
+        }
+    }
+
+    component SquareButton: Rectangle {
+        id: button
+
+        property string symbol
+        property real symbolSize: 10
+        property bool symbolBold: false
+        property color symbolColor: Qt.rgba(1, 1, 1, 0.75)
+        property string help
+
+        signal clicked()
+
+        width: 24
+        height: 24
+        radius: 7
+        color: EqStyle.box
+
+        Icon {
+            anchors.centerIn: parent
+            name: button.symbol
+            size: button.symbolSize + 2
+            color: button.symbolColor
+        }
+        MouseArea {
+            id: area
+            anchors.fill: parent
+            hoverEnabled: true
+            onClicked: button.clicked()
+        }
+        ToolTip.visible: area.containsMouse && button.help.length > 0
+        ToolTip.text: button.help
+        ToolTip.delay: 600
+    }
+
+    component Chip: Rectangle {
+        id: chip
+
+        property string text
+        property bool label: false
+
+        anchors.verticalCenter: parent.verticalCenter
+        width: chipText.implicitWidth + 14
+        height: chipText.implicitHeight + 6
+        radius: 6
+        color: EqStyle.box
+
+        Text {
+            id: chipText
+            anchors.centerIn: parent
+            text: chip.text
+            color: Qt.rgba(1, 1, 1, chip.label ? 0.7 : 0.75)
+            font.pixelSize: chip.label ? 10 : 9
+            font.weight: chip.label ? Font.DemiBold : Font.Medium
+        }
+    }
+}

@@ -1,0 +1,137 @@
+// The equaliser's views load offscreen without a QML warning, in the states that build
+// different parts, and a drag on a band reaches the settings.
+#include "app/Equalizer/EqualizerController.h"
+#include "app/Equalizer/FakeAudioTap.h"
+#include "app/Localization/L10n.h"
+#include "tests/Settings/SettingsFixture.h"
+#include "tests/support/PngWriter.h"
+#include "tests/support/QmlLoadTest.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(NimbrelPlatformPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelLocalizationPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelIslandPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelIslandPagerPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelEqualizerPlugin)
+
+namespace nimbrel {
+namespace {
+
+using State = EqualizerController::State;
+
+const QString kModule = QStringLiteral("qrc:/qt/qml/Nimbrel/Equalizer/");
+
+class ViewLoadTest : public test::SettingsFixture {
+protected:
+    ViewLoadTest() {
+        settings = pristine();
+        controller = std::make_unique<EqualizerController>(tap, clock, scheduler);
+        controller->configure(*settings);
+    }
+
+    QQuickItem* create(const char* file, const QVariantMap& properties) {
+        return qobject_cast<QQuickItem*>(
+            qml.create(QUrl(kModule + QLatin1String(file)), properties));
+    }
+    QVariantMap panelInputs() {
+        return {{"settings", QVariant::fromValue<QObject*>(settings.get())},
+                {"controller", QVariant::fromValue<QObject*>(controller.get())},
+                {"width", 462},
+                {"height", 290}};
+    }
+
+    FakeAudioTap tap;
+    std::unique_ptr<Settings> settings;
+    std::unique_ptr<EqualizerController> controller;
+    test::QmlLoadTest qml;
+};
+
+TEST_F(ViewLoadTest, PanelLoadsInEachState) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+    } const cases[] = {
+        {"defaults", [] {}},
+        {"power off", [this] { settings->setEqPowerOn(false); }},
+        {"mixer on, running",
+         [this] {
+             settings->setEqAppMixerEnabled(true);
+             settings->setEqEnabled(true);
+             tap.completeStart(true);
+         }},
+        {"not available", [this] { equalizerAvailable = false; }},
+    };
+    for (const Case& c : cases) {
+        c.arrange();
+        QQuickItem* panel = create("EqualizerPanelView.qml", panelInputs());
+        ASSERT_TRUE(panel) << c.name << ": " << qml.warnings().join('\n').toStdString();
+        const auto grab = test::grabItem(*panel, Qt::black);
+        EXPECT_GT(test::countDifferingPixels(grab.image, grab.image.rect(), Qt::black), 500)
+            << c.name;
+        if (settings->eqAppMixerEnabled()) {
+            QObject* model = panel->property("model").value<QObject*>();
+            ASSERT_TRUE(model);
+            QMetaObject::invokeMethod(model, "changePage", Q_ARG(int, 1));
+            EXPECT_EQ(model->property("page").toInt(), 1);
+            test::grabItem(*panel, Qt::black);
+        }
+        EXPECT_TRUE(qml.noWarnings()) << c.name;
+    }
+}
+
+TEST_F(ViewLoadTest, PiecesAndSheetLoad) {
+    EXPECT_TRUE(create("EqBandSlider.qml", {{"value", -6}, {"level", 0.5}, {"freqLabel", "1kHz"}}));
+    EXPECT_TRUE(create("EqBandPreview.qml", {{"gains", QVariantList{1, 2, 3}}}));
+    EXPECT_TRUE(create("EqAppMixerPage.qml",
+                       {{"controller", QVariant::fromValue<QObject*>(controller.get())},
+                        {"width", 462},
+                        {"height", 280}}));
+    QQuickItem* sheet =
+        create("EqContactSheet.qml", {{"settings", QVariant::fromValue<QObject*>(settings.get())},
+                                      {"demoLevels", QVariantList{0.5, 0.5}}});
+    ASSERT_TRUE(sheet) << qml.warnings().join('\n').toStdString();
+    // The panel at 560 points and the padding of 24 on both sides.
+    EXPECT_EQ(sheet->implicitWidth(), 560 + 48);
+    EXPECT_TRUE(qml.noWarnings());
+}
+
+TEST_F(ViewLoadTest, DraggingABandWritesTheGainAndMakesThePresetManual) {
+    QQuickItem* panel = create("EqualizerPanelView.qml", panelInputs());
+    ASSERT_TRUE(panel);
+    QQuickWindow window;
+    panel->setParentItem(window.contentItem());
+    window.resize(462, 290);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    // The first band's track: find it by its type among the panel's descendants.
+    QQuickItem* track = nullptr;
+    std::function<void(QQuickItem*)> find = [&](QQuickItem* item) {
+        for (QQuickItem* child : item->childItems()) {
+            if (!track && QByteArray(child->metaObject()->className()) == "nimbrel::EqBandTrack")
+                track = child;
+            find(child);
+        }
+    };
+    find(panel);
+    ASSERT_TRUE(track);
+    const QPointF top = track->mapToScene(QPointF(track->width() / 2, 12));
+    QTest::mousePress(&window, Qt::LeftButton, {}, top.toPoint());
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, top.toPoint());
+    EXPECT_NEAR(settings->eqGains().value(0), 12, 0.5);
+    EXPECT_EQ(settings->eqPreset(), QLatin1String("custom"));
+
+    QTest::mouseDClick(&window, Qt::LeftButton, {}, top.toPoint());
+    EXPECT_EQ(settings->eqGains().value(0), 0) << "a double click resets the band";
+    window.hide();
+    EXPECT_TRUE(qml.noWarnings());
+}
+
+} // namespace
+} // namespace nimbrel
