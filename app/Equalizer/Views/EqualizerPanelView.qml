@@ -293,12 +293,15 @@ Item {
                     Chip { text: panel.widthText }
                 }
 
-                // The ten bands, drawn as one layer.
+                // The ten bands, drawn as one layer (Qt Quick's software renderer, used
+                // offscreen, draws no layer of painted items).
                 Row {
+                    id: bandRow
+
                     anchors.horizontalCenter: parent.horizontalCenter
                     spacing: 5
                     opacity: panel.powerOn ? 1 : 0.45
-                    layer.enabled: true
+                    layer.enabled: bandRow.GraphicsInfo.api !== GraphicsInfo.Software
 
                     Repeater {
                         model: 10
