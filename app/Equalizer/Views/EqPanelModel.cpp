@@ -34,6 +34,8 @@ EqPanelModel::EqPanelModel(QObject* parent) : QObject(parent) {
     // Texts follow the interface language.
     connect(QmlLocalization::instance(), &QmlLocalization::languageChanged, this,
             &EqPanelModel::changed);
+    connect(QmlLocalization::instance(), &QmlLocalization::languageChanged, this,
+            &EqPanelModel::presetMenuChanged);
 }
 
 EqPanelModel::~EqPanelModel() = default;

@@ -51,8 +51,9 @@ class EqPanelModel : public QObject {
     // Ten levels while the chain runs; empty otherwise (the sliders show no meters).
     Q_PROPERTY(QVariantList levels READ levelsVariant NOTIFY levelsChanged)
     // The preset menu below its manual entry and separator: maps {id, title, checked}, one
-    // per preset in table order.
-    Q_PROPERTY(QVariantList presetMenu READ presetMenu NOTIFY changed)
+    // per preset in table order. It announces a change only with the language, so an open
+    // menu keeps its items while a pick changes the settings.
+    Q_PROPERTY(QVariantList presetMenu READ presetMenu NOTIFY presetMenuChanged)
     Q_PROPERTY(bool manualChecked READ manualChecked NOTIFY changed)
     Q_PROPERTY(QStringList bandLabels READ bandLabels CONSTANT)
 
@@ -139,6 +140,7 @@ signals:
     void changed();
     void pageChanged();
     void levelsChanged();
+    void presetMenuChanged();
     // The model told the controller that the EQ page is visible, or no longer visible.
     void eqPageShown();
     void eqPageHidden();

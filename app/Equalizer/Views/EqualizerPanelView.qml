@@ -112,11 +112,12 @@ Item {
             }
         }
 
-        TrackpadSwipe {
+        Loader {
             anchors.fill: parent
-            visible: !root.sheetMode
-            enabled: !root.sheetMode
-            onSwipe: step => panel.changePage(panel.page + step)
+            active: !root.sheetMode
+            sourceComponent: TrackpadSwipe {
+                onSwipe: step => panel.changePage(panel.page + step)
+            }
         }
     }
 
@@ -190,7 +191,14 @@ Item {
                         }
                         MouseArea {
                             anchors.fill: parent
-                            onClicked: presetMenu.popup()
+                            onClicked: {
+                                // Under the button and within the panel: the island stays
+                                // open only while the pointer is over it.
+                                const top = presetButton.height + 4
+                                presetMenu.maxHeight =
+                                        root.height - presetButton.mapToItem(root, 0, top).y
+                                presetMenu.popup(presetButton, 0, top)
+                            }
                         }
                     }
                     SquareButton {
@@ -341,11 +349,29 @@ Item {
             Menu {
                 id: presetMenu
 
+                property real maxHeight: 200
+
+                width: presetButton.width
+                height: Math.min(implicitHeight, maxHeight)
+                palette.window: "#242426"
+                palette.base: "#242426"
+                palette.button: "#242426"
+                palette.windowText: Qt.rgba(1, 1, 1, 0.85)
+                palette.text: Qt.rgba(1, 1, 1, 0.85)
+                palette.buttonText: Qt.rgba(1, 1, 1, 0.85)
+                palette.light: "#3a3a3c"
+                palette.midlight: "#48484a"
+                palette.mid: "#48484a"
+                palette.dark: "#3a3a3c"
+
                 MenuItem {
                     text: Loc.t("eq.custom")
                     checkable: true
                     checked: panel.manualChecked
-                    onTriggered: panel.chooseManual()
+                    onTriggered: {
+                        panel.chooseManual()
+                        presetMenu.close()
+                    }
                 }
                 MenuSeparator {}
 
@@ -355,8 +381,11 @@ Item {
                         required property var modelData
                         text: modelData.title
                         checkable: true
-                        checked: modelData.checked
-                        onTriggered: panel.applyPreset(modelData.id)
+                        checked: modelData.id === panel.presetId
+                        onTriggered: {
+                            panel.applyPreset(modelData.id)
+                            presetMenu.close()
+                        }
                     }
                     onObjectAdded: (index, object) => presetMenu.insertItem(index + 2, object)
                     onObjectRemoved: (index, object) => presetMenu.removeItem(object)

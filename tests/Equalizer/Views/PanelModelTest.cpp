@@ -250,7 +250,10 @@ TEST_F(PanelModelTest, PresetMenuChecksTheCurrentPreset) {
     EXPECT_EQ(menu[0].toMap().value("title").toString(), L(QStringLiteral("eq.flat")));
     EXPECT_EQ(menu[8].toMap().value("title").toString(), QLatin1String("Hip-Hop"));
 
-    settings->setEqPreset(QStringLiteral("jazz"));
+    // An open menu keeps its items: picking a preset does not announce a new menu.
+    QSignalSpy rebuilt(&model, &EqPanelModel::presetMenuChanged);
+    model.applyPreset(QStringLiteral("jazz"));
+    EXPECT_EQ(rebuilt.count(), 0);
     EXPECT_EQ(checkedIds(), QStringList({"jazz"}));
     EXPECT_FALSE(model.manualChecked());
     settings->setEqPreset(QStringLiteral("custom"));
