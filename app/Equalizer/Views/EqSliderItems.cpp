@@ -135,6 +135,8 @@ void EqBandTrack::dragTo(double y) {
 
 void EqBandTrack::mousePressEvent(QMouseEvent* event) {
     event->accept();
+    // A list the slider sits in must not take the drag over as a flick.
+    setKeepMouseGrab(true);
     dragTo(event->position().y());
 }
 
@@ -145,6 +147,7 @@ void EqBandTrack::mouseMoveEvent(QMouseEvent* event) {
 
 void EqBandTrack::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
+    setKeepMouseGrab(false);
 }
 
 void EqBandTrack::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -227,6 +230,8 @@ void EqHSlider::dragTo(double x) {
 
 void EqHSlider::mousePressEvent(QMouseEvent* event) {
     event->accept();
+    // A list the slider sits in must not take the drag over as a flick.
+    setKeepMouseGrab(true);
     dragTo(event->position().x());
 }
 
@@ -237,6 +242,7 @@ void EqHSlider::mouseMoveEvent(QMouseEvent* event) {
 
 void EqHSlider::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
+    setKeepMouseGrab(false);
 }
 
 void EqHSlider::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -2,12 +2,16 @@
 // different parts, and a drag on a band reaches the settings.
 #include "app/Equalizer/EqualizerController.h"
 #include "app/Equalizer/FakeAudioTap.h"
+#include "app/Equalizer/Views/EqContactSheet.h"
 #include "app/Localization/L10n.h"
 #include "tests/Settings/SettingsFixture.h"
 #include "tests/support/PngWriter.h"
 #include "tests/support/QmlLoadTest.h"
 
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QQuickItem>
+#include <QTemporaryDir>
 #include <QQuickWindow>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -131,6 +135,33 @@ TEST_F(ViewLoadTest, DraggingABandWritesTheGainAndMakesThePresetManual) {
     EXPECT_EQ(settings->eqGains().value(0), 0) << "a double click resets the band";
     window.hide();
     EXPECT_TRUE(qml.noWarnings());
+}
+
+} // namespace
+} // namespace nimbrel
+
+namespace nimbrel {
+namespace {
+
+TEST(EqContactSheet, PanelWidthFollowsTheNotch) {
+    EXPECT_EQ(EqContactSheet::panelWidth(std::nullopt), 560);
+    EXPECT_EQ(EqContactSheet::panelWidth(100), 560);
+    EXPECT_EQ(EqContactSheet::panelWidth(250), 630);
+}
+
+TEST(EqContactSheet, WritesThePictureOrFails) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sheet.png"));
+    ASSERT_EQ(EqContactSheet::render(path), 0);
+    const QImage image(path);
+    ASSERT_FALSE(image.isNull());
+    // 560 points of panel and 24 of padding on each side, at the display's scale.
+    const qreal dpr = qGuiApp->devicePixelRatio();
+    EXPECT_EQ(image.width(), qRound(608 * dpr));
+
+    const QString nowhere = dir.filePath(QStringLiteral("missing/sheet.png"));
+    EXPECT_EQ(EqContactSheet::render(nowhere), 1);
+    EXPECT_FALSE(QFileInfo::exists(nowhere));
 }
 
 } // namespace
