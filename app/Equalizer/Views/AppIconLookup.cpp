@@ -72,8 +72,8 @@ QString AppIconLookup::lookup(const QString& rawKey) const {
         return {};
     QString icon;
     for (const QString& dir : m_dataDirs) {
-        const QString path = dir + QStringLiteral("/applications/") + key +
-                             QStringLiteral(".desktop");
+        const QString path =
+            dir + QStringLiteral("/applications/") + key + QStringLiteral(".desktop");
         if (!isRegularFile(path))
             continue;
         QFile file(path);
@@ -93,15 +93,14 @@ QString AppIconLookup::findIconFile(const QString& icon) const {
         return isRegularFile(icon) ? icon : QString();
     if (!Paths::isSafeComponent(icon))
         return {};
-    static const char* const sizes[] = {"48x48", "64x64", "scalable", "128x128", "256x256",
+    static const char* const sizes[] = {"48x48", "64x64",   "scalable", "128x128", "256x256",
                                         "32x32", "512x512", "24x24",    "16x16"};
     static const char* const exts[] = {".png", ".svg"};
     for (const QString& dir : m_dataDirs) {
         for (const char* size : sizes)
             for (const char* ext : exts) {
-                const QString path = dir + QStringLiteral("/icons/hicolor/") +
-                                     QLatin1String(size) + QStringLiteral("/apps/") + icon +
-                                     QLatin1String(ext);
+                const QString path = dir + QStringLiteral("/icons/hicolor/") + QLatin1String(size) +
+                                     QStringLiteral("/apps/") + icon + QLatin1String(ext);
                 if (isRegularFile(path))
                     return path;
             }

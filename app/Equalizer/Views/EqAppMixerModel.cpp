@@ -11,9 +11,8 @@
 namespace nimbrel {
 
 EqAppMixerModel::EqAppMixerModel(QObject* parent)
-    : QAbstractListModel(parent), m_icons([](const QString& key) {
-          return AppIconLookup::shared().iconUrl(key);
-      }) {
+    : QAbstractListModel(parent),
+      m_icons([](const QString& key) { return AppIconLookup::shared().iconUrl(key); }) {
     connect(QmlLocalization::instance(), &QmlLocalization::languageChanged, this,
             &EqAppMixerModel::noticeChanged);
 }
@@ -100,8 +99,8 @@ QVariant EqAppMixerModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> EqAppMixerModel::roleNames() const {
-    return {{KeyRole, "key"},         {NameRole, "name"},       {VolumeRole, "volume"},
-            {PercentRole, "percent"}, {PlayingRole, "playing"}, {IconRole, "icon"},
+    return {{KeyRole, "key"},          {NameRole, "name"},       {VolumeRole, "volume"},
+            {PercentRole, "percent"},  {PlayingRole, "playing"}, {IconRole, "icon"},
             {AdjustedRole, "adjusted"}};
 }
 

@@ -37,7 +37,8 @@ QVariant storedSettings(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    const auto values = JsonFileUserDefaults::decode(file.read(JsonFileUserDefaults::kMaxFileBytes));
+    const auto values =
+        JsonFileUserDefaults::decode(file.read(JsonFileUserDefaults::kMaxFileBytes));
     return values ? values->value(kSettingsKey) : QVariant();
 }
 

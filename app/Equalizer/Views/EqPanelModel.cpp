@@ -175,11 +175,10 @@ QVariantList EqPanelModel::presetMenu() const {
     const QString current = presetId();
     QVariantList out;
     for (const EqPreset& preset : EqPreset::all()) {
-        out << QVariantMap{
-            {QStringLiteral("id"), preset.id},
-            {QStringLiteral("title"),
-             preset.id == kFlat ? L(QStringLiteral("eq.flat")) : preset.name},
-            {QStringLiteral("checked"), preset.id == current}};
+        out << QVariantMap{{QStringLiteral("id"), preset.id},
+                           {QStringLiteral("title"),
+                            preset.id == kFlat ? L(QStringLiteral("eq.flat")) : preset.name},
+                           {QStringLiteral("checked"), preset.id == current}};
     }
     return out;
 }

@@ -129,8 +129,7 @@ public:
     // `gains` with band `band` set; a list of another length than ten becomes ten zeros
     // first.
     static QList<double> withBand(QList<double> gains, int band, double gain);
-    static Status statusFor(EqualizerController::State state, bool hasSignal,
-                            const QString& error);
+    static Status statusFor(EqualizerController::State state, bool hasSignal, const QString& error);
     static std::optional<Hint> hintFor(bool powerOn, EqualizerController::State state,
                                        bool longSilence, const QString& error);
 

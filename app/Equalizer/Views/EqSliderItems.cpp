@@ -122,9 +122,9 @@ void EqBandTrack::paint(QPainter* painter) {
     QPainterPath rim;
     rim.addRoundedRect(thumb.adjusted(0.5, 0.5, -0.5, -0.5), 5.5, 5.5);
     p.strokePath(rim, QPen(whiteAt(0.16), 1));
-    p.fillRect(QRectF(thumb.center().x() - (m_thumbW - 8) / 2, thumb.center().y() - 1,
-                      m_thumbW - 8, 2),
-               green);
+    p.fillRect(
+        QRectF(thumb.center().x() - (m_thumbW - 8) / 2, thumb.center().y() - 1, m_thumbW - 8, 2),
+        green);
 }
 
 void EqBandTrack::dragTo(double y) {
@@ -221,9 +221,9 @@ void EqHSlider::paint(QPainter* painter) {
 }
 
 void EqHSlider::dragTo(double x) {
-    const double v = EqSliderMath::hValueAt(x, width(), m_knob, m_from, m_to,
-                                            m_step > 0 ? std::optional<double>(m_step)
-                                                       : std::nullopt);
+    const double v =
+        EqSliderMath::hValueAt(x, width(), m_knob, m_from, m_to,
+                               m_step > 0 ? std::optional<double>(m_step) : std::nullopt);
     if (v != m_value)
         emit moved(v);
 }

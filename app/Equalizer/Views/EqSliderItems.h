@@ -16,8 +16,8 @@ class EqBandTrack : public QQuickPaintedItem {
     // The live level 0 … 1; below 0 hides the meter.
     Q_PROPERTY(double level READ level WRITE setLevel NOTIFY levelChanged)
     Q_PROPERTY(double range READ range WRITE setRange NOTIFY geometryOptionsChanged)
-    Q_PROPERTY(double thumbHeight READ thumbHeight WRITE setThumbHeight NOTIFY
-                   geometryOptionsChanged)
+    Q_PROPERTY(
+        double thumbHeight READ thumbHeight WRITE setThumbHeight NOTIFY geometryOptionsChanged)
     Q_PROPERTY(double thumbWidth READ thumbWidth WRITE setThumbWidth NOTIFY geometryOptionsChanged)
     // False for read-only copies (previews): no input at all.
     Q_PROPERTY(bool interactive READ interactive WRITE setInteractive NOTIFY interactiveChanged)

@@ -59,8 +59,7 @@ QString formatDb(double value) {
 }
 
 QString formatPercent(double fraction) {
-    return QString::number(static_cast<long long>(std::round(fraction * 100))) +
-           QLatin1Char('%');
+    return QString::number(static_cast<long long>(std::round(fraction * 100))) + QLatin1Char('%');
 }
 
 } // namespace nimbrel::EqSliderMath

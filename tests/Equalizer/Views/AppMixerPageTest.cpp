@@ -25,9 +25,7 @@ class ListedApps final : public AppAudio {
 public:
     QList<AppStream> streams() override { return list; }
     qint64 parentOf(qint64) override { return 1; }
-    quint64 createSession(const QString&, EqAppSlot&, EqShared&, double) override {
-        return ++next;
-    }
+    quint64 createSession(const QString&, EqAppSlot&, EqShared&, double) override { return ++next; }
     void setSessionStreams(quint64, const QSet<quint32>&) override {}
     void destroySession(quint64) override {}
 
@@ -43,7 +41,7 @@ protected:
         controller->configure(*settings);
         model.setIconSource([](const QString& key) {
             return key == QLatin1String("org.example.Player") ? QStringLiteral("file:///icon.png")
-                                                               : QString();
+                                                              : QString();
         });
         model.setControllerObject(controller.get());
     }
@@ -65,8 +63,8 @@ protected:
 };
 
 TEST_F(AppMixerPageTest, NoticeUnlessRunningWithApplications) {
-    apps.list = {AppStream{1, 200, QStringLiteral("org.example.Player"),
-                           QStringLiteral("Player"), true, true}};
+    apps.list = {AppStream{1, 200, QStringLiteral("org.example.Player"), QStringLiteral("Player"),
+                           true, true}};
     EXPECT_EQ(model.notice(), QLatin1String("power"));
     EXPECT_EQ(model.noticeText(), L(QStringLiteral("eq.mixerNeedRunning")));
     EXPECT_EQ(model.rowCount(), 0);
@@ -90,8 +88,8 @@ TEST_F(AppMixerPageTest, RunningWithNothingPlayingShowsTheSpeakerNotice) {
 }
 
 TEST_F(AppMixerPageTest, RowsCarryIconPercentAndHandVolumesToTheMixer) {
-    apps.list = {AppStream{1, 200, QStringLiteral("org.example.Player"),
-                           QStringLiteral("Player"), true, true},
+    apps.list = {AppStream{1, 200, QStringLiteral("org.example.Player"), QStringLiteral("Player"),
+                           true, true},
                  AppStream{2, 300, QStringLiteral("org.example.Quiet"), QStringLiteral("Quiet"),
                            false, true}};
     settings->setEqAppVolumes({{QStringLiteral("org.example.Quiet"), 0.125}});

@@ -49,9 +49,9 @@ TEST_F(PanelModelTest, PresetStepsWrapAndStartFromTheFirstRowWhenUnknown) {
         int step;
         const char* to;
     } const cases[] = {
-        {"flat", 1, "acoustic"},      {"flat", -1, "vocalboost"},  {"vocalboost", 1, "flat"},
-        {"custom", 1, "acoustic"},    {"custom", -1, "vocalboost"}, {"no-such", 1, "acoustic"},
-        {"rock", -1, "rnb"},          {"rock", 1, "smallspeakers"},
+        {"flat", 1, "acoustic"},   {"flat", -1, "vocalboost"},   {"vocalboost", 1, "flat"},
+        {"custom", 1, "acoustic"}, {"custom", -1, "vocalboost"}, {"no-such", 1, "acoustic"},
+        {"rock", -1, "rnb"},       {"rock", 1, "smallspeakers"},
     };
     for (const Case& c : cases) {
         settings->setEqPreset(QString::fromLatin1(c.from));
@@ -126,7 +126,9 @@ TEST_F(PanelModelTest, ResetWritesTheFiveSettingsInOrder) {
 
     QStringList order;
     auto note = [&](const char* name) {
-        return [&order, name] { order << QString::fromLatin1(name); };
+        return [&order, name] {
+            order << QString::fromLatin1(name);
+        };
     };
     QObject::connect(settings.get(), &Settings::eqGainsChanged, settings.get(), note("gains"));
     QObject::connect(settings.get(), &Settings::eqPreampChanged, settings.get(), note("preamp"));
@@ -179,8 +181,8 @@ TEST_F(PanelModelTest, AtMostOneHintAndBypassWins) {
         {true, State::Starting, true, QString()},
     };
     for (const Case& c : cases) {
-        const auto hint = EqPanelModel::hintFor(c.power, c.state, c.longSilence,
-                                                QStringLiteral("x"));
+        const auto hint =
+            EqPanelModel::hintFor(c.power, c.state, c.longSilence, QStringLiteral("x"));
         EXPECT_EQ(hint ? hint->symbol : QString(), c.symbol)
             << c.power << " " << int(c.state) << " " << c.longSilence;
     }

@@ -26,10 +26,10 @@ TEST(BandSliderMath, DeadZoneAroundZeroAndLimitsAtTheEnds) {
         double y;
         double expected;
     } const cases[] = {
-        {yFor(0), 0},         {yFor(0.49), 0},       {yFor(-0.49), 0},
-        {yFor(0.5), 0.5},     {yFor(-0.5), -0.5},    {yFor(6), 6},
-        {yFor(-6), -6},       {yFor(12), 12},        {-40, 12}, // above the travel
-        {kTrackH + 40, -12},                                   // below it
+        {yFor(0), 0},        {yFor(0.49), 0},    {yFor(-0.49), 0},
+        {yFor(0.5), 0.5},    {yFor(-0.5), -0.5}, {yFor(6), 6},
+        {yFor(-6), -6},      {yFor(12), 12},     {-40, 12}, // above the travel
+        {kTrackH + 40, -12},                                // below it
     };
     for (const Case& c : cases)
         EXPECT_NEAR(bandValueAt(c.y, kTrackH, kThumbH, kRange), c.expected, 1e-9) << "y " << c.y;
@@ -100,7 +100,7 @@ TEST(EqReadouts, DecibelsAndPercent) {
         const char* db;
         const char* percent;
     } const cases[] = {
-        {0, "+0.0dB", "0%"},       {-12, "-12.0dB", "-1200%"}, {-3.5, "-3.5dB", "-350%"},
+        {0, "+0.0dB", "0%"},      {-12, "-12.0dB", "-1200%"}, {-3.5, "-3.5dB", "-350%"},
         {0.125, "+0.1dB", "13%"}, {1.234, "+1.2dB", "123%"},  {2, "+2.0dB", "200%"},
         {1, "+1.0dB", "100%"},    {0.005, "+0.0dB", "1%"},
     };

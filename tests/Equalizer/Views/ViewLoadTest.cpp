@@ -11,8 +11,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QQuickItem>
-#include <QTemporaryDir>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -61,15 +61,23 @@ TEST_F(ViewLoadTest, PanelLoadsInEachState) {
         const char* name;
         std::function<void()> arrange;
     } const cases[] = {
-        {"defaults", [] {}},
-        {"power off", [this] { settings->setEqPowerOn(false); }},
+        {"defaults",
+         [] {
+         }},
+        {"power off",
+         [this] {
+             settings->setEqPowerOn(false);
+         }},
         {"mixer on, running",
          [this] {
              settings->setEqAppMixerEnabled(true);
              settings->setEqEnabled(true);
              tap.completeStart(true);
          }},
-        {"not available", [this] { equalizerAvailable = false; }},
+        {"not available",
+         [this] {
+             equalizerAvailable = false;
+         }},
     };
     for (const Case& c : cases) {
         c.arrange();
