@@ -3,6 +3,7 @@
 #include "app/Equalizer/EqualizerController.h"
 #include "app/Equalizer/FakeAudioTap.h"
 #include "app/Equalizer/Views/EqContactSheet.h"
+#include "app/Equalizer/Views/EqSliderItems.h"
 #include "app/Localization/L10n.h"
 #include "tests/Settings/SettingsFixture.h"
 #include "tests/support/PngWriter.h"
@@ -12,11 +13,14 @@
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 Q_IMPORT_QML_PLUGIN(NimbrelPlatformPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelLocalizationPlugin)
@@ -170,6 +174,46 @@ TEST(EqContactSheet, WritesThePictureOrFails) {
     const QString nowhere = dir.filePath(QStringLiteral("missing/sheet.png"));
     EXPECT_EQ(EqContactSheet::render(nowhere), 1);
     EXPECT_FALSE(QFileInfo::exists(nowhere));
+}
+
+} // namespace
+} // namespace nimbrel
+
+namespace nimbrel {
+namespace {
+
+// The horizontal slider under the pointer: a drag lands on a stepped value or the middle,
+// and a double click sets the middle even when the value already is the middle.
+TEST(EqHSliderInput, DragStepsAndDoubleClickSetsTheMiddle) {
+    QQuickWindow window;
+    EqHSlider slider(window.contentItem());
+    slider.setSize({130, 16});
+    slider.setFrom(-12);
+    slider.setTo(12);
+    slider.setStep(0.5);
+    slider.setKnob(11);
+    QObject::connect(&slider, &EqHSlider::moved, &slider, &EqHSlider::setValue);
+    QSignalSpy moved(&slider, &EqHSlider::moved);
+    window.resize(130, 16);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    // x for a value: knob/2 + (v − lower) / 24 × travel (119 points).
+    auto xFor = [](double v) {
+        return qRound(5.5 + (v + 12) / 24 * 119);
+    };
+    QTest::mousePress(&window, Qt::LeftButton, {}, QPoint(xFor(6), 8));
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, QPoint(xFor(6), 8));
+    ASSERT_FALSE(moved.isEmpty());
+    EXPECT_EQ(std::fmod(slider.value(), 0.5), 0.0) << slider.value();
+    EXPECT_NEAR(slider.value(), 6, 0.5);
+
+    slider.setValue(0);
+    moved.clear();
+    QTest::mouseDClick(&window, Qt::LeftButton, {}, QPoint(xFor(0), 8));
+    ASSERT_FALSE(moved.isEmpty()) << "the middle is written again";
+    EXPECT_EQ(moved.last().at(0).toDouble(), 0);
+    EXPECT_EQ(slider.value(), 0);
 }
 
 } // namespace
