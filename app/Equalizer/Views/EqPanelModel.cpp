@@ -79,17 +79,17 @@ void EqPanelModel::setControllerObject(QObject* object) {
         m_controllerBag << connect(m_controller, &EqualizerController::stateChanged, this,
                                    &EqPanelModel::changed);
         m_controllerBag << connect(m_controller, &EqualizerController::stateChanged, this,
-                                   &EqPanelModel::levelsChanged);
+                                   &EqPanelModel::updateLevels);
         m_controllerBag << connect(m_controller, &EqualizerController::hasSignalChanged, this,
                                    &EqPanelModel::changed);
         m_controllerBag << connect(m_controller, &EqualizerController::longSilenceChanged, this,
                                    &EqPanelModel::changed);
         m_controllerBag << connect(m_controller, &EqualizerController::bandLevelsChanged, this,
-                                   &EqPanelModel::levelsChanged);
+                                   &EqPanelModel::updateLevels);
     }
     emit controllerChanged();
     emit changed();
-    emit levelsChanged();
+    updateLevels();
 }
 
 bool EqPanelModel::available() const {
@@ -162,13 +162,14 @@ QColor EqPanelModel::hintColor() const {
     return h ? h->color : QColor(Qt::transparent);
 }
 
-QVariantList EqPanelModel::levelsVariant() const {
-    QVariantList out;
-    if (!m_controller || m_controller->state() != EqualizerController::State::Running)
-        return out;
-    for (const float level : m_controller->bandLevels())
-        out << double(level);
-    return out;
+void EqPanelModel::updateLevels() {
+    // Read by ten bindings at the analyser's rate: built once per update.
+    m_levels.clear();
+    if (m_controller && m_controller->state() == EqualizerController::State::Running) {
+        for (const float level : m_controller->bandLevels())
+            m_levels << double(level);
+    }
+    emit levelsChanged();
 }
 
 QVariantList EqPanelModel::presetMenu() const {

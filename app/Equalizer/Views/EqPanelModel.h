@@ -96,7 +96,7 @@ public:
     QString hintSymbol() const;
     QString hintText() const;
     QColor hintColor() const;
-    QVariantList levelsVariant() const;
+    QVariantList levelsVariant() const { return m_levels; }
     QVariantList presetMenu() const;
     bool manualChecked() const { return presetId() == QLatin1String("custom"); }
     QStringList bandLabels() const;
@@ -152,12 +152,14 @@ private:
     void showEqPage();
     void hideEqPage();
     void mixerSwitched();
+    void updateLevels();
 
     QPointer<Settings> m_settings;
     QPointer<EqualizerController> m_controller;
     QList<QMetaObject::Connection> m_settingsBag;
     QList<QMetaObject::Connection> m_controllerBag;
     std::optional<bool> m_lastMixer;
+    QVariantList m_levels;
     int m_page = 0;
     bool m_pageAnimated = false;
 };
