@@ -18,6 +18,14 @@ Column {
 
     signal edited(real value)
 
+    // What the track shows: a preset, a reset or another view moves the thumb smoothly; a
+    // drag moves it at once.
+    property real shown: value
+    Behavior on shown {
+        enabled: !track.pressed
+        NumberAnimation { duration: 250; easing.type: Easing.OutCubic }
+    }
+
     spacing: 3
 
     Text {
@@ -29,9 +37,11 @@ Column {
     }
 
     EqBandTrack {
+        id: track
+
         width: band.colW
         height: band.trackH
-        value: band.value
+        value: band.shown
         level: band.level
         range: band.range
         thumbHeight: band.thumbH

@@ -133,10 +133,18 @@ void EqBandTrack::dragTo(double y) {
         emit edited(v);
 }
 
+void EqBandTrack::setPressed(bool on) {
+    if (on == m_pressed)
+        return;
+    m_pressed = on;
+    emit pressedChanged();
+}
+
 void EqBandTrack::mousePressEvent(QMouseEvent* event) {
     event->accept();
     // A list the slider sits in must not take the drag over as a flick.
     setKeepMouseGrab(true);
+    setPressed(true);
     dragTo(event->position().y());
 }
 
@@ -148,6 +156,11 @@ void EqBandTrack::mouseMoveEvent(QMouseEvent* event) {
 void EqBandTrack::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
     setKeepMouseGrab(false);
+    setPressed(false);
+}
+
+void EqBandTrack::mouseUngrabEvent() {
+    setPressed(false);
 }
 
 void EqBandTrack::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -228,10 +241,18 @@ void EqHSlider::dragTo(double x) {
         emit moved(v);
 }
 
+void EqHSlider::setPressed(bool on) {
+    if (on == m_pressed)
+        return;
+    m_pressed = on;
+    emit pressedChanged();
+}
+
 void EqHSlider::mousePressEvent(QMouseEvent* event) {
     event->accept();
     // A list the slider sits in must not take the drag over as a flick.
     setKeepMouseGrab(true);
+    setPressed(true);
     dragTo(event->position().x());
 }
 
@@ -243,6 +264,11 @@ void EqHSlider::mouseMoveEvent(QMouseEvent* event) {
 void EqHSlider::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
     setKeepMouseGrab(false);
+    setPressed(false);
+}
+
+void EqHSlider::mouseUngrabEvent() {
+    setPressed(false);
 }
 
 void EqHSlider::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -21,6 +21,8 @@ class EqBandTrack : public QQuickPaintedItem {
     Q_PROPERTY(double thumbWidth READ thumbWidth WRITE setThumbWidth NOTIFY geometryOptionsChanged)
     // False for read-only copies (previews): no input at all.
     Q_PROPERTY(bool interactive READ interactive WRITE setInteractive NOTIFY interactiveChanged)
+    // Held by the pointer: the value follows the drag without animation.
+    Q_PROPERTY(bool pressed READ isPressed NOTIFY pressedChanged)
 
 public:
     explicit EqBandTrack(QQuickItem* parent = nullptr);
@@ -37,6 +39,7 @@ public:
     void setThumbWidth(double w);
     bool interactive() const { return m_interactive; }
     void setInteractive(bool on);
+    bool isPressed() const { return m_pressed; }
 
     void paint(QPainter* painter) override;
 
@@ -45,6 +48,7 @@ signals:
     void levelChanged();
     void geometryOptionsChanged();
     void interactiveChanged();
+    void pressedChanged();
     // The user moved the gain to `value` (only when it differs from the current one).
     void edited(double value);
 
@@ -53,9 +57,11 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseUngrabEvent() override;
 
 private:
     void dragTo(double y);
+    void setPressed(bool on);
 
     double m_value = 0;
     double m_level = -1;
@@ -63,6 +69,7 @@ private:
     double m_thumbH = 24;
     double m_thumbW = 22;
     bool m_interactive = true;
+    bool m_pressed = false;
 };
 
 // A compact horizontal slider: a thin track, a centre mark and a round knob. A drag sets
@@ -77,6 +84,8 @@ class EqHSlider : public QQuickPaintedItem {
     // 0: continuous.
     Q_PROPERTY(double step READ step WRITE setStep NOTIFY optionsChanged)
     Q_PROPERTY(double knob READ knob WRITE setKnob NOTIFY optionsChanged)
+    // Held by the pointer: the value follows the drag without animation.
+    Q_PROPERTY(bool pressed READ isPressed NOTIFY pressedChanged)
 
 public:
     explicit EqHSlider(QQuickItem* parent = nullptr);
@@ -91,12 +100,14 @@ public:
     void setStep(double v);
     double knob() const { return m_knob; }
     void setKnob(double v);
+    bool isPressed() const { return m_pressed; }
 
     void paint(QPainter* painter) override;
 
 signals:
     void valueChanged();
     void optionsChanged();
+    void pressedChanged();
     // The user set `value`; after a double click also when it is the value already held.
     void moved(double value);
 
@@ -105,15 +116,18 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseUngrabEvent() override;
 
 private:
     void dragTo(double x);
+    void setPressed(bool on);
 
     double m_value = 0;
     double m_from = 0;
     double m_to = 1;
     double m_step = 0;
     double m_knob = 11;
+    bool m_pressed = false;
 };
 
 } // namespace nimbrel

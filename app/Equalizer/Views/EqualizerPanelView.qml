@@ -234,9 +234,12 @@ Item {
                     width: parent.width
                     spacing: 8
                     opacity: panel.powerOn ? 1 : 0.45
+                    Behavior on opacity { NumberAnimation { duration: 250 } }
 
                     Chip { label: true; text: Loc.t("eq.preampShort") }
                     EqHSlider {
+                        id: preampSlider
+
                         anchors.verticalCenter: parent.verticalCenter
                         width: 130
                         height: 16
@@ -245,6 +248,10 @@ Item {
                         step: 0.5
                         knob: 11
                         value: panel.preamp
+                        Behavior on value {
+                            enabled: !preampSlider.pressed
+                            NumberAnimation { duration: 250; easing.type: Easing.OutCubic }
+                        }
                         onMoved: value => panel.setPreamp(value)
                     }
                     Chip { text: panel.preampText }
@@ -262,6 +269,8 @@ Item {
                         font.bold: true
                     }
                     EqHSlider {
+                        id: balanceSlider
+
                         anchors.verticalCenter: parent.verticalCenter
                         width: 76
                         height: 16
@@ -269,6 +278,10 @@ Item {
                         to: 1
                         knob: 11
                         value: panel.balance
+                        Behavior on value {
+                            enabled: !balanceSlider.pressed
+                            NumberAnimation { duration: 250; easing.type: Easing.OutCubic }
+                        }
                         onMoved: value => panel.setBalance(value)
                     }
                     Text {
@@ -285,9 +298,12 @@ Item {
                     width: parent.width
                     spacing: 8
                     opacity: panel.powerOn ? 1 : 0.45
+                    Behavior on opacity { NumberAnimation { duration: 250 } }
 
                     Chip { label: true; text: Loc.t("eq.spatial") }
                     EqHSlider {
+                        id: widthSlider
+
                         anchors.verticalCenter: parent.verticalCenter
                         width: 130
                         height: 16
@@ -296,6 +312,10 @@ Item {
                         step: 0.05
                         knob: 11
                         value: panel.stereoWidth
+                        Behavior on value {
+                            enabled: !widthSlider.pressed
+                            NumberAnimation { duration: 250; easing.type: Easing.OutCubic }
+                        }
                         onMoved: value => panel.setWidth(value)
                     }
                     Chip { text: panel.widthText }
@@ -309,6 +329,7 @@ Item {
                     anchors.horizontalCenter: parent.horizontalCenter
                     spacing: 5
                     opacity: panel.powerOn ? 1 : 0.45
+                    Behavior on opacity { NumberAnimation { duration: 250 } }
                     layer.enabled: bandRow.GraphicsInfo.api !== GraphicsInfo.Software
 
                     Repeater {
