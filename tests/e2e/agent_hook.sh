@@ -27,6 +27,12 @@ pixel() {
     import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
         sed -n '2p' | sed -E 's/^[^(]*\(([0-9]+),([0-9]+),([0-9]+).*/\1,\2,\3/'
 }
+# Pixels near the agent view's "done" green (its glyph, its tile's rim) in the island's area.
+done_green() {
+    import -window root png:- 2>/dev/null |
+        convert - -crop 700x260+610+0 +repage -fuzz 15% -fill white -opaque "rgb(89,219,128)" \
+            -fill black +opaque white -format "%[fx:round(mean*w*h)]" info:
+}
 xsetroot -solid '#3060a0'
 # No agent sound: without a sound server, setting up audio can hold the program up for
 # longer than the peek lasts.
@@ -51,13 +57,16 @@ sleep 1
 "$nimbrel" hook --agent claude --event Stop --session s1 --project /tmp/p --message "Done" ||
     fail "hook failed"
 for _ in $(seq 60); do [ "$(pixel 960 195)" = "0,0,0" ] && break; sleep 0.1; done
-[ -z "$shots" ] || import -window root "$shots/agent-peek.png"
 grep -q "AgentMonitor: alert done" "$work/log" || fail "no alert for the finished agent"
 [ "$(pixel 960 195)" = "0,0,0" ] || fail "the island did not peek ($(pixel 960 195))"
+# The peek shows the agent view: its green tile with the check, once it has faded in.
+for _ in $(seq 20); do [ "$(done_green)" -ge 40 ] && break; sleep 0.1; done
+[ -z "$shots" ] || import -window root "$shots/agent-peek.png"
+[ "$(done_green)" -ge 40 ] || fail "the peek does not show the agent view ($(done_green) green pixels)"
 
 kill -TERM "$pid"
 status=0
 wait "$pid" || status=$?
 pid=
 [ "$status" -eq 0 ] || fail "exit status $status"
-echo "ok: queued while stopped and drained at start; a finished agent peeks"
+echo "ok: queued while stopped and drained at start; a finished agent peeks with the agent view"

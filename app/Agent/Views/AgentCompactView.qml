@@ -65,10 +65,10 @@ Item {
             }
             Text {
                 objectName: "summary"
-                Layout.preferredWidth: implicitWidth
+                Layout.preferredWidth: Math.ceil(implicitWidth)
                 Layout.minimumWidth: 0
                 Layout.fillWidth: true
-                Layout.maximumWidth: implicitWidth
+                Layout.maximumWidth: Math.ceil(implicitWidth)
                 text: list.compactText
                 color: "white"
                 font.pixelSize: 11

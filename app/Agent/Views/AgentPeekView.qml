@@ -78,7 +78,7 @@ Item {
                 Text {
                     objectName: "project"
                     visible: view.lines.showProject
-                    Layout.preferredWidth: implicitWidth
+                    Layout.preferredWidth: Math.ceil(implicitWidth)
                     Layout.minimumWidth: Math.min(implicitWidth, 40)
                     text: view.project
                     color: Qt.rgba(1, 1, 1, 0.85)
@@ -99,7 +99,7 @@ Item {
                     objectName: "title"
                     visible: view.lines.showTitle
                     Layout.fillWidth: true
-                    Layout.maximumWidth: implicitWidth
+                    Layout.maximumWidth: Math.ceil(implicitWidth)
                     Layout.minimumWidth: 0
                     text: view.title
                     color: Qt.rgba(1, 1, 1, 0.6)

@@ -32,7 +32,7 @@ RowLayout {
             Text {
                 objectName: "name"
                 Layout.fillWidth: true
-                Layout.maximumWidth: implicitWidth
+                Layout.maximumWidth: Math.ceil(implicitWidth)
                 Layout.minimumWidth: Math.min(implicitWidth, 24)
                 text: line.row.name
                 color: "white"
@@ -43,11 +43,13 @@ RowLayout {
             }
             AgentTag {
                 objectName: "agentTag"
+                Layout.minimumWidth: implicitWidth
                 text: line.row.agent
                 tint: Qt.rgba(1, 1, 1, 0.5)
             }
             AgentTag {
                 objectName: "modelTag"
+                Layout.minimumWidth: implicitWidth
                 visible: line.row.model !== ""
                 text: line.row.model
                 tint: Qt.rgba(0.30, 0.78, 1.00, 0.9)
