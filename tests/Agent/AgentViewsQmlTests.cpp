@@ -162,6 +162,31 @@ TEST_F(AgentViews, PanelListsRowsAndTheRest) {
     EXPECT_TRUE(qml.noWarnings());
 }
 
+TEST_F(AgentViews, CompactSummaryShrinksBeforeItIsCut) {
+    window.show();
+    AgentSessionList waiting({session("a", AgentState::waiting, "a"), session("b", AgentState::waiting, "b"),
+                              session("c", AgentState::working, "c")});
+    const auto summarySize = [&](double width) {
+        QQuickItem* view = make("AgentCompactView.qml", {{"previewSessions", object(&waiting)}},
+                                {width, 32});
+        EXPECT_TRUE(view);
+        auto* summary = view ? view->findChild<QQuickItem*>("summary") : nullptr;
+        EXPECT_TRUE(summary);
+        if (!summary)
+            return 0;
+        EXPECT_EQ(summary->property("text").toString(), "2 need input");
+        EXPECT_EQ(summary->property("lineCount").toInt(), 1);
+        view->setVisible(false);
+        const QVariant info = summary->property("fontInfo");
+        return info.toMap().value("pixelSize").toInt();
+    };
+    EXPECT_EQ(summarySize(220), 11);
+    const int squeezed = summarySize(100);
+    EXPECT_LT(squeezed, 11);
+    EXPECT_GE(squeezed, 6) << "no smaller than half its size";
+    EXPECT_TRUE(qml.noWarnings());
+}
+
 TEST_F(AgentViews, CompactPanelDimsZeroWhenNothingIsBusy) {
     window.show();
     AgentSessionList registered({session("r", AgentState::registered, "x")});
