@@ -273,16 +273,15 @@ TEST_F(AgentSheet, EveryViewDrawsOnTheSheet) {
 
     test::QmlLoadTest qml;
     auto* root = qobject_cast<QQuickItem*>(qml.createFromSource(
-        kSheetQml,
-        {{"settings", QVariant::fromValue<QObject*>(settings.get())},
-         {"seven", QVariant::fromValue<QObject*>(&seven)},
-         {"none", QVariant::fromValue<QObject*>(&none)},
-         {"compactLists", QVariantList{QVariant::fromValue<QObject*>(&needInput),
-                                       QVariant::fromValue<QObject*>(&working),
-                                       QVariant::fromValue<QObject*>(&done),
-                                       QVariant::fromValue<QObject*>(&ready)}},
-         {"compactNames", QStringList{"2 waiting, 1 working", "working", "done + registered",
-                                      "registered only"}}}));
+        kSheetQml, {{"settings", QVariant::fromValue<QObject*>(settings.get())},
+                    {"seven", QVariant::fromValue<QObject*>(&seven)},
+                    {"none", QVariant::fromValue<QObject*>(&none)},
+                    {"compactLists", QVariantList{QVariant::fromValue<QObject*>(&needInput),
+                                                  QVariant::fromValue<QObject*>(&working),
+                                                  QVariant::fromValue<QObject*>(&done),
+                                                  QVariant::fromValue<QObject*>(&ready)}},
+                    {"compactNames", QStringList{"2 waiting, 1 working", "working",
+                                                 "done + registered", "registered only"}}}));
     ASSERT_TRUE(root) << qml.warnings().join('\n').toStdString();
 
     QQuickWindow window;
@@ -303,15 +302,18 @@ TEST_F(AgentSheet, EveryViewDrawsOnTheSheet) {
         const QRectF r = item->mapRectToScene(item->boundingRect());
         return QRectF(r.topLeft() * dpr, r.size() * dpr).toAlignedRect();
     };
-    const auto bright = [](QRgb p) { return std::min({qRed(p), qGreen(p), qBlue(p)}) >= 110; };
+    const auto bright = [](QRgb p) {
+        return std::min({qRed(p), qGreen(p), qBlue(p)}) >= 110;
+    };
 
     QList<QQuickItem*> cells;
     collect(*root, QStringLiteral("cell"), cells);
     ASSERT_EQ(cells.size(), 14 + 4 + 5 + 4);
     for (QQuickItem* cell : cells) {
         const QRect area = devicePixels(cell);
-        EXPECT_GT(countWhere(frame, area, [](QRgb p) { return qRed(p) + qGreen(p) + qBlue(p) > 150; }),
-                  10)
+        EXPECT_GT(
+            countWhere(frame, area, [](QRgb p) { return qRed(p) + qGreen(p) + qBlue(p) > 150; }),
+            10)
             << "an empty cell at " << area.x() << "," << area.y();
     }
 

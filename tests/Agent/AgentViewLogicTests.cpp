@@ -59,11 +59,12 @@ TEST(AgentFormat, ElapsedTimeInWholeUnits) {
     const struct {
         double seconds;
         const char* text;
-    } cases[] = {
-        {0, "0s"},      {0.99, "0s"},    {42.7, "42s"},   {59, "59s"},    {60, "1m"},
-        {3599, "59m"},  {3600, "1h0m"},  {3725, "1h2m"},  {7500, "2h5m"}, {90000, "25h0m"},
-        {-5, "0s"}, // a start in the future
-    };
+    } cases[] =
+        {
+            {0, "0s"},      {0.99, "0s"},     {42.7, "42s"},  {59, "59s"},
+            {60, "1m"},     {3599, "59m"},    {3600, "1h0m"}, {3725, "1h2m"},
+            {7500, "2h5m"}, {90000, "25h0m"}, {-5, "0s"}, // a start in the future
+        };
     for (const auto& c : cases)
         EXPECT_EQ(AgentFormat::elapsedString(kNow - c.seconds, kNow), c.text) << c.seconds;
 }
@@ -73,9 +74,16 @@ TEST(AgentFormat, TokenCountsWithOneDecimal) {
         std::int64_t n;
         const char* text;
     } cases[] = {
-        {0, "0"},           {999, "999"},         {1000, "1.0k"},        {1049, "1.0k"},
-        {128400, "128.4k"}, {999950, "1000.0k"},  {999999, "1000.0k"},   {1000000, "1.0M"},
-        {1500000, "1.5M"},  {2'345'678'901, "2345.7M"},
+        {0, "0"},
+        {999, "999"},
+        {1000, "1.0k"},
+        {1049, "1.0k"},
+        {128400, "128.4k"},
+        {999950, "1000.0k"},
+        {999999, "1000.0k"},
+        {1000000, "1.0M"},
+        {1500000, "1.5M"},
+        {2'345'678'901, "2345.7M"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(AgentFormat::tokenString(c.n), c.text) << c.n;
@@ -202,9 +210,9 @@ TEST(AgentPanelScroll, ThumbFollowsTheList) {
         bool visible;
         double height, offset;
     } cases[] = {
-        {0, 100, 100, false, 0, 0},     // fits
-        {0, 101, 100, false, 0, 0},     // overflows by a point
-        {0, 100, 0, false, 0, 0},       // no viewport
+        {0, 100, 100, false, 0, 0}, // fits
+        {0, 101, 100, false, 0, 0}, // overflows by a point
+        {0, 100, 0, false, 0, 0},   // no viewport
         {0, 300, 100, true, 100.0 / 3, 0},
         {-100, 300, 100, true, 100.0 / 3, (100 - 100.0 / 3) / 2},
         {-200, 300, 100, true, 100.0 / 3, 100 - 100.0 / 3}, // at the bottom
@@ -383,7 +391,7 @@ TEST_F(ListModel, FollowsSettingsAndLanguage) {
 
 TEST_F(ListModel, SpeaksOnlyWhenWhatItShowsMoves) {
     QSignalSpy changed(&model, &AgentListModel::contentChanged);
-    model.setNow(kNow + 0.5); // every row still reads 30s
+    model.setNow(kNow + 0.5);          // every row still reads 30s
     settings->setAgentShowModel(true); // the value it had
     EXPECT_EQ(changed.count(), 0);
     model.setNow(kNow + 1);

@@ -100,7 +100,8 @@ TEST_F(AgentViews, EveryComponentLoadsWithoutWarnings) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        EXPECT_TRUE(make(c.file, c.properties, {300, 200})) << qml.warnings().join('\n').toStdString();
+        EXPECT_TRUE(make(c.file, c.properties, {300, 200}))
+            << qml.warnings().join('\n').toStdString();
     }
     QTest::qWait(50); // animations and the panel's timer get going
     EXPECT_TRUE(qml.noWarnings());
@@ -120,9 +121,9 @@ TEST_F(AgentViews, PeekSecondLineShowsOnlyWhatIsKnown) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.title) + "|" + c.project);
-        QQuickItem* peek = make("AgentPeekView.qml",
-                                {{"agentState", "waiting"}, {"title", c.title}, {"project", c.project}},
-                                {400, 70});
+        QQuickItem* peek = make(
+            "AgentPeekView.qml",
+            {{"agentState", "waiting"}, {"title", c.title}, {"project", c.project}}, {400, 70});
         ASSERT_TRUE(peek);
         EXPECT_EQ(shown(*peek, "folder"), c.folder);
         EXPECT_EQ(shown(*peek, "separator"), c.separator);
@@ -141,9 +142,9 @@ TEST_F(AgentViews, PanelListsRowsAndTheRest) {
     for (const char* id : {"a", "b", "c", "d", "e", "f", "g"})
         seven.push_back(session(id, AgentState::working, id));
     AgentSessionList list(std::move(seven));
-    QQuickItem* panel = make("AgentMonitorView.qml",
-                             {{"settings", object(settings.get())}, {"previewSessions", object(&list)}},
-                             {360, 220});
+    QQuickItem* panel = make(
+        "AgentMonitorView.qml",
+        {{"settings", object(settings.get())}, {"previewSessions", object(&list)}}, {360, 220});
     ASSERT_TRUE(panel);
     EXPECT_EQ(shown(*panel, "name"), 5);
     EXPECT_EQ(shown(*panel, "more"), 1);
@@ -153,9 +154,9 @@ TEST_F(AgentViews, PanelListsRowsAndTheRest) {
     EXPECT_EQ(shown(*panel, "elapsed"), 5) << "times in state, from the panel's own timer";
 
     AgentSessionList none;
-    QQuickItem* empty = make("AgentMonitorView.qml",
-                             {{"settings", object(settings.get())}, {"previewSessions", object(&none)}},
-                             {360, 220});
+    QQuickItem* empty = make(
+        "AgentMonitorView.qml",
+        {{"settings", object(settings.get())}, {"previewSessions", object(&none)}}, {360, 220});
     ASSERT_TRUE(empty);
     EXPECT_EQ(shown(*empty, "empty"), 1);
     EXPECT_EQ(shown(*empty, "list"), 0);
@@ -164,11 +165,12 @@ TEST_F(AgentViews, PanelListsRowsAndTheRest) {
 
 TEST_F(AgentViews, CompactSummaryShrinksBeforeItIsCut) {
     window.show();
-    AgentSessionList waiting({session("a", AgentState::waiting, "a"), session("b", AgentState::waiting, "b"),
+    AgentSessionList waiting({session("a", AgentState::waiting, "a"),
+                              session("b", AgentState::waiting, "b"),
                               session("c", AgentState::working, "c")});
     const auto summarySize = [&](double width) {
-        QQuickItem* view = make("AgentCompactView.qml", {{"previewSessions", object(&waiting)}},
-                                {width, 32});
+        QQuickItem* view =
+            make("AgentCompactView.qml", {{"previewSessions", object(&waiting)}}, {width, 32});
         EXPECT_TRUE(view);
         auto* summary = view ? view->findChild<QQuickItem*>("summary") : nullptr;
         EXPECT_TRUE(summary);
@@ -190,9 +192,9 @@ TEST_F(AgentViews, CompactSummaryShrinksBeforeItIsCut) {
 TEST_F(AgentViews, CompactPanelDimsZeroWhenNothingIsBusy) {
     window.show();
     AgentSessionList registered({session("r", AgentState::registered, "x")});
-    QQuickItem* compact = make("AgentMonitorView.qml",
-                               {{"compact", true}, {"previewSessions", object(&registered)}},
-                               {80, 80});
+    QQuickItem* compact =
+        make("AgentMonitorView.qml", {{"compact", true}, {"previewSessions", object(&registered)}},
+             {80, 80});
     ASSERT_TRUE(compact);
     auto* count = compact->findChild<QQuickItem*>("compactCount");
     ASSERT_TRUE(count);

@@ -70,8 +70,9 @@ void AgentGlyphItem::setPhase(double phase) {
 
 void AgentGlyphItem::paint(QPainter* painter) {
     const QPointF c = boundingRect().center();
-    AgentGlyphs::paint(*painter, m_glyph, QRectF(c.x() - m_size / 2, c.y() - m_size / 2, m_size, m_size),
-                       m_color, m_phase);
+    AgentGlyphs::paint(*painter, m_glyph,
+                       QRectF(c.x() - m_size / 2, c.y() - m_size / 2, m_size, m_size), m_color,
+                       m_phase);
 }
 
 } // namespace nimbrel

@@ -159,8 +159,7 @@ double waitingBarOpacity(double phase) {
     return 1.0 - 0.82 * std::clamp(phase, 0.0, 1.0);
 }
 
-void paint(QPainter& painter, Glyph glyph, const QRectF& frame, const QColor& color,
-           double phase) {
+void paint(QPainter& painter, Glyph glyph, const QRectF& frame, const QColor& color, double phase) {
     const double s = std::min(frame.width(), frame.height());
     const QPointF c = frame.center();
     painter.save();

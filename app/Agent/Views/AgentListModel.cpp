@@ -119,8 +119,8 @@ void AgentListModel::refresh() {
     const QString compact = AgentPanel::compactText(counts);
     // Views re-create their rows on every announcement: say something only when it moved.
     if (count == m_count && summary.applies == m_summaryApplies && state == m_summaryState &&
-        color == m_summaryColor && compact == m_compactText && rows == m_rows &&
-        chips == m_chips && content.tokenTotal == m_tokenTotal && content.more == m_moreText)
+        color == m_summaryColor && compact == m_compactText && rows == m_rows && chips == m_chips &&
+        content.tokenTotal == m_tokenTotal && content.more == m_moreText)
         return;
     m_count = count;
     m_summaryApplies = summary.applies;

@@ -71,9 +71,10 @@ Content build(const std::vector<AgentSession>& sessions, const Options& options,
     std::int64_t totalTokens = 0;
     for (const AgentSession& s : sessions) {
         // Saturating: the total is a display figure, never a wrapped negative one.
-        totalTokens = s.tokens > 0 && totalTokens > std::numeric_limits<std::int64_t>::max() - s.tokens
-                          ? std::numeric_limits<std::int64_t>::max()
-                          : totalTokens + std::max<std::int64_t>(0, s.tokens);
+        totalTokens =
+            s.tokens > 0 && totalTokens > std::numeric_limits<std::int64_t>::max() - s.tokens
+                ? std::numeric_limits<std::int64_t>::max()
+                : totalTokens + std::max<std::int64_t>(0, s.tokens);
     }
     for (std::size_t i = 0; i < visible; ++i) {
         const AgentSession& s = sessions[i];
@@ -104,8 +105,8 @@ Content build(const std::vector<AgentSession>& sessions, const Options& options,
     if (options.showTokens && totalTokens >= 1)
         content.tokenTotal = QStringLiteral("Σ ") + AgentFormat::tokenString(totalTokens);
     if (sessions.size() > visible)
-        content.more = L(QStringLiteral("agent.more"),
-                         {static_cast<qulonglong>(sessions.size() - visible)});
+        content.more =
+            L(QStringLiteral("agent.more"), {static_cast<qulonglong>(sessions.size() - visible)});
     return content;
 }
 
@@ -150,8 +151,8 @@ std::vector<AgentSession> previewSamples(double createdAt) {
     return {
         sample("p1", AgentKind::claude, "/Users/me/nimbrel", AgentState::waiting,
                "Sửa hoặc xác nhận?", "Opus 4.8", 42, 128400),
-        sample("p2", AgentKind::codex, "/Users/me/landing", AgentState::working,
-               "Đang biên dịch…", "GPT-5", 7, 31200),
+        sample("p2", AgentKind::codex, "/Users/me/landing", AgentState::working, "Đang biên dịch…",
+               "GPT-5", 7, 31200),
         sample("p3", AgentKind::gemini, "/Users/me/api", AgentState::done, "All done!",
                "Gemini 2.5", 120, 9800),
     };

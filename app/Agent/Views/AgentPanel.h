@@ -48,13 +48,13 @@ struct Options {
 struct Row {
     QString id;
     AgentState state = AgentState::registered;
-    QString name;       // project name, else title, else the agent's short name
-    QString agent;      // the agent's short name, for its tag
-    QString model;      // empty: no model tag
-    QString activity;   // empty: no activity line
-    QString stateLabel; // the state's short label
-    QString elapsed;    // empty: not shown
-    QString tokens;     // empty: not shown
+    QString name;         // project name, else title, else the agent's short name
+    QString agent;        // the agent's short name, for its tag
+    QString model;        // empty: no model tag
+    QString activity;     // empty: no activity line
+    QString stateLabel;   // the state's short label
+    QString elapsed;      // empty: not shown
+    QString tokens;       // empty: not shown
     bool divider = false; // a divider follows this row
 };
 
@@ -64,7 +64,7 @@ struct Chip {
 };
 
 struct Content {
-    std::vector<Row> rows;  // the visible sessions, in list order
+    std::vector<Row> rows;   // the visible sessions, in list order
     std::vector<Chip> chips; // working, waiting, done: those with at least one session
     QString tokenTotal;      // "Σ 141.2k"; empty when hidden or zero
     QString more;            // "+2 more"; empty when every session is listed

@@ -2,8 +2,8 @@
 
 #include "app/Localization/L10n.h"
 
-#include <cmath>
 #include <charconv>
+#include <cmath>
 
 namespace nimbrel {
 
@@ -53,7 +53,8 @@ QString AgentFormat::tokenString(std::int64_t n) {
     const bool millions = n >= 1000000;
     const double value = static_cast<double>(n) / (millions ? 1000000.0 : 1000.0);
     char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 1);
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 1);
     return QString::fromLatin1(buffer, end.ptr - buffer) + (millions ? u'M' : u'k');
 }
 
