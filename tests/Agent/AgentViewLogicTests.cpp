@@ -319,6 +319,29 @@ TEST(AgentGlyphs, ShapesSpanTheirRectangles) {
     EXPECT_LT(half.y(), 68);
 }
 
+TEST(AgentGlyphs, ContinuousCornersSpanTheRectangleAndFitTheirRadius) {
+    const struct {
+        QRectF rect;
+        double radius;
+    } cases[] = {{{0, 0, 42, 42}, 11}, {{5, 7, 100, 30}, 8}, {{0, 0, 10, 10}, 20}};
+    for (const auto& c : cases) {
+        const QPainterPath path = AgentGlyphs::continuousRoundedRect(c.rect, c.radius);
+        EXPECT_TRUE(path.boundingRect().adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(c.rect) &&
+                    c.rect.adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(path.boundingRect()))
+            << c.radius;
+        EXPECT_TRUE(path.contains(c.rect.center()));
+        // Each corner is cut: its own point is outside, the edges' middles are inside.
+        const double r = std::min(c.radius, std::min(c.rect.width(), c.rect.height()) / 2 / 1.529);
+        for (const QPointF& corner :
+             {c.rect.topLeft(), c.rect.topRight(), c.rect.bottomLeft(), c.rect.bottomRight()}) {
+            const QPointF inward =
+                (c.rect.center() - corner) / QLineF(c.rect.center(), corner).length();
+            EXPECT_FALSE(path.contains(corner + inward * 0.2 * r)) << c.radius;
+            EXPECT_TRUE(path.contains(corner + inward * 0.6 * r)) << c.radius;
+        }
+    }
+}
+
 // Pixels of `glyph` drawn in white at 48 px on black at `phase`, inside `region`.
 int litPixels(AgentGlyphs::Glyph glyph, double phase, const QRect& region) {
     QImage image(48, 48, QImage::Format_ARGB32_Premultiplied);

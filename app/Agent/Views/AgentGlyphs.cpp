@@ -117,6 +117,38 @@ QPainterPath folderPath(const QRectF& rect) {
     return p;
 }
 
+QPainterPath continuousRoundedRect(const QRectF& rect, double radius) {
+    // The corner reaches this many radii along each edge; the curve is three cubic pieces
+    // per corner, mirrored about the corner's diagonal.
+    constexpr double kReach = 1.52866483;
+    const double r = std::clamp(radius, 0.0, std::min(rect.width(), rect.height()) / 2 / kReach);
+    QPainterPath p;
+    if (r <= 0) {
+        p.addRect(rect);
+        return p;
+    }
+    // One corner in coordinates measured from the corner inward along the two edges: `u`
+    // along the edge the path arrives on, `v` along the one it leaves on.
+    const auto corner = [&p, r](QPointF at, QPointF alongIn, QPointF alongOut) {
+        const auto pt = [&](double u, double v) {
+            return at - alongIn * (u * r) + alongOut * (v * r);
+        };
+        p.lineTo(pt(1.52866483, 0));
+        p.cubicTo(pt(1.08849323, 0), pt(0.86840689, 0.00111882), pt(0.63149399, 0.07491100));
+        p.cubicTo(pt(0.37282392, 0.16906013), pt(0.16906013, 0.37282392),
+                  pt(0.07491100, 0.63149399));
+        p.cubicTo(pt(0.00111882, 0.86840689), pt(0, 1.08849323), pt(0, 1.52866483));
+    };
+    const double l = rect.left(), t = rect.top(), rr = rect.right(), b = rect.bottom();
+    p.moveTo(l + kReach * r, t);
+    corner({rr, t}, {1, 0}, {0, 1});  // top right: arriving rightwards, leaving downwards
+    corner({rr, b}, {0, 1}, {-1, 0}); // bottom right
+    corner({l, b}, {-1, 0}, {0, -1}); // bottom left
+    corner({l, t}, {0, -1}, {1, 0});  // top left
+    p.closeSubpath();
+    return p;
+}
+
 QPainterPath trimmed(const QPainterPath& path, double fraction) {
     QPainterPath out;
     if (path.elementCount() == 0 || !(fraction > 0))
@@ -170,10 +202,10 @@ void paint(QPainter& painter, Glyph glyph, const QRectF& frame, const QColor& co
         painter.translate(c);
         painter.setPen(strokePen(color, g.lineWidth, Qt::FlatCap, Qt::MiterJoin));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(g.outline, g.outlineRadius, g.outlineRadius);
+        painter.drawPath(continuousRoundedRect(g.outline, g.outlineRadius));
         painter.setPen(Qt::NoPen);
         painter.setBrush(color);
-        painter.drawRoundedRect(g.die, g.dieRadius, g.dieRadius);
+        painter.drawPath(continuousRoundedRect(g.die, g.dieRadius));
         for (const QRectF& pin : g.pins)
             painter.drawPath(capsule(pin));
         break;

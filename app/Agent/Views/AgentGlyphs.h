@@ -41,6 +41,10 @@ QPainterPath bubblePath(const QRectF& rect);
 QPainterPath checkPath(const QRectF& rect);
 // Closed folder with a slanted tab at the top left.
 QPainterPath folderPath(const QRectF& rect);
+// A rounded rectangle with continuous corners: each corner eases from the straight edge into
+// its curve over about 1.53 radii, instead of a circle's quarter meeting the edge abruptly.
+// The radius shrinks as needed to fit the rectangle.
+QPainterPath continuousRoundedRect(const QRectF& rect, double radius);
 // The first `fraction` (0…1) of an open polyline path's length.
 QPainterPath trimmed(const QPainterPath& path, double fraction);
 

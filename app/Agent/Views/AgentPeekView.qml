@@ -30,15 +30,15 @@ Item {
         anchors.bottomMargin: 8
         spacing: 13
 
-        Rectangle {
+        AgentTile {
             objectName: "tile"
             Layout.alignment: Qt.AlignVCenter
             implicitWidth: 42
             implicitHeight: 42
             radius: 11
             color: Qt.rgba(view.tint.r, view.tint.g, view.tint.b, view.tint.a * 0.16)
-            border.width: 1
-            border.color: Qt.rgba(view.tint.r, view.tint.g, view.tint.b, view.tint.a * 0.30)
+            borderWidth: 1
+            borderColor: Qt.rgba(view.tint.r, view.tint.g, view.tint.b, view.tint.a * 0.30)
 
             AgentStateIcon {
                 anchors.centerIn: parent
