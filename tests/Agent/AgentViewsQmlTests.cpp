@@ -91,6 +91,8 @@ TEST_F(AgentViews, EveryComponentLoadsWithoutWarnings) {
         {"AgentCompactView.qml", {{"previewSessions", object(&list)}}},
         {"AgentPeekView.qml", {{"agentState", "waiting"}, {"title", "t"}, {"project", "p"}}},
         {"AgentTag.qml", {{"text", "Codex"}}},
+        {"AgentSessionRow.qml", {}},
+        {"GlyphBox.qml", {{"glyph", "folder"}}},
         {"AgentScrollBar.qml", {{"contentHeight", 300}, {"viewportHeight", 100}}},
         {"AgentMonitorView.qml", {{"settings", object(settings.get())}}},
         {"AgentMonitorView.qml",

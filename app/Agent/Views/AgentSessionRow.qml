@@ -7,7 +7,10 @@ import Nimbrel.Agent
 RowLayout {
     id: line
 
-    property var row: ({})
+    property var row: ({
+        "color": "white", "name": "", "agent": "", "model": "", "activity": "",
+        "stateLabel": "", "elapsed": "", "tokens": ""
+    })
 
     spacing: 8
 
