@@ -1,7 +1,8 @@
 // The agent views drawn on a 2× display with Qt Quick's OpenGL renderer and gathered into
 // one labelled contact sheet, agent-sheet.png, for eyeballing: the glyphs at 12 and 24 pt,
 // the compact and peek views in every state, and the panel with seven sessions of mixed
-// agents and states (plus its compact mode, its empty state and the settings preview).
+// agents and states (plus a list too long for its height, its compact mode, its empty state
+// and the settings preview).
 // The checks are coarse on purpose: every cell draws, in the colours its state calls for.
 #include "app/Agent/Views/AgentSessionList.h"
 #include "app/Agent/Views/AgentStyle.h"
@@ -200,6 +201,15 @@ Rectangle {
                     frameWidth: 420; frameHeight: 190
                     AgentMonitorPreview { anchors.fill: parent; settings: sheet.settings }
                 }
+                Cell {
+                    label: "overflowing list (scroll thumb)"
+                    frameWidth: 420; frameHeight: 150
+                    AgentMonitorView {
+                        anchors.fill: parent
+                        settings: sheet.settings
+                        previewSessions: sheet.seven
+                    }
+                }
                 Row {
                     spacing: 10
                     Cell {
@@ -308,7 +318,7 @@ TEST_F(AgentSheet, EveryViewDrawsOnTheSheet) {
 
     QList<QQuickItem*> cells;
     collect(*root, QStringLiteral("cell"), cells);
-    ASSERT_EQ(cells.size(), 14 + 4 + 5 + 4);
+    ASSERT_EQ(cells.size(), 14 + 4 + 5 + 5);
     for (QQuickItem* cell : cells) {
         const QRect area = devicePixels(cell);
         EXPECT_GT(
