@@ -15,6 +15,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
+#include <memory>
 
 Q_LOGGING_CATEGORY(lcApp, "nimbrel.app")
 
@@ -30,6 +31,7 @@ Q_IMPORT_QML_PLUGIN(NimbrelIslandPagerPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelIslandStatusPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelIslandWelcomePlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelEqualizerPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelAgentPlugin)
 
 namespace {
 
@@ -80,9 +82,18 @@ extern "C" __attribute__((visibility("default"))) int nimbrel_app_main(int argc,
 
     nimbrel::Fonts::load();
     // The one live settings model: defaults, the stored document, the interface language.
-    const nimbrel::SettingsEnvironment environment = nimbrel::SettingsEnvironment::system();
+    nimbrel::SettingsEnvironment environment = nimbrel::SettingsEnvironment::system();
+    // The agent monitor, which the nook's pages depend on, starts with the delegate below.
+    const nimbrel::AppDelegate* running = nullptr;
+    environment.agentsActive = [&running] {
+        return running && running->agentsActive();
+    };
     nimbrel::Settings settings(environment);
     nimbrel::AppDelegate delegate(settings, *environment.defaults);
+    running = &delegate;
+    // Forgotten before the delegate goes, so the settings never ask a destroyed one.
+    const std::unique_ptr<const nimbrel::AppDelegate*, void (*)(const nimbrel::AppDelegate**)>
+        forget(&running, [](const nimbrel::AppDelegate** p) { *p = nullptr; });
     QObject::connect(&instance, &nimbrel::SingleInstance::filesReceived, &delegate,
                      [&delegate](const QStringList& paths) {
                          if (!delegate.openFiles(paths))

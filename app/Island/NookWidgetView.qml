@@ -1,4 +1,5 @@
 import QtQuick
+import Nimbrel.Agent
 import Nimbrel.Island.Placeholders
 
 // One widget of the nook, by its name.

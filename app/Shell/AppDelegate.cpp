@@ -106,6 +106,14 @@ void AppDelegate::startApp() {
     m_agents = std::make_unique<AgentMonitor>(AgentMonitor::Config::fromHome(), Clock::system(),
                                               Scheduler::main(), *m_transcripts);
     connect(m_agents.get(), &AgentMonitor::sessionsChanged, &m_events, &ShellEvents::changed);
+    // The nook lists the agent widget only while agents are active: the settings' derived
+    // pages follow when that flips.
+    connect(m_agents.get(), &AgentMonitor::sessionsChanged, this, [this, active = false]() mutable {
+        if (m_agents->hasActive() == active)
+            return;
+        active = !active;
+        m_settings.refreshDerived();
+    });
 
     // The islands.
     m_tray = std::make_unique<FileTray>();
@@ -215,6 +223,10 @@ void AppDelegate::startApp() {
 
     LoginItem::system(m_defaults).set(true);
     qCInfo(lcShell, "Nimbrel sẵn sàng trên %d màn hình.", int(m_notch->notches().size()));
+}
+
+bool AppDelegate::agentsActive() const {
+    return m_agents && m_agents->hasActive();
 }
 
 bool AppDelegate::openFiles(const QStringList& paths) {

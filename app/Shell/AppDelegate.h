@@ -47,6 +47,8 @@ public:
     // Files handed to the application (a second start passes its arguments here). Answers
     // whether the request was accepted.
     bool openFiles(const QStringList& paths);
+    // Whether some coding agent is working, waiting or done; false before start-up.
+    bool agentsActive() const;
     void applicationWillTerminate();
 
     NotchController* notch() const { return m_notch.get(); }

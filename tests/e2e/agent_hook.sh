@@ -27,11 +27,20 @@ pixel() {
     import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
         sed -n '2p' | sed -E 's/^[^(]*\(([0-9]+),([0-9]+),([0-9]+).*/\1,\2,\3/'
 }
+# Pixels near the agent views' "done" green (glyph, tile rim, dots, labels) in the island's
+# area, or in the area given as WxH+X+Y.
+done_green() {
+    import -window root png:- 2>/dev/null |
+        convert - -crop "${1:-700x260+610+0}" +repage -fuzz 15% \
+            -fill black +opaque "rgb(89,219,128)" -fill white -opaque "rgb(89,219,128)" \
+            -format "%[fx:round(mean*w*h)]" info:
+}
 xsetroot -solid '#3060a0'
 # No agent sound: without a sound server, setting up audio can hold the program up for
 # longer than the peek lasts.
 mkdir -p "$XDG_CONFIG_HOME/Nimbrel"
-printf '{"settings.v1": {"agentSoundEnabled": false}, "welcome.seen.v1": true}\n' >"$XDG_CONFIG_HOME/Nimbrel/defaults.json"
+# The nook holds no widget but the agents' (which shows only while agents are active).
+printf '{"settings.v1": {"agentSoundEnabled": false, "musicEnabled": false, "clockEnabled": false, "weatherEnabled": false, "pokemonWidgetEnabled": false}, "welcome.seen.v1": true}\n' >"$XDG_CONFIG_HOME/Nimbrel/defaults.json"
 
 # Stopped: the event waits in the queue; the command still succeeds at once.
 "$nimbrel" hook --agent claude --event Stop --session s0 --project /tmp/p --message "Queued" ||
@@ -51,13 +60,29 @@ sleep 1
 "$nimbrel" hook --agent claude --event Stop --session s1 --project /tmp/p --message "Done" ||
     fail "hook failed"
 for _ in $(seq 60); do [ "$(pixel 960 195)" = "0,0,0" ] && break; sleep 0.1; done
-[ -z "$shots" ] || import -window root "$shots/agent-peek.png"
 grep -q "AgentMonitor: alert done" "$work/log" || fail "no alert for the finished agent"
 [ "$(pixel 960 195)" = "0,0,0" ] || fail "the island did not peek ($(pixel 960 195))"
+# The peek shows the agent view: its green tile with the check, once it has faded in.
+for _ in $(seq 20); do [ "$(done_green)" -ge 40 ] && break; sleep 0.1; done
+[ -z "$shots" ] || import -window root "$shots/agent-peek.png"
+[ "$(done_green)" -ge 40 ] || fail "the peek does not show the agent view ($(done_green) green pixels)"
+
+# The peek ends; under the pointer the island opens on the nook, which now lists the
+# finished agent (its green dot and label). Raw pointer events come from relative motion:
+# each absolute move ends with a 1 px step.
+for _ in $(seq 80); do [ "$(pixel 960 195)" != "0,0,0" ] && break; sleep 0.1; done
+[ "$(pixel 960 195)" != "0,0,0" ] || fail "the peek did not end"
+xdotool mousemove 960 400 mousemove_relative -- 1 0
+sleep 0.3
+xdotool mousemove 960 2 mousemove_relative -- 1 0
+for _ in $(seq 40); do [ "$(done_green 1000x260+460+0)" -ge 40 ] && break; sleep 0.2; done
+[ -z "$shots" ] || import -window root "$shots/agent-nook.png"
+[ "$(done_green 1000x260+460+0)" -ge 40 ] ||
+    fail "the open nook does not list the agent ($(done_green 1000x260+460+0) green pixels)"
 
 kill -TERM "$pid"
 status=0
 wait "$pid" || status=$?
 pid=
 [ "$status" -eq 0 ] || fail "exit status $status"
-echo "ok: queued while stopped and drained at start; a finished agent peeks"
+echo "ok: queued while stopped and drained at start; a finished agent peeks with the agent view and shows in the nook"

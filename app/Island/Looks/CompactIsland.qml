@@ -3,6 +3,7 @@ import QtQuick.Layouts
 import Qt5Compat.GraphicalEffects
 import Nimbrel.Island
 import Nimbrel.Island.Looks
+import Nimbrel.Agent
 import Nimbrel.Island.Placeholders
 
 // What the closed island shows beside the notch, framed to this item (the island's size):
@@ -297,6 +298,8 @@ Item {
                 anchors.leftMargin: 20
                 anchors.rightMargin: 20
                 active: agent.visible || agent.shown
+                layer.enabled: root.shaderEffects
+                layer.effect: ContentShadow {}
                 sourceComponent: AgentCompactView {
                     monitor: root.agentMonitor
                 }

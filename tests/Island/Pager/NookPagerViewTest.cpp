@@ -18,6 +18,7 @@
 Q_IMPORT_QML_PLUGIN(NimbrelIslandPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelIslandPagerPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelIslandPlaceholdersPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelAgentPlugin)
 
 namespace nimbrel {
 namespace {

@@ -1,0 +1,6 @@
+import QtQuick
+
+// The agents' emblem: a chip with twelve pins.
+GlyphBox {
+    glyph: "chip"
+}

@@ -1,0 +1,6 @@
+import QtQuick
+
+// A folder outline, still.
+GlyphBox {
+    glyph: "folder"
+}

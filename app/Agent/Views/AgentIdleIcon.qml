@@ -1,0 +1,6 @@
+import QtQuick
+
+// A dashed circle, still.
+GlyphBox {
+    glyph: "idle"
+}
