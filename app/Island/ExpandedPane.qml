@@ -2,6 +2,7 @@ import QtQuick
 import Nimbrel.Island
 import Nimbrel.Island.Placeholders
 import Nimbrel.Island.Welcome
+import Nimbrel.Music.Player
 
 // The one pane of the open island. A new pane key cross-fades the old pane out and the new
 // one in; the pane as a whole fades in with the opening spring and out with the closing

@@ -1,5 +1,6 @@
 import QtQuick
 import Nimbrel.Island.Placeholders
+import Nimbrel.Music.Player
 
 // One widget of the nook, by its name.
 Loader {

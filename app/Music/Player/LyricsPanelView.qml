@@ -1,0 +1,107 @@
+import QtQuick
+import Nimbrel.Island
+import Nimbrel.Music.Player
+
+// The lyric panel: the line being sung with up to two lines before and after it, as many
+// as fit the height it is given (three at most when compact). Moving on one line keeps the
+// shared rows and restyles them; one row leaves through the top and one comes in below.
+Item {
+    id: root
+
+    property var music: null
+    property bool playing: false
+    property bool compact: false
+
+    readonly property alias model: rows
+
+    clip: true
+
+    LyricPanelModel {
+        id: rows
+
+        music: root.music
+        playing: root.playing
+        compact: root.compact
+        availableHeight: root.height
+        currentRowHeight: currentProbe.implicitHeight
+        sideRowHeight: sideProbe.implicitHeight
+    }
+
+    Timer {
+        interval: rows.period
+        running: root.visible
+        repeat: true
+        onTriggered: rows.tick()
+    }
+
+    // Measure the rows the chooser fits: the current line as it would wrap, and one side row.
+    Text {
+        id: currentProbe
+
+        visible: false
+        width: root.width
+        text: rows.currentText
+        font.pixelSize: root.compact ? 14.5 : 16.5
+        font.bold: true
+        wrapMode: Text.WordWrap
+        maximumLineCount: 2
+    }
+    Text {
+        id: sideProbe
+
+        visible: false
+        text: "Ag"
+        font.pixelSize: root.compact ? 11.5 : 12.5
+        font.weight: Font.DemiBold
+    }
+
+    ListView {
+        id: list
+
+        objectName: "rows"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        height: rows.blockHeight
+        topMargin: 2
+        bottomMargin: 2
+        interactive: false
+        spacing: rows.rowSpacing
+        model: rows
+
+        delegate: Text {
+            required property int lineIndex
+            required property string lineText
+            required property real pointSize
+            required property bool bold
+            required property real rowOpacity
+            required property int maxLines
+
+            objectName: "row" + lineIndex
+            width: ListView.view.width
+            text: lineText
+            color: "white"
+            opacity: rowOpacity
+            font.pixelSize: pointSize
+            font.weight: bold ? Font.Bold : Font.DemiBold
+            wrapMode: maxLines > 1 ? Text.WordWrap : Text.NoWrap
+            maximumLineCount: maxLines
+            elide: Text.ElideRight
+            horizontalAlignment: Text.AlignLeft
+
+            Behavior on font.pixelSize { SpringMotion { curve: IslandSprings.make(0.4, 0.85) } }
+            Behavior on opacity { SpringMotion { curve: IslandSprings.make(0.4, 0.85) } }
+        }
+
+        add: Transition {
+            SpringMotion { property: "y"; from: list.height; curve: IslandSprings.make(0.4, 0.85) }
+        }
+        remove: Transition {
+            SpringMotion { property: "y"; to: -20; curve: IslandSprings.make(0.4, 0.85) }
+            SpringMotion { property: "opacity"; to: 0; curve: IslandSprings.make(0.4, 0.85) }
+        }
+        displaced: Transition {
+            SpringMotion { property: "y"; curve: IslandSprings.make(0.4, 0.85) }
+        }
+    }
+}

@@ -1,0 +1,170 @@
+// The player's QML offscreen: every file loads without a warning, the player shows the
+// parts its state calls for, and a drag on the seek bar reaches the player once.
+#include "tests/Music/PlayerWorld.h"
+
+#include "tests/support/QmlLoadTest.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(NimbrelPlatformPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelLocalizationPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelIslandPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelIslandPlaceholdersPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelMusicPlayerPlugin)
+
+namespace nimbrel::test {
+namespace {
+
+QUrl playerUrl(const char* file) {
+    return QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Music/Player/%1.qml").arg(QLatin1String(file)));
+}
+
+const char* kSong = R"({"syncedLyrics":"[00:01.00]one\n[00:02.00]two\n[00:03.00]three"})";
+
+class PlayerViewTest : public MusicFixture {
+protected:
+    std::unique_ptr<PlayerWorld> world() {
+        return std::make_unique<PlayerWorld>(pristine(), clock, scheduler, http, endpoints());
+    }
+    QVariant object(QObject* o) { return QVariant::fromValue(o); }
+};
+
+TEST_F(PlayerViewTest, EveryFileLoadsWithoutWarnings) {
+    auto w = world();
+    w->start({player(kMpv, "Playing", "Song")});
+    const struct {
+        const char* file;
+        QVariantMap properties;
+    } cases[] = {
+        {"MusicPlayerView", {{"music", object(&w->controller)}, {"settings", object(w->settings.get())}}},
+        {"MusicPlayerView", {}}, // before the island hands anything over
+        {"LyricTitleLine", {{"music", object(&w->controller)}, {"title", "Song"}}},
+        {"LyricsPanelView", {{"music", object(&w->controller)}, {"compact", true}}},
+        {"SeekableProgressBar", {{"music", object(&w->controller)}, {"duration", 200.0}}},
+        {"CloseButton", {}},
+        {"LiquidGlassCircle", {}},
+        {"CircleControl", {{"icon", "forward.end.fill"}}},
+        {"PlayCircle", {{"playing", true}, {"warning", true}}},
+        {"DropZoneView", {{"title", "Drop"}, {"icon", "tray.and.arrow.down.fill"}}},
+    };
+    for (const auto& c : cases) {
+        QmlLoadTest qml;
+        auto* item = qobject_cast<QQuickItem*>(qml.create(playerUrl(c.file), c.properties));
+        ASSERT_TRUE(item) << c.file << ": " << qml.warnings().join('\n').toStdString();
+        item->setSize({360, 140});
+        QTest::qWait(50);
+        EXPECT_TRUE(qml.noWarnings()) << c.file;
+    }
+}
+
+// Whether the player's part named `name` shows.
+bool shows(QQuickItem& root, const char* name) {
+    auto* item = root.findChild<QQuickItem*>(QLatin1String(name));
+    return item && item->isVisible() && item->opacity() > 0;
+}
+
+TEST_F(PlayerViewTest, PartsFollowTheState) {
+    const struct {
+        const char* name;
+        std::function<void(PlayerState&, Settings&)> setUp;
+        bool lyricsArrive; // the lyric service knows the song
+        std::vector<std::pair<const char*, bool>> expected;
+    } cases[] = {
+        {"playing, panel on, lyrics",
+         [](PlayerState&, Settings& s) { s.setLyricsPanel(true); }, true,
+         {{"lyricsPanel", true}, {"artwork", false}, {"seekBar", true}, {"lyricButton", true},
+          {"previous", true}}},
+        {"panel on, no lyrics",
+         [](PlayerState& p, Settings& s) {
+             p.title = QStringLiteral("Instrumental");
+             s.setLyricsPanel(true);
+         },
+         false, {{"lyricsPanel", false}, {"artwork", true}, {"names", true}}},
+        {"one second long, bar switched on", [](PlayerState& p, Settings&) { p.lengthUs = 1'000'000; },
+         false, {{"seekBar", false}}},
+        {"bar switched off", [](PlayerState&, Settings& s) { s.setShowProgressBar(false); }, false,
+         {{"seekBar", false}, {"controls", true}}},
+        {"lyrics off", [](PlayerState&, Settings& s) { s.setLyricsEnabled(false); }, false,
+         {{"lyricButton", false}, {"lyricsPanel", false}}},
+        {"browser tab", [](PlayerState& p, Settings&) {
+             p.busName = kChromium;
+             p.artist.clear();
+             p.canSeek = false;
+         },
+         false, {{"previous", false}, {"next", false}, {"seekBar", true}, {"close", true}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = world();
+        server.route("GET", "/api/get",
+                     c.lyricsArrive ? HttpFixtureRoute::ok(kSong, "application/json")
+                                    : HttpFixtureRoute::withStatus(404));
+        PlayerState p = player(kMpv, "Playing", "Song");
+        c.setUp(p, *w->settings);
+        w->start({p});
+        if (c.lyricsArrive) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return w->controller.hasLyrics(); }, 3000));
+        }
+        QmlLoadTest qml;
+        auto* root = qobject_cast<QQuickItem*>(
+            qml.create(playerUrl("MusicPlayerView"),
+                       {{"music", object(&w->controller)}, {"settings", object(w->settings.get())}}));
+        ASSERT_TRUE(root) << qml.warnings().join('\n').toStdString();
+        root->setSize({380, 150});
+        // Let the cross-fades finish.
+        QTest::qWait(700);
+        for (const auto& [part, shown] : c.expected)
+            EXPECT_EQ(shows(*root, part), shown) << part;
+        EXPECT_TRUE(qml.noWarnings());
+    }
+}
+
+TEST_F(PlayerViewTest, DraggingTheSeekBarSeeksOnce) {
+    auto w = world();
+    PlayerState p = player(kMpv, "Paused", "Song"); // 200 s
+    w->start({p});
+    QmlLoadTest qml;
+    auto* root = qobject_cast<QQuickItem*>(
+        qml.create(playerUrl("MusicPlayerView"),
+                   {{"music", object(&w->controller)}, {"settings", object(w->settings.get())}}));
+    ASSERT_TRUE(root);
+    QQuickWindow window;
+    // Wider than the player, so a release past the bar's end stays in the window.
+    window.resize(480, 160);
+    root->setParentItem(window.contentItem());
+    root->setSize({400, 160});
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    auto* bar = root->findChild<QQuickItem*>(QStringLiteral("bar"));
+    ASSERT_TRUE(bar && bar->width() > 100);
+    auto* elapsed = root->findChild<QQuickItem*>(QStringLiteral("elapsed"));
+    ASSERT_TRUE(elapsed);
+    const QPointF start = bar->mapToScene({bar->width() * 0.1, 1});
+    const QPointF mid = bar->mapToScene({bar->width() * 0.5, 1});
+    // Released 4 points below the bar: still inside its grown hit area; then far past its end.
+    const QPointF past = bar->mapToScene({bar->width() + 40, 5});
+
+    QTest::mousePress(&window, Qt::LeftButton, {}, start.toPoint());
+    QTest::mouseMove(&window, mid.toPoint());
+    EXPECT_EQ(elapsed->property("text").toString(), QStringLiteral("1:40"));
+    EXPECT_TRUE(w->bus.positionsSet.isEmpty()) << "nothing is sent during the drag";
+    QTest::mouseMove(&window, past.toPoint());
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, past.toPoint());
+    ASSERT_EQ(w->bus.positionsSet.size(), 1);
+    EXPECT_EQ(std::get<2>(w->bus.positionsSet[0]), 199'000'000) << "clamped to the end";
+
+    // A click without movement seeks to the clicked point.
+    const QPointF quarter = bar->mapToScene({bar->width() * 0.25, 1});
+    QTest::mouseClick(&window, Qt::LeftButton, {}, quarter.toPoint());
+    ASSERT_EQ(w->bus.positionsSet.size(), 2);
+    EXPECT_NEAR(double(std::get<2>(w->bus.positionsSet[1])), 50e6, 1e6);
+    EXPECT_TRUE(qml.noWarnings());
+    root->setParentItem(nullptr);
+}
+
+} // namespace
+} // namespace nimbrel::test
