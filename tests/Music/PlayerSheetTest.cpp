@@ -78,6 +78,7 @@ const std::vector<SheetState>& states() {
         {"browser source", {420, 150}, false, true,
          [](PlayerState& p, Settings&, QString&) {
              p.busName = QStringLiteral("org.mpris.MediaPlayer2.chromium.instance42");
+             p.identity = QStringLiteral("Chromium");
              p.title = QStringLiteral("Lecture 4 - Fourier series");
              p.artist.clear();
              p.album.clear();
@@ -85,7 +86,7 @@ const std::vector<SheetState>& states() {
              p.positionUs = 600'000'000;
              p.lengthUs = 3'000'000'000;
          }},
-        {"compact (nook widget)", {330, 110}, true, true,
+        {"compact (nook widget)", {330, 140}, true, true,
          [](PlayerState& p, Settings&, QString&) { p.positionUs = 150'000'000; }},
     };
     return all;

@@ -123,4 +123,5 @@ echo "mpv position after the drag: ${pos}s"
 sleep 1.6
 shot music-player-after-seek
 grep -q "Music: seek ->" "$work/log" || fail "no seek in the log"
+! grep -q "qrc:/qt/qml/Nimbrel/Music/" "$work/log" || fail "the player's QML warned"
 echo "OK"

@@ -55,52 +55,51 @@ Item {
         font.weight: Font.DemiBold
     }
 
-    ListView {
+    // Rows are keyed by their line: the repeater keeps the rows both blocks share, so they
+    // slide and restyle while a new row rises in below.
+    Column {
         id: list
 
         objectName: "rows"
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
-        height: rows.blockHeight
-        topMargin: 2
-        bottomMargin: 2
-        interactive: false
+        topPadding: 2
+        bottomPadding: 2
         spacing: rows.rowSpacing
-        model: rows
 
-        delegate: Text {
-            required property int lineIndex
-            required property string lineText
-            required property real pointSize
-            required property bool bold
-            required property real rowOpacity
-            required property int maxLines
+        Repeater {
+            model: rows
 
-            objectName: "row" + lineIndex
-            width: ListView.view.width
-            text: lineText
-            color: "white"
-            opacity: rowOpacity
-            font.pixelSize: pointSize
-            font.weight: bold ? Font.Bold : Font.DemiBold
-            wrapMode: maxLines > 1 ? Text.WordWrap : Text.NoWrap
-            maximumLineCount: maxLines
-            elide: Text.ElideRight
-            horizontalAlignment: Text.AlignLeft
+            delegate: Text {
+                required property int lineIndex
+                required property string lineText
+                required property real pointSize
+                required property bool bold
+                required property real rowOpacity
+                required property int maxLines
 
-            Behavior on font.pixelSize { SpringMotion { curve: IslandSprings.make(0.4, 0.85) } }
-            Behavior on opacity { SpringMotion { curve: IslandSprings.make(0.4, 0.85) } }
+                objectName: "row" + lineIndex
+                width: list.width
+                text: lineText
+                color: "white"
+                opacity: rowOpacity
+                font.pixelSize: pointSize
+                font.weight: bold ? Font.Bold : Font.DemiBold
+                wrapMode: maxLines > 1 ? Text.WordWrap : Text.NoWrap
+                maximumLineCount: maxLines
+                elide: Text.ElideRight
+                horizontalAlignment: Text.AlignLeft
+
+                Behavior on font.pixelSize { SpringMotion { curve: IslandSprings.make(0.4, 0.85) } }
+                Behavior on opacity { SpringMotion { curve: IslandSprings.make(0.4, 0.85) } }
+            }
         }
 
         add: Transition {
             SpringMotion { property: "y"; from: list.height; curve: IslandSprings.make(0.4, 0.85) }
         }
-        remove: Transition {
-            SpringMotion { property: "y"; to: -20; curve: IslandSprings.make(0.4, 0.85) }
-            SpringMotion { property: "opacity"; to: 0; curve: IslandSprings.make(0.4, 0.85) }
-        }
-        displaced: Transition {
+        move: Transition {
             SpringMotion { property: "y"; curve: IslandSprings.make(0.4, 0.85) }
         }
     }
