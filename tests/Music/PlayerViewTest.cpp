@@ -4,6 +4,8 @@
 
 #include "tests/support/QmlLoadTest.h"
 
+#include <QMimeData>
+#include <QSignalSpy>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -164,6 +166,69 @@ TEST_F(PlayerViewTest, DraggingTheSeekBarSeeksOnce) {
     EXPECT_NEAR(double(std::get<2>(w->bus.positionsSet[1])), 50e6, 1e6);
     EXPECT_TRUE(qml.noWarnings());
     root->setParentItem(nullptr);
+}
+
+// A file drag over the zone: it lights up and its dashes march; leaving stops the march at
+// once; a drop hands over the local files only, and a drop of none calls nothing.
+TEST_F(PlayerViewTest, DropZoneTakesFilesAndMarchesWhileTargeted) {
+    QmlLoadTest qml;
+    auto* zone = qobject_cast<QQuickItem*>(
+        qml.create(playerUrl("DropZoneView"),
+                   {{"title", "Tray"}, {"icon", "tray.and.arrow.down.fill"}}));
+    ASSERT_TRUE(zone);
+    QSignalSpy dropped(zone, SIGNAL(dropped(QVariant)));
+    ASSERT_TRUE(dropped.isValid());
+    QQuickWindow window;
+    window.resize(240, 160);
+    zone->setParentItem(window.contentItem());
+    zone->setSize({240, 160});
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    const QPoint inside(120, 80);
+    auto drag = [&](QEvent::Type type, const QList<QUrl>& urls) {
+        QMimeData mime;
+        mime.setUrls(urls);
+        if (type == QEvent::DragEnter) {
+            QDragEnterEvent e(inside, Qt::CopyAction, &mime, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(&window, &e);
+        } else if (type == QEvent::DragMove) {
+            QDragMoveEvent e(inside, Qt::CopyAction, &mime, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(&window, &e);
+        } else if (type == QEvent::Drop) {
+            QDropEvent e(inside, Qt::CopyAction, &mime, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(&window, &e);
+        } else {
+            QDragLeaveEvent e;
+            QCoreApplication::sendEvent(&window, &e);
+        }
+    };
+    const QUrl file = QUrl::fromLocalFile(QStringLiteral("/tmp/photo.png"));
+    const QUrl web(QStringLiteral("https://example.org/page"));
+    drag(QEvent::DragEnter, {file, web});
+    drag(QEvent::DragMove, {file, web});
+    ASSERT_TRUE(zone->property("targeted").toBool());
+    QTest::qWait(120);
+    const double phase = zone->property("dashPhase").toDouble();
+    EXPECT_LT(phase, 0) << "the dashes march while targeted";
+    EXPECT_GT(phase, -11);
+
+    drag(QEvent::DragLeave, {});
+    EXPECT_FALSE(zone->property("targeted").toBool());
+    EXPECT_EQ(zone->property("dashPhase").toDouble(), 0) << "leaving stops the march at once";
+    QTest::qWait(80);
+    EXPECT_EQ(zone->property("dashPhase").toDouble(), 0);
+
+    drag(QEvent::DragEnter, {file, web, file});
+    drag(QEvent::Drop, {file, web, file});
+    ASSERT_EQ(dropped.size(), 1);
+    EXPECT_EQ(dropped[0][0].value<QVariant>().value<QList<QUrl>>(), QList<QUrl>{file});
+
+    drag(QEvent::DragEnter, {web});
+    drag(QEvent::Drop, {web});
+    EXPECT_EQ(dropped.size(), 1) << "a drop without files calls nothing";
+    EXPECT_TRUE(qml.noWarnings());
+    zone->setParentItem(nullptr);
 }
 
 } // namespace
