@@ -168,6 +168,47 @@ TEST_F(PlayerViewTest, DraggingTheSeekBarSeeksOnce) {
     root->setParentItem(nullptr);
 }
 
+// Moving on one line: the rows slide, the top row rises out and is gone afterwards.
+TEST_F(PlayerViewTest, LyricPanelLetsTheTopRowGo) {
+    server.route("GET", "/api/get", HttpFixtureRoute::ok(kSong, "application/json"));
+    auto w = world();
+    PlayerState p = player(kMpv, "Paused", "Song");
+    p.positionUs = 2'100'000; // "two"
+    w->start({p});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->controller.hasLyrics(); }, 3000));
+    QmlLoadTest qml;
+    auto* panel = qobject_cast<QQuickItem*>(
+        qml.create(playerUrl("LyricsPanelView"),
+                   {{"music", object(&w->controller)}, {"compact", true}})); // three rows
+    ASSERT_TRUE(panel);
+    panel->setSize({300, 200});
+    QTest::qWait(50);
+    auto* column = panel->findChild<QQuickItem*>(QStringLiteral("rows"));
+    ASSERT_TRUE(column);
+    auto texts = [&] {
+        QStringList out;
+        for (auto* row : column->childItems())
+            out << row->property("text").toString();
+        return out;
+    };
+    EXPECT_TRUE(texts().contains(QStringLiteral("one")));
+
+    p.positionUs = 3'100'000; // "three": line 0 ("one") leaves at the top
+    w->bus.players = {p};
+    scheduler.advance(MusicController::kPollInterval);
+    w->bus.answerReads();
+    EXPECT_FALSE(texts().contains(QStringLiteral("one")));
+    auto ghosts = [&] {
+        int n = 0;
+        for (auto* child : panel->childItems())
+            n += child->property("text").toString() == QLatin1String("one") ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(ghosts(), 1) << "the leaving row plays its way out";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ghosts() == 0; }, 3000)) << "and is gone after";
+    EXPECT_TRUE(qml.noWarnings());
+}
+
 // A file drag over the zone: it lights up and its dashes march; leaving stops the march at
 // once; a drop hands over the local files only, and a drop of none calls nothing.
 TEST_F(PlayerViewTest, DropZoneTakesFilesAndMarchesWhileTargeted) {

@@ -71,6 +71,18 @@ Item {
         Repeater {
             model: rows
 
+            // A row that leaves rises out through the top while it fades; a copy of it plays
+            // that part, since the row itself goes at once.
+            onItemRemoved: (index, item) => leaving.createObject(root, {
+                x: item.x + list.x,
+                y: item.y + list.y,
+                width: item.width,
+                text: item.text,
+                opacity: item.opacity,
+                "font.pixelSize": item.font.pixelSize,
+                "font.weight": item.font.weight
+            })
+
             delegate: Text {
                 required property int lineIndex
                 required property string lineText
@@ -101,6 +113,27 @@ Item {
         }
         move: Transition {
             SpringMotion { property: "y"; curve: IslandSprings.make(0.4, 0.85) }
+        }
+    }
+
+    Component {
+        id: leaving
+
+        Text {
+            id: ghost
+
+            color: "white"
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            Component.onCompleted: away.start()
+
+            ParallelAnimation {
+                id: away
+
+                SpringMotion { target: ghost; property: "y"; to: ghost.y - ghost.height; curve: IslandSprings.make(0.4, 0.85) }
+                SpringMotion { target: ghost; property: "opacity"; to: 0; curve: IslandSprings.make(0.4, 0.85) }
+                onFinished: ghost.destroy()
+            }
         }
     }
 }
