@@ -32,6 +32,7 @@ Q_IMPORT_QML_PLUGIN(NimbrelIslandStatusPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelIslandWelcomePlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelEqualizerPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelAgentPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelMusicPlayerPlugin)
 
 namespace {
 

@@ -1,5 +1,6 @@
 import QtQuick
 import Nimbrel.Localization
+import Nimbrel.Music.Player
 
 // The zones that stand in the open island while files are dragged over it.
 Row {

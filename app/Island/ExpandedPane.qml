@@ -4,6 +4,7 @@ import Nimbrel.Agent
 import Nimbrel.Island.Placeholders
 import Nimbrel.Island.Welcome
 import Nimbrel.Equalizer
+import Nimbrel.Music.Player
 
 // The one pane of the open island. A new pane key cross-fades the old pane out and the new
 // one in; the pane as a whole fades in with the opening spring and out with the closing

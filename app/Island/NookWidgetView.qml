@@ -1,6 +1,7 @@
 import QtQuick
 import Nimbrel.Agent
 import Nimbrel.Island.Placeholders
+import Nimbrel.Music.Player
 
 // One widget of the nook, by its name.
 Loader {

@@ -244,6 +244,10 @@ void MusicController::setLyrics(const LyricLines& lines) {
     emit lyricsChanged();
 }
 
+QDateTime MusicController::clockNow() const {
+    return m_clock.now();
+}
+
 double MusicController::liveElapsed(const QDateTime& at) const {
     return m_now.liveElapsed(epochSeconds(at));
 }

@@ -121,6 +121,8 @@ public:
     bool supportsSkip() const { return m_now.supportsSkip(); }
     bool canSeek() const { return m_now.canSeek(); }
 
+    // The controller's clock, for views that ask "which line now?".
+    QDateTime clockNow() const;
     // The position at `at`, extrapolated from `now`.
     double liveElapsed(const QDateTime& at) const;
     Q_INVOKABLE double liveElapsedNow() const;

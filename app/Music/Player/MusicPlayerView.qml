@@ -1,0 +1,272 @@
+import QtQuick
+import QtQuick.Controls
+import Nimbrel.Platform
+import Nimbrel.Localization
+import Nimbrel.Island
+import Nimbrel.Island.Placeholders
+import Nimbrel.Music.Player
+
+// The full music player: the artwork, the artist and album lines, the scrolling title (or
+// the line being sung), an optional lyric panel in place of the artwork and the names, the
+// seek bar with its times, and the round controls. It draws the current record of `music`,
+// empty or not, and keeps nothing of its own.
+Item {
+    id: player
+
+    property var music: null
+    property var settings: null
+    property bool compact: false
+    // The artwork's edge in points; null leaves the default (88 compact, else 126).
+    property var artSize: null
+    property bool tight: false
+    property real titleFontSize: 14
+
+    readonly property alias model: m
+
+    implicitWidth: 360
+    implicitHeight: Math.max(m.artEdge, column.implicitHeight)
+
+    MusicPlayerModel {
+        id: m
+
+        music: player.music
+        settings: player.settings
+        compact: player.compact
+        artSize: typeof player.artSize === "number" ? player.artSize : 0
+        tight: player.tight
+    }
+
+    // ---- the artwork, while the lyric panel is off ----
+    Item {
+        id: art
+
+        objectName: "artwork"
+        anchors.verticalCenter: parent.verticalCenter
+        width: m.artEdge
+        height: m.artEdge
+        opacity: m.panelShown ? 0 : 1
+        scale: m.panelShown ? 0.8 : 1
+        visible: opacity > 0
+        Behavior on opacity { SpringMotion { curve: IslandSprings.liquid } }
+        Behavior on scale { SpringMotion { curve: IslandSprings.liquid } }
+
+        AlbumArtView {
+            anchors.fill: parent
+            artwork: m.artwork
+            playing: m.isPlaying
+            style: m.artworkStyle
+            artSize: m.artEdge
+            corner: m.artCorner
+            spin: m.vinylSpin
+            trackTitle: m.title
+            source: m.artworkSource
+            trackKey: m.trackKey
+            tappable: m.isBrowser
+        }
+
+        TapHandler {
+            enabled: m.isBrowser
+            onTapped: m.openNowPlayingTab()
+        }
+    }
+
+    // ---- names or lyric panel, seek bar, controls ----
+    Column {
+        id: column
+
+        objectName: "textColumn"
+        x: m.panelShown ? 0 : m.artEdge + m.rowSpacing
+        width: player.width - x
+        anchors.verticalCenter: parent.verticalCenter
+        height: Math.max(implicitHeight, player.height)
+        spacing: m.stackSpacing
+        Behavior on x { SpringMotion { curve: IslandSprings.liquid } }
+
+        Item {
+            id: top
+
+            width: column.width
+            // The names take their own height; the spacer in them and the panel take the
+            // rest of what the player is given.
+            readonly property real rest: column.height - bottom.height - column.spacing
+            height: Math.max(m.panelShown ? panel.minimumHeight : names.implicitHeight, rest)
+            implicitHeight: m.panelShown ? panel.minimumHeight : names.implicitHeight
+
+            Item {
+                id: panel
+
+                objectName: "lyricsPanel"
+                readonly property real minimumHeight: 40
+                width: parent.width
+                height: parent.height - 5
+                opacity: m.panelShown ? 1 : 0
+                visible: opacity > 0
+                Behavior on opacity { SpringMotion { curve: IslandSprings.liquid } }
+
+                Loader {
+                    anchors.fill: parent
+                    active: panel.visible
+                    sourceComponent: LyricsPanelView {
+                        music: player.music
+                        playing: m.isPlaying
+                        compact: player.compact
+                    }
+                }
+            }
+
+            Item {
+                id: names
+
+                objectName: "names"
+                width: parent.width
+                height: parent.height
+                // The artist and album at the top, the title line at the bottom, a flexible
+                // space between them.
+                implicitHeight: artist.height + album.height + m.spacerMin + title.height
+                                + m.titleGap
+                opacity: m.panelShown ? 0 : 1
+                visible: opacity > 0
+                Behavior on opacity { SpringMotion { curve: IslandSprings.liquid } }
+
+                Text {
+                    id: artist
+
+                    objectName: "artist"
+                    width: parent.width
+                    text: m.artistLine
+                    color: "white"
+                    font.pixelSize: 15
+                    font.bold: true
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+                Text {
+                    id: album
+
+                    objectName: "album"
+                    anchors.top: artist.bottom
+                    width: parent.width
+                    text: m.albumLine
+                    color: Qt.rgba(1, 1, 1, 0.6)
+                    font.pixelSize: 11
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+                Loader {
+                    id: title
+
+                    objectName: "titleLine"
+                    anchors.bottom: parent.bottom
+                    anchors.bottomMargin: m.titleGap
+                    width: parent.width
+                    sourceComponent: m.lyricTitle ? lyricTitle : marqueeTitle
+                }
+            }
+        }
+
+        Item {
+            id: bottom
+
+            width: column.width
+            height: bottomColumn.implicitHeight
+
+            Column {
+                id: bottomColumn
+
+                width: parent.width
+                spacing: m.stackSpacing
+
+                SeekableProgressBar {
+                    objectName: "seekBar"
+                    visible: m.seekBarShown
+                    width: parent.width
+                    music: player.music
+                    duration: m.duration
+                    canSeek: m.canSeek
+                    playing: m.isPlaying
+                    colors: m.fillColors
+                    karaoke: m.panelShown
+                }
+
+                Item {
+                    width: parent.width
+                    height: controls.height + m.controlsGap
+
+                    Row {
+                        id: controls
+
+                        objectName: "controls"
+                        y: m.controlsGap
+                        x: m.panelShown ? (parent.width - width) / 2 : 0
+                        spacing: 16
+                        Behavior on x { SpringMotion { curve: IslandSprings.liquid } }
+
+                        CircleControl {
+                            objectName: "previous"
+                            anchors.verticalCenter: parent.verticalCenter
+                            visible: m.supportsSkip
+                            icon: "backward.end.fill"
+                            onClicked: m.previousTrack()
+                        }
+                        PlayCircle {
+                            objectName: "playPause"
+                            anchors.verticalCenter: parent.verticalCenter
+                            playing: m.isPlaying
+                            warning: m.axStale
+                            onClicked: m.playPause()
+                            onFixRequested: m.fixAXPermission()
+                        }
+                        CircleControl {
+                            objectName: "next"
+                            anchors.verticalCenter: parent.verticalCenter
+                            visible: m.supportsSkip
+                            icon: "forward.end.fill"
+                            onClicked: m.nextTrack()
+                        }
+                        CircleControl {
+                            id: lyricButton
+
+                            objectName: "lyricButton"
+                            anchors.verticalCenter: parent.verticalCenter
+                            visible: m.lyricButtonShown
+                            enabled: m.lyricButtonEnabled
+                            opacity: enabled ? 1 : 0.35
+                            icon: "music.mic"
+                            onClicked: m.toggleLyricsPanel()
+
+                            HoverHandler { id: lyricHover }
+                            ToolTip.visible: lyricHover.hovered
+                            ToolTip.text: Loc.t("mediaui.lyricsPanel")
+                            ToolTip.delay: 600
+                        }
+                        CloseButton {
+                            objectName: "close"
+                            anchors.verticalCenter: parent.verticalCenter
+                            onClicked: m.closeNowPlaying()
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: lyricTitle
+        LyricTitleLine {
+            music: player.music
+            playing: m.isPlaying
+            title: m.title
+            font.pixelSize: player.titleFontSize
+            colors: m.titleColors
+            twoLines: m.titleTwoLines
+        }
+    }
+    Component {
+        id: marqueeTitle
+        MarqueeText {
+            text: m.title
+            font.pixelSize: player.titleFontSize
+            colors: m.titleColors
+        }
+    }
+}

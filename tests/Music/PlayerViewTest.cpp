@@ -1,0 +1,276 @@
+// The player's QML offscreen: every file loads without a warning, the player shows the
+// parts its state calls for, and a drag on the seek bar reaches the player once.
+#include "tests/Music/PlayerWorld.h"
+
+#include "tests/support/QmlLoadTest.h"
+
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(NimbrelPlatformPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelLocalizationPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelIslandPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelIslandPlaceholdersPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelMusicPlayerPlugin)
+
+namespace nimbrel::test {
+namespace {
+
+QUrl playerUrl(const char* file) {
+    return QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Music/Player/%1.qml").arg(QLatin1String(file)));
+}
+
+const char* kSong = R"({"syncedLyrics":"[00:01.00]one\n[00:02.00]two\n[00:03.00]three"})";
+
+class PlayerViewTest : public MusicFixture {
+protected:
+    std::unique_ptr<PlayerWorld> world() {
+        return std::make_unique<PlayerWorld>(pristine(), clock, scheduler, http, endpoints());
+    }
+    QVariant object(QObject* o) { return QVariant::fromValue(o); }
+};
+
+TEST_F(PlayerViewTest, EveryFileLoadsWithoutWarnings) {
+    auto w = world();
+    w->start({player(kMpv, "Playing", "Song")});
+    const struct {
+        const char* file;
+        QVariantMap properties;
+    } cases[] = {
+        {"MusicPlayerView", {{"music", object(&w->controller)}, {"settings", object(w->settings.get())}}},
+        {"MusicPlayerView", {}}, // before the island hands anything over
+        {"LyricTitleLine", {{"music", object(&w->controller)}, {"title", "Song"}}},
+        {"LyricsPanelView", {{"music", object(&w->controller)}, {"compact", true}}},
+        {"SeekableProgressBar", {{"music", object(&w->controller)}, {"duration", 200.0}}},
+        {"CloseButton", {}},
+        {"LiquidGlassCircle", {}},
+        {"CircleControl", {{"icon", "forward.end.fill"}}},
+        {"PlayCircle", {{"playing", true}, {"warning", true}}},
+        {"DropZoneView", {{"title", "Drop"}, {"icon", "tray.and.arrow.down.fill"}}},
+    };
+    for (const auto& c : cases) {
+        QmlLoadTest qml;
+        auto* item = qobject_cast<QQuickItem*>(qml.create(playerUrl(c.file), c.properties));
+        ASSERT_TRUE(item) << c.file << ": " << qml.warnings().join('\n').toStdString();
+        item->setSize({360, 140});
+        QTest::qWait(50);
+        EXPECT_TRUE(qml.noWarnings()) << c.file;
+    }
+}
+
+// Whether the player's part named `name` shows.
+bool shows(QQuickItem& root, const char* name) {
+    auto* item = root.findChild<QQuickItem*>(QLatin1String(name));
+    return item && item->isVisible() && item->opacity() > 0;
+}
+
+TEST_F(PlayerViewTest, PartsFollowTheState) {
+    const struct {
+        const char* name;
+        std::function<void(PlayerState&, Settings&)> setUp;
+        bool lyricsArrive; // the lyric service knows the song
+        std::vector<std::pair<const char*, bool>> expected;
+    } cases[] = {
+        {"playing, panel on, lyrics",
+         [](PlayerState&, Settings& s) { s.setLyricsPanel(true); }, true,
+         {{"lyricsPanel", true}, {"artwork", false}, {"seekBar", true}, {"lyricButton", true},
+          {"previous", true}}},
+        {"panel on, no lyrics",
+         [](PlayerState& p, Settings& s) {
+             p.title = QStringLiteral("Instrumental");
+             s.setLyricsPanel(true);
+         },
+         false, {{"lyricsPanel", false}, {"artwork", true}, {"names", true}}},
+        {"one second long, bar switched on", [](PlayerState& p, Settings&) { p.lengthUs = 1'000'000; },
+         false, {{"seekBar", false}}},
+        {"bar switched off", [](PlayerState&, Settings& s) { s.setShowProgressBar(false); }, false,
+         {{"seekBar", false}, {"controls", true}}},
+        {"lyrics off", [](PlayerState&, Settings& s) { s.setLyricsEnabled(false); }, false,
+         {{"lyricButton", false}, {"lyricsPanel", false}}},
+        {"browser tab", [](PlayerState& p, Settings&) {
+             p.busName = kChromium;
+             p.artist.clear();
+             p.canSeek = false;
+         },
+         false, {{"previous", false}, {"next", false}, {"seekBar", true}, {"close", true}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = world();
+        server.route("GET", "/api/get",
+                     c.lyricsArrive ? HttpFixtureRoute::ok(kSong, "application/json")
+                                    : HttpFixtureRoute::withStatus(404));
+        PlayerState p = player(kMpv, "Playing", "Song");
+        c.setUp(p, *w->settings);
+        w->start({p});
+        if (c.lyricsArrive) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return w->controller.hasLyrics(); }, 3000));
+        }
+        QmlLoadTest qml;
+        auto* root = qobject_cast<QQuickItem*>(
+            qml.create(playerUrl("MusicPlayerView"),
+                       {{"music", object(&w->controller)}, {"settings", object(w->settings.get())}}));
+        ASSERT_TRUE(root) << qml.warnings().join('\n').toStdString();
+        root->setSize({380, 150});
+        // Let the cross-fades finish.
+        QTest::qWait(700);
+        for (const auto& [part, shown] : c.expected)
+            EXPECT_EQ(shows(*root, part), shown) << part;
+        EXPECT_TRUE(qml.noWarnings());
+    }
+}
+
+TEST_F(PlayerViewTest, DraggingTheSeekBarSeeksOnce) {
+    auto w = world();
+    PlayerState p = player(kMpv, "Paused", "Song"); // 200 s
+    w->start({p});
+    QmlLoadTest qml;
+    auto* root = qobject_cast<QQuickItem*>(
+        qml.create(playerUrl("MusicPlayerView"),
+                   {{"music", object(&w->controller)}, {"settings", object(w->settings.get())}}));
+    ASSERT_TRUE(root);
+    QQuickWindow window;
+    // Wider than the player, so a release past the bar's end stays in the window.
+    window.resize(480, 160);
+    root->setParentItem(window.contentItem());
+    root->setSize({400, 160});
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    auto* bar = root->findChild<QQuickItem*>(QStringLiteral("bar"));
+    ASSERT_TRUE(bar && bar->width() > 100);
+    auto* elapsed = root->findChild<QQuickItem*>(QStringLiteral("elapsed"));
+    ASSERT_TRUE(elapsed);
+    const QPointF start = bar->mapToScene({bar->width() * 0.1, 1});
+    const QPointF mid = bar->mapToScene({bar->width() * 0.5, 1});
+    // Released 4 points below the bar: still inside its grown hit area; then far past its end.
+    const QPointF past = bar->mapToScene({bar->width() + 40, 5});
+
+    QTest::mousePress(&window, Qt::LeftButton, {}, start.toPoint());
+    QTest::mouseMove(&window, mid.toPoint());
+    EXPECT_EQ(elapsed->property("text").toString(), QStringLiteral("1:40"));
+    EXPECT_TRUE(w->bus.positionsSet.isEmpty()) << "nothing is sent during the drag";
+    QTest::mouseMove(&window, past.toPoint());
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, past.toPoint());
+    ASSERT_EQ(w->bus.positionsSet.size(), 1);
+    EXPECT_EQ(std::get<2>(w->bus.positionsSet[0]), 199'000'000) << "clamped to the end";
+
+    // A click without movement seeks to the clicked point.
+    const QPointF quarter = bar->mapToScene({bar->width() * 0.25, 1});
+    QTest::mouseClick(&window, Qt::LeftButton, {}, quarter.toPoint());
+    ASSERT_EQ(w->bus.positionsSet.size(), 2);
+    EXPECT_NEAR(double(std::get<2>(w->bus.positionsSet[1])), 50e6, 1e6);
+    EXPECT_TRUE(qml.noWarnings());
+    root->setParentItem(nullptr);
+}
+
+// Moving on one line: the rows slide, the top row rises out and is gone afterwards.
+TEST_F(PlayerViewTest, LyricPanelLetsTheTopRowGo) {
+    server.route("GET", "/api/get", HttpFixtureRoute::ok(kSong, "application/json"));
+    auto w = world();
+    PlayerState p = player(kMpv, "Paused", "Song");
+    p.positionUs = 2'100'000; // "two"
+    w->start({p});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->controller.hasLyrics(); }, 3000));
+    QmlLoadTest qml;
+    auto* panel = qobject_cast<QQuickItem*>(
+        qml.create(playerUrl("LyricsPanelView"),
+                   {{"music", object(&w->controller)}, {"compact", true}})); // three rows
+    ASSERT_TRUE(panel);
+    panel->setSize({300, 200});
+    QTest::qWait(50);
+    auto* column = panel->findChild<QQuickItem*>(QStringLiteral("rows"));
+    ASSERT_TRUE(column);
+    auto texts = [&] {
+        QStringList out;
+        for (auto* row : column->childItems())
+            out << row->property("text").toString();
+        return out;
+    };
+    EXPECT_TRUE(texts().contains(QStringLiteral("one")));
+
+    p.positionUs = 3'100'000; // "three": line 0 ("one") leaves at the top
+    w->bus.players = {p};
+    scheduler.advance(MusicController::kPollInterval);
+    w->bus.answerReads();
+    EXPECT_FALSE(texts().contains(QStringLiteral("one")));
+    auto ghosts = [&] {
+        int n = 0;
+        for (auto* child : panel->childItems())
+            n += child->property("text").toString() == QLatin1String("one") ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(ghosts(), 1) << "the leaving row plays its way out";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ghosts() == 0; }, 3000)) << "and is gone after";
+    EXPECT_TRUE(qml.noWarnings());
+}
+
+// A file drag over the zone: it lights up and its dashes march; leaving stops the march at
+// once; a drop hands over the local files only, and a drop of none calls nothing.
+TEST_F(PlayerViewTest, DropZoneTakesFilesAndMarchesWhileTargeted) {
+    QmlLoadTest qml;
+    auto* zone = qobject_cast<QQuickItem*>(
+        qml.create(playerUrl("DropZoneView"),
+                   {{"title", "Tray"}, {"icon", "tray.and.arrow.down.fill"}}));
+    ASSERT_TRUE(zone);
+    QSignalSpy dropped(zone, SIGNAL(dropped(QVariant)));
+    ASSERT_TRUE(dropped.isValid());
+    QQuickWindow window;
+    window.resize(240, 160);
+    zone->setParentItem(window.contentItem());
+    zone->setSize({240, 160});
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    const QPoint inside(120, 80);
+    auto drag = [&](QEvent::Type type, const QList<QUrl>& urls) {
+        QMimeData mime;
+        mime.setUrls(urls);
+        if (type == QEvent::DragEnter) {
+            QDragEnterEvent e(inside, Qt::CopyAction, &mime, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(&window, &e);
+        } else if (type == QEvent::DragMove) {
+            QDragMoveEvent e(inside, Qt::CopyAction, &mime, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(&window, &e);
+        } else if (type == QEvent::Drop) {
+            QDropEvent e(inside, Qt::CopyAction, &mime, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(&window, &e);
+        } else {
+            QDragLeaveEvent e;
+            QCoreApplication::sendEvent(&window, &e);
+        }
+    };
+    const QUrl file = QUrl::fromLocalFile(QStringLiteral("/tmp/photo.png"));
+    const QUrl web(QStringLiteral("https://example.org/page"));
+    drag(QEvent::DragEnter, {file, web});
+    drag(QEvent::DragMove, {file, web});
+    ASSERT_TRUE(zone->property("targeted").toBool());
+    QTest::qWait(120);
+    const double phase = zone->property("dashPhase").toDouble();
+    EXPECT_LT(phase, 0) << "the dashes march while targeted";
+    EXPECT_GT(phase, -11);
+
+    drag(QEvent::DragLeave, {});
+    EXPECT_FALSE(zone->property("targeted").toBool());
+    EXPECT_EQ(zone->property("dashPhase").toDouble(), 0) << "leaving stops the march at once";
+    QTest::qWait(80);
+    EXPECT_EQ(zone->property("dashPhase").toDouble(), 0);
+
+    drag(QEvent::DragEnter, {file, web, file});
+    drag(QEvent::Drop, {file, web, file});
+    ASSERT_EQ(dropped.size(), 1);
+    EXPECT_EQ(dropped[0][0].value<QVariant>().value<QList<QUrl>>(), QList<QUrl>{file});
+
+    drag(QEvent::DragEnter, {web});
+    drag(QEvent::Drop, {web});
+    EXPECT_EQ(dropped.size(), 1) << "a drop without files calls nothing";
+    EXPECT_TRUE(qml.noWarnings());
+    zone->setParentItem(nullptr);
+}
+
+} // namespace
+} // namespace nimbrel::test

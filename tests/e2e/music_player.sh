@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# The expanded player against a real MPRIS player: with mpv playing a tagged tone, the
+# pointer at the top centre opens the island, whose music widget shows the track with a
+# seek bar that moves on its own; dragging that bar with the pointer moves mpv's position.
+# Usage: music_player.sh <path to Nimbrel> [<folder for the screenshots>]
+# Runs under its own Xvfb with a compositor and a private session bus.
+set -euo pipefail
+nimbrel="$1"
+shots="${2:-}"
+here="$(cd "$(dirname "$0")" && pwd)"
+
+if [ "${NIMBREL_E2E_INNER:-}" != 1 ]; then
+    NIMBREL_E2E_INNER=1 exec "$here/../env/with-test-env" --display xvfb --compositor -- \
+        bash "$0" "$@"
+fi
+
+for tool in mpv sox playerctl xdotool import; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 0; }
+done
+[ -e /etc/mpv/scripts/mpris.so ] || { echo "SKIP: mpv-mpris is not installed"; exit 0; }
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+export HOME="$work" XDG_CONFIG_HOME="$work/.config" XDG_DATA_HOME="$work/.local/share"
+export QT_QPA_PLATFORM=xcb
+# Welcome seen; no lyric lookups leave the machine; the music widget first in the nook.
+mkdir -p "$XDG_CONFIG_HOME/Nimbrel"
+printf '{"settings.v1": {"lyricsEnabled": false, "pokemonWidgetEnabled": false}, "welcome.seen.v1": true}\n' \
+    >"$XDG_CONFIG_HOME/Nimbrel/defaults.json"
+fail() {
+    echo "FAIL: $*"
+    [ -z "$shots" ] || import -window root "$shots/music-player-fail.png" || true
+    echo "--- log:"; cat "$work/log" 2>/dev/null || true
+    exit 1
+}
+
+# A two-minute tagged tone, played by mpv on the private session bus.
+sox -n -r 44100 -c 2 --add-comment "TITLE=Test Tone" --add-comment "ARTIST=Test Artist" \
+    --add-comment "ALBUM=Test Album" "$work/tone.ogg" synth 120 sine 440 vol 0.3
+mpv --no-video --ao=null --no-terminal "$work/tone.ogg" &
+pids+=($!)
+mpris() { playerctl --player=mpv "$@" 2>/dev/null; }
+for _ in $(seq 50); do [ "$(mpris status || true)" = Playing ] && break; sleep 0.1; done
+[ "$(mpris status || true)" = Playing ] || fail "mpv is not playing over MPRIS"
+
+xsetroot -solid '#3060a0'
+"$nimbrel" >"$work/log" 2>&1 &
+pids+=($!)
+for _ in $(seq 300); do grep -q "sẵn sàng trên" "$work/log" && break; sleep 0.1; done
+grep -q "sẵn sàng trên" "$work/log" || fail "Nimbrel did not come up"
+# The controller's first poll and the track's peek come and go.
+sleep 5
+
+# Raw pointer events, which the island follows, come from relative motion: each absolute
+# move ends with a 1 px step.
+move() { xdotool mousemove "$1" "$2" mousemove_relative -- 1 0; }
+shot() { [ -z "$shots" ] || import -window root "$shots/$1.png"; }
+
+# The seek bar's track: the longest run of plain grey (white at 20 % over the black island)
+# in the open island, as "y x_from x_to". The run must be at least 100 px long.
+find_bar() {
+    import -window root -crop 960x360+480+0 -depth 8 txt:- 2>/dev/null |
+        sed -n '2,$p' |
+        sed -E 's/^([0-9]+),([0-9]+):[^(]*\(([0-9]+),([0-9]+),([0-9]+).*/\1 \2 \3 \4 \5/' |
+        awk '$3 == $4 && $4 == $5 && $3 >= 44 && $3 <= 60 { print }' |
+        sort -k2,2n -k1,1n |
+        awk 'BEGIN { best = 0 }
+             { if ($2 == y && $1 == last + 1) { len++ } else { y = $2; from = $1; len = 1 }
+               last = $1
+               if (len > best) { best = len; by = y; bf = from; bt = $1 } }
+             END { if (best >= 100) print by, bf + 480, bt + 480; else exit 1 }'
+}
+
+move 960 4
+bar=""
+for _ in $(seq 40); do bar=$(find_bar) && break; sleep 0.25; done
+[ -n "$bar" ] || fail "no seek bar in the open island"
+read -r bar_y bar_from bar_to <<<"$bar"
+echo "seek bar: y=$bar_y x=$bar_from..$bar_to"
+shot music-player-open
+
+# The bar moves on its own: the island's pixels around it change within three seconds.
+band() { import -window root -crop "$((bar_to - bar_from + 40))x30+$((bar_from - 20))+$((bar_y - 18))" \
+    -depth 8 rgb:- 2>/dev/null | md5sum; }
+before=$(band)
+moved=0
+for _ in $(seq 15); do
+    sleep 0.2
+    [ "$(band)" != "$before" ] && { moved=1; break; }
+done
+[ "$moved" = 1 ] || fail "the seek bar did not move while playing"
+
+# Drag from near the start to three quarters of the bar; mpv follows.
+x_start=$((bar_from + 5))
+x_end=$((bar_from + (bar_to - bar_from) * 3 / 4))
+xdotool mousemove "$x_start" "$bar_y" mousemove_relative -- 1 0
+sleep 0.4
+xdotool mousedown 1
+sleep 0.1
+for step in 1 2 3 4 5; do
+    xdotool mousemove "$((x_start + (x_end - x_start) * step / 5))" "$bar_y"
+    sleep 0.05
+done
+sleep 0.2
+shot music-player-dragging
+xdotool mouseup 1
+want=90 # three quarters of 120 s
+pos=0
+for _ in $(seq 30); do
+    pos=$(mpris position | cut -d. -f1)
+    [ "${pos:-0}" -ge $((want - 8)) ] && [ "${pos:-0}" -le $((want + 8)) ] && break
+    sleep 0.2
+done
+[ "${pos:-0}" -ge $((want - 8)) ] && [ "${pos:-0}" -le $((want + 8)) ] ||
+    fail "mpv is at ${pos}s after the drag, expected about ${want}s"
+echo "mpv position after the drag: ${pos}s"
+sleep 1.6
+shot music-player-after-seek
+grep -q "Music: seek ->" "$work/log" || fail "no seek in the log"
+! grep -q "qrc:/qt/qml/Nimbrel/Music/" "$work/log" || fail "the player's QML warned"
+echo "OK"
