@@ -29,6 +29,7 @@ Q_IMPORT_QML_PLUGIN(NimbrelIslandLooksPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelIslandPagerPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelIslandStatusPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelIslandWelcomePlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelMusicVisualsPlugin)
 
 namespace {
 

@@ -1,5 +1,6 @@
 import QtQuick
 import Nimbrel.Island.Placeholders
+import Nimbrel.Music.Visuals
 
 // One widget of the nook, by its name.
 Loader {
@@ -46,11 +47,7 @@ Loader {
     }
     Component {
         id: emptyMusicWidget
-        MusicEmptyView {
-            music: widgetView.music
-            settings: widgetView.settings
-            compact: widgetView.compact
-        }
+        MusicEmptyView {}
     }
     Component {
         id: clockWidget

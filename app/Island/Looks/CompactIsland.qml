@@ -4,6 +4,7 @@ import Qt5Compat.GraphicalEffects
 import Nimbrel.Island
 import Nimbrel.Island.Looks
 import Nimbrel.Island.Placeholders
+import Nimbrel.Music.Visuals
 
 // What the closed island shows beside the notch, framed to this item (the island's size):
 // the charge view, the music row (artwork, visualiser, progress line), the two compact
