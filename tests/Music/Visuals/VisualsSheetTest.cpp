@@ -237,10 +237,16 @@ Rectangle {
                     trackTitle: sheet.longTitle }
             }
             Cell {
-                label: "gallery disc (full art, small hole)"
+                label: "gallery disc for a track (full art, small hole)"
                 frameWidth: 200; frameHeight: 200
-                ArtworkPicture { anchors.centerIn: parent; width: 180; height: 180
-                    look: "vinyl"; image: sheet.art; fullArt: true }
+                AlbumArtView { anchors.centerIn: parent; artSize: 180; style: "vinyl"
+                    source: "gallery"; trackKey: "Midnight City|Artist"; artwork: sheet.art }
+            }
+            Cell {
+                label: "gallery, thumbnail style"
+                frameWidth: 92; frameHeight: 92
+                AlbumArtView { anchors.centerIn: parent; artSize: 80; style: "thumbnail"
+                    corner: 14; source: "gallery"; trackKey: "Another Track" }
             }
             Cell {
                 label: "thumbnail 24 (compact island)"

@@ -212,6 +212,31 @@ TEST_F(MusicVisualsView, VinylDrawsItsDiscOncePerDiscAndTurnsOnlyWhilePlaying) {
     EXPECT_EQ(disc->discRenders(), 2) << "a new disc key draws again";
 }
 
+TEST_F(MusicVisualsView, TheBundledGalleryStandsInForATrack) {
+    QImage art(8, 8, QImage::Format_RGB32);
+    art.fill(Qt::blue);
+    struct Case {
+        const char* source;
+        const char* key;
+        bool gallery;
+    };
+    const Case cases[] = {{"gallery", "Song|Artist", true},
+                          {"song", "Song|Artist", false},
+                          {"gallery", "", false}};
+    for (const Case& c : cases) {
+        QQuickItem* view = create("AlbumArtView.qml", {{"style", "vinyl"},
+                                                       {"artwork", QVariant::fromValue(art)},
+                                                       {"source", c.source},
+                                                       {"trackKey", c.key}});
+        ASSERT_TRUE(view);
+        auto* disc = child<ArtworkItem>(*view);
+        EXPECT_EQ(disc->fullArt(), c.gallery) << c.source << " " << c.key;
+        const QImage shown = ArtworkItem::imageFrom(disc->imageValue());
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_EQ(shown.pixelColor(0, 0) == QColor(Qt::blue), !c.gallery) << c.source;
+    }
+}
+
 TEST_F(MusicVisualsView, OnlyATappableArtworkAnswersThePointer) {
     for (const bool tappable : {false, true}) {
         QQuickItem* art = create("AlbumArtView.qml", {{"tappable", tappable}});
