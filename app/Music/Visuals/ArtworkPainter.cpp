@@ -41,12 +41,13 @@ void fillCircle(QPainter& p, QPointF c, double diameter, const QBrush& brush) {
 }
 
 // The face of the titles; where the script face is missing the rounded face stands in.
+// Sizes are in points of the view, which are the painter's logical pixels.
 QFont scriptFont(double points) {
     QFont font;
     font.setFamilies({QStringLiteral("SnellRoundhand-Bold"), Fonts::roundedFamily()});
     font.setStyleHint(QFont::Cursive);
     font.setBold(true);
-    font.setPointSizeF(std::max(points, 0.5));
+    font.setPixelSize(std::max(1, int(std::lround(points))));
     return font;
 }
 
