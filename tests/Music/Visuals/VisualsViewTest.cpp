@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <QQuickWindow>
+#include <QTest>
 #include <QQuickItem>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
@@ -237,20 +239,6 @@ TEST_F(MusicVisualsView, TheBundledGalleryStandsInForATrack) {
     }
 }
 
-TEST_F(MusicVisualsView, OnlyATappableArtworkAnswersThePointer) {
-    for (const bool tappable : {false, true}) {
-        QQuickItem* art = create("AlbumArtView.qml", {{"tappable", tappable}});
-        ASSERT_TRUE(art);
-        QQuickItem* area = nullptr;
-        for (QQuickItem* c : art->childItems())
-            if (QByteArray(c->metaObject()->className()).contains("MouseArea"))
-                area = c;
-        ASSERT_TRUE(area);
-        EXPECT_EQ(area->property("enabled").toBool(), tappable);
-        EXPECT_EQ(area->property("hoverEnabled").toBool(), tappable);
-    }
-}
-
 TEST_F(MusicVisualsView, EmptyStateOffersTheThreeServicesInOrder) {
     QQuickItem* empty = create("MusicEmptyView.qml");
     ASSERT_TRUE(empty);
@@ -265,6 +253,67 @@ TEST_F(MusicVisualsView, EmptyStateOffersTheThreeServicesInOrder) {
         }
     }
     EXPECT_EQ(ids, (QStringList{"music", "spotify", "youtube"}));
+}
+
+// Shows `item` alone in a window, for pointer tests.
+struct Shown {
+    explicit Shown(QQuickItem& item) : item(item) {
+        window.resize(int(std::max(item.implicitWidth(), 40.0)) + 40,
+                      int(std::max(item.implicitHeight(), 40.0)) + 40);
+        item.setParentItem(window.contentItem());
+        item.setPosition(QPointF(20, 20));
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    ~Shown() { item.setParentItem(nullptr); }
+    void hover(QQuickItem& target) {
+        QTest::mouseMove(&window, target.mapToScene(QPointF(target.width() / 2, target.height() / 2)).toPoint());
+    }
+    void leave() { QTest::mouseMove(&window, QPoint(2, 2)); }
+    QQuickItem& item;
+    QQuickWindow window;
+};
+
+TEST_F(MusicVisualsView, HoveringAServiceEnlargesItAndDeepensItsShadow) {
+    QQuickItem* empty = create("MusicEmptyView.qml");
+    ASSERT_TRUE(empty);
+    Shown shown(*empty);
+    auto* row = empty->findChild<QQuickItem*>(QStringLiteral("services"));
+    ASSERT_TRUE(row);
+    QQuickItem* button = nullptr;
+    for (QQuickItem* b : row->childItems())
+        if (b->property("service").toMap().value("id") == QLatin1String("spotify"))
+            button = b;
+    ASSERT_TRUE(button);
+    QQuickItem* icon = button->childItems().value(0);
+    auto* shadow = button->findChild<QQuickItem*>(QStringLiteral("shadow"));
+    ASSERT_TRUE(icon && shadow);
+    EXPECT_EQ(icon->scale(), 1);
+    EXPECT_DOUBLE_EQ(shadow->opacity(), 0.22);
+
+    shown.hover(*button);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(icon->scale(), 1.12); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(shadow->opacity(), 0.4); }, 2000));
+    shown.leave();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(icon->scale(), 1.0); }, 2000))
+        << "springs back";
+    EXPECT_TRUE(qml.noWarnings());
+}
+
+TEST_F(MusicVisualsView, OnlyATappableArtworkShowsTheOpenOverlayOnHover) {
+    for (const bool tappable : {false, true}) {
+        QQuickItem* art = create("AlbumArtView.qml", {{"tappable", tappable}, {"artSize", 40},
+                                                      {"style", "thumbnail"}});
+        ASSERT_TRUE(art);
+        Shown shown(*art);
+        auto* overlay = art->findChild<QQuickItem*>(QStringLiteral("overlay"));
+        ASSERT_TRUE(overlay);
+        shown.hover(*art);
+        QTest::qWait(50);
+        EXPECT_EQ(overlay->isVisible(), tappable) << "tappable " << tappable;
+        shown.leave();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !overlay->isVisible(); }, 1000));
+    }
 }
 
 } // namespace
