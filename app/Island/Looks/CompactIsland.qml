@@ -210,6 +210,7 @@ Item {
                             spin: root.settings ? root.settings.vinylSpin : 1
                             trackTitle: root.music ? root.music.title : ""
                             source: look.artworkSource
+                            trackKey: root.music ? root.music.trackKey : ""
                             tappable: false
                         }
 
