@@ -57,7 +57,8 @@ void DotsFrame(benchmark::State& state) {
 void VinylDiscRender(benchmark::State& state) {
     const double size = double(state.range(0));
     for (auto _ : state) {
-        QImage disc = ArtworkPainter::renderVinylDisc(size, 2, QImage(), QStringLiteral("Midnight City Lights"), false);
+        QImage disc = ArtworkPainter::renderVinylDisc(
+            size, 2, QImage(), QStringLiteral("Midnight City Lights"), false);
         benchmark::DoNotOptimize(disc.constBits());
     }
 }
@@ -65,7 +66,8 @@ void VinylDiscRender(benchmark::State& state) {
 // One frame of the spinning vinyl: the disc bitmap turned and drawn.
 void VinylSpinFrame(benchmark::State& state) {
     const double size = double(state.range(0));
-    const QImage disc = ArtworkPainter::renderVinylDisc(size, 2, QImage(), QStringLiteral("Midnight City"), false);
+    const QImage disc =
+        ArtworkPainter::renderVinylDisc(size, 2, QImage(), QStringLiteral("Midnight City"), false);
     double angle = 0;
     paintFrames(state, {size, size}, [&](QPainter& p, double) {
         p.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -14,7 +14,8 @@ namespace nimbrel {
 ArtworkItem::ArtworkItem(QQuickItem* parent) : QQuickPaintedItem(parent) {
     setAntialiasing(true);
     connect(&AnimationClock::shared(), &AnimationClock::ticked, this, [this] {
-        if (m_look == QLatin1String("vinyl") && (m_spinState.running() || AnimationClock::shared().isPinned()))
+        if (m_look == QLatin1String("vinyl") &&
+            (m_spinState.running() || AnimationClock::shared().isPinned()))
             update();
     });
 }
@@ -33,7 +34,7 @@ QImage ArtworkItem::imageFrom(const QVariant& value) {
     } else if (value.canConvert<QString>()) {
         const QString text = value.toString();
         const QUrl url(text);
-        path = url.isLocalFile() ? url.toLocalFile()
+        path = url.isLocalFile()                      ? url.toLocalFile()
                : url.scheme() == QLatin1String("qrc") ? u':' + url.path()
                                                       : text;
     }

@@ -14,12 +14,12 @@ namespace nimbrel::ArtworkMath {
 
 // The track title set on an arc over the top of the round placeholder.
 struct CurvedTitle {
-    double fontSize = 0;      // points
-    double radius = 0;        // of the arc the characters stand on
-    double anglePerChar = 0;  // radians
-    int limit = 0;            // characters the arc holds
-    QStringList characters;   // what is drawn, "…" included when cut
-    QList<double> angles;     // rotation of each character about the centre, radians
+    double fontSize = 0;     // points
+    double radius = 0;       // of the arc the characters stand on
+    double anglePerChar = 0; // radians
+    int limit = 0;           // characters the arc holds
+    QStringList characters;  // what is drawn, "…" included when cut
+    QList<double> angles;    // rotation of each character about the centre, radians
 };
 // Characters are user-perceived characters, so a cut never splits one.
 CurvedTitle curvedTitle(const QString& text, double size);

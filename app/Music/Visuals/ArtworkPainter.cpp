@@ -55,7 +55,8 @@ void paintNote(QPainter& p, double size, double points, double alpha) {
     QFont font = Fonts::iconFont(std::max(1, int(std::lround(points))));
     p.setFont(font);
     p.setPen(white(alpha));
-    p.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, SymbolMap::glyph(QStringLiteral("music.note")));
+    p.drawText(QRectF(0, 0, size, size), Qt::AlignCenter,
+               SymbolMap::glyph(QStringLiteral("music.note")));
 }
 
 // Lines of `text` wrapped to `width` in `font`.
@@ -164,7 +165,8 @@ void paintDefaultArtwork(QPainter& p, double s, const QString& label, bool curve
 void paintFilled(QPainter& p, double size, const QImage& image) {
     if (image.isNull())
         return;
-    const QSizeF scaled = QSizeF(image.size()).scaled(QSizeF(size, size), Qt::KeepAspectRatioByExpanding);
+    const QSizeF scaled =
+        QSizeF(image.size()).scaled(QSizeF(size, size), Qt::KeepAspectRatioByExpanding);
     const QRectF target((size - scaled.width()) / 2, (size - scaled.height()) / 2, scaled.width(),
                         scaled.height());
     p.save();
@@ -174,7 +176,8 @@ void paintFilled(QPainter& p, double size, const QImage& image) {
     p.restore();
 }
 
-void paintVinylDisc(QPainter& p, double s, const QImage& image, const QString& title, bool fullArt) {
+void paintVinylDisc(QPainter& p, double s, const QImage& image, const QString& title,
+                    bool fullArt) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF c(s / 2, s / 2);

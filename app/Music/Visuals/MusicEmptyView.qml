@@ -10,9 +10,7 @@ Item {
     implicitWidth: column.implicitWidth
     implicitHeight: column.implicitHeight
 
-    MusicLauncher {
-        id: launcher
-    }
+    readonly property MusicLauncher launcher: MusicLauncher {}
 
     Column {
         id: column
@@ -45,14 +43,14 @@ Item {
             spacing: 16
 
             Repeater {
-                model: launcher.services
+                model: root.launcher.services
 
                 MusicServiceButton {
                     required property var modelData
 
                     service: modelData
                     side: 40
-                    onActivated: launcher.launch(modelData.id)
+                    onActivated: root.launcher.launch(modelData.id)
                 }
             }
         }

@@ -13,13 +13,18 @@ namespace nimbrel {
 
 const QList<MusicService>& MusicServices::all() {
     static const QList<MusicService> services{
-        {QStringLiteral("music"), QStringLiteral("Apple Music"), {},
+        {QStringLiteral("music"),
+         QStringLiteral("Apple Music"),
+         {},
          QUrl(QStringLiteral("https://music.apple.com/"))},
-        {QStringLiteral("spotify"), QStringLiteral("Spotify"),
+        {QStringLiteral("spotify"),
+         QStringLiteral("Spotify"),
          {QStringLiteral("spotify.desktop"), QStringLiteral("com.spotify.Client.desktop"),
           QStringLiteral("spotify_spotify.desktop")},
          QUrl(QStringLiteral("https://open.spotify.com/"))},
-        {QStringLiteral("youtube"), QStringLiteral("YouTube"), {},
+        {QStringLiteral("youtube"),
+         QStringLiteral("YouTube"),
+         {},
          QUrl(QStringLiteral("https://www.youtube.com/"))},
     };
     return services;
@@ -62,12 +67,25 @@ QString unescapeValue(const QString& value) {
         }
         const QChar next = value[++i];
         switch (next.unicode()) {
-        case 's': out += u' '; break;
-        case 'n': out += u'\n'; break;
-        case 't': out += u'\t'; break;
-        case 'r': out += u'\r'; break;
-        case '\\': out += u'\\'; break;
-        default: out += c; out += next; break;
+        case 's':
+            out += u' ';
+            break;
+        case 'n':
+            out += u'\n';
+            break;
+        case 't':
+            out += u'\t';
+            break;
+        case 'r':
+            out += u'\r';
+            break;
+        case '\\':
+            out += u'\\';
+            break;
+        default:
+            out += c;
+            out += next;
+            break;
         }
     }
     return out;

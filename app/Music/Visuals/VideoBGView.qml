@@ -45,7 +45,7 @@ Item {
     }
 
     function applyPlaying() {
-        if (host.source.toString() === "")
+        if (host.state === VideoBackground.Empty)
             player.stop()
         else if (root.playing)
             player.play()

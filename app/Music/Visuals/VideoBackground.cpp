@@ -71,8 +71,7 @@ QUrl VideoPosterAsset::url(const QString& name) const {
     return VideoAssets::shared().posterUrl(name).value_or(QUrl());
 }
 
-VideoBackground::VideoBackground(QObject* parent)
-    : VideoBackground(VideoAssets::shared(), parent) {
+VideoBackground::VideoBackground(QObject* parent) : VideoBackground(VideoAssets::shared(), parent) {
     // Made by QML: the inputs arrive one by one, and componentComplete() applies them.
     m_complete = false;
 }
@@ -144,7 +143,8 @@ void VideoBackground::apply() {
     if (m_currentKey && *m_currentKey == key)
         return;
     m_currentKey = key;
-    const QUrl url = !m_fileUrl.isEmpty() ? m_fileUrl : m_assets.videoUrl(m_resource).value_or(QUrl());
+    const QUrl url =
+        !m_fileUrl.isEmpty() ? m_fileUrl : m_assets.videoUrl(m_resource).value_or(QUrl());
     // Through empty: the old player goes first.
     m_source = QUrl();
     setState(State::Empty);

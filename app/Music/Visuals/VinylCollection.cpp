@@ -1,7 +1,6 @@
 #include "app/Music/Visuals/VinylCollection.h"
 
 #include "app/Music/Artwork.h"
-#include "app/Music/Visuals/ArtworkItem.h"
 #include "app/Music/Visuals/ArtworkMath.h"
 #include "platform/Storage/ResourceLocator.h"
 
@@ -71,13 +70,17 @@ ArtworkChooser* ArtworkChooser::create(QQmlEngine*, QJSEngine*) {
 
 QVariantMap ArtworkChooser::choose(const QVariant& artwork, const QString& source,
                                    const QString& trackKey) const {
-    const bool hasArtwork = !ArtworkItem::imageFrom(artwork).isNull();
+    // Present is enough here; the picture itself is read once, by the view that draws it.
+    const bool hasArtwork = artwork.metaType().id() == QMetaType::QImage
+                                ? !artwork.value<QImage>().isNull()
+                                : artwork.isValid() && !artwork.toString().isEmpty();
     const bool fromGallery = source == QLatin1String("gallery");
     // The gallery is asked only when it could be used.
     std::optional<QImage> gallery;
     if (!trackKey.isEmpty() && (fromGallery || !hasArtwork))
         gallery = m_gallery.image(trackKey);
-    const bool inUse = ArtworkMath::galleryInUse(trackKey, fromGallery, hasArtwork, gallery.has_value());
+    const bool inUse =
+        ArtworkMath::galleryInUse(trackKey, fromGallery, hasArtwork, gallery.has_value());
     return {{QStringLiteral("image"), inUse ? QVariant::fromValue(*gallery) : artwork},
             {QStringLiteral("galleryInUse"), inUse}};
 }

@@ -61,7 +61,7 @@ QList<QColor> toColors(const QVariantList& list) {
     QList<QColor> colors;
     for (const QVariant& value : list) {
         QColor c = value.metaType().id() == QMetaType::QColor ? value.value<QColor>()
-                                                               : QColor(value.toString());
+                                                              : QColor(value.toString());
         if (c.isValid())
             colors.append(c);
     }

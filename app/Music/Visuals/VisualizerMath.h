@@ -22,7 +22,9 @@ double easeInEaseOut(double u);
 // each bar with its own period (π ÷ f, f = 4 + 2.1 × index) and phase.
 double barHeight(int index, double seconds);
 // Horizontal centre of bar `index` in the view.
-inline double barCenterX(int index) { return index * kBarSlot + kBarWidth / 2; }
+inline double barCenterX(int index) {
+    return index * kBarSlot + kBarWidth / 2;
+}
 
 // The wave's points across a w × h canvas at time t: two full periods, travelling at
 // 3 rad/s, every 2 pt from x = 0 while x ≤ w.

@@ -212,8 +212,8 @@ TEST_F(GalleryFixture, ChooserFollowsTheSourceAndTheTrackKey) {
         {"no key, no artwork: the placeholder", none, "song", "", false, QColor()},
     };
     for (const Case& c : cases) {
-        const QVariantMap choice = chooser.choose(c.artwork, QString::fromLatin1(c.source),
-                                                  QString::fromLatin1(c.key));
+        const QVariantMap choice =
+            chooser.choose(c.artwork, QString::fromLatin1(c.source), QString::fromLatin1(c.key));
         EXPECT_EQ(choice.value("galleryInUse").toBool(), c.galleryInUse) << c.name;
         const QImage shown = choice.value("image").value<QImage>();
         EXPECT_EQ(shown.isNull() ? QColor() : shown.pixelColor(0, 0), c.shows) << c.name;

@@ -1,7 +1,7 @@
 // The empty music widget's services: the desktop entries of their apps, the Exec line
 // split without a shell, and the choice between the app and the web player.
-#include "app/Music/Visuals/GifSource.h"
 #include "app/Music/Visuals/MusicServices.h"
+#include "app/Music/Visuals/GifSource.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,8 @@ TEST(SplitExec, QuotesAndFieldCodesAsDesktopEntriesWriteThem) {
         {"spotify %U", QStringList{"spotify"}},
         {R"("/opt/My Player/run" --flag %f)", QStringList{"/opt/My Player/run", "--flag"}},
         {"player --rate=100%%", QStringList{"player", "--rate=100%"}},
-        {R"(sh -c "echo \"a b\" \$HOME; rm x")", QStringList{"sh", "-c", R"(echo "a b" $HOME; rm x)"}},
+        {R"(sh -c "echo \"a b\" \$HOME; rm x")",
+         QStringList{"sh", "-c", R"(echo "a b" $HOME; rm x)"}},
         {"player   --x\t%i  %c %k", QStringList{"player", "--x"}},
         {R"("unclosed)", std::nullopt},
         {"", std::nullopt},
@@ -133,8 +134,8 @@ TEST(GifSource, KeepsTheLastPathThatLoaded) {
     QSignalSpy changes(&gif, &GifSource::sourceChanged);
     gif.setPath(good);
     EXPECT_EQ(gif.source(), QUrl::fromLocalFile(good));
-    for (const QString& bad : {QString(), dir.filePath("missing.gif"), notImage.fileName(),
-                               dir.path()}) {
+    for (const QString& bad :
+         {QString(), dir.filePath("missing.gif"), notImage.fileName(), dir.path()}) {
         gif.setPath(bad);
         EXPECT_EQ(gif.source(), QUrl::fromLocalFile(good)) << bad.toStdString();
     }

@@ -29,11 +29,13 @@ TEST(VideoLayerRect, CoversTheViewKeepingTheAnchoredBand) {
         {"wide view, bottom kept", {400, 100}, 1, true, {0, -125, 400, 225}},
         {"wide view, centred", {400, 100}, 0.5, true, {0, -62.5, 400, 225}},
         {"exactly 16:9", {160, 90}, 0.3, true, {0, 0, 160, 90}},
-        {"tall view: full height, centred across", {100, 400}, 0, true,
+        {"tall view: full height, centred across",
+         {100, 400},
+         0,
+         true,
          {(100 - wide) / 2, 0, wide, 400}},
         {"tall view ignores the anchor", {100, 400}, 1, true, {(100 - wide) / 2, 0, wide, 400}},
-        {"a view at most 1 high compares its width itself", {10, 0.5}, 0, true,
-         {0, 0, 10, 5.625}},
+        {"a view at most 1 high compares its width itself", {10, 0.5}, 0, true, {0, 0, 10, 5.625}},
         {"fit: the bounds", {400, 100}, 1, false, {0, 0, 400, 100}},
     };
     for (const FrameCase& c : cases) {

@@ -1,7 +1,7 @@
 // The visualisers' motion: the freezable clock, the bars' curves, the timeline views'
 // functions and the colours they are given.
-#include "app/Music/Visuals/AnimationClock.h"
 #include "app/Music/Visuals/VisualizerMath.h"
+#include "app/Music/Visuals/AnimationClock.h"
 #include "platform/Time/ManualClock.h"
 #include "platform/Time/ManualScheduler.h"
 
@@ -80,8 +80,12 @@ struct BarCase {
 };
 
 TEST(BarHeight, RisesAndFallsBetweenThreeAndThirteenAtEachBarsOwnPace) {
-    const auto period = [](int i) { return kPi / (4 + 2.1 * i); };
-    const auto offset = [](int i) { return 1.3 * i / (4 + 2.1 * i); };
+    const auto period = [](int i) {
+        return kPi / (4 + 2.1 * i);
+    };
+    const auto offset = [](int i) {
+        return 1.3 * i / (4 + 2.1 * i);
+    };
     const BarCase cases[] = {
         {0, 0, 3},
         {0, period(0) / 2, 8},

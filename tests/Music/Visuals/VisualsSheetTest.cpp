@@ -297,7 +297,8 @@ QList<QQuickItem*> cellsOf(QQuickItem* root) {
 }
 
 QList<VideoBackground*> videosOf(QQuickItem* root) {
-    QList<VideoBackground*> found = root->findChildren<VideoBackground*>(Qt::FindDirectChildrenOnly);
+    QList<VideoBackground*> found =
+        root->findChildren<VideoBackground*>(Qt::FindDirectChildrenOnly);
     for (QQuickItem* child : root->childItems())
         found += videosOf(child);
     return found;
@@ -341,8 +342,8 @@ TEST(MusicVisualsSheet, RendersEveryVisualEveryStyleAndTheEmptyState) {
     const qreal dpr = grab.image.devicePixelRatio();
     int cells = 0;
     for (QQuickItem* cell : cellsOf(sheet)) {
-        const QRectF r = cell->mapRectToItem(sheet, QRectF(4, 4, cell->width() - 8,
-                                                           cell->height() - 8));
+        const QRectF r =
+            cell->mapRectToItem(sheet, QRectF(4, 4, cell->width() - 8, cell->height() - 8));
         const QRect px = QRectF(r.topLeft() * dpr, r.size() * dpr).toAlignedRect();
         const bool blank = cell->parentItem()->property("blank").toBool();
         EXPECT_EQ(test::countDifferingPixels(grab.image, px, kCellBackground, 24) > 0, !blank)
@@ -360,10 +361,10 @@ TEST(MusicVisualsVideo, FadesInOnItsFirstFrameAndPausesWithoutReloading) {
     if (clip.isEmpty())
         GTEST_SKIP() << "ffmpeg with libx264 is needed to make a test clip";
     test::QmlLoadTest qml;
-    auto* view = qobject_cast<QQuickItem*>(qml.createFromSource(
-        "import QtQuick\nimport Nimbrel.Music.Visuals\n"
-        "VideoBGView { width: 400; height: 100; anchorY: 1 }",
-        {{"fileUrl", QUrl::fromLocalFile(clip)}}));
+    auto* view = qobject_cast<QQuickItem*>(
+        qml.createFromSource("import QtQuick\nimport Nimbrel.Music.Visuals\n"
+                             "VideoBGView { width: 400; height: 100; anchorY: 1 }",
+                             {{"fileUrl", QUrl::fromLocalFile(clip)}}));
     ASSERT_TRUE(view) << qml.warnings().join(u'\n').toStdString();
     auto* host = view->findChild<VideoBackground*>();
     auto* output = view->findChild<QQuickItem*>(QStringLiteral("video"));
@@ -378,8 +379,8 @@ TEST(MusicVisualsVideo, FadesInOnItsFirstFrameAndPausesWithoutReloading) {
     window.resize(400, 100);
     view->setParentItem(window.contentItem());
     window.show();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return host->state() == VideoBackground::State::Shown; }, 15000))
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return host->state() == VideoBackground::State::Shown; }, 15000))
         << "no first frame";
     EXPECT_TRUE(QTest::qWaitFor([&] { return output->opacity() == 1; }, 2000)) << "faded in";
 

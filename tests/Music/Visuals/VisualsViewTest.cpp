@@ -10,10 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
-#include <QQuickWindow>
-#include <QTest>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(NimbrelMusicVisualsPlugin)
@@ -49,7 +49,9 @@ TEST_F(MusicVisualsView, EveryViewLoadsAtItsSize) {
         QSizeF size;
     };
     const Case cases[] = {
-        {"EqualizerView.qml", {{"playing", true}, {"colors", QVariantList{"red", "blue"}}}, {20, 13}},
+        {"EqualizerView.qml",
+         {{"playing", true}, {"colors", QVariantList{"red", "blue"}}},
+         {20, 13}},
         {"EqualizerView.qml", {{"count", 6}, {"maxH", 20}}, {30, 20}},
         {"WaveView.qml", {{"playing", true}}, {30, 14}},
         {"VibratingCircleView.qml", {}, {18, 18}},
@@ -120,9 +122,8 @@ TEST_F(MusicVisualsView, BarsAreWhiteWithoutColoursAndSolidWithOne) {
         // The middle of bar 0, which is at least 3 pt high around the middle line.
         const QColor middle = grab.image.pixelColor(QPoint(int(1.25 * dpr), int(6.5 * dpr)));
         EXPECT_EQ(middle.rgb(), c.expected.rgb()) << c.name;
-        EXPECT_EQ(test::countDifferingPixels(grab.image,
-                                             QRect(int(20 * dpr) - 1, 0, 1, grab.image.height()),
-                                             Qt::black),
+        EXPECT_EQ(test::countDifferingPixels(
+                      grab.image, QRect(int(20 * dpr) - 1, 0, 1, grab.image.height()), Qt::black),
                   0)
             << c.name << ": nothing past the fourth bar";
     }
@@ -165,8 +166,8 @@ TEST_F(MusicVisualsView, ArtworkStylesPickTheirLookAndCorner) {
         {"square", "thumbnail", 0, false},
     };
     for (const Case& c : cases) {
-        QQuickItem* art = create("AlbumArtView.qml",
-                                 {{"style", c.style}, {"artSize", 60}, {"corner", 9}});
+        QQuickItem* art =
+            create("AlbumArtView.qml", {{"style", c.style}, {"artSize", 60}, {"corner", 9}});
         ASSERT_TRUE(art);
         auto* picture = child<ArtworkItem>(*art);
         ASSERT_TRUE(picture);
@@ -222,9 +223,8 @@ TEST_F(MusicVisualsView, TheBundledGalleryStandsInForATrack) {
         const char* key;
         bool gallery;
     };
-    const Case cases[] = {{"gallery", "Song|Artist", true},
-                          {"song", "Song|Artist", false},
-                          {"gallery", "", false}};
+    const Case cases[] = {
+        {"gallery", "Song|Artist", true}, {"song", "Song|Artist", false}, {"gallery", "", false}};
     for (const Case& c : cases) {
         QQuickItem* view = create("AlbumArtView.qml", {{"style", "vinyl"},
                                                        {"artwork", QVariant::fromValue(art)},
@@ -267,7 +267,8 @@ struct Shown {
     }
     ~Shown() { item.setParentItem(nullptr); }
     void hover(QQuickItem& target) {
-        QTest::mouseMove(&window, target.mapToScene(QPointF(target.width() / 2, target.height() / 2)).toPoint());
+        QTest::mouseMove(
+            &window, target.mapToScene(QPointF(target.width() / 2, target.height() / 2)).toPoint());
     }
     void leave() { QTest::mouseMove(&window, QPoint(2, 2)); }
     QQuickItem& item;
@@ -302,8 +303,8 @@ TEST_F(MusicVisualsView, HoveringAServiceEnlargesItAndDeepensItsShadow) {
 
 TEST_F(MusicVisualsView, OnlyATappableArtworkShowsTheOpenOverlayOnHover) {
     for (const bool tappable : {false, true}) {
-        QQuickItem* art = create("AlbumArtView.qml", {{"tappable", tappable}, {"artSize", 40},
-                                                      {"style", "thumbnail"}});
+        QQuickItem* art = create("AlbumArtView.qml",
+                                 {{"tappable", tappable}, {"artSize", 40}, {"style", "thumbnail"}});
         ASSERT_TRUE(art);
         Shown shown(*art);
         auto* overlay = art->findChild<QQuickItem*>(QStringLiteral("overlay"));
