@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -149,6 +150,36 @@ TEST_F(MusicVisualsView, GifKeepsItsLastGoodPictureAndHonoursTheQuality) {
     EXPECT_EQ(picture->property("source").toUrl(), QUrl::fromLocalFile(good));
     EXPECT_FALSE(picture->property("paused").toBool());
     EXPECT_TRUE(picture->property("smooth").toBool());
+    EXPECT_TRUE(qml.noWarnings());
+}
+
+TEST_F(MusicVisualsView, GifPlaysItsFramesAndHoldsOneWhilePaused) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("blink.gif");
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("/usr/bin/ffmpeg"),
+                 {"-loglevel", "error", "-f", "lavfi", "-i",
+                  "testsrc=size=16x16:rate=10:duration=1", "-y", path});
+    if (!ffmpeg.waitForFinished(30000) || ffmpeg.exitCode() != 0)
+        GTEST_SKIP() << "ffmpeg is needed to make an animated GIF";
+    QQuickItem* gif = create("GIFView.qml", {{"path", path}, {"playing", false}});
+    ASSERT_TRUE(gif);
+    gif->setSize(QSizeF(32, 32));
+    auto* picture = gif->findChild<QQuickItem*>(QStringLiteral("gifImage"));
+    ASSERT_TRUE(picture);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picture->property("frameCount").toInt() > 1; }, 2000));
+    const int still = picture->property("currentFrame").toInt();
+    QTest::qWait(350);
+    EXPECT_EQ(picture->property("currentFrame").toInt(), still) << "paused: one still frame";
+
+    gif->setProperty("playing", true);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return picture->property("currentFrame").toInt() != still; }, 2000))
+        << "playing: the file's frames follow";
+    gif->setProperty("playing", false);
+    const int held = picture->property("currentFrame").toInt();
+    QTest::qWait(350);
+    EXPECT_EQ(picture->property("currentFrame").toInt(), held);
     EXPECT_TRUE(qml.noWarnings());
 }
 
