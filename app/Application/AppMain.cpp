@@ -33,6 +33,7 @@ Q_IMPORT_QML_PLUGIN(NimbrelIslandWelcomePlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelEqualizerPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelAgentPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelMusicPlayerPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelMusicVisualsPlugin)
 
 namespace {
 

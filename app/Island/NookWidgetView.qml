@@ -2,6 +2,7 @@ import QtQuick
 import Nimbrel.Agent
 import Nimbrel.Island.Placeholders
 import Nimbrel.Music.Player
+import Nimbrel.Music.Visuals
 
 // One widget of the nook, by its name.
 Loader {
@@ -48,11 +49,7 @@ Loader {
     }
     Component {
         id: emptyMusicWidget
-        MusicEmptyView {
-            music: widgetView.music
-            settings: widgetView.settings
-            compact: widgetView.compact
-        }
+        MusicEmptyView {}
     }
     Component {
         id: clockWidget

@@ -67,6 +67,7 @@ class MusicController final : public QObject {
     Q_PROPERTY(QString title READ title NOTIFY nowChanged)
     Q_PROPERTY(QString artist READ artist NOTIFY nowChanged)
     Q_PROPERTY(QString album READ album NOTIFY nowChanged)
+    Q_PROPERTY(QString trackKey READ trackKey NOTIFY nowChanged)
     Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY nowChanged)
     Q_PROPERTY(double duration READ duration NOTIFY nowChanged)
     Q_PROPERTY(bool isBrowser READ isBrowser NOTIFY nowChanged)
@@ -115,6 +116,7 @@ public:
     QString title() const { return m_now.title; }
     QString artist() const { return m_now.artist; }
     QString album() const { return m_now.album; }
+    QString trackKey() const { return m_now.trackKey(); }
     bool isPlaying() const { return m_now.isPlaying; }
     double duration() const { return m_now.duration; }
     bool isBrowser() const { return m_now.isBrowser(); }

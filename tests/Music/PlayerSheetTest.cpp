@@ -24,7 +24,7 @@
 Q_IMPORT_QML_PLUGIN(NimbrelPlatformPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelLocalizationPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelIslandPlugin)
-Q_IMPORT_QML_PLUGIN(NimbrelIslandPlaceholdersPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelMusicVisualsPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelMusicPlayerPlugin)
 
 namespace nimbrel::test {

@@ -5,6 +5,7 @@ import Nimbrel.Island
 import Nimbrel.Island.Looks
 import Nimbrel.Agent
 import Nimbrel.Island.Placeholders
+import Nimbrel.Music.Visuals
 
 // What the closed island shows beside the notch, framed to this item (the island's size):
 // the charge view, the music row (artwork, visualiser, progress line), the two compact
@@ -210,6 +211,7 @@ Item {
                             spin: root.settings ? root.settings.vinylSpin : 1
                             trackTitle: root.music ? root.music.title : ""
                             source: look.artworkSource
+                            trackKey: root.music ? root.music.trackKey : ""
                             tappable: false
                         }
 

@@ -3,8 +3,8 @@ import QtQuick.Controls
 import Nimbrel.Platform
 import Nimbrel.Localization
 import Nimbrel.Island
-import Nimbrel.Island.Placeholders
 import Nimbrel.Music.Player
+import Nimbrel.Music.Visuals
 
 // The full music player: the artwork, the artist and album lines, the scrolling title (or
 // the line being sung), an optional lyric panel in place of the artwork and the names, the
@@ -62,10 +62,6 @@ Item {
             source: m.artworkSource
             trackKey: m.trackKey
             tappable: m.isBrowser
-        }
-
-        TapHandler {
-            enabled: m.isBrowser
             onTapped: m.openNowPlayingTab()
         }
     }

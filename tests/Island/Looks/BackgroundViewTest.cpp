@@ -22,6 +22,9 @@ Q_IMPORT_QML_PLUGIN(NimbrelIslandPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelIslandLooksPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelIslandPlaceholdersPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelAgentPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelMusicVisualsPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelPlatformPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelLocalizationPlugin)
 
 namespace nimbrel {
 namespace {

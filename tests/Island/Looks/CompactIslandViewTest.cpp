@@ -47,8 +47,16 @@ protected:
         EXPECT_TRUE(loader) << "no " << name;
         return loader ? loader->property("item").value<QQuickItem*>() : nullptr;
     }
+    // The name of a view: a stand-in's label, else the QML type's name.
     static QString label(QQuickItem* view) {
-        return view ? view->property("label").toString() : QString();
+        if (!view)
+            return QString();
+        const QVariant placeholder = view->property("label");
+        if (placeholder.isValid())
+            return placeholder.toString();
+        const QString type = QString::fromLatin1(view->metaObject()->className());
+        const qsizetype cut = type.indexOf(QLatin1String("_QML"));
+        return cut > 0 ? type.left(cut) : QString();
     }
 
     test::FakeMusic music;

@@ -10,6 +10,7 @@ namespace nimbrel::test {
 class FakeMusic final : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString title READ title NOTIFY nowChanged)
+    Q_PROPERTY(QString trackKey READ trackKey NOTIFY nowChanged)
     Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY nowChanged)
     Q_PROPERTY(double duration READ duration NOTIFY nowChanged)
     Q_PROPERTY(QColor artworkColor READ artworkColor NOTIFY artworkColorChanged)
@@ -17,6 +18,7 @@ class FakeMusic final : public QObject {
 
 public:
     QString title() const { return m_title; }
+    QString trackKey() const { return QStringLiteral("Player|") + m_title + QStringLiteral("||"); }
     bool isPlaying() const { return m_playing; }
     double duration() const { return m_duration; }
     QColor artworkColor() const { return m_artworkColor; }

@@ -1,0 +1,235 @@
+#include "app/Music/Visuals/MusicServices.h"
+
+#include "app/Music/Artwork.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QVariantMap>
+
+namespace nimbrel {
+
+const QList<MusicService>& MusicServices::all() {
+    static const QList<MusicService> services{
+        {QStringLiteral("music"),
+         QStringLiteral("Apple Music"),
+         {},
+         QUrl(QStringLiteral("https://music.apple.com/"))},
+        {QStringLiteral("spotify"),
+         QStringLiteral("Spotify"),
+         {QStringLiteral("spotify.desktop"), QStringLiteral("com.spotify.Client.desktop"),
+          QStringLiteral("spotify_spotify.desktop")},
+         QUrl(QStringLiteral("https://open.spotify.com/"))},
+        {QStringLiteral("youtube"),
+         QStringLiteral("YouTube"),
+         {},
+         QUrl(QStringLiteral("https://www.youtube.com/"))},
+    };
+    return services;
+}
+
+std::optional<MusicService> MusicServices::byId(const QString& id) {
+    for (const MusicService& service : all()) {
+        if (service.id == id)
+            return service;
+    }
+    return std::nullopt;
+}
+
+QStringList DesktopEntries::applicationDirs() {
+    QStringList dirs;
+    QString home = qEnvironmentVariable("XDG_DATA_HOME");
+    if (home.isEmpty())
+        home = QDir::homePath() + QStringLiteral("/.local/share");
+    dirs.append(home);
+    QString system = qEnvironmentVariable("XDG_DATA_DIRS");
+    if (system.isEmpty())
+        system = QStringLiteral("/usr/local/share:/usr/share");
+    for (const QString& dir : system.split(u':', Qt::SkipEmptyParts))
+        dirs.append(dir);
+    for (QString& dir : dirs)
+        dir += QStringLiteral("/applications");
+    return dirs;
+}
+
+namespace {
+
+// The string-level escapes of a desktop entry value (\s \n \t \r \\).
+QString unescapeValue(const QString& value) {
+    QString out;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value[i];
+        if (c != u'\\' || i + 1 == value.size()) {
+            out += c;
+            continue;
+        }
+        const QChar next = value[++i];
+        switch (next.unicode()) {
+        case 's':
+            out += u' ';
+            break;
+        case 'n':
+            out += u'\n';
+            break;
+        case 't':
+            out += u'\t';
+            break;
+        case 'r':
+            out += u'\r';
+            break;
+        case '\\':
+            out += u'\\';
+            break;
+        default:
+            out += c;
+            out += next;
+            break;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+std::optional<QStringList> DesktopEntries::splitExec(const QString& exec) {
+    const QString value = unescapeValue(exec);
+    QStringList args;
+    QString current;
+    bool inArg = false;
+    bool dropped = false; // the current argument was a lone field code
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value[i];
+        if (c == u'"') {
+            inArg = true;
+            // Inside quotes, a backslash escapes " ` $ and \.
+            for (++i;; ++i) {
+                if (i >= value.size())
+                    return std::nullopt; // unclosed quote
+                const QChar q = value[i];
+                if (q == u'"')
+                    break;
+                if (q == u'\\' && i + 1 < value.size() &&
+                    QStringLiteral("\"`$\\").contains(value[i + 1]))
+                    current += value[++i];
+                else
+                    current += q;
+            }
+        } else if (c == u' ' || c == u'\t' || c == u'\n') {
+            if (inArg && !(dropped && current.isEmpty()))
+                args.append(current);
+            current.clear();
+            inArg = false;
+            dropped = false;
+        } else if (c == u'%' && i + 1 < value.size()) {
+            const QChar code = value[++i];
+            inArg = true;
+            if (code == u'%')
+                current += u'%';
+            else
+                dropped = true; // field codes stand for files and such: launched bare
+        } else {
+            current += c;
+            inArg = true;
+        }
+    }
+    if (inArg && !(dropped && current.isEmpty()))
+        args.append(current);
+    if (args.isEmpty())
+        return std::nullopt;
+    return args;
+}
+
+std::optional<DesktopApp> DesktopEntries::readEntry(const QString& path) {
+    const auto bytes = Artwork::readLocalFile(path, kMaxEntryBytes);
+    if (!bytes)
+        return std::nullopt;
+    const QStringList lines = QString::fromUtf8(*bytes).split(u'\n');
+    bool inMain = false;
+    QString type, exec, hidden;
+    for (QString line : lines) {
+        line = line.trimmed();
+        if (line.startsWith(u'[')) {
+            inMain = line == QLatin1String("[Desktop Entry]");
+            continue;
+        }
+        if (!inMain || line.startsWith(u'#'))
+            continue;
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq <= 0)
+            continue;
+        const QString key = line.left(eq).trimmed();
+        const QString value = line.mid(eq + 1).trimmed();
+        if (key == QLatin1String("Type"))
+            type = value;
+        else if (key == QLatin1String("Exec"))
+            exec = value;
+        else if (key == QLatin1String("Hidden"))
+            hidden = value;
+    }
+    if (type != QLatin1String("Application") || hidden == QLatin1String("true"))
+        return std::nullopt;
+    auto argv = splitExec(exec);
+    if (!argv)
+        return std::nullopt;
+    const QString program = argv->takeFirst();
+    const QString resolved = QFileInfo(program).isAbsolute()
+                                 ? (QFileInfo(program).isExecutable() ? program : QString())
+                                 : QStandardPaths::findExecutable(program);
+    if (resolved.isEmpty())
+        return std::nullopt;
+    return DesktopApp{path, resolved, *argv};
+}
+
+std::optional<DesktopApp> DesktopEntries::find(const QStringList& ids, const QStringList& dirs) {
+    for (const QString& id : ids) {
+        // An id is one file name, never a path.
+        if (id.isEmpty() || id.contains(u'/'))
+            continue;
+        for (const QString& dir : dirs) {
+            const QString path = dir + u'/' + id;
+            if (QFileInfo::exists(path)) {
+                // The first folder holding an id decides for it, as for any desktop.
+                if (auto app = readEntry(path))
+                    return app;
+                break;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+MusicLauncher::MusicLauncher(QObject* parent)
+    : MusicLauncher([](const QUrl& url) { return QDesktopServices::openUrl(url); },
+                    [](const QString& program, const QStringList& args) {
+                        return QProcess::startDetached(program, args);
+                    },
+                    DesktopEntries::applicationDirs(), parent) {}
+
+MusicLauncher::MusicLauncher(OpenUrl openUrl, StartDetached start, QStringList applicationDirs,
+                             QObject* parent)
+    : QObject(parent), m_openUrl(std::move(openUrl)), m_start(std::move(start)),
+      m_dirs(std::move(applicationDirs)) {}
+
+QVariantList MusicLauncher::services() const {
+    QVariantList list;
+    for (const MusicService& service : MusicServices::all())
+        list.append(QVariantMap{{QStringLiteral("id"), service.id},
+                                {QStringLiteral("name"), service.name}});
+    return list;
+}
+
+void MusicLauncher::launch(const QString& serviceId) const {
+    const auto service = MusicServices::byId(serviceId);
+    if (!service)
+        return;
+    if (const auto app = DesktopEntries::find(service->desktopIds, m_dirs)) {
+        m_start(app->program, app->arguments);
+        return;
+    }
+    if (service->webUrl.isValid())
+        m_openUrl(service->webUrl);
+}
+
+} // namespace nimbrel

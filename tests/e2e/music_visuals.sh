@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# The shared music visuals in the running program: with no player, the hovered island's
+# music widget offers the three services; with an MPRIS player playing, the compact island's
+# bars move, stand still while the player is paused and move again when it plays.
+# Usage: music_visuals.sh <path to Nimbrel> [<folder for the screenshots>]
+# Runs on its own Xvfb display with a compositor and a private session bus.
+set -euo pipefail
+nimbrel="$1"
+shots="${2:-}"
+here="$(cd "$(dirname "$0")" && pwd)"
+if [ "${NIMBREL_E2E_INNER:-}" != 1 ]; then
+    NIMBREL_E2E_INNER=1 exec "$here/../env/with-test-env" --display xvfb --compositor -- \
+        bash "$0" "$@"
+fi
+
+work=$(mktemp -d)
+pid=
+player=
+cleanup() {
+    [ -z "$player" ] || kill "$player" 2>/dev/null || true
+    [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+export HOME="$work" XDG_CONFIG_HOME="$work/.config" XDG_DATA_HOME="$work/.local/share"
+export QT_QPA_PLATFORM=xcb
+fail() { echo "FAIL: $*"; echo "--- log:"; cat "$work/log" 2>/dev/null || true; exit 1; }
+# The pointer as a person moves it: the island follows raw motion, which a bare jump lacks.
+point() {
+    xdotool mousemove "$1" "$2"
+    sleep 0.2
+    xdotool mousemove_relative 2 1
+    sleep 0.2
+    xdotool mousemove_relative -- -2 -1
+}
+# The right end of the closed island, where the visualiser sits, as a checksum.
+bars() { import -window root -crop 110x34+1045+0 -depth 8 rgb:- 2>/dev/null | md5sum; }
+xsetroot -solid '#3060a0'
+mkdir -p "$XDG_CONFIG_HOME/Nimbrel"
+printf '{"settings.v1": {"agentSoundEnabled": false}, "welcome.seen.v1": true}\n' \
+    >"$XDG_CONFIG_HOME/Nimbrel/defaults.json"
+
+"$nimbrel" >"$work/log" 2>&1 &
+pid=$!
+for _ in $(seq 300); do grep -q "App: started" "$work/log" && break; sleep 0.1; done
+grep -q "App: started" "$work/log" || fail "not started"
+sleep 1
+
+# No player: the music widget is the empty state with its three service buttons.
+point 960 10
+sleep 1.5
+[ -z "$shots" ] || import -window root "$shots/music-empty-state.png"
+point 960 700
+sleep 1.5
+
+sox -n -r 44100 -c 2 --add-comment "TITLE=Test Tone" --add-comment "ARTIST=Test Artist" \
+    "$work/tone.ogg" synth 120 sine 440 vol 0.3
+mpv --no-video --ao=null --no-terminal "$work/tone.ogg" &
+player=$!
+for _ in $(seq 100); do grep -q "Test Tone" <(playerctl metadata title 2>/dev/null) && break; sleep 0.1; done
+sleep 3 # the controller's poll and the island's change to the music row
+[ -z "$shots" ] || import -window root "$shots/music-compact-playing.png"
+a=$(bars); sleep 0.4; b=$(bars)
+[ "$a" != "$b" ] || fail "the bars stand still while the track plays"
+
+playerctl pause
+sleep 3
+a=$(bars); sleep 0.6; b=$(bars)
+[ "$a" = "$b" ] || fail "the bars move while the track is paused"
+
+playerctl play
+sleep 3
+a=$(bars); sleep 0.4; b=$(bars)
+[ "$a" != "$b" ] || fail "the bars did not resume"
+
+kill -TERM "$pid"
+status=0
+wait "$pid" || status=$?
+pid=
+[ "$status" -eq 0 ] || fail "exit status $status"
+echo "ok: empty state shown; bars move while playing, hold while paused, resume"
