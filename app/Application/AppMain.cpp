@@ -1,4 +1,5 @@
 // The application library's entry, called by the Nimbrel executable for a normal start.
+#include "IslandQmlPlugins.h"
 #include "TerminationSignals.h"
 
 #include "app/Settings/Settings.h"
@@ -12,28 +13,14 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QStandardPaths>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
 #include <memory>
 
 Q_LOGGING_CATEGORY(lcApp, "nimbrel.app")
 
-// Our QML modules are static: each is pulled into this library by naming its plugin here
-// (and linking its plugin target). docs/qml-modules.md
-Q_IMPORT_QML_PLUGIN(NimbrelPlatformPlugin)
-Q_IMPORT_QML_PLUGIN(NimbrelLocalizationPlugin)
-Q_IMPORT_QML_PLUGIN(NimbrelIslandPlugin)
+// The shell's own QML module, besides those of the island (IslandQmlPlugins.h).
 Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
-Q_IMPORT_QML_PLUGIN(NimbrelIslandPlaceholdersPlugin)
-Q_IMPORT_QML_PLUGIN(NimbrelIslandLooksPlugin)
-Q_IMPORT_QML_PLUGIN(NimbrelIslandPagerPlugin)
-Q_IMPORT_QML_PLUGIN(NimbrelIslandStatusPlugin)
-Q_IMPORT_QML_PLUGIN(NimbrelIslandWelcomePlugin)
-Q_IMPORT_QML_PLUGIN(NimbrelEqualizerPlugin)
-Q_IMPORT_QML_PLUGIN(NimbrelAgentPlugin)
-Q_IMPORT_QML_PLUGIN(NimbrelMusicPlayerPlugin)
-Q_IMPORT_QML_PLUGIN(NimbrelMusicVisualsPlugin)
 
 namespace {
 

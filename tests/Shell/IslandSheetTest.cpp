@@ -6,7 +6,7 @@
 // catch a view that warns, an idle island that draws, a state whose body is missing or
 // left at the wrong size, and a tab header that shows without the pointer.
 #include "tests/Shell/ShellFixture.h"
-#include "tests/Shell/IslandPlugins.h"
+#include "app/Application/IslandQmlPlugins.h"
 
 #include "app/FileTray/FileTray.h"
 #include "app/Island/IslandSprings.h"

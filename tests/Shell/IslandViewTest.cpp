@@ -1,5 +1,5 @@
 #include "tests/Shell/ShellFixture.h"
-#include "tests/Shell/IslandPlugins.h"
+#include "app/Application/IslandQmlPlugins.h"
 
 #include "app/FileTray/FileTray.h"
 #include "app/Shell/NotchViewModel.h"

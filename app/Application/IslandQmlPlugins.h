@@ -1,7 +1,9 @@
 #pragma once
 
-// The QML modules of the island view, for a test binary that loads NotchView.qml.
-// Include in exactly one source of the binary.
+// The static QML modules the island is drawn with, each pulled in by naming its plugin
+// (docs/qml-modules.md). Included by the application library and by the test binaries that
+// load the whole island, which link the matching targets through nimbrel_island_qml
+// (app/Application/CMakeLists.txt). Include in exactly one source of a binary.
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(NimbrelPlatformPlugin)
