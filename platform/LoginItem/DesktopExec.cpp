@@ -51,10 +51,6 @@ QString unescapeValue(const QString& value) {
     return out;
 }
 
-bool isFieldCode(const QString& argument) {
-    return argument.size() == 2 && argument[0] == u'%' && argument[1].isLetter();
-}
-
 } // namespace
 
 QString quoteArgument(const QString& argument) {
@@ -115,11 +111,14 @@ std::optional<QStringList> parse(const QString& value) {
     bool inQuotes = false;
     // Quoted text and `%%` are literal, so such an argument is never a field code.
     bool literal = false;
+    // A field code stands for files, URLs, the icon…: with none to give it expands to
+    // nothing, and an argument that was only field codes goes.
+    bool fieldCode = false;
     const auto finish = [&] {
-        if (inArgument && (literal || !isFieldCode(current)))
+        if (inArgument && (literal || !fieldCode || !current.isEmpty()))
             arguments += current;
         current.clear();
-        inArgument = literal = false;
+        inArgument = literal = fieldCode = false;
     };
     for (qsizetype i = 0; i < line.size(); ++i) {
         const QChar c = line[i];
@@ -140,6 +139,9 @@ std::optional<QStringList> parse(const QString& value) {
         } else if (c == u'%' && i + 1 < line.size() && line[i + 1] == u'%') {
             inArgument = literal = true;
             current += line[++i];
+        } else if (c == u'%' && i + 1 < line.size() && line[i + 1].isLetter()) {
+            inArgument = fieldCode = true;
+            ++i;
         } else {
             inArgument = true;
             current += c;

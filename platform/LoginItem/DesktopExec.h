@@ -20,8 +20,9 @@ QString escapeValue(const QString& value);
 // The Exec value exactly as written in the file for this command line.
 QString value(const QStringList& arguments);
 
-// The command line back from an Exec value as found in a file. Field codes (%f, %U, …) are
-// left out. Nothing when the value is malformed (an unterminated quote).
+// The command line back from an Exec value as found in a file, for a start without files:
+// field codes (%f, %U, …) expand to nothing, and an argument made only of them goes.
+// Nothing when the value is malformed (an unterminated quote).
 std::optional<QStringList> parse(const QString& value);
 
 } // namespace nimbrel::DesktopExec

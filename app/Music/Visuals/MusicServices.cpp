@@ -1,6 +1,7 @@
 #include "app/Music/Visuals/MusicServices.h"
 
 #include "app/Music/Artwork.h"
+#include "platform/LoginItem/DesktopExec.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -54,91 +55,11 @@ QStringList DesktopEntries::applicationDirs() {
     return dirs;
 }
 
-namespace {
-
-// The string-level escapes of a desktop entry value (\s \n \t \r \\).
-QString unescapeValue(const QString& value) {
-    QString out;
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const QChar c = value[i];
-        if (c != u'\\' || i + 1 == value.size()) {
-            out += c;
-            continue;
-        }
-        const QChar next = value[++i];
-        switch (next.unicode()) {
-        case 's':
-            out += u' ';
-            break;
-        case 'n':
-            out += u'\n';
-            break;
-        case 't':
-            out += u'\t';
-            break;
-        case 'r':
-            out += u'\r';
-            break;
-        case '\\':
-            out += u'\\';
-            break;
-        default:
-            out += c;
-            out += next;
-            break;
-        }
-    }
-    return out;
-}
-
-} // namespace
-
 std::optional<QStringList> DesktopEntries::splitExec(const QString& exec) {
-    const QString value = unescapeValue(exec);
-    QStringList args;
-    QString current;
-    bool inArg = false;
-    bool dropped = false; // the current argument was a lone field code
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const QChar c = value[i];
-        if (c == u'"') {
-            inArg = true;
-            // Inside quotes, a backslash escapes " ` $ and \.
-            for (++i;; ++i) {
-                if (i >= value.size())
-                    return std::nullopt; // unclosed quote
-                const QChar q = value[i];
-                if (q == u'"')
-                    break;
-                if (q == u'\\' && i + 1 < value.size() &&
-                    QStringLiteral("\"`$\\").contains(value[i + 1]))
-                    current += value[++i];
-                else
-                    current += q;
-            }
-        } else if (c == u' ' || c == u'\t' || c == u'\n') {
-            if (inArg && !(dropped && current.isEmpty()))
-                args.append(current);
-            current.clear();
-            inArg = false;
-            dropped = false;
-        } else if (c == u'%' && i + 1 < value.size()) {
-            const QChar code = value[++i];
-            inArg = true;
-            if (code == u'%')
-                current += u'%';
-            else
-                dropped = true; // field codes stand for files and such: launched bare
-        } else {
-            current += c;
-            inArg = true;
-        }
-    }
-    if (inArg && !(dropped && current.isEmpty()))
-        args.append(current);
-    if (args.isEmpty())
+    auto argv = DesktopExec::parse(exec);
+    if (!argv || argv->isEmpty())
         return std::nullopt;
-    return args;
+    return argv;
 }
 
 std::optional<DesktopApp> DesktopEntries::readEntry(const QString& path) {

@@ -44,7 +44,7 @@ inline constexpr qint64 kMaxEntryBytes = 64 * 1024;
 // $XDG_DATA_DIRS (or /usr/local/share:/usr/share), each with "applications" appended.
 QStringList applicationDirs();
 // The Exec value split into the program and its arguments as the desktop entry format
-// quotes them, with the field codes (which stand for files, URLs, the icon…) dropped and
+// quotes them (DesktopExec::parse), with the field codes (files, URLs, the icon…) dropped and
 // "%%" made "%". Nothing when the value is malformed (an unclosed quote) or empty.
 std::optional<QStringList> splitExec(const QString& exec);
 // Reads one entry: an application, not hidden, with an Exec that splits and a program

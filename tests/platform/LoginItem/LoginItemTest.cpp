@@ -93,6 +93,8 @@ TEST(DesktopExecParse, ReadsHandWrittenCommandLines) {
         // A single backslash before `"`, as people write it, still means a quote.
         {R"("/opt/a\"b" "%%U")", QStringList{R"(/opt/a"b)", "%U"}},
         {"%%f", QStringList{"%f"}},
+        // A field code inside an argument expands to nothing when there is no file.
+        {"player --uri=%u %i%c", QStringList{"player", "--uri="}},
         {R"("" x)", QStringList{"", "x"}},
         {R"("/opt/unterminated)", std::nullopt},
     };
