@@ -9,7 +9,6 @@
 #include "tests/support/QmlLoadTest.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QPainter>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -90,23 +89,6 @@ const std::vector<SheetState>& states() {
          [](PlayerState& p, Settings&, QString&) { p.positionUs = 150'000'000; }},
     };
     return all;
-}
-
-// A frame once the views have come to rest: two grabs in a row the same (the marquee
-// never rests, so after `limitMs` the latest frame is taken).
-QImage grabSettled(QQuickWindow& window, int minMs, int limitMs) {
-    QTest::qWait(minMs);
-    QElapsedTimer waited;
-    waited.start();
-    QImage previous = window.grabWindow();
-    while (waited.elapsed() < limitMs) {
-        QTest::qWait(120);
-        QImage current = window.grabWindow();
-        if (current == previous)
-            return current;
-        previous = std::move(current);
-    }
-    return previous;
 }
 
 int brightPixels(const QImage& image, const QRect& area) {
@@ -218,7 +200,7 @@ TEST_F(PlayerSheet, EveryStateOnTheSheet) {
         dpr = window.devicePixelRatio();
         EXPECT_EQ(dpr, 2) << "the sheet is drawn at twice the scale (QT_SCALE_FACTOR=2)";
 
-        const QImage frame = grabSettled(window, 900, 2500);
+        const QImage frame = test::grabSettled(window, 900, 2500);
         ASSERT_FALSE(frame.isNull());
         cells.push_back({QString::fromUtf8(state.name), frame});
 

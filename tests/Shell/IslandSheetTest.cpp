@@ -16,7 +16,6 @@
 #include "tests/support/QmlLoadTest.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFont>
 #include <QPainter>
 #include <QQuickItem>
@@ -318,25 +317,6 @@ void finishWelcomeWord(QQuickItem& root) {
     welcome->findChild<QObject*>(QStringLiteral("scriptClock"))->setProperty("time", 3.1);
 }
 
-// A frame once the island has come to rest: two grabs in a row the same. The springs and
-// fades run on the frames the renderer manages to draw, so a slow first frame (shaders,
-// fonts) delays them and no fixed wait is safe. After `limitMs` the latest frame is taken
-// as it is, for the checks to judge.
-QImage grabSettled(QQuickWindow& window, int minMs, int limitMs) {
-    QTest::qWait(minMs);
-    QElapsedTimer waited;
-    waited.start();
-    QImage previous = window.grabWindow();
-    while (waited.elapsed() < limitMs) {
-        QTest::qWait(120);
-        QImage current = window.grabWindow();
-        if (current == previous)
-            return current;
-        previous = std::move(current);
-    }
-    return previous;
-}
-
 // One grabbed state, cropped to its island and shadow.
 struct Cell {
     QString name;
@@ -446,7 +426,7 @@ TEST_F(IslandSheet, EveryStateDrawsItsIslandOnTheSheet) {
         if (QLatin1String(state.shows) == QLatin1String("welcome"))
             finishWelcomeWord(*root);
 
-        const QImage frame = grabSettled(window, settleMs(), 4000);
+        const QImage frame = test::grabSettled(window, settleMs(), 4000);
         ASSERT_FALSE(frame.isNull());
         const QSizeF size = world.view.size();
         const QRectF islandPoints((container.width() - size.width()) / 2, 0, size.width(),

@@ -7,26 +7,9 @@ set -euo pipefail
 nimbrel="$1"
 shots="${2:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
-if [ "${NIMBREL_E2E_INNER:-}" != 1 ]; then
-    NIMBREL_E2E_INNER=1 exec "$here/../env/with-test-env" --display xvfb --compositor -- \
-        bash "$0" "$@"
-fi
+source "$here/common.sh"
+e2e_enter xvfb "$@"
 
-work=$(mktemp -d)
-pid=
-cleanup() {
-    [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-export HOME="$work" XDG_CONFIG_HOME="$work/.config" XDG_DATA_HOME="$work/.local/share"
-export QT_QPA_PLATFORM=xcb
-fail() { echo "FAIL: $*"; echo "--- log:"; cat "$work/log" 2>/dev/null || true; exit 1; }
-pixel() {
-    import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
-        sed -n '2p' | sed -E 's/^[^(]*\(([0-9]+),([0-9]+),([0-9]+).*/\1,\2,\3/'
-}
 # Pixels near the agent views' "done" green (glyph, tile rim, dots, labels) in the island's
 # area, or in the area given as WxH+X+Y.
 done_green() {
@@ -49,6 +32,7 @@ printf '{"settings.v1": {"agentSoundEnabled": false, "musicEnabled": false, "clo
 
 "$nimbrel" >"$work/log" 2>&1 &
 pid=$!
+pids+=("$pid")
 for _ in $(seq 300); do grep -q "sẵn sàng trên" "$work/log" && break; sleep 0.1; done
 grep -q "sẵn sàng trên" "$work/log" || fail "not ready"
 grep -q "drained 1 queued events" "$work/log" || fail "the queued event was not drained"

@@ -11,29 +11,13 @@ here="$(cd "$(dirname "$0")" && pwd)"
 for tool in pipewire wireplumber pw-cli pw-cat pw-metadata sox xdotool import compare convert; do
     command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
-if [ "${NIMBREL_E2E_INNER:-}" != 1 ]; then
-    NIMBREL_E2E_INNER=1 exec "$here/../env/with-test-env" --display xvfb --compositor -- \
-        bash "$0" "$@"
-fi
+source "$here/common.sh"
+e2e_enter xvfb "$@"
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[$i]}" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-export HOME="$work" XDG_CONFIG_HOME="$work/.config" XDG_DATA_HOME="$work/.local/share"
-export QT_QPA_PLATFORM=xcb
-fail() { echo "FAIL: $*"; echo "--- log:"; cat "$work/log" 2>/dev/null || true; exit 1; }
 shot() {
     import -window root "$work/$1.png"
     [ -z "$shots" ] || cp "$work/$1.png" "$shots/eq-$1.png"
 }
-# Raw pointer events, which the island follows, come from relative motion: each absolute
-# move ends with a 1 px step.
-move() { xdotool mousemove "$1" "$2" mousemove_relative -- 1 0; }
 
 # A headless PipeWire with a null sink as the default output.
 pipewire >"$work/pipewire.log" 2>&1 &

@@ -9,26 +9,14 @@ nimbrel="$1"
 shots="${2:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
 
-if [ "${NIMBREL_E2E_INNER:-}" != 1 ]; then
-    NIMBREL_E2E_INNER=1 exec "$here/../env/with-test-env" --display xvfb --compositor -- \
-        bash "$0" "$@"
-fi
+source "$here/common.sh"
+e2e_enter xvfb "$@"
 
 for tool in mpv sox playerctl xdotool import; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 0; }
 done
 [ -e /etc/mpv/scripts/mpris.so ] || { echo "SKIP: mpv-mpris is not installed"; exit 0; }
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-export HOME="$work" XDG_CONFIG_HOME="$work/.config" XDG_DATA_HOME="$work/.local/share"
-export QT_QPA_PLATFORM=xcb
 # Welcome seen; no lyric lookups leave the machine; the music widget first in the nook.
 mkdir -p "$XDG_CONFIG_HOME/Nimbrel"
 printf '{"settings.v1": {"lyricsEnabled": false, "pokemonWidgetEnabled": false}, "welcome.seen.v1": true}\n' \
@@ -57,9 +45,6 @@ grep -q "sẵn sàng trên" "$work/log" || fail "Nimbrel did not come up"
 # The controller's first poll and the track's peek come and go.
 sleep 5
 
-# Raw pointer events, which the island follows, come from relative motion: each absolute
-# move ends with a 1 px step.
-move() { xdotool mousemove "$1" "$2" mousemove_relative -- 1 0; }
 shot() { [ -z "$shots" ] || import -window root "$shots/$1.png"; }
 
 # The seek bar's track: the longest run of plain grey (white at 20 % over the black island)

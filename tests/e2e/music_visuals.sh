@@ -8,24 +8,9 @@ set -euo pipefail
 nimbrel="$1"
 shots="${2:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
-if [ "${NIMBREL_E2E_INNER:-}" != 1 ]; then
-    NIMBREL_E2E_INNER=1 exec "$here/../env/with-test-env" --display xvfb --compositor -- \
-        bash "$0" "$@"
-fi
+source "$here/common.sh"
+e2e_enter xvfb "$@"
 
-work=$(mktemp -d)
-pid=
-player=
-cleanup() {
-    [ -z "$player" ] || kill "$player" 2>/dev/null || true
-    [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-export HOME="$work" XDG_CONFIG_HOME="$work/.config" XDG_DATA_HOME="$work/.local/share"
-export QT_QPA_PLATFORM=xcb
-fail() { echo "FAIL: $*"; echo "--- log:"; cat "$work/log" 2>/dev/null || true; exit 1; }
 # The pointer as a person moves it: the island follows raw motion, which a bare jump lacks.
 point() {
     xdotool mousemove "$1" "$2"
@@ -43,6 +28,7 @@ printf '{"settings.v1": {"agentSoundEnabled": false}, "welcome.seen.v1": true}\n
 
 "$nimbrel" >"$work/log" 2>&1 &
 pid=$!
+pids+=("$pid")
 for _ in $(seq 300); do grep -q "App: started" "$work/log" && break; sleep 0.1; done
 grep -q "App: started" "$work/log" || fail "not started"
 sleep 1
@@ -57,7 +43,7 @@ sleep 1.5
 sox -n -r 44100 -c 2 --add-comment "TITLE=Test Tone" --add-comment "ARTIST=Test Artist" \
     "$work/tone.ogg" synth 120 sine 440 vol 0.3
 mpv --no-video --ao=null --no-terminal "$work/tone.ogg" &
-player=$!
+pids+=($!)
 for _ in $(seq 100); do grep -q "Test Tone" <(playerctl metadata title 2>/dev/null) && break; sleep 0.1; done
 sleep 3 # the controller's poll and the island's change to the music row
 [ -z "$shots" ] || import -window root "$shots/music-compact-playing.png"

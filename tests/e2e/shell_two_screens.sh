@@ -10,25 +10,12 @@ nimbrel="$1"
 shots="${2:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
 
-if [ "${NIMBREL_E2E_INNER:-}" != 1 ]; then
-    NIMBREL_E2E_INNER=1 exec "$here/../env/with-test-env" --display dual --compositor -- \
-        bash "$0" "$@"
-fi
+source "$here/common.sh"
+e2e_enter dual "$@"
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-export HOME="$work" XDG_CONFIG_HOME="$work/.config" XDG_DATA_HOME="$work/.local/share"
-export QT_QPA_PLATFORM=xcb
 # The first-run welcome has been seen.
 mkdir -p "$XDG_CONFIG_HOME/Nimbrel"
 printf '{"welcome.seen.v1": true}\n' >"$XDG_CONFIG_HOME/Nimbrel/defaults.json"
-fail() { echo "FAIL: $*"; echo "--- log:"; cat "$work/log" 2>/dev/null || true; exit 1; }
 
 # A coloured desktop, and a plain window under the first screen's island that reports the
 # clicks it receives.
@@ -48,15 +35,7 @@ grep -q "\[screen 1\] 'DUMMY1'" "$work/log" || fail "no island on DUMMY1"
 [ "$(grep -c '\[screen ' "$work/log")" -eq 2 ] || fail "expected exactly two island lines"
 sleep 1
 
-# Raw pointer events, which the island follows, come from relative motion: an absolute
-# XTEST move alone is not reported by the server, so each move ends with a 1 px step.
-move() { xdotool mousemove "$1" "$2" mousemove_relative -- 1 0; }
 
-# The colour of one pixel of the root window, as "r,g,b".
-pixel() {
-    import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
-        sed -n '2p' | sed -E 's/^[^(]*\(([0-9]+),([0-9]+),([0-9]+).*/\1,\2,\3/'
-}
 shot() { [ -z "$shots" ] || import -window root "$shots/$1.png"; }
 # Waits up to 8 s for a command to succeed (a loaded machine redraws late).
 wait_for() {

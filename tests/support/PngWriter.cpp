@@ -1,6 +1,7 @@
 #include "tests/support/PngWriter.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPointer>
 #include <QQuickItem>
@@ -63,6 +64,21 @@ ItemGrab grabItem(QQuickItem& item, const QColor& background) {
     if (formerPosition != QPointF())
         item.setPosition(formerPosition);
     return grab;
+}
+
+QImage grabSettled(QQuickWindow& window, int minMs, int limitMs) {
+    QTest::qWait(minMs);
+    QElapsedTimer waited;
+    waited.start();
+    QImage previous = window.grabWindow();
+    while (waited.elapsed() < limitMs) {
+        QTest::qWait(120);
+        QImage current = window.grabWindow();
+        if (current == previous)
+            return current;
+        previous = std::move(current);
+    }
+    return previous;
 }
 
 bool writePng(const QImage& image, const QString& path, QString* error) {

@@ -7,6 +7,7 @@
 #include <QString>
 
 class QQuickItem;
+class QQuickWindow;
 
 namespace nimbrel::test {
 
@@ -20,6 +21,13 @@ struct ItemGrab {
 // platform, over `background`, and grabs one frame. The item returns to its former parent
 // afterwards. A zero-sized item takes its implicit size.
 ItemGrab grabItem(QQuickItem& item, const QColor& background);
+
+// A frame of `window` once its views have come to rest: two grabs in a row the same, the
+// first after `minMs`. Springs and fades run on the frames the renderer manages to draw, so
+// a slow first frame (shaders, fonts) delays them and no fixed wait is safe; after
+// `limitMs` the latest frame is taken as it is (a marquee never rests), for the checks to
+// judge.
+QImage grabSettled(QQuickWindow& window, int minMs, int limitMs);
 
 // Writes `image` as PNG, atomically (the file appears complete or not at all).
 bool writePng(const QImage& image, const QString& path, QString* error = nullptr);

@@ -27,13 +27,8 @@ MusicPlayerModel::MusicPlayerModel(QObject* parent) : QObject(parent) {
 }
 
 void MusicPlayerModel::setMusic(QObject* music) {
-    if (music == m_music.object())
-        return;
-    if (auto* old = m_music.object())
-        old->disconnect(this);
-    m_music = PlayerSource(music);
-    m_music.watch(this, "refresh()");
-    emit inputsChanged();
+    if (m_music.rebind(music, this, "refresh()"))
+        emit inputsChanged();
 }
 
 QObject* MusicPlayerModel::settings() const {
@@ -203,13 +198,8 @@ SeekBarModel::SeekBarModel(QObject* parent) : QObject(parent) {
 }
 
 void SeekBarModel::setMusic(QObject* music) {
-    if (music == m_music.object())
-        return;
-    if (auto* old = m_music.object())
-        old->disconnect(this);
-    m_music = PlayerSource(music);
-    m_music.watch(this, "update()");
-    emit inputsChanged();
+    if (m_music.rebind(music, this, "update()"))
+        emit inputsChanged();
 }
 
 void SeekBarModel::setDuration(double value) {
@@ -303,13 +293,8 @@ LyricLineModel::LyricLineModel(QObject* parent) : QObject(parent) {
 }
 
 void LyricLineModel::setMusic(QObject* music) {
-    if (music == m_music.object())
-        return;
-    if (auto* old = m_music.object())
-        old->disconnect(this);
-    m_music = PlayerSource(music);
-    m_music.watch(this, "update()");
-    emit inputsChanged();
+    if (m_music.rebind(music, this, "update()"))
+        emit inputsChanged();
 }
 
 void LyricLineModel::setPlaying(bool value) {
@@ -374,11 +359,8 @@ QHash<int, QByteArray> LyricPanelModel::roleNames() const {
 }
 
 void LyricPanelModel::setMusic(QObject* music) {
-    if (music == m_music.object())
+    if (!m_music.rebind(music, this, nullptr))
         return;
-    if (auto* old = m_music.object())
-        old->disconnect(this);
-    m_music = PlayerSource(music);
     if (QObject* object = m_music.object()) {
         const QMetaObject* meta = object->metaObject();
         const int lyrics = meta->indexOfSignal("lyricsChanged()");

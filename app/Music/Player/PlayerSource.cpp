@@ -76,4 +76,15 @@ void PlayerSource::watch(QObject* receiver, const char* slot) const {
     }
 }
 
+bool PlayerSource::rebind(QObject* object, QObject* receiver, const char* slot) {
+    if (object == m_object)
+        return false;
+    if (m_object)
+        m_object->disconnect(receiver);
+    m_object = object;
+    if (slot)
+        watch(receiver, slot);
+    return true;
+}
+
 } // namespace nimbrel

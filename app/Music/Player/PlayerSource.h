@@ -38,6 +38,10 @@ public:
     // artworkColorChanged, lyricsChanged, axStaleChanged) to `slot`, a slot of `receiver`
     // named by its normalised signature ("refresh()").
     void watch(QObject* receiver, const char* slot) const;
+    // Hands `receiver` another object: drops its connections from the old one and, when
+    // `slot` is given, watches the new one with it. False, and nothing done, for the same
+    // object.
+    bool rebind(QObject* object, QObject* receiver, const char* slot);
 
 private:
     QPointer<QObject> m_object;
