@@ -11,6 +11,7 @@
 #include <QDBusConnection>
 #include <QDateTime>
 #include <QImage>
+#include <QVariant>
 #include <QObject>
 
 #include <chrono>
@@ -75,6 +76,8 @@ class MusicController final : public QObject {
     Q_PROPERTY(bool canSeek READ canSeek NOTIFY nowChanged)
     Q_PROPERTY(QColor artworkColor READ artworkColor NOTIFY artworkColorChanged)
     Q_PROPERTY(bool hasArtwork READ hasArtwork NOTIFY artworkChanged)
+    // The artwork for the views: the image, or undefined while there is none.
+    Q_PROPERTY(QVariant artworkImage READ artworkImage NOTIFY artworkChanged)
     Q_PROPERTY(bool axStale READ axStale NOTIFY axStaleChanged)
     Q_PROPERTY(bool hasLyrics READ hasLyrics NOTIFY lyricsChanged)
 
@@ -105,6 +108,9 @@ public:
     const QImage& artwork() const { return m_artwork; }
     QColor artworkColor() const { return m_artworkColor; }
     bool hasArtwork() const { return !m_artwork.isNull(); }
+    QVariant artworkImage() const {
+        return m_artwork.isNull() ? QVariant() : QVariant::fromValue(m_artwork);
+    }
     // Linux has no media-key permission: controls always reach the players.
     bool axStale() const { return false; }
     const LyricLines& lyrics() const { return m_lyrics; }

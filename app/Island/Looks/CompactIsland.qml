@@ -204,6 +204,7 @@ Item {
                             anchors.verticalCenter: parent.verticalCenter
                             width: look.artworkSize
                             height: look.artworkSize
+                            artwork: root.music ? root.music.artworkImage : null
                             playing: look.playing
                             style: look.artworkStyle
                             artSize: look.artworkSize

@@ -118,9 +118,7 @@ bool MusicPlayerModel::axStale() const {
 
 QVariant MusicPlayerModel::artwork() const {
     const auto* c = m_music.controller();
-    if (!c || c->artwork().isNull())
-        return {};
-    return QVariant::fromValue(c->artwork());
+    return c ? c->artworkImage() : QVariant();
 }
 
 QColor MusicPlayerModel::artworkColor() const {

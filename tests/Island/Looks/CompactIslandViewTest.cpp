@@ -161,6 +161,13 @@ TEST_F(CompactIslandView, ArtworkAtTheLeadingPaddingSizedByTheHeight) {
     EXPECT_DOUBLE_EQ(artwork->property("corner").toDouble(), 5.6);
     EXPECT_EQ(artwork->mapToItem(item, QPointF()).x(), 18);
     EXPECT_EQ(artwork->property("trackTitle").toString(), QStringLiteral("Song"));
+
+    // The track's own picture reaches the artwork view once the controller has it.
+    EXPECT_FALSE(artwork->property("artwork").isValid());
+    QImage cover(8, 8, QImage::Format_RGB32);
+    cover.fill(Qt::red);
+    music.setArtwork(cover);
+    EXPECT_EQ(artwork->property("artwork").value<QImage>(), cover);
 }
 
 TEST_F(CompactIslandView, ChargeViewShowsTheIslandsChargeInsideThePadding) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QObject>
 #include <QString>
+#include <QVariant>
 
 namespace nimbrel::test {
 
@@ -14,7 +16,8 @@ class FakeMusic final : public QObject {
     Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY nowChanged)
     Q_PROPERTY(double duration READ duration NOTIFY nowChanged)
     Q_PROPERTY(QColor artworkColor READ artworkColor NOTIFY artworkColorChanged)
-    Q_PROPERTY(bool hasArtwork READ hasArtwork CONSTANT)
+    Q_PROPERTY(bool hasArtwork READ hasArtwork NOTIFY artworkChanged)
+    Q_PROPERTY(QVariant artworkImage READ artworkImage NOTIFY artworkChanged)
 
 public:
     QString title() const { return m_title; }
@@ -22,7 +25,10 @@ public:
     bool isPlaying() const { return m_playing; }
     double duration() const { return m_duration; }
     QColor artworkColor() const { return m_artworkColor; }
-    bool hasArtwork() const { return false; }
+    bool hasArtwork() const { return !m_artwork.isNull(); }
+    QVariant artworkImage() const {
+        return m_artwork.isNull() ? QVariant() : QVariant::fromValue(m_artwork);
+    }
     Q_INVOKABLE double liveElapsedNow() const { return m_position; }
 
     void setTrack(const QString& title, bool playing, double duration, double position) {
@@ -39,8 +45,14 @@ public:
         emit artworkColorChanged();
     }
 
+    void setArtwork(const QImage& image) {
+        m_artwork = image;
+        emit artworkChanged();
+    }
+
 signals:
     void nowChanged();
+    void artworkChanged();
     void artworkColorChanged();
 
 private:
@@ -49,6 +61,7 @@ private:
     double m_duration = 0;
     double m_position = 0;
     QColor m_artworkColor = Qt::black;
+    QImage m_artwork;
 };
 
 } // namespace nimbrel::test
