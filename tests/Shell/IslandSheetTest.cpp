@@ -8,6 +8,9 @@
 #include "tests/Shell/ShellFixture.h"
 #include "app/Application/IslandQmlPlugins.h"
 
+#include "app/Agent/AgentMonitor.h"
+#include "app/Agent/EventSender.h"
+#include "app/Agent/TranscriptReader.h"
 #include "app/FileTray/FileTray.h"
 #include "app/Island/IslandSprings.h"
 #include "app/Shell/NotchViewModel.h"
@@ -16,6 +19,8 @@
 #include "tests/support/QmlLoadTest.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QFont>
 #include <QPainter>
 #include <QQuickItem>
@@ -94,8 +99,9 @@ QRect boundsWhere(const QImage& image, const QRect& region, const std::function<
 
 // One island with everything its views read, on fakes the state can set.
 struct IslandWorld {
-    IslandWorld(std::unique_ptr<Settings> s, const Clock& clock, Scheduler& scheduler)
+    IslandWorld(std::unique_ptr<Settings> s, Clock& clock, Scheduler& scheduler)
         : settings(std::move(s)),
+          agents(agentConfig(), clock, scheduler, transcripts),
           notch(mainScreen(), ScreenNotch::Deps{*settings, services, clock, scheduler,
                                                 [] { return QPointF(100, 100); },
                                                 [] {
@@ -131,12 +137,43 @@ struct IslandWorld {
         notch.setPeekKind(kind);
         notch.setPeeking(true, kind == PeekKind::charge ? Spring::chargePop : Spring::liquid);
     }
+    // A coding agent reports `event` for session `id`, over the monitor's own socket; the
+    // shell hears of it once the monitor has published it.
+    void agentEvent(const std::string& id, const std::string& event, const std::string& project) {
+        agents.start();
+        const int before = agentPublications;
+        const AgentEvent e{id, AgentKind::claude, event, "/work/" + project, {}, {}, {}, 0};
+        ASSERT_TRUE(EventSender::writeToSocket(encodeEvent(e) + "\n", agentConfig().socketPath));
+        QElapsedTimer waited;
+        waited.start();
+        while (agentPublications == before && waited.elapsed() < 3000)
+            QTest::qWait(5);
+        ASSERT_GT(agentPublications, before) << event;
+        agentWaiting = agents.waitingCount();
+        agentActive = agents.hasActive();
+        emit events.changed();
+    }
     void hover(PanelTab tab = PanelTab::nook) {
         notch.setTab(tab);
         notch.setHovering(true, Spring::liquid);
     }
 
+    AgentMonitor::Config agentConfig() const {
+        AgentMonitor::Config c;
+        c.homeDir = agentHome.path().toStdString();
+        c.baseDir = c.homeDir + "/.nimbrel";
+        c.socketPath = c.baseDir + "/agents.sock";
+        c.queueDir = c.baseDir + "/queue";
+        return c;
+    }
+
     std::unique_ptr<Settings> settings;
+    QTemporaryDir agentHome;
+    TranscriptReader transcripts{agentHome.path().toStdString()};
+    AgentMonitor agents;
+    int agentPublications = 0;
+    QMetaObject::Connection countingPublications = QObject::connect(
+        &agents, &AgentMonitor::sessionsChanged, [this] { ++agentPublications; });
     ShellServices services;
     ShellEvents events;
     FileTray tray;
@@ -189,9 +226,8 @@ const std::vector<SheetState>& sheetStates() {
          }},
         {"compact agent (waiting)", Drawn::compact, "agent", false,
          [](IslandWorld& w) {
-             w.agentWaiting = 1;
-             w.agentActive = true;
-             emit w.events.changed();
+             w.agentEvent("w", "Notification", "nimbrel");
+             w.agentEvent("a", "PreToolUse", "api");
          }},
         {"nook, 3 widgets", Drawn::open, "nook", true,
          [](IslandWorld& w) {
@@ -406,6 +442,7 @@ TEST_F(IslandSheet, EveryStateDrawsItsIslandOnTheSheet) {
                         {"view", QVariant::fromValue<QObject*>(&world.view)},
                         {"settings", QVariant::fromValue<QObject*>(world.settings.get())},
                         {"music", QVariant::fromValue<QObject*>(&world.music)},
+                        {"agents", QVariant::fromValue<QObject*>(&world.agents)},
                         {"tray", QVariant::fromValue<QObject*>(&world.tray)}}));
         ASSERT_TRUE(root) << qml.warnings().join('\n').toStdString();
         root->setParentItem(window.contentItem());
