@@ -4,12 +4,15 @@
 
 #include "tests/support/QmlLoadTest.h"
 
+#include <QJSValue>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
+
+#include <cmath>
 
 Q_IMPORT_QML_PLUGIN(NimbrelPlatformPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelLocalizationPlugin)
@@ -207,6 +210,59 @@ TEST_F(PlayerViewTest, LyricPanelLetsTheTopRowGo) {
     EXPECT_EQ(ghosts(), 1) << "the leaving row plays its way out";
     EXPECT_TRUE(QTest::qWaitFor([&] { return ghosts() == 0; }, 3000)) << "and is gone after";
     EXPECT_TRUE(qml.noWarnings());
+}
+
+// The line being sung may shrink to 85 % to stay within two lines, and is cut beyond that;
+// the lines around it keep their size.
+TEST_F(PlayerViewTest, CurrentLyricRowShrinksBeforeItIsCut) {
+    const struct {
+        const char* line;
+        bool shrinks;
+        bool cut;
+    } cases[] = {
+        {"short", false, false},
+        {"the words of this line run on a little past two lines of the panel", true, false},
+        {"and this line runs on and on, far past anything two lines of this narrow panel could "
+         "ever hold, even at the smallest size it may take",
+         true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const QByteArray song = R"({"syncedLyrics":"[00:01.00]before\n[00:02.00])" +
+                                QByteArray(c.line) + R"(\n[00:03.00]after"})";
+        server.route("GET", "/api/get", HttpFixtureRoute::ok(song, "application/json"));
+        auto w = world();
+        PlayerState p = player(kMpv, "Paused", "Song");
+        p.positionUs = 2'100'000;
+        w->start({p});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w->controller.hasLyrics(); }, 3000));
+        QmlLoadTest qml;
+        auto* panel = qobject_cast<QQuickItem*>(
+            qml.create(playerUrl("LyricsPanelView"), {{"music", object(&w->controller)}}));
+        ASSERT_TRUE(panel);
+        panel->setSize({260, 200});
+        QTest::qWait(50);
+        auto* column = panel->findChild<QQuickItem*>(QStringLiteral("rows"));
+        ASSERT_TRUE(column);
+        QQuickItem* current = nullptr;
+        for (auto* row : column->childItems()) {
+            if (row->property("text").toString() == QLatin1String(c.line))
+                current = row;
+        }
+        ASSERT_TRUE(current);
+        // Pixel sizes are whole: 16.5 is drawn at 16.
+        const int full = int(current->property("pointSize").toDouble());
+        const int drawn = current->property("fontInfo").value<QJSValue>().property("pixelSize").toInt();
+        if (c.shrinks) {
+            EXPECT_LT(drawn, full);
+            EXPECT_GE(drawn, std::floor(full * 0.85));
+        } else {
+            EXPECT_EQ(drawn, full);
+        }
+        EXPECT_LE(current->property("lineCount").toInt(), 2);
+        EXPECT_EQ(current->property("truncated").toBool(), c.cut);
+        EXPECT_TRUE(qml.noWarnings()) << qml.warnings().join('\n').toStdString();
+    }
 }
 
 // A file drag over the zone: it lights up and its dashes march; leaving stops the march at

@@ -84,12 +84,17 @@ Item {
             })
 
             delegate: Text {
+                id: row
+
                 required property int lineIndex
                 required property string lineText
                 required property real pointSize
                 required property bool bold
                 required property real rowOpacity
                 required property int maxLines
+                required property real minScale
+
+                readonly property bool mayShrink: minScale < 1
 
                 objectName: "row" + lineIndex
                 width: list.width
@@ -99,9 +104,31 @@ Item {
                 font.pixelSize: pointSize
                 font.weight: bold ? Font.Bold : Font.DemiBold
                 wrapMode: maxLines > 1 ? Text.WordWrap : Text.NoWrap
-                maximumLineCount: maxLines
+                // A row that may shrink gets the height of its lines at full size, at most
+                // `maxLines` of them, and the font shrinks (to `minScale`) until the text fits
+                // it; beyond that the end is cut. The height holds the line limit there: a
+                // line count would stop the fitting.
+                maximumLineCount: mayShrink ? 1000 : maxLines
+                fontSizeMode: mayShrink ? Text.Fit : Text.FixedSize
+                minimumPixelSize: Math.floor(pointSize * minScale)
+                height: mayShrink ? Math.min(fullSize.implicitHeight,
+                                             maxLines * fullSize.implicitHeight
+                                                 / Math.max(1, fullSize.lineCount))
+                                  : undefined // its own lines
                 elide: Text.ElideRight
                 horizontalAlignment: Text.AlignLeft
+
+                Text {
+                    id: fullSize
+
+                    visible: false
+                    width: row.width
+                    text: row.text
+                    font.family: row.font.family
+                    font.pixelSize: row.pointSize
+                    font.weight: row.font.weight
+                    wrapMode: row.wrapMode
+                }
 
                 Behavior on font.pixelSize { SpringMotion { curve: IslandSprings.make(0.4, 0.85) } }
                 Behavior on opacity { SpringMotion { curve: IslandSprings.make(0.4, 0.85) } }
