@@ -20,6 +20,11 @@ AgentMonitor::Config AgentMonitor::Config::fromHome() {
             AgentPaths::queueDir()};
 }
 
+AgentMonitor::Config AgentMonitor::Config::inHome(const std::string& homeDir) {
+    const std::string base = homeDir + "/.nimbrel";
+    return {homeDir, base, base + "/agents.sock", base + "/queue"};
+}
+
 AgentMonitor::AgentMonitor(Config config, Clock& clock, Scheduler& scheduler,
                            TranscriptSource& transcripts, QObject* parent)
     : QObject(parent), m_config(std::move(config)), m_clock(clock), m_scheduler(scheduler),

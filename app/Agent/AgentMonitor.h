@@ -34,6 +34,8 @@ public:
         std::string queueDir;
         // The folders of AgentPaths under the current home folder.
         static Config fromHome();
+        // The same folders under `homeDir`.
+        static Config inHome(const std::string& homeDir);
     };
     using AlertHandler = std::function<void(const AgentSession&, AgentState)>;
 

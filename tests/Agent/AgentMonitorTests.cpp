@@ -86,12 +86,7 @@ struct Alert {
 
 class Monitor : public ::testing::Test {
 protected:
-    Monitor() {
-        config.homeDir = home.path().toStdString();
-        config.baseDir = config.homeDir + "/.nimbrel";
-        config.socketPath = config.baseDir + "/agents.sock";
-        config.queueDir = config.baseDir + "/queue";
-    }
+    Monitor() : config(AgentMonitor::Config::inHome(home.path().toStdString())) {}
     std::unique_ptr<AgentMonitor> make() {
         auto monitor = std::make_unique<AgentMonitor>(config, clock, scheduler, transcripts);
         monitor->setOnAlert([this](const AgentSession& s, AgentState state) {

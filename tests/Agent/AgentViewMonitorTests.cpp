@@ -67,12 +67,7 @@ protected:
     }
 
     static AgentMonitor::Config configIn(const QTemporaryDir& home) {
-        AgentMonitor::Config c;
-        c.homeDir = home.path().toStdString();
-        c.baseDir = c.homeDir + "/.nimbrel";
-        c.socketPath = c.baseDir + "/agents.sock";
-        c.queueDir = c.baseDir + "/queue";
-        return c;
+        return AgentMonitor::Config::inHome(home.path().toStdString());
     }
 
     QTemporaryDir home;

@@ -159,12 +159,7 @@ struct IslandWorld {
     }
 
     AgentMonitor::Config agentConfig() const {
-        AgentMonitor::Config c;
-        c.homeDir = agentHome.path().toStdString();
-        c.baseDir = c.homeDir + "/.nimbrel";
-        c.socketPath = c.baseDir + "/agents.sock";
-        c.queueDir = c.baseDir + "/queue";
-        return c;
+        return AgentMonitor::Config::inHome(agentHome.path().toStdString());
     }
 
     std::unique_ptr<Settings> settings;
