@@ -33,12 +33,51 @@ void fillRounded(QPainter& p, const QRectF& r, double radius, const QColor& colo
 
 } // namespace
 
-// ---- EqBandTrack ---------------------------------------------------------------------------
+// ---- EqSliderItem --------------------------------------------------------------------------
 
-EqBandTrack::EqBandTrack(QQuickItem* parent) : QQuickPaintedItem(parent) {
+EqSliderItem::EqSliderItem(QQuickItem* parent) : QQuickPaintedItem(parent) {
     setAntialiasing(true);
     setAcceptedMouseButtons(Qt::LeftButton);
 }
+
+void EqSliderItem::setPressed(bool on) {
+    if (on == m_pressed)
+        return;
+    m_pressed = on;
+    emit pressedChanged();
+}
+
+void EqSliderItem::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    // A list the slider sits in must not take the drag over as a flick.
+    setKeepMouseGrab(true);
+    setPressed(true);
+    dragTo(event->position());
+}
+
+void EqSliderItem::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+    dragTo(event->position());
+}
+
+void EqSliderItem::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+    setKeepMouseGrab(false);
+    setPressed(false);
+}
+
+void EqSliderItem::mouseUngrabEvent() {
+    setPressed(false);
+}
+
+void EqSliderItem::mouseDoubleClickEvent(QMouseEvent* event) {
+    event->accept();
+    doubleClicked();
+}
+
+// ---- EqBandTrack ---------------------------------------------------------------------------
+
+EqBandTrack::EqBandTrack(QQuickItem* parent) : EqSliderItem(parent) {}
 
 void EqBandTrack::setValue(double value) {
     if (value == m_value)
@@ -127,53 +166,20 @@ void EqBandTrack::paint(QPainter* painter) {
         green);
 }
 
-void EqBandTrack::dragTo(double y) {
-    const double v = EqSliderMath::bandValueAt(y, height(), m_thumbH, m_range);
+void EqBandTrack::dragTo(QPointF position) {
+    const double v = EqSliderMath::bandValueAt(position.y(), height(), m_thumbH, m_range);
     if (v != m_value)
         emit edited(v);
 }
 
-void EqBandTrack::setPressed(bool on) {
-    if (on == m_pressed)
-        return;
-    m_pressed = on;
-    emit pressedChanged();
-}
-
-void EqBandTrack::mousePressEvent(QMouseEvent* event) {
-    event->accept();
-    // A list the slider sits in must not take the drag over as a flick.
-    setKeepMouseGrab(true);
-    setPressed(true);
-    dragTo(event->position().y());
-}
-
-void EqBandTrack::mouseMoveEvent(QMouseEvent* event) {
-    event->accept();
-    dragTo(event->position().y());
-}
-
-void EqBandTrack::mouseReleaseEvent(QMouseEvent* event) {
-    event->accept();
-    setKeepMouseGrab(false);
-    setPressed(false);
-}
-
-void EqBandTrack::mouseUngrabEvent() {
-    setPressed(false);
-}
-
-void EqBandTrack::mouseDoubleClickEvent(QMouseEvent* event) {
-    event->accept();
+void EqBandTrack::doubleClicked() {
     if (m_value != 0)
         emit edited(0);
 }
 
 // ---- EqHSlider -----------------------------------------------------------------------------
 
-EqHSlider::EqHSlider(QQuickItem* parent) : QQuickPaintedItem(parent) {
-    setAntialiasing(true);
-    setAcceptedMouseButtons(Qt::LeftButton);
+EqHSlider::EqHSlider(QQuickItem* parent) : EqSliderItem(parent) {
     setImplicitHeight(16);
 }
 
@@ -233,46 +239,15 @@ void EqHSlider::paint(QPainter* painter) {
     p.drawEllipse(knob.adjusted(0.5, 0.5, -0.5, -0.5));
 }
 
-void EqHSlider::dragTo(double x) {
+void EqHSlider::dragTo(QPointF position) {
     const double v =
-        EqSliderMath::hValueAt(x, width(), m_knob, m_from, m_to,
+        EqSliderMath::hValueAt(position.x(), width(), m_knob, m_from, m_to,
                                m_step > 0 ? std::optional<double>(m_step) : std::nullopt);
     if (v != m_value)
         emit moved(v);
 }
 
-void EqHSlider::setPressed(bool on) {
-    if (on == m_pressed)
-        return;
-    m_pressed = on;
-    emit pressedChanged();
-}
-
-void EqHSlider::mousePressEvent(QMouseEvent* event) {
-    event->accept();
-    // A list the slider sits in must not take the drag over as a flick.
-    setKeepMouseGrab(true);
-    setPressed(true);
-    dragTo(event->position().x());
-}
-
-void EqHSlider::mouseMoveEvent(QMouseEvent* event) {
-    event->accept();
-    dragTo(event->position().x());
-}
-
-void EqHSlider::mouseReleaseEvent(QMouseEvent* event) {
-    event->accept();
-    setKeepMouseGrab(false);
-    setPressed(false);
-}
-
-void EqHSlider::mouseUngrabEvent() {
-    setPressed(false);
-}
-
-void EqHSlider::mouseDoubleClickEvent(QMouseEvent* event) {
-    event->accept();
+void EqHSlider::doubleClicked() {
     emit moved(EqSliderMath::hMiddle(m_from, m_to));
 }
 

@@ -5,11 +5,44 @@
 
 namespace nimbrel {
 
+// What the equaliser's sliders share: drawn in one picture, held by the pointer while it is
+// down (`pressed`), a drag position handed to dragTo() and a double click to
+// doubleClicked(). A list the slider sits in does not take the drag over as a flick.
+class EqSliderItem : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ANONYMOUS
+    // Held by the pointer: the value follows the drag without animation.
+    Q_PROPERTY(bool pressed READ isPressed NOTIFY pressedChanged)
+
+public:
+    explicit EqSliderItem(QQuickItem* parent = nullptr);
+
+    bool isPressed() const { return m_pressed; }
+
+signals:
+    void pressedChanged();
+
+protected:
+    virtual void dragTo(QPointF position) = 0;
+    virtual void doubleClicked() = 0;
+
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseUngrabEvent() override;
+
+private:
+    void setPressed(bool on);
+
+    bool m_pressed = false;
+};
+
 // The track of one band slider, drawn in one picture: tick marks, the groove, the gain
 // bar, the live level meter, the red segment of a cut and the thumb. A drag sets the gain
 // (±0.5 dB dead zone around 0 dB); a double click sets 0 dB. The item announces the new
 // gain through edited(); its owner writes it back into `value`.
-class EqBandTrack : public QQuickPaintedItem {
+class EqBandTrack : public EqSliderItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(double value READ value WRITE setValue NOTIFY valueChanged)
@@ -21,8 +54,6 @@ class EqBandTrack : public QQuickPaintedItem {
     Q_PROPERTY(double thumbWidth READ thumbWidth WRITE setThumbWidth NOTIFY geometryOptionsChanged)
     // False for read-only copies (previews): no input at all.
     Q_PROPERTY(bool interactive READ interactive WRITE setInteractive NOTIFY interactiveChanged)
-    // Held by the pointer: the value follows the drag without animation.
-    Q_PROPERTY(bool pressed READ isPressed NOTIFY pressedChanged)
 
 public:
     explicit EqBandTrack(QQuickItem* parent = nullptr);
@@ -39,7 +70,6 @@ public:
     void setThumbWidth(double w);
     bool interactive() const { return m_interactive; }
     void setInteractive(bool on);
-    bool isPressed() const { return m_pressed; }
 
     void paint(QPainter* painter) override;
 
@@ -48,20 +78,14 @@ signals:
     void levelChanged();
     void geometryOptionsChanged();
     void interactiveChanged();
-    void pressedChanged();
     // The user moved the gain to `value` (only when it differs from the current one).
     void edited(double value);
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void mouseUngrabEvent() override;
+    void dragTo(QPointF position) override;
+    void doubleClicked() override;
 
 private:
-    void dragTo(double y);
-    void setPressed(bool on);
 
     double m_value = 0;
     double m_level = -1;
@@ -69,13 +93,12 @@ private:
     double m_thumbH = 24;
     double m_thumbW = 22;
     bool m_interactive = true;
-    bool m_pressed = false;
 };
 
 // A compact horizontal slider: a thin track, a centre mark and a round knob. A drag sets
 // the value (rounded to `step` when it is above 0, snapped to the middle within 3 % of the
 // range); a double click sets the middle. The new value arrives through moved().
-class EqHSlider : public QQuickPaintedItem {
+class EqHSlider : public EqSliderItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(double value READ value WRITE setValue NOTIFY valueChanged)
@@ -84,8 +107,6 @@ class EqHSlider : public QQuickPaintedItem {
     // 0: continuous.
     Q_PROPERTY(double step READ step WRITE setStep NOTIFY optionsChanged)
     Q_PROPERTY(double knob READ knob WRITE setKnob NOTIFY optionsChanged)
-    // Held by the pointer: the value follows the drag without animation.
-    Q_PROPERTY(bool pressed READ isPressed NOTIFY pressedChanged)
 
 public:
     explicit EqHSlider(QQuickItem* parent = nullptr);
@@ -100,34 +121,26 @@ public:
     void setStep(double v);
     double knob() const { return m_knob; }
     void setKnob(double v);
-    bool isPressed() const { return m_pressed; }
 
     void paint(QPainter* painter) override;
 
 signals:
     void valueChanged();
     void optionsChanged();
-    void pressedChanged();
     // The user set `value`; after a double click also when it is the value already held.
     void moved(double value);
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void mouseUngrabEvent() override;
+    void dragTo(QPointF position) override;
+    void doubleClicked() override;
 
 private:
-    void dragTo(double x);
-    void setPressed(bool on);
 
     double m_value = 0;
     double m_from = 0;
     double m_to = 1;
     double m_step = 0;
     double m_knob = 11;
-    bool m_pressed = false;
 };
 
 } // namespace nimbrel
