@@ -37,7 +37,9 @@ for _ in $(seq 300); do grep -q "sẵn sàng trên" "$work/log" && break; sleep 
 grep -q "sẵn sàng trên" "$work/log" || fail "not ready"
 grep -q "drained 1 queued events" "$work/log" || fail "the queued event was not drained"
 [ "$(find "$work/.nimbrel/queue" -type f | wc -l)" -eq 0 ] || fail "the queue was not emptied"
-sleep 1
+# The desktop below the island shows (a busy machine's compositor may take a while to paint
+# it; an open island would stay black).
+for _ in $(seq 50); do [ "$(pixel 960 195)" != "0,0,0" ] && break; sleep 0.1; done
 [ "$(pixel 960 195)" != "0,0,0" ] || fail "island open before any event"
 
 # Running: a finished agent peeks.
