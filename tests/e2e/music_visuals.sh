@@ -21,6 +21,25 @@ point() {
 }
 # The right end of the closed island, where the visualiser sits, as a checksum.
 bars() { import -window root -crop 110x34+1045+0 -depth 8 rgb:- 2>/dev/null | md5sum; }
+# Whether the bars come to be moving (two looks 0.4 s apart differ) or still (two looks
+# 0.6 s apart the same) within 10 s: the player's state reaches the island at the music
+# controller's next poll, later on a busy machine.
+bars_become() {
+    local a b
+    for _ in $(seq 15); do
+        a=$(bars)
+        if [ "$1" = moving ]; then
+            sleep 0.4
+            b=$(bars)
+            [ "$a" != "$b" ] && return 0
+        else
+            sleep 0.6
+            b=$(bars)
+            [ "$a" = "$b" ] && return 0
+        fi
+    done
+    return 1
+}
 xsetroot -solid '#3060a0'
 mkdir -p "$XDG_CONFIG_HOME/Nimbrel"
 printf '{"settings.v1": {"agentSoundEnabled": false}, "welcome.seen.v1": true}\n' \
@@ -45,20 +64,14 @@ sox -n -r 44100 -c 2 --add-comment "TITLE=Test Tone" --add-comment "ARTIST=Test 
 mpv --no-video --ao=null --no-terminal "$work/tone.ogg" &
 pids+=($!)
 for _ in $(seq 100); do grep -q "Test Tone" <(playerctl metadata title 2>/dev/null) && break; sleep 0.1; done
-sleep 3 # the controller's poll and the island's change to the music row
+bars_become moving || fail "the bars stand still while the track plays"
 [ -z "$shots" ] || import -window root "$shots/music-compact-playing.png"
-a=$(bars); sleep 0.4; b=$(bars)
-[ "$a" != "$b" ] || fail "the bars stand still while the track plays"
 
 playerctl pause
-sleep 3
-a=$(bars); sleep 0.6; b=$(bars)
-[ "$a" = "$b" ] || fail "the bars move while the track is paused"
+bars_become still || fail "the bars move while the track is paused"
 
 playerctl play
-sleep 3
-a=$(bars); sleep 0.4; b=$(bars)
-[ "$a" != "$b" ] || fail "the bars did not resume"
+bars_become moving || fail "the bars did not resume"
 
 kill -TERM "$pid"
 status=0
