@@ -153,4 +153,25 @@ std::optional<QStringList> parse(const QString& value) {
     return arguments;
 }
 
+QHash<QString, QString> entryKeys(const QString& text) {
+    QHash<QString, QString> keys;
+    bool inMainGroup = false;
+    for (const QString& rawLine : text.split(u'\n')) {
+        const QString line = rawLine.trimmed();
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        if (line.startsWith(u'[')) {
+            inMainGroup = line == QLatin1String("[Desktop Entry]");
+            continue;
+        }
+        const qsizetype eq = line.indexOf(u'=');
+        if (!inMainGroup || eq <= 0)
+            continue;
+        const QString key = line.left(eq).trimmed();
+        if (!keys.contains(key))
+            keys.insert(key, line.mid(eq + 1).trimmed());
+    }
+    return keys;
+}
+
 } // namespace nimbrel::DesktopExec

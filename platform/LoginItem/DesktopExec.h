@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -24,5 +25,10 @@ QString value(const QStringList& arguments);
 // field codes (%f, %U, …) expand to nothing, and an argument made only of them goes.
 // Nothing when the value is malformed (an unterminated quote).
 std::optional<QStringList> parse(const QString& value);
+
+// The keys of a desktop entry's [Desktop Entry] group with their values, both trimmed;
+// comments, blank lines and other groups are skipped. Of a key written twice the first
+// counts. Values keep the file's string escapes.
+QHash<QString, QString> entryKeys(const QString& text);
 
 } // namespace nimbrel::DesktopExec

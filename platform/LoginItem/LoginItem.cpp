@@ -41,29 +41,13 @@ std::optional<EntryKeys> readEntry(const QString& path) {
     QFile file(path);
     if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QString text = QString::fromUtf8(file.read(kMaxEntryBytes));
+    const auto found = DesktopExec::entryKeys(QString::fromUtf8(file.read(kMaxEntryBytes)));
     EntryKeys keys;
-    bool inMainGroup = false;
-    for (const QString& rawLine : text.split(u'\n')) {
-        const QString line = rawLine.trimmed();
-        if (line.isEmpty() || line.startsWith(u'#'))
-            continue;
-        if (line.startsWith(u'[')) {
-            inMainGroup = line == QLatin1String("[Desktop Entry]");
-            continue;
-        }
-        const qsizetype eq = line.indexOf(u'=');
-        if (!inMainGroup || eq < 0)
-            continue;
-        const QString key = line.left(eq).trimmed();
-        const QString value = line.mid(eq + 1).trimmed();
-        if (key == QLatin1String("Exec"))
-            keys.exec = value;
-        else if (key == QLatin1String("Hidden"))
-            keys.hidden = value == QLatin1String("true");
-        else if (key == QLatin1String("X-GNOME-Autostart-enabled"))
-            keys.autostartDisabled = value == QLatin1String("false");
-    }
+    if (const auto exec = found.constFind(QStringLiteral("Exec")); exec != found.constEnd())
+        keys.exec = *exec;
+    keys.hidden = found.value(QStringLiteral("Hidden")) == QLatin1String("true");
+    keys.autostartDisabled =
+        found.value(QStringLiteral("X-GNOME-Autostart-enabled")) == QLatin1String("false");
     return keys;
 }
 

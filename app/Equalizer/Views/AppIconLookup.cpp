@@ -1,5 +1,6 @@
 #include "app/Equalizer/Views/AppIconLookup.h"
 
+#include "platform/LoginItem/DesktopExec.h"
 #include "platform/Storage/Paths.h"
 
 #include <QDir>
@@ -46,21 +47,7 @@ QString AppIconLookup::iconUrl(const QString& key) {
 }
 
 QString AppIconLookup::iconNameFromEntry(const QByteArray& text) {
-    bool inEntry = false;
-    for (const QByteArray& raw : text.split('\n')) {
-        const QByteArray line = raw.trimmed();
-        if (line.startsWith('[')) {
-            inEntry = line == "[Desktop Entry]";
-            continue;
-        }
-        if (!inEntry || !line.startsWith("Icon"))
-            continue;
-        const int eq = line.indexOf('=');
-        if (eq < 0 || line.left(eq).trimmed() != "Icon")
-            continue;
-        return QString::fromUtf8(line.mid(eq + 1).trimmed());
-    }
-    return {};
+    return DesktopExec::entryKeys(QString::fromUtf8(text)).value(QStringLiteral("Icon"));
 }
 
 QString AppIconLookup::lookup(const QString& rawKey) const {

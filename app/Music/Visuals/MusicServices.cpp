@@ -66,29 +66,10 @@ std::optional<DesktopApp> DesktopEntries::readEntry(const QString& path) {
     const auto bytes = Artwork::readLocalFile(path, kMaxEntryBytes);
     if (!bytes)
         return std::nullopt;
-    const QStringList lines = QString::fromUtf8(*bytes).split(u'\n');
-    bool inMain = false;
-    QString type, exec, hidden;
-    for (QString line : lines) {
-        line = line.trimmed();
-        if (line.startsWith(u'[')) {
-            inMain = line == QLatin1String("[Desktop Entry]");
-            continue;
-        }
-        if (!inMain || line.startsWith(u'#'))
-            continue;
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq <= 0)
-            continue;
-        const QString key = line.left(eq).trimmed();
-        const QString value = line.mid(eq + 1).trimmed();
-        if (key == QLatin1String("Type"))
-            type = value;
-        else if (key == QLatin1String("Exec"))
-            exec = value;
-        else if (key == QLatin1String("Hidden"))
-            hidden = value;
-    }
+    const auto keys = DesktopExec::entryKeys(QString::fromUtf8(*bytes));
+    const QString type = keys.value(QStringLiteral("Type"));
+    const QString exec = keys.value(QStringLiteral("Exec"));
+    const QString hidden = keys.value(QStringLiteral("Hidden"));
     if (type != QLatin1String("Application") || hidden == QLatin1String("true"))
         return std::nullopt;
     auto argv = splitExec(exec);

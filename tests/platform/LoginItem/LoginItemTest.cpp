@@ -104,6 +104,23 @@ TEST(DesktopExecParse, ReadsHandWrittenCommandLines) {
     }
 }
 
+TEST(DesktopExecEntryKeys, ReadsTheMainGroupOnly) {
+    const auto keys = DesktopExec::entryKeys(QStringLiteral("# Icon=comment\n"
+                                                            "[Desktop Action new]\n"
+                                                            "Exec=other --new\n"
+                                                            "[Desktop Entry]\n"
+                                                            "  Exec = player %U  \n"
+                                                            "=no key\n"
+                                                            "Icon=first\n"
+                                                            "Icon=second\n"
+                                                            "[X-Extra]\n"
+                                                            "Hidden=true\n"));
+    EXPECT_EQ(keys.value(QStringLiteral("Exec")), QStringLiteral("player %U"));
+    EXPECT_EQ(keys.value(QStringLiteral("Icon")), QStringLiteral("first"));
+    EXPECT_FALSE(keys.contains(QStringLiteral("Hidden")));
+    EXPECT_EQ(keys.size(), 2);
+}
+
 // ---- Whether an entry is ours and running -------------------------------------------------
 
 TEST(LoginItemEnabled, ReadsTheEntryTheDesktopRuns) {
