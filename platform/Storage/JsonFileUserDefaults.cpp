@@ -1,12 +1,13 @@
 #include "platform/Storage/JsonFileUserDefaults.h"
 
+#include "platform/Storage/AtomicFile.h"
+
 #include "platform/Storage/Paths.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QSaveFile>
 
 #include <nlohmann/json.hpp>
 
@@ -197,17 +198,10 @@ bool JsonFileUserDefaults::write(const QVariantMap& values) {
         qCWarning(lcDefaults, "⚠️ Defaults: cannot create %s", qPrintable(info.absolutePath()));
         return false;
     }
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qCWarning(lcDefaults, "⚠️ Defaults: cannot write %s: %s", qPrintable(m_path),
-                  qPrintable(file.errorString()));
-        return false;
-    }
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(encode(values));
-    if (!file.commit()) {
+    const auto saved = writeFileAtomically(m_path, encode(values));
+    if (!saved) {
         qCWarning(lcDefaults, "⚠️ Defaults: cannot save %s: %s", qPrintable(m_path),
-                  qPrintable(file.errorString()));
+                  qPrintable(describe(saved)));
         return false;
     }
     return true;

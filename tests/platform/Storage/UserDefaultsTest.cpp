@@ -1,5 +1,7 @@
 #include "platform/Storage/JsonFileUserDefaults.h"
 
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +151,25 @@ TEST_F(DefaultsFile, WriteFailureIsReportedAndChangesNothing) {
     JsonFileUserDefaults store(home.path() + QStringLiteral("/blocked/defaults.json"));
     EXPECT_FALSE(store.setValue(QStringLiteral("a"), 1));
     EXPECT_FALSE(store.contains(QStringLiteral("a")));
+}
+
+// A full disk must neither cut the file nor be reported as a save: the old bytes stay, the
+// value is not taken, and the log says what failed.
+TEST_F(DefaultsFile, AFullDiskKeepsTheSavedFileAndRefusesTheValue) {
+    JsonFileUserDefaults store(path);
+    ASSERT_TRUE(store.setValue(QStringLiteral("a"), 1));
+    const QByteArray before = readAll(path);
+    test::LogCapture log({QStringLiteral("nimbrel.defaults")});
+    {
+        test::FileSizeLimit full(before.size() + 16);
+        EXPECT_FALSE(store.setValue(QStringLiteral("big"), QString(8192, QLatin1Char('x'))));
+    }
+    EXPECT_EQ(readAll(path), before);
+    EXPECT_FALSE(store.contains(QStringLiteral("big")));
+    EXPECT_EQ(log.count(QStringLiteral("write: File too large")), 1) << log.texts().join('\n').toStdString();
+    JsonFileUserDefaults reloaded(path);
+    EXPECT_EQ(reloaded.value(QStringLiteral("a")), QVariant(1LL));
+    EXPECT_TRUE(asideFiles().isEmpty());
 }
 
 struct CorruptCase {

@@ -1,0 +1,50 @@
+#pragma once
+
+// The one way Nimbrel writes a file. Plain C++ without Qt, so the hook command's queue uses
+// it as well as the application.
+//
+// The bytes go to a temporary file in the target's folder; every write, the flush to disk and
+// the close are checked, and only then does the temporary replace the target by rename. Any
+// failure removes the temporary and leaves the old file exactly as it was. A symlink at the
+// target (or at its folder) is followed, so a file or folder kept elsewhere by a dotfile
+// manager stays where it is.
+
+#include <string>
+#include <string_view>
+
+#include <sys/types.h>
+
+namespace nimbrel::atomic {
+
+struct WriteResult {
+    bool ok = false;
+    // What failed ("create temporary", "write", "flush", "close", "rename", …) and errno.
+    std::string step;
+    int error = 0;
+
+    explicit operator bool() const { return ok; }
+    // "write: No space left on device"; empty when the write succeeded.
+    std::string message() const;
+};
+
+struct WriteOptions {
+    // Permissions of the new file (the process umask does not apply).
+    mode_t mode = 0600;
+    // Flush the file's data to the disk before the rename (and the folder after it). Off
+    // only for throw-away files where a crash may lose the new content.
+    bool sync = true;
+};
+
+WriteResult writeFile(const std::string& path, std::string_view bytes, WriteOptions options = {});
+
+// The temporaries this helper leaves only when the process dies mid-write: removes those
+// of `path` that are regular files owned by this user. With `includeLegacy`, also the
+// "<name>.XXXXXX" ones (six letters or digits) that Nimbrel's earlier saver left; pass it
+// only for files in Nimbrel's own folders, where nobody else keeps such names. Returns how
+// many were removed.
+int removeStaleTemporaries(const std::string& path, bool includeLegacy = false);
+
+// The marker in the names of our temporaries: "<name>.nbtmp-XXXXXX".
+inline constexpr std::string_view kTemporaryMarker = ".nbtmp-";
+
+} // namespace nimbrel::atomic
