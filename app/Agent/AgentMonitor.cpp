@@ -1,5 +1,6 @@
 #include "app/Agent/AgentMonitor.h"
 
+#include "app/Agent/AgentFolder.h"
 #include "app/Agent/EventSender.h"
 #include "app/Agent/QuestionDetector.h"
 
@@ -50,12 +51,23 @@ void AgentMonitor::start() {
         return;
     m_started = true;
     makePrivateDirs(m_config.baseDir);
-    // A folder left with wider permissions (made by hand, or by an older build) would let
-    // other users drop events into the queue.
+    // Our folder made readable to others by hand is closed again. One that others can write
+    // to, or that is not ours, is refused below: a queue file or a listener of theirs may
+    // already be in it.
     struct stat st {};
     if (::lstat(m_config.baseDir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
-        st.st_uid == ::getuid() && (st.st_mode & 077) != 0)
+        st.st_uid == ::getuid() && (st.st_mode & 077) != 0 && (st.st_mode & 022) == 0)
         ::chmod(m_config.baseDir.c_str(), 0700);
+    if (std::string problem = agentChannelProblem(m_config.socketPath, m_config.queueDir);
+        !problem.empty()) {
+        qCWarning(lcAgent).noquote()
+            << "⚠️ AgentMonitor: not using" << QString::fromStdString(problem)
+            << "— coding-agent events are neither read nor received until the folder is the "
+               "user's own and closed to others";
+        m_folderProblem = std::move(problem);
+        publish();
+        return;
+    }
     // Queued events are applied at their own time and never alert: they are history.
     int drained = 0;
     EventSocketServer::drainQueue(m_config.queueDir, [this, &drained](const AgentEvent& event) {
@@ -98,13 +110,13 @@ void AgentMonitor::ingest(const AgentEvent& event) {
     else
         notifyTransition(previous, updated->state, *updated);
     publish();
-    refreshTokens();
+    refreshTokens(updated->id);
 }
 
 void AgentMonitor::prune() {
     m_store.prune(now());
     publish();
-    refreshTokens();
+    refreshAllTokens();
 }
 
 void AgentMonitor::publish() {
@@ -183,7 +195,21 @@ void AgentMonitor::alert(const AgentSession& session, AgentState state) {
         m_onAlert(session, state);
 }
 
-void AgentMonitor::refreshTokens() {
+void AgentMonitor::refreshTokens(const std::string& id) {
+    m_tokensDue.insert(id);
+    startTokenCount();
+}
+
+void AgentMonitor::refreshAllTokens() {
+    for (const AgentSession& s : m_sessions)
+        if (s.state != AgentState::idle)
+            m_tokensDue.insert(s.id);
+    startTokenCount();
+}
+
+void AgentMonitor::startTokenCount() {
+    if (m_tokenCountRunning || m_tokensDue.empty())
+        return;
     struct Target {
         std::string id;
         AgentKind kind;
@@ -191,11 +217,13 @@ void AgentMonitor::refreshTokens() {
         std::optional<std::string> project;
     };
     std::vector<Target> targets;
-    for (const AgentSession& s : m_store.sessions())
-        if (s.state != AgentState::idle)
-            targets.push_back({s.id, s.agentKind, s.transcriptPath, s.project});
+    for (const std::string& id : m_tokensDue)
+        if (const auto s = m_store.session(id); s && s->state != AgentState::idle)
+            targets.push_back({s->id, s->agentKind, s->transcriptPath, s->project});
+    m_tokensDue.clear();
     if (targets.empty())
         return;
+    m_tokenCountRunning = true;
     m_tokenPool.start([this, targets = std::move(targets)] {
         std::map<std::string, std::int64_t> deltas;
         for (const Target& t : targets) {
@@ -216,14 +244,16 @@ void AgentMonitor::refreshTokens() {
             if (delta && *delta > 0)
                 deltas[t.id] = *delta;
         }
-        if (deltas.empty())
-            return;
+        // Always back on the main thread, so the next count can start.
         QMetaObject::invokeMethod(
             this,
-            [this, deltas] {
+            [this, deltas = std::move(deltas)] {
                 for (const auto& [id, delta] : deltas)
                     m_store.addTokens(id, delta);
-                publish();
+                if (!deltas.empty())
+                    publish();
+                m_tokenCountRunning = false;
+                startTokenCount();
             },
             Qt::QueuedConnection);
     });

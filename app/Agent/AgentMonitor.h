@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -58,8 +59,13 @@ public:
     bool hasActive() const;
     // Why the socket is closed, when its start failed.
     std::optional<EventSocketServer::Error> socketError() const { return m_socketError; }
+    // Why the channel folder is not used (another user owns it or can write to it); the
+    // monitor then neither reads the queue nor listens.
+    const std::optional<std::string>& folderProblem() const { return m_folderProblem; }
 
     static constexpr std::chrono::milliseconds kPruneInterval{10000};
+    // More sessions than anyone runs at once; a flood beyond it pushes out idle ones first.
+    static constexpr std::size_t kMaxSessions = 256;
 
 signals:
     // Every publication, changed or not.
@@ -73,7 +79,11 @@ private:
     void refineDoneIfQuestion(const AgentEvent& event, const AgentSession& session);
     void notifyTransition(std::optional<AgentState> from, AgentState to,
                           const AgentSession& session);
-    void refreshTokens();
+    // Token counts: of one session after its event, of every active one on a tick. Requests
+    // collect while a count runs; one count at a time reads what they asked for.
+    void refreshTokens(const std::string& id);
+    void refreshAllTokens();
+    void startTokenCount();
     std::optional<std::string> transcriptPathFor(const AgentEvent& event,
                                                  const std::string& sessionId) const;
     void alert(const AgentSession& session, AgentState state);
@@ -84,13 +94,16 @@ private:
     Clock& m_clock;
     Scheduler& m_scheduler;
     TranscriptSource& m_transcripts;
-    SessionStore m_store{{30, 600, 300, 90}};
+    SessionStore m_store{{30, 600, 300, 90}, kMaxSessions};
     EventSocketServer m_server;
     std::vector<AgentSession> m_sessions;
     AlertHandler m_onAlert;
     ScopedTask m_pruneTask;
     bool m_started = false;
     std::optional<EventSocketServer::Error> m_socketError;
+    std::optional<std::string> m_folderProblem;
+    std::set<std::string> m_tokensDue;
+    bool m_tokenCountRunning = false;
     // Title reads and question checks; and token counting, one refresh after another. Owned
     // here so the destructor can wait for them before anything they use goes away.
     QThreadPool m_workPool;

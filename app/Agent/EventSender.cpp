@@ -1,5 +1,7 @@
 #include "app/Agent/EventSender.h"
 
+#include "app/Agent/AgentFolder.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/random.h>
@@ -150,6 +152,10 @@ std::string writeToQueue(std::string_view line, const std::string& queueDir, Epo
 
 bool send(const AgentEvent& event, const std::string& socketPath, const std::string& queueDir,
           EpochSeconds now) {
+    // A listener or a queue in a folder of another user (or one others can write to) may
+    // be theirs: the event goes nowhere rather than to them.
+    if (!agentChannelProblem(socketPath, queueDir).empty())
+        return false;
     std::string line = encodeEvent(event);
     line.push_back('\n');
     if (writeToSocket(line, socketPath))

@@ -19,7 +19,8 @@ inline constexpr std::size_t kMaxSocketPathBytes = 103;
 // long: the connect does not wait for a full backlog and the write has a deadline.
 namespace EventSender {
 
-// True only when the whole line reached the socket; false when it was queued instead.
+// True only when the whole line reached the socket; false when it was queued instead, or
+// dropped because the channel's folders are not the user's alone (agentChannelProblem).
 bool send(const AgentEvent& event, const std::string& socketPath, const std::string& queueDir,
           EpochSeconds now);
 

@@ -1,17 +1,12 @@
 #include "app/Agent/HookInstaller.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QSaveFile>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <climits>
-#include <cstring>
+#include <functional>
 
 Q_LOGGING_CATEGORY(lcHooks, "nimbrel.agent.hooks")
 
@@ -19,10 +14,8 @@ namespace nimbrel::HookInstaller {
 
 namespace {
 
+constexpr const char* kHooksKey = "hooks";
 constexpr const char* kAntigravityGroup = "nimbrel";
-// Configuration files are small; anything larger is not one we should rewrite.
-constexpr off_t kMaxSettingsBytes = 16 << 20;
-constexpr const char* kBackupSuffix = ".nimbrel-backup";
 
 bool isListOfObjects(const Json& value) {
     if (!value.is_array())
@@ -33,112 +26,52 @@ bool isListOfObjects(const Json& value) {
     return true;
 }
 
-// Reads a whole regular file. Nothing when it is missing (`*missing` set) or unreadable.
-std::optional<std::string> readFile(const std::string& path, bool* missing, std::string* why) {
-    *missing = false;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        *missing = errno == ENOENT;
-        *why = std::strerror(errno);
+// Where our entries would go but the value has a form we do not know ("hooks" that is not
+// an object, an event that is not a list of objects): such a file is left as it is.
+std::optional<std::string> unexpectedShape(const Json& root, const char* containerKey,
+                                           const std::vector<std::string>& events) {
+    const auto container = root.find(containerKey);
+    if (container == root.end())
         return std::nullopt;
+    if (!container->is_object())
+        return std::string(containerKey);
+    for (const std::string& event : events) {
+        const auto list = container->find(event);
+        if (list != container->end() && !isListOfObjects(*list))
+            return std::string(containerKey) + "." + event;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxSettingsBytes) {
-        *why = "not a regular file of a sensible size";
-        ::close(fd);
-        return std::nullopt;
-    }
-    std::string data;
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n > 0 && data.size() + static_cast<std::size_t>(n) <=
-                         static_cast<std::size_t>(kMaxSettingsBytes)) {
-            data.append(buf, static_cast<std::size_t>(n));
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            *why = std::strerror(errno);
-            ::close(fd);
-            return std::nullopt;
-        }
-        break;
-    }
-    ::close(fd);
-    return data;
-}
-
-// Writes through a symbolic link to its target, so a managed dotfile stays a link.
-QString resolvedTarget(const std::string& path) {
-    const QFileInfo info(QString::fromStdString(path));
-    if (info.isSymLink()) {
-        const QString target = info.canonicalFilePath();
-        if (!target.isEmpty())
-            return target;
-    }
-    return info.absoluteFilePath();
-}
-
-std::optional<Error> writeAtomically(const QString& path, const QByteArray& bytes,
-                                     std::optional<mode_t> mode) {
-    const std::string p = path.toStdString();
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return Error{Error::Kind::io, p, "cannot create the folder"};
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Error{Error::Kind::io, p, file.errorString().toStdString()};
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return Error{Error::Kind::io, p, file.errorString().toStdString()};
-    if (mode)
-        ::chmod(p.c_str(), *mode & 07777);
     return std::nullopt;
 }
 
-// Keeps the file as it was before our first change to it.
-void backUpOnce(const QString& target, const std::string& original, mode_t mode) {
-    const QString backup = target + kBackupSuffix;
-    if (QFileInfo::exists(backup))
-        return;
-    if (writeAtomically(backup, QByteArray::fromStdString(original), mode))
-        qCWarning(lcHooks).noquote() << "⚠️ Hooks: cannot keep a backup of" << target;
-}
-
-// The edit of one file: read, change, write if changed. `change` gets the parsed object.
-template <typename Change>
-std::optional<Error> editSettings(const std::string& path, bool createWhenMissing,
-                                  Change&& change) {
-    const QString target = resolvedTarget(path);
-    bool missing = false;
-    std::string why;
-    const auto bytes = readFile(target.toStdString(), &missing, &why);
-    if (!bytes && !missing)
-        return Error{Error::Kind::unreadableSettings, path, why};
-    if (missing && !createWhenMissing)
-        return std::nullopt;
-    std::optional<Error> parseError;
-    const auto root = readSettings(target.toStdString(), &parseError);
-    if (!root)
-        return parseError ? Error{parseError->kind, path, parseError->detail}
-                          : Error{Error::Kind::unreadableSettings, path, ""};
-    const Json changed = change(*root);
-    const std::string text = serialise(changed);
-    if (bytes && *bytes == text)
-        return std::nullopt;
-    std::optional<mode_t> mode;
-    struct stat st {};
-    if (bytes && ::stat(target.toLocal8Bit().constData(), &st) == 0) {
-        mode = st.st_mode;
-        if (!bytes->empty())
-            backUpOnce(target, *bytes, st.st_mode);
+// One event's list without our entries: those in it, and those inside a group's "hooks"
+// list (a group goes only when nothing but ours was in it). Everything else stays as it is,
+// so a foreign command that shares a group with ours survives. `removed` tells whether
+// anything of ours was found.
+Json withoutOwn(const Json& list, bool* removed) {
+    Json kept = Json::array();
+    for (const Json& item : list) {
+        if (isOwnEntry(item)) {
+            *removed = true;
+            continue;
+        }
+        if (const auto hooks = item.find("hooks"); hooks != item.end() && hooks->is_array()) {
+            Json entries = Json::array();
+            for (const Json& entry : *hooks)
+                if (!isOwnEntry(entry))
+                    entries.push_back(entry);
+            if (entries.size() != hooks->size()) {
+                *removed = true;
+                if (entries.empty())
+                    continue;
+                Json group = item;
+                group["hooks"] = std::move(entries);
+                kept.push_back(std::move(group));
+                continue;
+            }
+        }
+        kept.push_back(item);
     }
-    auto error = writeAtomically(target, QByteArray::fromStdString(text), mode);
-    if (error)
-        error->path = path;
-    else
-        qCInfo(lcHooks).noquote() << "Hooks: wrote" << QString::fromStdString(path);
-    return error;
+    return kept;
 }
 
 using OwnTest = bool (*)(const Json&);
@@ -161,51 +94,46 @@ bool anyOwn(const Json& root, const char* containerKey, const std::vector<std::s
 }
 
 Json installInto(Json root, const char* containerKey, const std::vector<std::string>& events,
-                 const std::function<OwnTest(const std::string&)>& testFor,
                  const std::function<Json(const std::string&)>& ownItemFor) {
-    if (!root.is_object())
-        root = Json::object();
     Json container = Json::object();
-    if (const auto it = root.find(containerKey); it != root.end() && it->is_object())
+    if (const auto it = root.find(containerKey); it != root.end())
         container = *it;
     for (const std::string& event : events) {
-        Json kept = Json::array();
-        if (const auto it = container.find(event); it != container.end() && isListOfObjects(*it)) {
-            const OwnTest own = testFor(event);
-            for (const Json& item : *it)
-                if (!own(item))
-                    kept.push_back(item);
-        }
-        kept.push_back(ownItemFor(event));
-        container[event] = std::move(kept);
+        bool removed = false;
+        Json list = Json::array();
+        if (const auto it = container.find(event); it != container.end())
+            list = withoutOwn(*it, &removed);
+        list.push_back(ownItemFor(event));
+        container[event] = std::move(list);
     }
     root[containerKey] = std::move(container);
     return root;
 }
 
-Json uninstallFrom(Json root, const char* containerKey, const std::vector<std::string>& events,
-                   const std::function<OwnTest(const std::string&)>& testFor) {
-    if (!root.is_object())
+Json uninstallFrom(Json root, const char* containerKey, const std::vector<std::string>& events) {
+    if (!root.is_object() || unexpectedShape(root, containerKey, events))
         return root;
     const auto it = root.find(containerKey);
-    if (it == root.end() || !it->is_object())
+    if (it == root.end())
         return root;
     Json container = *it;
+    bool removedAny = false;
     for (const std::string& event : events) {
         const auto list = container.find(event);
-        if (list == container.end() || !isListOfObjects(*list))
+        if (list == container.end())
             continue;
-        const OwnTest own = testFor(event);
-        Json kept = Json::array();
-        for (const Json& item : *list)
-            if (!own(item))
-                kept.push_back(item);
+        bool removed = false;
+        Json kept = withoutOwn(*list, &removed);
+        if (!removed)
+            continue;
+        removedAny = true;
         if (kept.empty())
             container.erase(event);
         else
             container[event] = std::move(kept);
     }
-    if (container.empty())
+    // Only a container that we emptied goes; one the user left empty stays.
+    if (removedAny && container.empty())
         root.erase(containerKey);
     else
         root[containerKey] = std::move(container);
@@ -229,14 +157,67 @@ Json commandEntry(const std::string& command) {
     return Json{{"type", "command"}, {"command", command}};
 }
 
-} // namespace
-
-QString Error::description() const {
-    const QString p = QString::fromStdString(path);
-    if (kind == Kind::unreadableSettings)
-        return p + QStringLiteral(" không phải JSON hợp lệ; sửa hoặc xóa rồi thử lại.");
-    return p + QStringLiteral(": ") + QString::fromStdString(detail);
+const char* containerKeyOf(HookStyle style) {
+    return style == HookStyle::antigravityNested ? kAntigravityGroup : kHooksKey;
 }
+
+bool isScript(HookStyle style) {
+    return style == HookStyle::opencodePlugin || style == HookStyle::piExtension;
+}
+
+// Exactly what we generate for some executable: anything else at the plug-in's path is the
+// user's (or was edited by them) and is kept in a backup before we replace or remove it.
+bool isGeneratedScript(const std::string& text, HookStyle style) {
+    const std::string lead = "\nconst NOTCH_BIN = ";
+    const auto start = text.find(lead);
+    if (start == std::string::npos)
+        return false;
+    const auto from = start + lead.size();
+    const auto end = text.find('\n', from);
+    if (end == std::string::npos)
+        return false;
+    const Json literal = Json::parse(text.substr(from, end - from), nullptr, false);
+    return literal.is_string() && text == scriptText(style, literal.get_ref<const std::string&>());
+}
+
+// The edit of one configuration file: read, check its shape, change, and write when the
+// text changed. Nothing is written when any step fails.
+template <typename Change>
+std::optional<Error> editSettings(const std::string& path, HookStyle style,
+                                  const std::vector<std::string>& events, bool createWhenMissing,
+                                  Change&& change) {
+    std::optional<Error> error;
+    const auto file = readConfigFile(path, &error);
+    if (!file)
+        return error;
+    if (!file->exists && !createWhenMissing)
+        return std::nullopt;
+    Json root = Json::object();
+    if (!file->bytes.empty()) {
+        auto parsed = parseSettings(file->bytes, path, &error);
+        if (!parsed) {
+            qCWarning(lcHooks).noquote() << "⚠️ Hooks: left" << QString::fromStdString(path)
+                                         << "as it is:" << QString::fromStdString(error->detail);
+            return error;
+        }
+        root = std::move(*parsed);
+    }
+    if (const auto where = unexpectedShape(root, containerKeyOf(style), events)) {
+        qCWarning(lcHooks).noquote()
+            << "⚠️ Hooks: left" << QString::fromStdString(path)
+            << "as it is: unexpected form of" << QString::fromStdString(*where);
+        return Error{Error::Kind::unexpectedShape, path, *where};
+    }
+    const std::string text = serialise(change(root));
+    if (file->exists && file->bytes == text)
+        return std::nullopt;
+    // A file in exactly our own form holds nothing that rewriting could lose; any other
+    // (the user's formatting, or the agent's own) is copied aside first.
+    const bool backUp = !file->bytes.empty() && file->bytes != serialise(root);
+    return replaceConfigFile(path, *file, text, backUp);
+}
+
+} // namespace
 
 std::string shellQuote(std::string_view text) {
     std::string out = "'";
@@ -311,30 +292,32 @@ bool isOwnGroup(const Json& group) {
 }
 
 bool isInstalled(const Json& root, const std::vector<std::string>& events) {
-    return anyOwn(root, "hooks", events, groupTest);
+    return anyOwn(root, kHooksKey, events, groupTest);
 }
 
 Json install(Json root, const std::string& command, const std::vector<std::string>& events) {
-    return installInto(std::move(root), "hooks", events, groupTest, [&](const std::string&) {
+    if (!root.is_object() || unexpectedShape(root, kHooksKey, events))
+        return root;
+    return installInto(std::move(root), kHooksKey, events, [&](const std::string&) {
         return Json{{"hooks", Json::array({commandEntry(command)})}};
     });
 }
 
 Json uninstall(Json root, const std::vector<std::string>& events) {
-    return uninstallFrom(std::move(root), "hooks", events, groupTest);
+    return uninstallFrom(std::move(root), kHooksKey, events);
 }
 
 bool isInstalledFlat(const Json& root, const std::vector<std::string>& events) {
-    return anyOwn(root, "hooks", events, entryTest);
+    return anyOwn(root, kHooksKey, events, entryTest);
 }
 
 Json installFlat(Json root, const std::string& command, const std::vector<std::string>& events,
                  HookStyle style) {
-    if (!root.is_object())
-        root = Json::object();
+    if (!root.is_object() || unexpectedShape(root, kHooksKey, events))
+        return root;
     if (style == HookStyle::cursorFlat && !root.contains("version"))
         root["version"] = 1;
-    return installInto(std::move(root), "hooks", events, entryTest, [&](const std::string&) {
+    return installInto(std::move(root), kHooksKey, events, [&](const std::string&) {
         switch (style) {
         case HookStyle::cursorFlat:
             return commandEntry(command);
@@ -347,7 +330,7 @@ Json installFlat(Json root, const std::string& command, const std::vector<std::s
 }
 
 Json uninstallFlat(Json root, const std::vector<std::string>& events) {
-    return uninstallFrom(std::move(root), "hooks", events, entryTest);
+    return uninstallFrom(std::move(root), kHooksKey, events);
 }
 
 bool isInstalledAntigravity(const Json& root, const std::vector<std::string>& events) {
@@ -356,16 +339,17 @@ bool isInstalledAntigravity(const Json& root, const std::vector<std::string>& ev
 
 Json installAntigravity(Json root, const std::string& command,
                         const std::vector<std::string>& events) {
-    return installInto(
-        std::move(root), kAntigravityGroup, events, antigravityTest, [&](const std::string& event) {
-            if (isMatcherEvent(event))
-                return Json{{"matcher", "*"}, {"hooks", Json::array({commandEntry(command)})}};
-            return commandEntry(command);
-        });
+    if (!root.is_object() || unexpectedShape(root, kAntigravityGroup, events))
+        return root;
+    return installInto(std::move(root), kAntigravityGroup, events, [&](const std::string& event) {
+        if (isMatcherEvent(event))
+            return Json{{"matcher", "*"}, {"hooks", Json::array({commandEntry(command)})}};
+        return commandEntry(command);
+    });
 }
 
 Json uninstallAntigravity(Json root, const std::vector<std::string>& events) {
-    return uninstallFrom(std::move(root), kAntigravityGroup, events, antigravityTest);
+    return uninstallFrom(std::move(root), kAntigravityGroup, events);
 }
 
 std::string scriptText(HookStyle style, const std::string& executablePath) {
@@ -417,25 +401,12 @@ std::string serialise(const Json& root) {
 }
 
 std::optional<Json> readSettings(const std::string& path, std::optional<Error>* error) {
-    bool missing = false;
-    std::string why;
-    const auto bytes = readFile(path, &missing, &why);
-    if (!bytes) {
-        if (missing)
-            return Json::object();
-        if (error)
-            *error = Error{Error::Kind::unreadableSettings, path, why};
+    const auto file = readConfigFile(path, error);
+    if (!file)
         return std::nullopt;
-    }
-    if (bytes->empty())
+    if (file->bytes.empty())
         return Json::object();
-    Json root = Json::parse(*bytes, nullptr, /*allow_exceptions=*/false);
-    if (!root.is_object()) {
-        if (error)
-            *error = Error{Error::Kind::unreadableSettings, path, "not a JSON object"};
-        return std::nullopt;
-    }
-    return root;
+    return parseSettings(file->bytes, path, error);
 }
 
 std::optional<Error> installToDisk(const std::string& command, const std::string& path,
@@ -443,24 +414,26 @@ std::optional<Error> installToDisk(const std::string& command, const std::string
     switch (style) {
     case HookStyle::opencodePlugin:
     case HookStyle::piExtension: {
-        std::optional<mode_t> mode;
-        struct stat st {};
-        if (::stat(path.c_str(), &st) == 0)
-            mode = st.st_mode;
-        return writeAtomically(resolvedTarget(path),
-                               QByteArray::fromStdString(scriptText(style, binaryPath(command))),
-                               mode);
+        std::optional<Error> error;
+        const auto file = readConfigFile(path, &error);
+        if (!file)
+            return error;
+        const std::string text = scriptText(style, binaryPath(command));
+        if (file->exists && file->bytes == text)
+            return std::nullopt;
+        return replaceConfigFile(path, *file, text,
+                                 file->exists && !isGeneratedScript(file->bytes, style));
     }
     case HookStyle::claudeNested:
-        return editSettings(path, true,
+        return editSettings(path, style, events, true,
                             [&](const Json& root) { return install(root, command, events); });
     case HookStyle::cursorFlat:
     case HookStyle::windsurfFlat:
-        return editSettings(path, true, [&](const Json& root) {
+        return editSettings(path, style, events, true, [&](const Json& root) {
             return installFlat(root, command, events, style);
         });
     case HookStyle::kiroFlat:
-        return editSettings(path, true, [&](const Json& root) {
+        return editSettings(path, style, events, true, [&](const Json& root) {
             Json out = installFlat(root, command, events, style);
             if (!out.contains("name"))
                 out["name"] =
@@ -468,7 +441,7 @@ std::optional<Error> installToDisk(const std::string& command, const std::string
             return out;
         });
     case HookStyle::antigravityNested:
-        return editSettings(path, true, [&](const Json& root) {
+        return editSettings(path, style, events, true, [&](const Json& root) {
             return installAntigravity(root, command, events);
         });
     }
@@ -479,19 +452,22 @@ std::optional<Error> uninstallFromDisk(const std::string& path,
                                        const std::vector<std::string>& events, HookStyle style) {
     switch (style) {
     case HookStyle::opencodePlugin:
-    case HookStyle::piExtension:
-        if (isInstalledOnDisk(path, events, style))
-            ::unlink(path.c_str()); // a failure leaves it installed, which the test then shows
-        return std::nullopt;
+    case HookStyle::piExtension: {
+        const auto file = readConfigFile(path, nullptr);
+        if (!file || !file->exists || !isInstalledOnDisk(path, events, style))
+            return std::nullopt;
+        return removeConfigFile(path, *file, !isGeneratedScript(file->bytes, style));
+    }
     case HookStyle::claudeNested:
-        return editSettings(path, false, [&](const Json& root) { return uninstall(root, events); });
+        return editSettings(path, style, events, false,
+                            [&](const Json& root) { return uninstall(root, events); });
     case HookStyle::cursorFlat:
     case HookStyle::windsurfFlat:
     case HookStyle::kiroFlat:
-        return editSettings(path, false,
+        return editSettings(path, style, events, false,
                             [&](const Json& root) { return uninstallFlat(root, events); });
     case HookStyle::antigravityNested:
-        return editSettings(path, false,
+        return editSettings(path, style, events, false,
                             [&](const Json& root) { return uninstallAntigravity(root, events); });
     }
     return std::nullopt;
@@ -499,13 +475,11 @@ std::optional<Error> uninstallFromDisk(const std::string& path,
 
 bool isInstalledOnDisk(const std::string& path, const std::vector<std::string>& events,
                        HookStyle style) {
-    if (style == HookStyle::opencodePlugin || style == HookStyle::piExtension) {
-        bool missing = false;
-        std::string why;
-        const auto text = readFile(path, &missing, &why);
+    if (isScript(style)) {
+        const auto file = readConfigFile(path, nullptr);
         // The script is ours by its fixed first line and the hook it starts.
-        return text && text->find("Nimbrel") != std::string::npos &&
-               text->find("hook") != std::string::npos;
+        return file && file->exists && file->bytes.find("Nimbrel") != std::string::npos &&
+               file->bytes.find("hook") != std::string::npos;
     }
     const auto root = readSettings(path);
     if (!root)

@@ -1,10 +1,7 @@
 #pragma once
 
 #include "app/Agent/AgentCatalog.h"
-
-#include <nlohmann/json.hpp>
-
-#include <QString>
+#include "app/Agent/HookFiles.h"
 
 #include <optional>
 #include <string>
@@ -14,33 +11,17 @@
 namespace nimbrel {
 
 // Writes, tests and removes the hook entries (or generated plug-in scripts) in the coding
-// agents' own configuration files. Everything that is not ours stays where it is.
+// agents' own configuration files. Only our own entries are ever added or removed; a file
+// with a value of a form we do not know where ours go (or with a repeated key, or nested
+// absurdly deep) is left exactly as it is and the call reports why.
 //
 // Our entries are recognised by kHookMarker in their command, not by a product word in the
 // executable's path (which differs between installations and may not contain it at all).
 namespace HookInstaller {
 
-using Json = nlohmann::json;
-
 // An extra argument at the end of every command we write. The hook command skips unknown
 // arguments, so it costs nothing at run time and marks the entry as ours.
 inline constexpr std::string_view kHookMarker = "--hook-owner=nimbrel";
-
-struct Error {
-    enum class Kind {
-        // The file exists but cannot be read, or is not a JSON object: it is left untouched.
-        unreadableSettings,
-        // A folder or the file could not be written.
-        io,
-    };
-    Kind kind;
-    std::string path;
-    std::string detail;
-
-    bool operator==(const Error&) const = default;
-    // The text the settings pane shows.
-    QString description() const;
-};
 
 // Quoted for a POSIX shell: the path between single quotes, each inner single quote written
 // as '\''. No character of the path can then start an expansion or end the word.
@@ -56,7 +37,10 @@ std::string binaryPath(std::string_view command);
 bool isOwnEntry(const Json& entry);
 bool isOwnGroup(const Json& group);
 
-// In-memory edits of a parsed configuration object; they never touch the disk.
+// In-memory edits of a parsed configuration object; they never touch the disk. Our own
+// entries are removed wherever they are in a registered event's list, also from inside a
+// group that holds foreign entries too (the group then stays with those). An object that
+// is not in a form they understand is returned unchanged.
 bool isInstalled(const Json& root, const std::vector<std::string>& events);
 Json install(Json root, const std::string& command, const std::vector<std::string>& events);
 Json uninstall(Json root, const std::vector<std::string>& events);
@@ -74,13 +58,16 @@ std::string scriptText(HookStyle style, const std::string& executablePath);
 // Serialised as written to disk: pretty-printed, keys sorted.
 std::string serialise(const Json& root);
 
-// A missing or empty file reads as an empty object; an unreadable or unparseable one is an
-// error, never an empty object (which would overwrite the user's settings).
+// A missing or empty file reads as an empty object; an unreadable or unparseable one (also
+// one with a repeated key or too deep) is an error, never an empty object (which would
+// overwrite the user's settings).
 std::optional<Json> readSettings(const std::string& path, std::optional<Error>* error = nullptr);
 
-// On disk. Writes are atomic and keep the file's mode; the first change to an existing file
-// keeps a copy of it beside it (".nimbrel-backup"). A file whose content would not change is
-// not rewritten; uninstalling where nothing was installed creates nothing.
+// On disk. Writes are atomic and keep the file's mode. Before replacing a file that we did
+// not write (any text other than exactly our own output), its bytes are kept beside it
+// (backupPathFor); when that copy cannot be made, nothing is replaced. A file whose content
+// would not change is not rewritten; uninstalling where nothing was installed creates
+// nothing.
 std::optional<Error> installToDisk(const std::string& command, const std::string& path,
                                    const std::vector<std::string>& events, HookStyle style);
 std::optional<Error> uninstallFromDisk(const std::string& path,

@@ -30,6 +30,7 @@ std::optional<AgentSession> SessionStore::apply(const AgentEvent& event, EpochSe
         s.message = event.message;
         return s;
     }
+    makeRoom();
     AgentSession s;
     s.id = event.sessionId;
     s.agentKind = event.agentKind;
@@ -42,6 +43,20 @@ std::optional<AgentSession> SessionStore::apply(const AgentEvent& event, EpochSe
     s.transcriptPath = event.transcriptPath;
     m_byId.emplace(s.id, s);
     return s;
+}
+
+void SessionStore::makeRoom() {
+    while (m_byId.size() >= m_maxSessions) {
+        const auto least =
+            std::min_element(m_byId.begin(), m_byId.end(), [](const auto& a, const auto& b) {
+                const int pa = attentionPriority(a.second.state);
+                const int pb = attentionPriority(b.second.state);
+                if (pa != pb)
+                    return pa < pb;
+                return a.second.updatedAt < b.second.updatedAt;
+            });
+        m_byId.erase(least);
+    }
 }
 
 void SessionStore::prune(EpochSeconds now) {

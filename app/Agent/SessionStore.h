@@ -2,6 +2,7 @@
 
 #include "app/Agent/AgentModels.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -11,6 +12,9 @@ namespace nimbrel {
 
 // The in-memory table of agent sessions: applies events through the state table, ages
 // sessions out and lists them in display order. Main thread only; nothing is persisted.
+// It keeps at most `maxSessions`: a new session beyond that pushes out the one that matters
+// least (idle before registered, done, waiting and working; the oldest update first), so a
+// flood of sessions cannot grow it without end.
 class SessionStore {
 public:
     struct Timeouts {
@@ -20,7 +24,10 @@ public:
         double staleRegisteredAfter;
     };
 
-    explicit SessionStore(Timeouts timeouts) : m_timeouts(timeouts) {}
+    static constexpr std::size_t kDefaultMaxSessions = 256;
+
+    explicit SessionStore(Timeouts timeouts, std::size_t maxSessions = kDefaultMaxSessions)
+        : m_timeouts(timeouts), m_maxSessions(std::max<std::size_t>(maxSessions, 1)) {}
 
     // The new or updated session; nothing when the event ended a session or was ignored.
     // `now` stands for the event's time (the caller decides: live or queued).
@@ -44,9 +51,13 @@ public:
     void clear();
 
     Timeouts& timeouts() { return m_timeouts; }
+    std::size_t size() const { return m_byId.size(); }
 
 private:
+    void makeRoom();
+
     Timeouts m_timeouts;
+    const std::size_t m_maxSessions;
     std::unordered_map<std::string, AgentSession> m_byId;
 };
 

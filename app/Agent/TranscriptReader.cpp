@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 namespace nimbrel {
 
@@ -28,11 +29,12 @@ std::string inferredClaudeTranscriptPath(const std::string& homeDir, const std::
 namespace {
 
 // A transcript named by an event is outside input: opened without blocking (a FIFO would
-// otherwise hang the worker) and read only when it is a regular file.
+// otherwise hang the worker) and read only when it is a regular file. Every byte read is
+// added to `counter`.
 class Transcript {
 public:
-    explicit Transcript(const std::string& path)
-        : m_fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {
+    Transcript(const std::string& path, std::atomic<std::uint64_t>& counter)
+        : m_fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)), m_counter(counter) {
         struct stat st {};
         if (m_fd >= 0 && (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode))) {
             ::close(m_fd);
@@ -51,25 +53,34 @@ public:
     bool isOpen() const { return m_fd >= 0; }
     qint64 size() const { return m_size; }
 
-    // Reads up to `max` bytes from `offset`, in chunks.
-    QByteArray read(qint64 offset, qint64 max) const {
-        QByteArray out;
-        char buf[65536];
-        while (out.size() < max) {
-            const qint64 want = std::min<qint64>(sizeof buf, max - out.size());
-            const ssize_t n = ::pread(m_fd, buf, static_cast<size_t>(want), offset + out.size());
+    // Up to `max` bytes at `offset` into `buffer`; fewer at the end of the file or on an
+    // error.
+    qint64 readInto(char* buffer, qint64 offset, qint64 max) const {
+        qint64 done = 0;
+        while (done < max) {
+            const ssize_t n =
+                ::pread(m_fd, buffer + done, static_cast<size_t>(max - done), offset + done);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0)
                 break;
-            out.append(buf, n);
+            done += n;
         }
+        m_counter += static_cast<std::uint64_t>(done);
+        return done;
+    }
+
+    // Up to `max` bytes from `offset`; callers keep `max` small.
+    QByteArray read(qint64 offset, qint64 max) const {
+        QByteArray out(static_cast<qsizetype>(std::max<qint64>(0, max)), Qt::Uninitialized);
+        out.truncate(static_cast<qsizetype>(readInto(out.data(), offset, out.size())));
         return out;
     }
 
 private:
     int m_fd = -1;
     qint64 m_size = 0;
+    std::atomic<std::uint64_t>& m_counter;
 };
 
 std::optional<QString> decodeUtf8(const QByteArray& bytes) {
@@ -165,8 +176,9 @@ std::optional<QString> assistantText(const QJsonObject& line) {
 // The last 128 KiB as lines, last line first. The first line of a cut tail is a fragment:
 // skipping to the first line feed keeps a multi-byte character cut in half from spoiling
 // the whole read.
-std::optional<QStringList> tailLinesReversed(const std::string& path) {
-    const Transcript file(path);
+std::optional<QStringList> tailLinesReversed(const std::string& path,
+                                             std::atomic<std::uint64_t>& counter) {
+    const Transcript file(path, counter);
     if (!file.isOpen())
         return std::nullopt;
     const qint64 start = std::max<qint64>(0, file.size() - TranscriptReader::kTailBytes);
@@ -210,7 +222,7 @@ std::optional<std::string> TranscriptReader::title(const std::string& path) {
         if (const auto it = m_summaryCache.find(path); it != m_summaryCache.end())
             return it->second;
     }
-    const Transcript file(path);
+    const Transcript file(path, m_bytesRead);
     if (!file.isOpen())
         return std::nullopt;
     QByteArray bytes = file.read(0, kTitleHeadBytes);
@@ -268,7 +280,8 @@ std::optional<std::string> fromLatestAssistant(const std::optional<QStringList>&
 
 std::optional<std::string> TranscriptReader::latestAssistantText(const std::string& path) {
     return fromLatestAssistant(
-        tailLinesReversed(path), [](const QJsonObject& object) -> std::optional<std::string> {
+        tailLinesReversed(path, m_bytesRead),
+        [](const QJsonObject& object) -> std::optional<std::string> {
             const auto text = assistantText(object);
             if (!text)
                 return std::nullopt;
@@ -277,13 +290,14 @@ std::optional<std::string> TranscriptReader::latestAssistantText(const std::stri
 }
 
 std::optional<std::string> TranscriptReader::latestAssistantModel(const std::string& path) {
-    return fromLatestAssistant(
-        tailLinesReversed(path), [](const QJsonObject& object) -> std::optional<std::string> {
-            const QJsonValue model = object.value(u"message").toObject().value(u"model");
-            if (!model.isString())
-                return std::nullopt;
-            return model.toString().toStdString();
-        });
+    return fromLatestAssistant(tailLinesReversed(path, m_bytesRead),
+                               [](const QJsonObject& object) -> std::optional<std::string> {
+                                   const QJsonValue model =
+                                       object.value(u"message").toObject().value(u"model");
+                                   if (!model.isString())
+                                       return std::nullopt;
+                                   return model.toString().toStdString();
+                               });
 }
 
 std::optional<std::int64_t> TranscriptReader::newUsageTokens(const std::string& path) {
@@ -294,59 +308,111 @@ std::optional<std::int64_t> TranscriptReader::newCodexUsageTokens(const std::str
     return newTokens(path, UsageFormat::codex);
 }
 
+namespace {
+
+// The tokens one complete line adds: the usage of a Claude answer, or a Codex turn's usage
+// less its cached input.
+std::int64_t lineTokens(const QByteArray& line, bool codex) {
+    if (!line.contains(codex ? QByteArrayLiteral("\"last_token_usage\"")
+                             : QByteArrayLiteral("\"usage\"")))
+        return 0;
+    // The parser rejects text that is not UTF-8, so such a line counts nothing.
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(line, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return 0;
+    const QJsonObject object = doc.object();
+    if (!codex) {
+        const QJsonObject usage = object.value(u"message").toObject().value(u"usage").toObject();
+        return integerOr0(usage.value(u"input_tokens")) + integerOr0(usage.value(u"output_tokens"));
+    }
+    const QJsonObject usage = object.value(u"payload")
+                                  .toObject()
+                                  .value(u"info")
+                                  .toObject()
+                                  .value(u"last_token_usage")
+                                  .toObject();
+    const qint64 input = integerOr0(usage.value(u"input_tokens"));
+    const qint64 cached = integerOr0(usage.value(u"cached_input_tokens"));
+    return std::max<qint64>(input - cached, 0) + integerOr0(usage.value(u"output_tokens"));
+}
+
+constexpr qint64 kChunkBytes = 1 << 20;
+
+} // namespace
+
+TranscriptReader::TranscriptReader(std::string homeDir)
+    : TranscriptReader(std::move(homeDir), Limits{}) {}
+
+// A line must fit in a pass with room to spare, or an unfinished one would be read again
+// on every pass without ever being passed over.
+TranscriptReader::TranscriptReader(std::string homeDir, Limits limits)
+    : m_homeDir(std::move(homeDir)), m_limits{std::max<qint64>(limits.passBytes, 2),
+                                              std::clamp<qint64>(
+                                                  limits.lineBytes, 1,
+                                                  std::max<qint64>(limits.passBytes, 2) - 1)} {}
+
 std::optional<std::int64_t> TranscriptReader::newTokens(const std::string& path,
                                                         UsageFormat format) {
-    const Transcript file(path);
+    const Transcript file(path, m_bytesRead);
     if (!file.isOpen())
         return std::nullopt;
     const quint64 end = static_cast<quint64>(file.size());
-    quint64 start = 0;
+    UsageCursor cursor;
     {
         const std::lock_guard lock(m_mutex);
-        if (const auto it = m_usageOffsets.find(path); it != m_usageOffsets.end())
-            start = it->second;
+        if (const auto it = m_usageCursors.find(path); it != m_usageCursors.end())
+            cursor = it->second;
     }
-    if (start > end) // replaced or shortened: count it again from the start
-        start = 0;
-    if (start >= end)
+    if (cursor.offset > end) // replaced or shortened: count it again from the start
+        cursor = {};
+    if (cursor.offset >= end)
         return 0;
-    QByteArray bytes = file.read(static_cast<qint64>(start), static_cast<qint64>(end - start));
-    const qsizetype newline = bytes.lastIndexOf('\n');
-    if (newline < 0)
-        return 0; // only part of a line so far
-    bytes.truncate(newline + 1);
-    {
-        const std::lock_guard lock(m_mutex);
-        m_usageOffsets[path] = start + static_cast<quint64>(bytes.size());
-    }
-    const auto text = decodeUtf8(bytes);
-    if (!text)
-        return 0;
-    const QString key = format == UsageFormat::claude ? QStringLiteral("\"usage\"")
-                                                      : QStringLiteral("\"last_token_usage\"");
+    const quint64 stop =
+        std::min<quint64>(end, cursor.offset + static_cast<quint64>(m_limits.passBytes));
+    const bool codex = format == UsageFormat::codex;
     std::int64_t sum = 0;
-    for (const QString& line : text->split(u'\n')) {
-        if (!line.contains(key))
-            continue;
-        const auto object = parseObject(line);
-        if (!object)
-            continue;
-        if (format == UsageFormat::claude) {
-            const QJsonObject usage =
-                object->value(u"message").toObject().value(u"usage").toObject();
-            sum += integerOr0(usage.value(u"input_tokens")) +
-                   integerOr0(usage.value(u"output_tokens"));
-        } else {
-            const QJsonObject usage = object->value(u"payload")
-                                          .toObject()
-                                          .value(u"info")
-                                          .toObject()
-                                          .value(u"last_token_usage")
-                                          .toObject();
-            const qint64 input = integerOr0(usage.value(u"input_tokens"));
-            const qint64 cached = integerOr0(usage.value(u"cached_input_tokens"));
-            sum += std::max<qint64>(input - cached, 0) + integerOr0(usage.value(u"output_tokens"));
+    QByteArray chunk(kChunkBytes, Qt::Uninitialized);
+    QByteArray line; // the current line so far, while it is short enough to keep
+    bool inLong = cursor.inLongLine;
+    quint64 pos = cursor.offset;
+    quint64 lineStart = cursor.offset; // just past the last line feed seen
+    while (pos < stop) {
+        const qint64 want = static_cast<qint64>(std::min<quint64>(kChunkBytes, stop - pos));
+        const qint64 n = file.readInto(chunk.data(), static_cast<qint64>(pos), want);
+        if (n <= 0)
+            break;
+        const char* data = chunk.constData();
+        qint64 i = 0;
+        while (i < n) {
+            const auto* feed = static_cast<const char*>(std::memchr(data + i, '\n', n - i));
+            const qint64 pieceEnd = feed ? feed - data : n;
+            if (!inLong) {
+                if (line.size() + (pieceEnd - i) > m_limits.lineBytes) {
+                    inLong = true;
+                    line.clear();
+                    line.squeeze();
+                } else {
+                    line.append(data + i, pieceEnd - i);
+                }
+            }
+            if (!feed)
+                break;
+            if (!inLong)
+                sum += lineTokens(line, codex);
+            line.clear();
+            inLong = false;
+            i = pieceEnd + 1;
+            lineStart = pos + static_cast<quint64>(i);
         }
+        pos += static_cast<quint64>(n);
+    }
+    // A short unfinished line is read again once its line feed is there; an overlong one
+    // is passed over for good, so its bytes are never read twice.
+    const UsageCursor next{inLong ? pos : lineStart, inLong};
+    {
+        const std::lock_guard lock(m_mutex);
+        m_usageCursors[path] = next;
     }
     return sum;
 }
@@ -397,7 +463,7 @@ TranscriptReader::codexRolloutPath(const std::string& sessionId,
             [](const Candidate& a, const Candidate& b) { return a.modified > b.modified; });
         const int n = std::min<int>(kCodexCandidates, static_cast<int>(candidates.size()));
         for (int i = 0; i < n && !found; ++i) {
-            const Transcript file(candidates[i].path.toStdString());
+            const Transcript file(candidates[i].path.toStdString(), m_bytesRead);
             if (!file.isOpen())
                 continue;
             QByteArray head = file.read(0, kCodexHeadBytes);
@@ -429,7 +495,7 @@ TranscriptReader::codexRolloutPath(const std::string& sessionId,
 void TranscriptReader::clearCache() {
     const std::lock_guard lock(m_mutex);
     m_summaryCache.clear();
-    m_usageOffsets.clear();
+    m_usageCursors.clear();
     m_rolloutCache.clear();
     m_rolloutMisses.clear();
 }

@@ -1,5 +1,6 @@
 #include "platform/SingleInstance/SingleInstance.h"
 
+#include "platform/Storage/PrivateFolder.h"
 #include "platform/Time/Scheduler.h"
 
 #include <QDir>
@@ -46,29 +47,6 @@ const QString kLockName = QStringLiteral("instance.lock");
 
 int timeoutMs() {
     return int(SingleInstance::kConnectionTimeout.count());
-}
-
-QString systemError() {
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
-// Why `dir` may not hold the socket, or an empty string when it may: it must be a real
-// folder (no symbolic link), ours, and closed to group and others.
-QString makePrivateFolder(const QString& dir) {
-    const QByteArray path = QFile::encodeName(dir);
-    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
-        return QStringLiteral("cannot create it: ") + systemError();
-    struct stat st {};
-    if (::lstat(path.constData(), &st) != 0)
-        return QStringLiteral("cannot inspect it: ") + systemError();
-    if (!S_ISDIR(st.st_mode))
-        return QStringLiteral("it is not a folder");
-    if (st.st_uid != ::getuid())
-        return QStringLiteral("it belongs to user %1").arg(st.st_uid);
-    if ((st.st_mode & 077) != 0)
-        return QStringLiteral("other users have access (mode %1)")
-            .arg(st.st_mode & 07777, 4, 8, QLatin1Char('0'));
-    return {};
 }
 
 // flock() on a file of its own: two starts at once take turns, so exactly one of them
@@ -185,10 +163,12 @@ SingleInstance::Role SingleInstance::claim(const QStringList& fileArguments) {
         return Role::primary;
     }
     const QString folder = QDir(m_runtimeDir).filePath(kFolderName);
-    if (const QString problem = makePrivateFolder(folder); !problem.isEmpty()) {
+    // It must be a real folder (no symbolic link), ours, and closed to group and others.
+    if (const FolderCheck check = makePrivateFolder(QFile::encodeName(folder).toStdString());
+        !check.ok()) {
         qCWarning(lcInstance).noquote()
             << QStringLiteral("⚠️ SingleInstance: not using %1 (%2); running without a socket")
-                   .arg(folder, problem);
+                   .arg(folder, QString::fromLocal8Bit(check.problem()));
         return Role::primary;
     }
 

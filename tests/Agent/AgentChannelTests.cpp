@@ -233,3 +233,27 @@ TEST_F(Channel, SenderQueueFileIsDrainedByTheNextStart) {
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0], event("queued"));
 }
+
+// A listener or queue in a folder that others can write to may be theirs: the sender hands
+// the event to neither.
+TEST_F(Channel, SenderHandsNothingToAFolderOthersCanWriteTo) {
+    Inbox other;
+    EventSocketServer server(path());
+    ASSERT_EQ(server.start(other.handler()), std::nullopt);
+    ASSERT_EQ(::mkdir(queue().c_str(), 0700), 0);
+    const std::pair<const char*, std::string> opened[] = {
+        {"the channel folder", dir.path().toStdString()}, {"the queue folder", queue()}};
+    for (const auto& [name, folder] : opened) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+        EXPECT_FALSE(EventSender::send(event("s"), path(), queue(), 1765880000));
+        server.stop();
+        EXPECT_FALSE(EventSender::send(event("s"), path(), queue(), 1765880000));
+        EXPECT_TRUE(drain().empty()) << "nothing was queued";
+        ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
+        ASSERT_EQ(server.start(other.handler()), std::nullopt);
+    }
+    // Closed again, the same send arrives.
+    EXPECT_TRUE(EventSender::send(event("s"), path(), queue(), 1765880000));
+    EXPECT_EQ(other.waitFor(1).size(), 1u);
+}

@@ -14,6 +14,7 @@
 #include <QThread>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <condition_variable>
 #include <map>
@@ -46,6 +47,7 @@ public:
     std::optional<std::int64_t> newUsageTokens(const std::string& path) override {
         const std::lock_guard lock(mutex);
         ++tokenReads;
+        tokenPaths.push_back(path);
         const auto it = tokens.find(path);
         if (it == tokens.end())
             return std::nullopt;
@@ -67,6 +69,7 @@ public:
     std::map<std::string, std::int64_t> tokens;
     std::vector<std::string> titleReads;
     int tokenReads = 0;
+    std::vector<std::string> tokenPaths;
     // While set, answers wait: a question check then finishes only when the test says so.
     bool holdAnswers = false;
     std::condition_variable released;
@@ -99,6 +102,16 @@ protected:
     }
     void send(const AgentEvent& e) {
         ASSERT_TRUE(EventSender::writeToSocket(encodeEvent(e) + "\n", config.socketPath));
+    }
+    // Many events in a row: a full backlog refuses a connection at once, so try again until
+    // the listener has taken the earlier ones.
+    void sendPatiently(const AgentEvent& e) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!EventSender::writeToSocket(encodeEvent(e) + "\n", config.socketPath)) {
+            ASSERT_LT(timer.elapsed(), 3000) << "the listener takes no more connections";
+            QThread::msleep(1);
+        }
     }
     // Runs the event loop until `done` holds (background results arrive through it).
     static bool waitUntil(const std::function<bool()>& done) {
@@ -301,4 +314,120 @@ TEST_F(Monitor, SocketThatCannotOpenIsLoggedAndTheMonitorGoesOn) {
     monitor->start();
     EXPECT_TRUE(monitor->socketError());
     EXPECT_EQ(log.count("AgentMonitor: không mở được socket: pathTooLong"), 1);
+}
+
+TEST_F(Monitor, AnEventCountsTheTokensOfItsOwnSessionOnly) {
+    auto monitor = make();
+    monitor->start();
+    AgentEvent a = ev("a", AgentKind::claude, "UserPromptSubmit");
+    a.transcriptPath = "/t/a";
+    AgentEvent b = ev("b", AgentKind::claude, "UserPromptSubmit");
+    b.transcriptPath = "/t/b";
+    send(a);
+    send(b);
+    ASSERT_TRUE(waitUntil([&] {
+        const std::lock_guard lock(transcripts.mutex);
+        return monitor->sessions().size() == 2 && transcripts.tokenPaths.size() == 2;
+    }));
+    {
+        const std::lock_guard lock(transcripts.mutex);
+        transcripts.tokenPaths.clear();
+    }
+    a.eventName = "PreToolUse";
+    send(a);
+    ASSERT_TRUE(waitUntil([&] {
+        const std::lock_guard lock(transcripts.mutex);
+        return !transcripts.tokenPaths.empty();
+    }));
+    settle();
+    const std::lock_guard lock(transcripts.mutex);
+    EXPECT_EQ(transcripts.tokenPaths, std::vector<std::string>{"/t/a"});
+}
+
+TEST_F(Monitor, KeepsABoundedNumberOfSessionsIdleOnesLeavingFirst) {
+    auto monitor = make();
+    monitor->start();
+    send(ev("old", AgentKind::claude, "Stop"));
+    ASSERT_TRUE(waitUntil([&] { return stateOf(*monitor, "old") == AgentState::done; }));
+    scheduler.advance(30s); // done turns idle
+    ASSERT_EQ(stateOf(*monitor, "old"), AgentState::idle);
+    const int n = static_cast<int>(AgentMonitor::kMaxSessions);
+    send(ev("w0", AgentKind::claude, "PreToolUse"));
+    ASSERT_TRUE(waitUntil([&] { return stateOf(*monitor, "w0").has_value(); }));
+    clock.advance(1s);
+    for (int i = 1; i <= n; ++i)
+        sendPatiently(ev("w" + std::to_string(i), AgentKind::claude, "PreToolUse"));
+    const std::string last = "w" + std::to_string(n);
+    ASSERT_TRUE(waitUntil([&] { return stateOf(*monitor, last).has_value(); }));
+    EXPECT_EQ(monitor->sessions().size(), AgentMonitor::kMaxSessions);
+    EXPECT_FALSE(stateOf(*monitor, "old")) << "the idle session goes first";
+    EXPECT_FALSE(stateOf(*monitor, "w0")) << "then the least recently updated";
+    EXPECT_TRUE(stateOf(*monitor, "w1"));
+}
+
+// A channel folder that another user owns or can write to may hold their queue files or
+// their listener: the monitor neither drains nor listens there, and says so once.
+TEST_F(Monitor, RefusesAChannelFolderThatIsNotTheUsersAlone) {
+    struct Row {
+        const char* name;
+        std::function<void(const AgentMonitor::Config&)> prepare;
+        bool used;
+    };
+    std::vector<Row> rows = {
+        {"open to everyone", [](const auto& c) { ::chmod(c.baseDir.c_str(), 0777); }, false},
+        {"writable by the group", [](const auto& c) { ::chmod(c.baseDir.c_str(), 0770); }, false},
+        {"queue folder open to everyone", [](const auto& c) { ::chmod(c.queueDir.c_str(), 0777); },
+         false},
+        {"a symbolic link",
+         [](const auto& c) {
+             const std::string real = c.homeDir + "/elsewhere";
+             ::rename(c.baseDir.c_str(), real.c_str());
+             ::symlink(real.c_str(), c.baseDir.c_str());
+         },
+         false},
+        {"readable by others, closed again",
+         [](const auto& c) { ::chmod(c.baseDir.c_str(), 0755); }, true},
+    };
+    // Another user's folder: made by handing ours over when the tests run as root, else
+    // one of root's below.
+    if (::geteuid() == 0)
+        rows.push_back({"owned by another user",
+                        [](const auto& c) { ::chown(c.baseDir.c_str(), 65534, 65534); }, false});
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir rowHome;
+        const auto c = AgentMonitor::Config::inHome(rowHome.path().toStdString());
+        AgentEvent queued = ev("q", AgentKind::claude, "Notification");
+        queued.timestamp = now();
+        const std::string planted =
+            EventSender::writeToQueue(encodeEvent(queued) + "\n", c.queueDir, now());
+        ASSERT_FALSE(planted.empty());
+        row.prepare(c);
+        test::LogCapture log({"nimbrel.agent"});
+        AgentMonitor monitor(c, clock, scheduler, transcripts);
+        monitor.start();
+        monitor.start();
+        struct stat st {};
+        if (row.used) {
+            EXPECT_FALSE(monitor.folderProblem());
+            EXPECT_EQ(monitor.sessions().size(), 1u);
+            ASSERT_EQ(::stat(c.baseDir.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0700u);
+            continue;
+        }
+        ASSERT_TRUE(monitor.folderProblem());
+        EXPECT_EQ(log.count("AgentMonitor: not using"), 1);
+        EXPECT_TRUE(monitor.sessions().empty());
+        EXPECT_EQ(::lstat(planted.c_str(), &st), 0) << "the planted queue file is not read";
+        EXPECT_NE(::lstat(c.socketPath.c_str(), &st), 0) << "nothing listens there";
+    }
+    if (::geteuid() != 0) {
+        // A folder of another user: root's.
+        test::LogCapture log({"nimbrel.agent"});
+        AgentMonitor monitor({"/", "/", "/agents.sock", "/queue"}, clock, scheduler, transcripts);
+        monitor.start();
+        ASSERT_TRUE(monitor.folderProblem());
+        EXPECT_NE(monitor.folderProblem()->find("belongs to user 0"), std::string::npos);
+        EXPECT_EQ(log.count("AgentMonitor: not using /: it belongs to user 0"), 1);
+    }
 }

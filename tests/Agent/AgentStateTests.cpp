@@ -214,3 +214,32 @@ TEST(SessionStore, RefineStateTokensAndUnknownIds) {
     store.remove("nobody");
     EXPECT_EQ(store.sessions().size(), 1u);
 }
+
+// Full, a new session pushes out the one that matters least: idle, registered, done,
+// waiting, working, and the least recently updated within a state.
+TEST(SessionStore, FullStoreDropsIdleFirstThenTheLeastUrgent) {
+    SessionStore store({30, 600, 300, 90}, 6);
+    store.apply(ev("working", AgentKind::claude, "PreToolUse"), 10);
+    store.apply(ev("waiting", AgentKind::claude, "Notification"), 11);
+    store.apply(ev("done", AgentKind::claude, "Stop"), 12);
+    store.apply(ev("registered", AgentKind::claude, "SessionStart"), 13);
+    store.apply(ev("idle-new", AgentKind::claude, "Stop"), 14);
+    store.apply(ev("idle-old", AgentKind::claude, "Stop"), 1);
+    store.prune(35); // idle-old turns idle at 35
+    store.prune(46); // idle-new (and "done") at 46
+    store.apply(ev("done", AgentKind::claude, "Stop"), 47);
+    const char* goesNext[] = {"idle-old", "idle-new", "registered", "done", "waiting", "working"};
+    int id = 0;
+    for (const char* gone : goesNext) {
+        SCOPED_TRACE(gone);
+        ASSERT_TRUE(store.session(gone));
+        ++id;
+        store.apply(ev("new-" + std::to_string(id), AgentKind::claude, "PreToolUse"), 50 + id);
+        EXPECT_EQ(store.size(), 6u);
+        EXPECT_FALSE(store.session(gone));
+    }
+    // Updating a session that is already there pushes nothing out.
+    store.apply(ev("new-1", AgentKind::claude, "Stop"), 90);
+    EXPECT_EQ(store.size(), 6u);
+    EXPECT_TRUE(store.session("new-2"));
+}

@@ -56,8 +56,8 @@ const GoldenCase kGoldenCases[] = {
     {AgentKind::cursor, R"({"hooks":{"stop":[{"command":"./mine.sh"}]}})", "cursor.installed.json",
      "cursor.uninstalled.json"},
     {AgentKind::windsurf, nullptr, "windsurf.installed.json", "windsurf.uninstalled.json"},
-    {AgentKind::kiroCLI, R"({"tools":["*"],"hooks":"broken"})", "kiro.installed.json",
-     "kiro.uninstalled.json"},
+    {AgentKind::kiroCLI, R"({"tools":["*"],"hooks":{"stop":[{"command":"./mine.sh"}]}})",
+     "kiro.installed.json", "kiro.uninstalled.json"},
     {AgentKind::antigravity, R"({"other":{"x":true},"nimbrel":{"Stop":[{"command":"echo"}]}})",
      "antigravity.installed.json", "antigravity.uninstalled.json"},
     {AgentKind::opencode, nullptr, "opencode.js", nullptr},
@@ -120,8 +120,11 @@ TEST_F(Installer, OwnershipIsByMarkerNotByProductWord) {
         {"hooks":"not a list"}]}})");
     EXPECT_TRUE(HI::isInstalled(root, events));
     const HI::Json removed = HI::uninstall(root, events);
-    ASSERT_EQ(removed["hooks"]["Stop"].size(), 2u) << "a mixed group goes as a whole";
+    ASSERT_EQ(removed["hooks"]["Stop"].size(), 3u) << removed.dump();
     EXPECT_EQ(removed["hooks"]["Stop"][0]["hooks"][0]["command"], "/home/u/Nimbrel hook notify");
+    EXPECT_EQ(removed["hooks"]["Stop"][1]["hooks"],
+              HI::Json::parse(R"([{"type":"command","command":"x"}])"))
+        << "a group shared with a foreign command keeps that command";
     EXPECT_FALSE(HI::isInstalled(removed, events));
     // Own items under events outside the list are left alone.
     EXPECT_TRUE(HI::isInstalled(HI::uninstall(root, {"Notification"}), events));

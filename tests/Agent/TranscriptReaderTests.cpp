@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 
 using namespace nimbrel;
@@ -115,6 +116,44 @@ TEST_F(Transcripts, TokensCountOnlyCompleteNewLines) {
     write("g.jsonl", usage(4, 4));
     EXPECT_EQ(reader.newUsageTokens(path), 8);
     EXPECT_EQ(reader.newUsageTokens(dir.filePath("none").toStdString()), std::nullopt);
+}
+
+// Each count reads at most one pass of the file, from where the last one stopped; a line
+// longer than the line limit is passed over without being held, and never read again.
+TEST_F(Transcripts, TokensAreCountedInBoundedPassesAndLongLinesArePassedOver) {
+    TranscriptReader small(QDir::tempPath().toStdString(), {4096, 1024});
+    QByteArray lines;
+    while (lines.size() < 10000)
+        lines += usage(1, 2);
+    const int counted = static_cast<int>(lines.count('\n')) * 3;
+    const QByteArray longLine = "{\"type\":\"assistant\",\"message\":{\"usage\":"
+                                "{\"input_tokens\":1000,\"output_tokens\":0},\"x\":\"" +
+                                QByteArray(3000, 'x');
+    const std::string path = write("long.jsonl", lines + longLine);
+    std::int64_t sum = 0;
+    std::uint64_t read = small.bytesRead();
+    for (int pass = 0; pass < 5; ++pass) {
+        sum += small.newUsageTokens(path).value_or(-1);
+        EXPECT_LE(small.bytesRead() - read, 4096u) << "pass " << pass;
+        read = small.bytesRead();
+    }
+    EXPECT_EQ(sum, counted);
+    EXPECT_EQ(small.newUsageTokens(path), 0);
+    EXPECT_EQ(small.bytesRead(), read) << "the long line's start is not read again";
+    // The long line ends; the lines after it count again.
+    write("long.jsonl", "\"}}\n" + usage(5, 5), true);
+    EXPECT_EQ(small.newUsageTokens(path), 10);
+}
+
+// A huge transcript without a line feed is read once, a pass at a time, not again on every
+// count.
+TEST_F(Transcripts, FileWithoutLineFeedsIsReadOnlyOnce) {
+    TranscriptReader small(QDir::tempPath().toStdString(), {1 << 20, 64 << 10});
+    const std::string path = write("flat.jsonl", {});
+    ASSERT_EQ(::truncate(path.c_str(), 8 << 20), 0); // sparse: zeros, no line feed
+    for (int pass = 0; pass < 10; ++pass)
+        EXPECT_EQ(small.newUsageTokens(path), 0);
+    EXPECT_EQ(small.bytesRead(), 8u << 20);
 }
 
 TEST_F(Transcripts, CodexTokensSubtractCachedInput) {
