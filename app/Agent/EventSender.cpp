@@ -1,7 +1,9 @@
 #include "app/Agent/EventSender.h"
 
 #include "app/Agent/AgentFolder.h"
+#include "platform/Storage/AtomicWrite.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/random.h>
@@ -33,6 +35,59 @@ public:
 private:
     int m_fd;
 };
+
+// The folder that holds the queue folder: where its temporaries are made.
+std::string parentOf(const std::string& dir) {
+    const auto slash = dir.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : dir.substr(0, slash);
+}
+
+bool isHexUpper(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+}
+
+bool isAlnum(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// "<seconds>-<UUID>.json", as queueFileName() makes them.
+bool isQueueName(std::string_view name) {
+    const auto dash = name.find('-');
+    if (dash == 0 || dash == std::string_view::npos || name.size() != dash + 1 + 36 + 5)
+        return false;
+    for (std::size_t i = 0; i < dash; ++i)
+        if (name[i] < '0' || name[i] > '9')
+            return false;
+    const std::string_view uuid = name.substr(dash + 1, 36);
+    for (std::size_t i = 0; i < uuid.size(); ++i) {
+        const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
+        if (hyphen ? uuid[i] != '-' : !isHexUpper(uuid[i]))
+            return false;
+    }
+    return name.substr(dash + 1 + 36) == ".json";
+}
+
+// The temporaries of queue files: "<queue name>.nbtmp-XXXXXX" from the atomic writer, and
+// ".queue-<queue name>.tmp" from the hook's earlier writer.
+bool isQueueTemporaryName(std::string_view name) {
+    constexpr std::string_view legacyPrefix = ".queue-";
+    constexpr std::string_view legacySuffix = ".tmp";
+    if (name.size() > legacyPrefix.size() + legacySuffix.size() &&
+        name.substr(0, legacyPrefix.size()) == legacyPrefix &&
+        name.substr(name.size() - legacySuffix.size()) == legacySuffix)
+        return isQueueName(name.substr(legacyPrefix.size(),
+                                       name.size() - legacyPrefix.size() - legacySuffix.size()));
+    const auto marker = name.rfind(atomic::kTemporaryMarker);
+    if (marker == std::string_view::npos ||
+        name.size() != marker + atomic::kTemporaryMarker.size() + 6)
+        return false;
+    for (std::size_t i = marker + atomic::kTemporaryMarker.size(); i < name.size(); ++i)
+        if (!isAlnum(name[i]))
+            return false;
+    return isQueueName(name.substr(0, marker));
+}
 
 std::int64_t steadyMillis() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -118,36 +173,39 @@ std::string writeToQueue(std::string_view line, const std::string& queueDir, Epo
     std::array<std::uint8_t, 16> random{};
     if (::getrandom(random.data(), random.size(), 0) != static_cast<ssize_t>(random.size()))
         return {};
-    const std::string name = queueFileName(now, random);
+    const std::string target = queueDir + "/" + queueFileName(now, random);
     // The temporary file lives beside the queue folder, not in it, so a drain running at
-    // the same moment never reads a half-written event.
-    const auto slash = queueDir.find_last_of('/');
-    const std::string parent = slash == std::string::npos || slash == 0
-                                   ? std::string(slash == 0 ? "/" : ".")
-                                   : queueDir.substr(0, slash);
-    const std::string temp = parent + "/.queue-" + name + ".tmp";
-    const std::string target = queueDir + "/" + name;
-    const int raw =
-        ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (raw < 0)
+    // the same moment never reads a half-written event. No flush to the disk: the hook must
+    // not hold the agent up, and an event lost to a power cut is no loss worth that.
+    atomic::WriteOptions options;
+    options.sync = false;
+    options.temporaryDir = parentOf(queueDir);
+    if (!atomic::writeFile(target, line, options))
         return {};
-    bool ok = true;
-    {
-        Fd fd(raw);
-        std::size_t written = 0;
-        while (ok && written < line.size()) {
-            const ssize_t n = ::write(fd.get(), line.data() + written, line.size() - written);
-            if (n > 0)
-                written += static_cast<std::size_t>(n);
-            else if (!(n < 0 && errno == EINTR))
-                ok = false;
-        }
-    }
-    if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return {};
-    }
     return target;
+}
+
+int removeStaleTemporaries(const std::string& queueDir, EpochSeconds now) {
+    const std::string parent = parentOf(queueDir);
+    DIR* dir = ::opendir(parent.c_str());
+    if (dir == nullptr)
+        return 0;
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (!isQueueTemporaryName(name))
+            continue;
+        const std::string full = parent + "/" + name;
+        struct stat st {};
+        // A hook may be writing one right now: only those old enough to be abandoned go.
+        if (::lstat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid() ||
+            !(now - static_cast<double>(st.st_mtime) >= kStaleTemporarySeconds))
+            continue;
+        if (::unlink(full.c_str()) == 0)
+            ++removed;
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 bool send(const AgentEvent& event, const std::string& socketPath, const std::string& queueDir,

@@ -30,10 +30,18 @@ bool writeToSocket(std::string_view line, const std::string& path,
 // "<whole seconds>-<UUID>.json", the UUID upper-case. Sorting the names sorts by age.
 std::string queueFileName(EpochSeconds now, const std::array<std::uint8_t, 16>& random);
 
-// Writes one queue file (0600, created exclusively under a temporary name beside the queue
-// folder, then renamed in, so a drain never sees half a file). Creates the folders 0700.
-// Returns the file's path, or empty on failure.
+// Writes one queue file (0600) through the atomic writer, with its temporary beside the
+// queue folder, then renamed in, so a drain never sees half a file. Creates the folders
+// 0700. Returns the file's path, or empty on failure (a full disk included).
 std::string writeToQueue(std::string_view line, const std::string& queueDir, EpochSeconds now);
+
+// A temporary younger than this may belong to a hook writing at this moment.
+inline constexpr double kStaleTemporarySeconds = 60;
+
+// Removes the queue-file temporaries that a hook killed mid-write left beside the queue
+// folder: ours by name and owner, regular files, and older than kStaleTemporarySeconds at
+// `now`. Returns how many went.
+int removeStaleTemporaries(const std::string& queueDir, EpochSeconds now);
 
 } // namespace EventSender
 

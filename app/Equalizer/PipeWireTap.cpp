@@ -4,14 +4,14 @@
 #include "app/Equalizer/EqRenderer.h"
 #include "app/Equalizer/EqShared.h"
 #include "app/Equalizer/PipeWireSupport.h"
+#include "platform/Storage/AtomicFile.h"
+#include "platform/Storage/Paths.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
-#include <QSaveFile>
 
 #include <pipewire/extensions/metadata.h>
 
@@ -361,8 +361,9 @@ struct PipeWireTap::Impl {
         previousConfigured = configured == ours ? savedPrevious() : configuredJson;
         pw_thread_loop_unlock(loop());
 
-        if (!persistState()) {
-            fail(QStringLiteral("cannot save the previous output"));
+        if (const QString problem = persistState(); !problem.isEmpty()) {
+            // Without the file a crash would leave our sink as the default for good.
+            fail(QStringLiteral("cannot save the previous output: ") + problem);
             return;
         }
         shared->resetRing();
@@ -521,15 +522,18 @@ struct PipeWireTap::Impl {
         return nodeNameOf(prev) == QLatin1String(kSinkName) ? QString() : prev;
     }
 
-    bool persistState() {
-        QDir().mkpath(QFileInfo(stateFile).absolutePath());
-        QSaveFile file(stateFile);
-        if (!file.open(QIODevice::WriteOnly))
-            return false;
+    // What failed, or empty when the state is on disk.
+    QString persistState() {
+        if (stateFile.isEmpty())
+            return QStringLiteral("no data folder");
+        // The folder is made at start-up; this brings it back if it went meanwhile.
+        if (QString problem; !Paths::ensurePrivateDir(QFileInfo(stateFile).absolutePath(), &problem))
+            return QStringLiteral("%1: %2").arg(QFileInfo(stateFile).absolutePath(), problem);
         const QJsonObject obj{{QStringLiteral("previousConfigured"), previousConfigured},
                               {QStringLiteral("target"), target}};
-        file.write(QJsonDocument(obj).toJson(QJsonDocument::Compact));
-        return file.commit();
+        const auto written =
+            writeFileAtomically(stateFile, QJsonDocument(obj).toJson(QJsonDocument::Compact));
+        return written ? QString() : describe(written);
     }
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Settings/LayoutBounds.h"
 #include "app/Settings/SettingsValues.h"
 
 #include <QList>
@@ -53,6 +54,8 @@ struct Inputs {
     double collapsedHeight = 32;
     double compactExtend = 130;
     std::optional<QSizeF> deviceNotch; // the built-in notch, when the machine has one
+    // The screen the island hangs on: the island is never drawn larger.
+    QSizeF screenSize{LayoutBounds::kMaxLength, LayoutBounds::kMaxLength};
 
     // Neighbours.
     bool trayDraggingOut = false;

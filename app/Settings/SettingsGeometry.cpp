@@ -2,6 +2,8 @@
 
 #include "app/Settings/Settings.h"
 
+#include "app/Settings/LayoutBounds.h"
+
 #include <algorithm>
 
 namespace nimbrel {
@@ -117,7 +119,7 @@ double Settings::widthForPage(const NookWidgetList& page) const {
     const double w = page.isEmpty() ? kEmptyPageWidth : pageWidth(page);
     const double offset = page.size() >= 2 ? kMultiWidgetOffset : 0;
     const double width = std::max(m_panelWidth - offset + w, kMinPageWidth);
-    return std::max(width, nookTopBarFloor());
+    return LayoutBounds::length(std::max(width, nookTopBarFloor()));
 }
 
 double Settings::expandedWidth() const {
@@ -259,7 +261,7 @@ double Settings::gridPageWidth(const GridPage& page) const {
 QSizeF Settings::islandExpandedSize() const {
     if (!m_islandUsesGrid)
         return {expandedWidth(), kListPanelHeight};
-    return {gridPageWidth(currentGridPage()), islandGridPanelHeight()};
+    return LayoutBounds::size({gridPageWidth(currentGridPage()), islandGridPanelHeight()});
 }
 
 double Settings::islandMaxExpandedWidth() const {
@@ -268,7 +270,7 @@ double Settings::islandMaxExpandedWidth() const {
     double widest = 0;
     for (const GridPage& page : nonEmptyGridPages())
         widest = std::max(widest, gridPageWidth(page));
-    return notchClearanceWidth(widest);
+    return LayoutBounds::length(notchClearanceWidth(widest));
 }
 
 GridPages Settings::defaultGridPages(const std::function<QUuid()>& newId) {

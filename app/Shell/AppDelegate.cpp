@@ -1,6 +1,7 @@
 #include "app/Shell/AppDelegate.h"
 
 #include "app/Agent/AgentMonitor.h"
+#include "app/Agent/EventSender.h"
 #include "app/Agent/TranscriptReader.h"
 #include "app/Equalizer/EqualizerController.h"
 #include "app/Equalizer/PipeWireAppAudio.h"
@@ -24,6 +25,7 @@
 #include "platform/PowerSource/PowerSource.h"
 #include "platform/Screens/QtScreenSource.h"
 #include "platform/Sound/QtSystemSound.h"
+#include "platform/Storage/AtomicFile.h"
 #include "platform/Storage/Paths.h"
 #include "platform/Time/Clock.h"
 #include "platform/Time/Scheduler.h"
@@ -95,6 +97,7 @@ void AppDelegate::startApp() {
     m_eqTap = std::make_unique<PipeWireTap>(
         eqFolder.isEmpty() ? QString() : eqFolder + QStringLiteral("/previous-output.json"),
         Scheduler::main());
+    removeStaleTemporaries(eqFolder);
     m_eqApps = std::make_unique<PipeWireAppAudio>();
     m_equalizer = std::make_unique<EqualizerController>(*m_eqTap, Clock::system(),
                                                         Scheduler::main(), m_eqApps.get());
@@ -223,6 +226,22 @@ void AppDelegate::startApp() {
 
     LoginItem::system(m_defaults).set(true);
     qCInfo(lcShell, "Nimbrel sẵn sàng trên %d màn hình.", int(m_notch->notches().size()));
+}
+
+void AppDelegate::removeStaleTemporaries(const QString& eqFolder) {
+    // What writes cut short by a crash or a kill left behind. The settings' own go when the
+    // defaults file is loaded.
+    int removed = 0;
+    if (!eqFolder.isEmpty())
+        removed +=
+            nimbrel::removeStaleTemporaries(eqFolder + QStringLiteral("/previous-output.json"),
+                                            /*includeLegacy=*/true);
+    // The autostart folder is shared with other programs: only our own marked ones.
+    removed += nimbrel::removeStaleTemporaries(LoginItem::system(m_defaults).entryPath());
+    removed += EventSender::removeStaleTemporaries(
+        AgentPaths::queueDir(), double(Clock::system().now().toMSecsSinceEpoch()) / 1000.0);
+    if (removed > 0)
+        qCInfo(lcShell, "Storage: removed %d stale temporary file(s)", removed);
 }
 
 bool AppDelegate::agentsActive() const {

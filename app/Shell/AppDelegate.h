@@ -57,6 +57,7 @@ public:
 private:
     void startApp();
     void showPendingPokemonGift();
+    void removeStaleTemporaries(const QString& eqFolder);
 
     Settings& m_settings;
     UserDefaults& m_defaults;

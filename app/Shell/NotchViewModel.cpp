@@ -77,6 +77,7 @@ island::Inputs NotchViewModel::inputs() const {
     in.collapsedHeight = s.collapsedHeight();
     in.compactExtend = s.compactExtend();
     in.deviceNotch = m_deps.deviceNotch ? m_deps.deviceNotch() : std::nullopt;
+    in.screenSize = n.screenBounds();
     in.trayDraggingOut = m_deps.trayDraggingOut && m_deps.trayDraggingOut();
     in.musicTitle = services.musicTitle();
     in.agentWaitingCount = services.agentWaitingCount();

@@ -1,5 +1,6 @@
 #include "app/Shell/ScreenNotch.h"
 
+#include "app/Settings/LayoutBounds.h"
 #include "app/Settings/Settings.h"
 
 #include <algorithm>
@@ -154,9 +155,10 @@ QRectF ScreenNotch::closedZone() const {
         compact = hasSlots;
     }
     if (extended || compact) {
-        const double w = s.collapsedWidth() + (extended ? s.compactExtend() : 0.0);
-        const double h = s.collapsedHeight();
-        return {midX(n) - w / 2, maxY(n) - h, w, h};
+        const QSizeF size = LayoutBounds::size(
+            {s.collapsedWidth() + (extended ? s.compactExtend() : 0.0), s.collapsedHeight()},
+            screenBounds());
+        return {midX(n) - size.width() / 2, maxY(n) - size.height(), size.width(), size.height()};
     }
     // The notch strip: from 8 points below the top edge to 40 above it, so a pointer pushed
     // against the top of the screen is always inside.
@@ -166,8 +168,10 @@ QRectF ScreenNotch::closedZone() const {
 QRectF ScreenNotch::hoverZone() const {
     if (countsAsClosed())
         return closedZone();
-    const QSizeF size = openIslandSize(m_tab, m_quickUploadCount, m_deps.services.welcomeActive(),
-                                       m_deps.settings, m_deps.deviceNotch());
+    const QSizeF size = LayoutBounds::size(openIslandSize(m_tab, m_quickUploadCount,
+                                                          m_deps.services.welcomeActive(),
+                                                          m_deps.settings, m_deps.deviceNotch()),
+                                           screenBounds());
     const QRectF& n = m_geo.notchRect;
     return {midX(n) - size.width() / 2, maxY(n) - size.height() - 6, size.width(),
             size.height() + 46};
@@ -177,20 +181,27 @@ QRectF ScreenNotch::dragZone() const {
     const Settings& s = m_deps.settings;
     const QRectF& n = m_geo.notchRect;
     if (m_dragOver) {
-        const QSizeF size = s.islandExpandedSize();
+        const QSizeF size = LayoutBounds::size(s.islandExpandedSize(), screenBounds());
         return {midX(n) - size.width() / 2, maxY(n) - size.height() - 30, size.width(),
                 size.height() + 70};
     }
-    const double w = s.collapsedWidth() + 40;
-    const double h = s.collapsedHeight();
-    return {midX(n) - w / 2, maxY(n) - h, w, h + 40};
+    const QSizeF size =
+        LayoutBounds::size({s.collapsedWidth() + 40, s.collapsedHeight()}, screenBounds());
+    return {midX(n) - size.width() / 2, maxY(n) - size.height(), size.width(), size.height() + 40};
 }
 
 QSizeF ScreenNotch::containerSize() const {
     double width = std::max(kContainerMinWidth, m_deps.settings.islandMaxExpandedWidth() + 140);
     if (const auto notch = m_deps.deviceNotch())
         width = std::max(width, notch->width() + 520);
-    return {width, kContainerHeight};
+    // The window, and every picture drawn in it, is at most as wide as its screen.
+    return LayoutBounds::size({width, kContainerHeight}, screenBounds());
+}
+
+QSizeF ScreenNotch::screenBounds() const {
+    const QSizeF screen = m_screen.frame.size();
+    // A screen that reports no size bounds nothing beyond the general limit.
+    return screen.isEmpty() ? QSizeF(LayoutBounds::kMaxLength, LayoutBounds::kMaxLength) : screen;
 }
 
 QRectF ScreenNotch::windowFrame() const {

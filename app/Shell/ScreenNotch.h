@@ -135,6 +135,8 @@ public:
     QRectF dragZone() const;
     // Size of the island window: large enough for every island state.
     QSizeF containerSize() const;
+    // The largest size anything of this island takes: its screen's (points).
+    QSizeF screenBounds() const;
     // The window frame that hangs the window from the top edge, centred on the notch.
     QRectF windowFrame() const;
     Q_INVOKABLE void reposition();

@@ -1,5 +1,6 @@
 #include "platform/Http/HttpClient.h"
 
+#include "platform/Http/BodyDecoder.h"
 #include "platform/Time/Scheduler.h"
 
 #include <QCoreApplication>
@@ -117,6 +118,8 @@ QString toString(HttpError error) {
         return QStringLiteral("Cancelled");
     case HttpError::LocalFile:
         return QStringLiteral("LocalFile");
+    case HttpError::Decoding:
+        return QStringLiteral("Decoding");
     }
     return QStringLiteral("Unknown");
 }
@@ -168,6 +171,11 @@ struct HttpClient::Pending {
     std::shared_ptr<ProgressCallback> progress;
     ScopedTask deadline;
     QByteArray body;
+    // The body as it came off the wire, before its content coding is undone; also capped,
+    // for a coded stream that never yields a byte.
+    qint64 wireBytes = 0;
+    bool codingKnown = false;
+    std::unique_ptr<BodyDecoder> decoder;
 };
 
 HttpClient::HttpClient(QObject* parent) : HttpClient(Scheduler::main(), parent) {}
@@ -285,6 +293,10 @@ HttpRequestId HttpClient::start(const char* method, const HttpRequest& request,
                                 QNetworkRequest::NoLessSafeRedirectPolicy);
     networkRequest.setMaximumRedirectsAllowed(kMaxRedirects);
     networkRequest.setRawHeader("User-Agent", userAgent());
+    // Asking for the codings ourselves keeps Qt from decoding the body on its own, which
+    // applies no cap to what a small coded body expands to and reports a damaged stream as
+    // an empty answer. The decoder here does both right.
+    networkRequest.setRawHeader("Accept-Encoding", "gzip, deflate");
     for (const auto& [name, value] : request.headers)
         networkRequest.setRawHeader(name, value);
 
@@ -368,20 +380,47 @@ void HttpClient::onReadyRead(HttpRequestId id) {
     auto it = m_pending.find(id);
     if (it == m_pending.end())
         return;
-    if (!drain(*it->second))
-        abortWith(id, HttpError::TooLarge,
-                  QStringLiteral("more than %1 bytes").arg(it->second->cap));
+    QString why;
+    if (const HttpError error = drain(*it->second, why); error != HttpError::None)
+        abortWith(id, error, why);
 }
 
-bool HttpClient::drain(Pending& p) {
-    // Read at most one byte past the cap: enough to know it was exceeded.
-    while (p.reply->bytesAvailable() > 0) {
-        const qint64 room = p.cap + 1 - p.body.size();
-        p.body += p.reply->read(std::min(room, p.reply->bytesAvailable()));
-        if (p.body.size() > p.cap)
-            return false;
+HttpError HttpClient::drain(Pending& p, QString& why) {
+    if (!p.codingKnown && p.reply->bytesAvailable() > 0) {
+        p.codingKnown = true;
+        bool supported = true;
+        const QByteArray coding = p.reply->rawHeader("Content-Encoding");
+        p.decoder = BodyDecoder::forEncoding(coding, &supported);
+        if (!supported) {
+            why = QStringLiteral("unsupported content coding \"%1\"")
+                      .arg(QString::fromLatin1(coding.left(40)));
+            return HttpError::Decoding;
+        }
     }
-    return true;
+    // At most one byte past the cap is kept: enough to know it was exceeded.
+    while (p.reply->bytesAvailable() > 0) {
+        const QByteArray chunk = p.reply->read(std::min(kReadChunk, p.reply->bytesAvailable()));
+        p.wireBytes += chunk.size();
+        if (p.wireBytes > p.cap) {
+            why = QStringLiteral("more than %1 bytes").arg(p.cap);
+            return HttpError::TooLarge;
+        }
+        if (!p.decoder) {
+            p.body += chunk;
+            continue;
+        }
+        switch (p.decoder->feed(chunk, p.body, p.cap)) {
+        case BodyDecoder::Status::Ok:
+            break;
+        case BodyDecoder::Status::TooLarge:
+            why = p.decoder->errorText();
+            return HttpError::TooLarge;
+        case BodyDecoder::Status::Broken:
+            why = p.decoder->errorText();
+            return HttpError::Decoding;
+        }
+    }
+    return HttpError::None;
 }
 
 void HttpClient::onFinished(HttpRequestId id) {
@@ -397,8 +436,13 @@ void HttpClient::onFinished(HttpRequestId id) {
         abortWith(id, HttpError::Network, networkErrorText(reply));
         return;
     }
-    if (!drain(p)) {
-        abortWith(id, HttpError::TooLarge, QStringLiteral("more than %1 bytes").arg(p.cap));
+    QString why;
+    if (const HttpError failed = drain(p, why); failed != HttpError::None) {
+        abortWith(id, failed, why);
+        return;
+    }
+    if (p.decoder && p.decoder->finish() != BodyDecoder::Status::Ok) {
+        abortWith(id, HttpError::Decoding, p.decoder->errorText());
         return;
     }
     HttpResponse response;

@@ -30,11 +30,12 @@ using HttpHeaders = QList<std::pair<QByteArray, QByteArray>>;
 enum class HttpError {
     None,
     Timeout,    // no complete answer before the request's deadline
-    TooLarge,   // the answer (or its declared Content-Length) went over the size cap
+    TooLarge,   // the decoded answer (or its declared Content-Length) went over the size cap
     Network,    // connection, TLS, protocol or redirect failure; also a truncated body
     InvalidUrl, // not an absolute http(s) address with a host
     Cancelled,  // HttpClient::cancel()
     LocalFile,  // a file to upload could not be opened as a regular file
+    Decoding,   // the body's content coding (gzip, deflate) is damaged, cut short or unknown
 };
 
 QString toString(HttpError error);
@@ -137,7 +138,9 @@ private:
     void onFinished(HttpRequestId id);
     // Takes the request out of the table, stops its network work and posts its answer.
     void abortWith(HttpRequestId id, HttpError error, const QString& text);
-    bool drain(Pending& pending);
+    // Reads what arrived into the body, decoded; None, or TooLarge or Decoding with the
+    // reason in `why`.
+    HttpError drain(Pending& pending, QString& why);
     std::unique_ptr<Pending> take(HttpRequestId id);
     void deliverLater(std::unique_ptr<Pending> pending, HttpResponse response);
     static void logOutcome(const Pending& pending, const HttpResponse& response);

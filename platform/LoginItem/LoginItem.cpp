@@ -1,6 +1,7 @@
 #include "platform/LoginItem/LoginItem.h"
 
 #include "platform/LoginItem/DesktopExec.h"
+#include "platform/Storage/AtomicFile.h"
 #include "platform/Storage/Paths.h"
 #include "platform/Storage/UserDefaults.h"
 
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -116,14 +116,11 @@ bool LoginItem::set(bool enabled) {
         logFailure(QStringLiteral("cannot create the folder %1").arg(m_autostartDir));
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        logFailure(file.errorString());
-        return false;
-    }
-    file.write(desktopEntry(m_executablePath));
-    if (!file.commit()) {
-        logFailure(file.errorString());
+    // Readable by all, as desktop entries usually are.
+    if (const auto written =
+            writeFileAtomically(path, desktopEntry(m_executablePath), {.mode = 0644});
+        !written) {
+        logFailure(QStringLiteral("%1: %2").arg(path, describe(written)));
         return false;
     }
     qCInfo(lcLoginItem).noquote() << "LoginItem: registered" << path;

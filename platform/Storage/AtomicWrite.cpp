@@ -98,7 +98,9 @@ WriteResult writeFile(const std::string& path, std::string_view bytes, WriteOpti
     if (path.empty())
         return failure("path", EINVAL);
     const std::string target = resolveTarget(path);
-    std::string temp = target + std::string(kTemporaryMarker) + "XXXXXX";
+    std::string temp =
+        (options.temporaryDir.empty() ? target : options.temporaryDir + "/" + nameOf(target)) +
+        std::string(kTemporaryMarker) + "XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
         return failure("create temporary", errno);

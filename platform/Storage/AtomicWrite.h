@@ -33,6 +33,10 @@ struct WriteOptions {
     // Flush the file's data to the disk before the rename (and the folder after it). Off
     // only for throw-away files where a crash may lose the new content.
     bool sync = true;
+    // Where the temporary is made, when not beside the target: for folders that another
+    // process reads as they fill (a queue), so a half-written file never shows there. It
+    // must be on the target's file system, or the rename fails.
+    std::string temporaryDir;
 };
 
 WriteResult writeFile(const std::string& path, std::string_view bytes, WriteOptions options = {});

@@ -149,6 +149,10 @@ std::optional<QVariantMap> JsonFileUserDefaults::decode(const QByteArray& bytes)
 }
 
 void JsonFileUserDefaults::load() {
+    // Left by saves that a crash or a kill cut short, this saver's and the older one's
+    // ("defaults.json.XXXXXX"); the folder is ours alone.
+    if (const int removed = removeStaleTemporaries(m_path, /*includeLegacy=*/true); removed > 0)
+        qCInfo(lcDefaults, "Defaults: removed %d stale temporary file(s)", removed);
     QFile file(m_path);
     if (!file.exists())
         return;
@@ -194,8 +198,9 @@ bool JsonFileUserDefaults::write(const QVariantMap& values) {
         m_keepAsideBeforeWrite = false;
     }
     const QFileInfo info(m_path);
-    if (!Paths::ensurePrivateDir(info.absolutePath())) {
-        qCWarning(lcDefaults, "⚠️ Defaults: cannot create %s", qPrintable(info.absolutePath()));
+    if (QString problem; !Paths::ensurePrivateDir(info.absolutePath(), &problem)) {
+        qCWarning(lcDefaults, "⚠️ Defaults: cannot save in %s: %s",
+                  qPrintable(info.absolutePath()), qPrintable(problem));
         return false;
     }
     const auto saved = writeFileAtomically(m_path, encode(values));

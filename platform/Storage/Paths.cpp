@@ -1,8 +1,12 @@
 #include "platform/Storage/Paths.h"
 
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -115,15 +119,34 @@ QString Paths::appSupportPath(const QString& relative) const {
     return dir;
 }
 
-bool Paths::ensurePrivateDir(const QString& dir) {
-    if (dir.isEmpty() || !QDir().mkpath(dir))
+bool Paths::ensurePrivateDir(const QString& dir, QString* problem) {
+    auto refuse = [problem](const QString& why) {
+        if (problem)
+            *problem = why;
         return false;
+    };
+    if (dir.isEmpty())
+        return refuse(QStringLiteral("no folder given"));
+    if (!QDir().mkpath(dir))
+        return refuse(QStringLiteral("cannot create it"));
     const QByteArray native = QFile::encodeName(dir);
     struct stat st {};
-    if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return false;
-    if ((st.st_mode & 0777) != 0700)
-        return ::chmod(native.constData(), 0700) == 0;
+    if (::lstat(native.constData(), &st) != 0)
+        return refuse(QStringLiteral("cannot inspect it: ") +
+                      QString::fromLocal8Bit(strerror(errno)));
+    // The link is the user's arrangement: the real folder is used as it is.
+    const bool linked = S_ISLNK(st.st_mode);
+    if (linked && ::stat(native.constData(), &st) != 0)
+        return refuse(QStringLiteral("it links to nothing"));
+    if (!S_ISDIR(st.st_mode))
+        return refuse(QStringLiteral("it is not a folder"));
+    if ((st.st_mode & (S_IWUSR | S_IXUSR)) != (S_IWUSR | S_IXUSR))
+        return refuse(QStringLiteral("it is read-only (mode %1)")
+                          .arg(st.st_mode & 07777, 4, 8, QLatin1Char('0')));
+    // Private means taking access away from others, never giving the owner more.
+    if (!linked && (st.st_mode & 077) != 0 && ::chmod(native.constData(), st.st_mode & 0700) != 0)
+        return refuse(QStringLiteral("cannot make it private: ") +
+                      QString::fromLocal8Bit(strerror(errno)));
     return true;
 }
 

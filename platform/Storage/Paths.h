@@ -37,8 +37,12 @@ public:
     // are ours), or empty when `relative` is not a plain relative path or it cannot be made.
     QString appSupportPath(const QString& relative) const;
 
-    // Creates `dir` (and missing parents) and makes it private (0700). False on failure.
-    static bool ensurePrivateDir(const QString& dir);
+    // Creates `dir` (and missing parents) and takes access to it away from other users; the
+    // reason when it fails ("it is read-only (mode 0500)"). A folder linked in from elsewhere
+    // (as dotfile managers do) is followed and its mode left as the user set it; a folder
+    // without write access for its owner, made read-only on purpose, is refused rather than
+    // changed. Checked on the mode bits, since the system lets root write there anyway.
+    static bool ensurePrivateDir(const QString& dir, QString* problem = nullptr);
     // True when `name` can be used as exactly one path component: not empty, not "." or
     // "..", no '/' or NUL, at most 255 bytes in UTF-8. Check every name built from outside
     // text before it becomes part of a path.

@@ -6,8 +6,10 @@
 #include "app/Equalizer/EqualizerController.h"
 #include "app/Equalizer/PipeWireAppAudio.h"
 #include "tests/Settings/SettingsFixture.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -376,6 +378,24 @@ TEST_F(PipeWireTapTest, AppVolumeScalesOneApplication) {
         << nimbrelNodes().join(' ').toStdString();
     EXPECT_FALSE(run("pw-metadata", {"0"}).second.contains("nimbrel_mix"))
         << "no routing left for the session manager to remember";
+}
+
+// Without the saved previous output a crash would leave our sink the default for good, so a
+// full disk stops the start: nothing half-written is left and the error says what failed.
+TEST_F(PipeWireTapTest, AFullDiskStopsTheStart) {
+    {
+        test::FileSizeLimit full(16);
+        settings->setEqEnabled(true);
+        controller->configure(*settings);
+        ASSERT_TRUE(waitUntil([&] { return controller->state() != State::Starting; }, 6000));
+    }
+    EXPECT_EQ(controller->state(), State::Error);
+    // The reason is the system's text (in the test's language) after the step.
+    EXPECT_TRUE(controller->errorText().startsWith("cannot save the previous output: write: "))
+        << controller->errorText().toStdString();
+    EXPECT_EQ(QDir(runtime.path()).entryList({"eq-state.json*"}, QDir::Files | QDir::Hidden),
+              QStringList());
+    EXPECT_EQ(defaultSink(), "test-sink");
 }
 
 TEST_F(PipeWireTapTest, RecoverGivesBackTheDefaultAfterACrash) {

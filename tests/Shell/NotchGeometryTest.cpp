@@ -94,7 +94,10 @@ TEST_F(HoverZoneTest, ClosedIslandShapes) {
 
 TEST_F(HoverZoneTest, OpenIslandSizes) {
     const QSizeF expanded = settings->islandExpandedSize();
+    // With every tool on, the top bar asks for more than the 1440 wide screen: the island,
+    // and so its zone, is as wide as the screen.
     auto zoneFor = [](QSizeF size) {
+        size.setWidth(std::min(size.width(), 1440.0));
         return QRectF(720 - size.width() / 2, 900 - size.height() - 6, size.width(),
                       size.height() + 46);
     };

@@ -45,13 +45,17 @@ for _ in $(seq 50); do [ "$(pixel 960 195)" != "0,0,0" ] && break; sleep 0.1; do
 # Running: a finished agent peeks.
 "$nimbrel" hook --agent claude --event Stop --session s1 --project /tmp/p --message "Done" ||
     fail "hook failed"
-for _ in $(seq 60); do [ "$(pixel 960 195)" = "0,0,0" ] && break; sleep 0.1; done
-grep -q "AgentMonitor: alert done" "$work/log" || fail "no alert for the finished agent"
-[ "$(pixel 960 195)" = "0,0,0" ] || fail "the island did not peek ($(pixel 960 195))"
+# The peek lasts 3.5 s: each check judges the sample it waited for, not a later one taken
+# after the peek may have ended on a busy machine.
+below=
+for _ in $(seq 60); do below=$(pixel 960 195) && [ "$below" = "0,0,0" ] && break; sleep 0.1; done
+[ "$below" = "0,0,0" ] || fail "the island did not peek ($below)"
 # The peek shows the agent view: its green tile with the check, once it has faded in.
-for _ in $(seq 20); do [ "$(done_green)" -ge 40 ] && break; sleep 0.1; done
+green=0
+for _ in $(seq 30); do green=$(done_green) && [ "$green" -ge 40 ] && break; sleep 0.1; done
 [ -z "$shots" ] || import -window root "$shots/agent-peek.png"
-[ "$(done_green)" -ge 40 ] || fail "the peek does not show the agent view ($(done_green) green pixels)"
+[ "$green" -ge 40 ] || fail "the peek does not show the agent view ($green green pixels)"
+grep -q "AgentMonitor: alert done" "$work/log" || fail "no alert for the finished agent"
 
 # The peek ends; under the pointer the island opens on the nook, which now lists the
 # finished agent (its green dot and label). Raw pointer events come from relative motion:
@@ -61,10 +65,10 @@ for _ in $(seq 80); do [ "$(pixel 960 195)" != "0,0,0" ] && break; sleep 0.1; do
 xdotool mousemove 960 400 mousemove_relative -- 1 0
 sleep 0.3
 xdotool mousemove 960 2 mousemove_relative -- 1 0
-for _ in $(seq 40); do [ "$(done_green 1000x260+460+0)" -ge 40 ] && break; sleep 0.2; done
+green=0
+for _ in $(seq 40); do green=$(done_green 1000x260+460+0) && [ "$green" -ge 40 ] && break; sleep 0.2; done
 [ -z "$shots" ] || import -window root "$shots/agent-nook.png"
-[ "$(done_green 1000x260+460+0)" -ge 40 ] ||
-    fail "the open nook does not list the agent ($(done_green 1000x260+460+0) green pixels)"
+[ "$green" -ge 40 ] || fail "the open nook does not list the agent ($green green pixels)"
 
 kill -TERM "$pid"
 status=0

@@ -124,6 +124,12 @@ HttpFixtureRoute HttpFixtureRoute::redirect(int status, QByteArray location) {
     return route;
 }
 
+HttpFixtureRoute HttpFixtureRoute::rawAnswer(QByteArray bytes) {
+    HttpFixtureRoute route;
+    route.raw = std::move(bytes);
+    return route;
+}
+
 QByteArray HttpFixtureRequest::path() const {
     const qsizetype q = target.indexOf('?');
     return q < 0 ? target : target.left(q);
@@ -307,6 +313,11 @@ private:
             return;
         if (route.dropConnection) {
             m_socket->abort();
+            return;
+        }
+        if (route.raw) {
+            m_socket->write(*route.raw);
+            finish(true);
             return;
         }
         const bool closeAfter =

@@ -36,10 +36,14 @@ struct HttpFixtureRoute {
     std::optional<qint64> declaredContentLength;
     // Send no Content-Length: the body ends when the connection closes.
     bool omitContentLength = false;
+    // The whole answer (status line, headers and body) written byte for byte as given, and
+    // the connection closed after it: for framing and codings no ordinary answer has.
+    std::optional<QByteArray> raw;
 
     static HttpFixtureRoute ok(QByteArray body, QByteArray contentType = "text/plain");
     static HttpFixtureRoute withStatus(int status, QByteArray body = {});
     static HttpFixtureRoute redirect(int status, QByteArray location);
+    static HttpFixtureRoute rawAnswer(QByteArray bytes);
 };
 
 // One entry of a multipart/form-data body as it arrived.

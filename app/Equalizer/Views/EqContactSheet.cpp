@@ -3,11 +3,13 @@
 #include "app/Equalizer/EqLog.h"
 #include "app/Settings/Settings.h"
 #include "platform/Icons/QmlModules.h"
+#include "platform/Storage/AtomicFile.h"
 #include "platform/Storage/JsonFileUserDefaults.h"
 #include "platform/Storage/Paths.h"
 #include "platform/Time/Clock.h"
 #include "platform/Time/Scheduler.h"
 
+#include <QBuffer>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -16,7 +18,6 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <memory>
@@ -42,15 +43,20 @@ QVariant storedSettings(const QString& path) {
     return values ? values->value(kSettingsKey) : QVariant();
 }
 
-bool writeAtomically(const QImage& image, const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (!image.save(&file, "PNG")) {
-        file.cancelWriting();
+// Encoded in memory first, so a failed encoding never touches the file.
+bool writePng(const QImage& image, const QString& path) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+        qCWarning(lcEq, "⚠️ EQ sheet: could not encode the picture");
         return false;
     }
-    return file.commit();
+    if (const auto written = writeFileAtomically(path, png, {.mode = 0644}); !written) {
+        qCWarning(lcEq, "⚠️ EQ sheet: could not write %s: %s", qPrintable(path),
+                  qPrintable(describe(written)));
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -124,10 +130,8 @@ int render(const QString& outputPath) {
         qCWarning(lcEq, "⚠️ EQ sheet: the renderer gave no image");
         return 1;
     }
-    if (!writeAtomically(image, outputPath)) {
-        qCWarning(lcEq, "⚠️ EQ sheet: could not write %s", qPrintable(outputPath));
+    if (!writePng(image, outputPath))
         return 1;
-    }
     qCInfo(lcEq, "EQ sheet -> %s (%dx%d)", qPrintable(outputPath), image.width(), image.height());
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "app/Island/Looks/IslandPainter.h"
 
+#include "app/Settings/LayoutBounds.h"
+
 #include <QConicalGradient>
 #include <QLinearGradient>
 #include <QPainter>
@@ -62,6 +64,20 @@ void boxLine(quint32* pixels, int count, qsizetype step, int radius, std::vector
     }
 }
 
+} // namespace
+
+QRectF layerArea(const QPainter& painter, const QRectF& area, double reach) {
+    const QPaintDevice* device = painter.device();
+    bool invertible = false;
+    const QTransform toLogical = painter.deviceTransform().inverted(&invertible);
+    if (device == nullptr || !invertible)
+        return area;
+    const QRectF shown = toLogical.mapRect(QRectF(0, 0, device->width(), device->height()));
+    return area.intersected(shown.adjusted(-reach, -reach, reach, reach));
+}
+
+namespace {
+
 // An offscreen layer at the painter's device resolution over `area` (logical units).
 struct Layer {
     QImage image;
@@ -75,10 +91,10 @@ Layer makeLayer(const QPainter& painter, const QRectF& area) {
     if (!(scale > 0))
         scale = 1;
     Layer layer;
-    layer.area = area;
+    layer.area = area.isEmpty() ? QRectF(area.topLeft(), QSizeF(1, 1)) : area;
     layer.scale = scale;
-    const QSize pixels(std::max(1, int(std::ceil(area.width() * scale))),
-                       std::max(1, int(std::ceil(area.height() * scale))));
+    const QSize pixels(std::max(1, int(std::ceil(layer.area.width() * scale))),
+                       std::max(1, int(std::ceil(layer.area.height() * scale))));
     layer.image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     layer.image.fill(Qt::transparent);
     return layer;
@@ -182,8 +198,11 @@ void paintGlowRim(QPainter& painter, const NotchShape& shape, const QRectF& rect
     const double reach = kGlowWideStroke / 2 + 3 * sigma + 1;
     const QPainterPath outline = shape.path(rect);
     const QBrush style = glowBrush(colors, angular, rect);
+    const QRectF area = layerArea(painter, rect.adjusted(-reach, -reach, reach, reach), reach);
+    if (area.isEmpty())
+        return;
 
-    Layer rim = makeLayer(painter, rect.adjusted(-reach, -reach, reach, reach));
+    Layer rim = makeLayer(painter, area);
     {
         Layer wide = makeLayer(painter, rim.area);
         QPainter p;
@@ -230,7 +249,14 @@ void paintShadow(QPainter& painter, const NotchShape& shape, const QRectF& rect,
     if (shadow.color.alpha() == 0 || rect.isEmpty())
         return;
     const double spread = shadowSpread(shadow.radius);
-    Layer layer = makeLayer(painter, rect.adjusted(-spread, -spread, spread, spread));
+    const double offset = std::max(std::abs(shadow.offset.x()), std::abs(shadow.offset.y()));
+    // The layer is drawn moved by the offset, so it must cover that much more.
+    const QRectF area = layerArea(
+        painter, rect.adjusted(-spread, -spread, spread, spread).translated(shadow.offset),
+        spread + offset);
+    if (area.isEmpty())
+        return;
+    Layer layer = makeLayer(painter, area.translated(-shadow.offset));
     QPainter p;
     beginLayer(p, layer);
     p.fillPath(shape.path(rect), shadow.color);
@@ -243,7 +269,12 @@ QImage render(const NotchShape& shape, QSizeF size, double margin, qreal deviceP
               const IslandLooks::BackgroundLook& look,
               const std::array<IslandLooks::Shadow, 2>& shadows) {
     const QSizeF full(size.width() + 2 * margin, size.height() + 2 * margin);
-    QImage image((full * devicePixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    const QSize pixels =
+        LayoutBounds::size(full * devicePixelRatio, QSizeF(kMaxRenderSide, kMaxRenderSide))
+            .toSize();
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return image;
     image.setDevicePixelRatio(devicePixelRatio);
     image.fill(Qt::transparent);
     QPainter painter(&image);

@@ -32,6 +32,12 @@ double sigmaForRadius(double radius);
 // standard deviation `sigma` pixels). Edges count as transparent.
 void blur(QImage& image, double sigma);
 
+// The part of `area` (logical units) that an offscreen layer drawn with `painter` needs:
+// what the painter's device shows, grown by `reach` so that a blur near the edges still
+// sees what lies just outside. However large the outline, the shadow and glow layers are
+// then never much larger than the picture they are drawn into.
+QRectF layerArea(const QPainter& painter, const QRectF& area, double reach);
+
 // The fill, hairline and rim of `look` for the outline `shape` of `rect`.
 void paintSurface(QPainter& painter, const NotchShape& shape, const QRectF& rect,
                   const IslandLooks::BackgroundLook& look);
@@ -52,9 +58,12 @@ double shadowSpread(double radius);
 void paintShadow(QPainter& painter, const NotchShape& shape, const QRectF& rect,
                  const IslandLooks::Shadow& shadow);
 
+// The longest side, in pixels, of a picture render() makes.
+inline constexpr double kMaxRenderSide = 8192;
+
 // The whole background as the island shows it: both shadows, then the surface, in an
 // image of `size` grown by `margin` on every side (room for the shadows and the glow),
-// transparent elsewhere.
+// transparent elsewhere; cut to kMaxRenderSide pixels a side.
 QImage render(const NotchShape& shape, QSizeF size, double margin, qreal devicePixelRatio,
               const IslandLooks::BackgroundLook& look,
               const std::array<IslandLooks::Shadow, 2>& shadows);

@@ -6,9 +6,13 @@
 #include "app/Equalizer/Views/EqSliderItems.h"
 #include "app/Localization/L10n.h"
 #include "tests/Settings/SettingsFixture.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/PngWriter.h"
 #include "tests/support/QmlLoadTest.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -174,6 +178,28 @@ TEST(EqContactSheet, WritesThePictureOrFails) {
     const QString nowhere = dir.filePath(QStringLiteral("missing/sheet.png"));
     EXPECT_EQ(EqContactSheet::render(nowhere), 1);
     EXPECT_FALSE(QFileInfo::exists(nowhere));
+}
+
+TEST(EqContactSheet, AFullDiskKeepsTheOldPicture) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sheet.png"));
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old picture");
+    old.close();
+    test::LogCapture log({QStringLiteral("nimbrel.equalizer")});
+    int status = 0;
+    {
+        test::FileSizeLimit full(1024);
+        status = EqContactSheet::render(path);
+    }
+    EXPECT_EQ(status, 1);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "old picture");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("sheet.png")});
+    EXPECT_EQ(log.count(QStringLiteral("write: File too large")), 1)
+        << log.texts().join('\n').toStdString();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/LoginItem/LoginItem.h"
 #include "platform/LoginItem/DesktopExec.h"
 #include "platform/Storage/UserDefaults.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -226,6 +227,26 @@ TEST_F(LoginItemTest, EntryOfAnotherInstallIsReplaced) {
     writeFile(item().entryPath(), "[Desktop Entry]\nExec=/old/place/Nimbrel\n");
     EXPECT_TRUE(item().set(true));
     EXPECT_TRUE(item().isEnabled());
+}
+
+// A full disk while replacing another install's entry: the old entry stays whole, the call
+// fails, nothing is remembered, and the log names the step that failed.
+TEST_F(LoginItemTest, AFullDiskKeepsTheOldEntry) {
+    const QByteArray old = "[Desktop Entry]\nExec=/old/place/Nimbrel\n";
+    writeFile(item().entryPath(), old);
+    test::LogCapture log({QStringLiteral("nimbrel.loginitem")});
+    bool saved = true;
+    {
+        test::FileSizeLimit full(16);
+        saved = item().set(true);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(readFile(item().entryPath()), old);
+    EXPECT_EQ(QDir(m_dir.filePath("autostart")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("nimbrel.desktop")});
+    EXPECT_FALSE(m_defaults.contains(LoginItem::kRegisteredKey));
+    EXPECT_EQ(log.count(QStringLiteral("write: File too large")), 1)
+        << log.texts().join('\n').toStdString();
 }
 
 TEST_F(LoginItemTest, FailuresAreReportedAndNotRemembered) {

@@ -90,6 +90,25 @@ TEST_F(AtomicWrite, FollowsASymlinkedFolderAndASymlinkedFile) {
     EXPECT_EQ(entries(file(QStringLiteral("real"))), QStringList{QStringLiteral("x.json")});
 }
 
+// A folder read as it fills (a queue) sees only whole files: the temporary is made elsewhere.
+TEST_F(AtomicWrite, TheTemporaryCanLiveOutsideTheTargetsFolder) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("queue")));
+    atomic::WriteOptions options;
+    options.temporaryDir = dir.path().toStdString();
+    ASSERT_TRUE(writeFileAtomically(file(QStringLiteral("queue/1.json")), "event", options));
+    EXPECT_EQ(readAll(file(QStringLiteral("queue/1.json"))), "event");
+    EXPECT_TRUE(entries().isEmpty()) << entries().join(' ').toStdString();
+
+    atomic::WriteResult result;
+    {
+        test::FileSizeLimit full(2);
+        result = writeFileAtomically(file(QStringLiteral("queue/2.json")), "event", options);
+    }
+    EXPECT_EQ(result.step, "write");
+    EXPECT_EQ(entries(file(QStringLiteral("queue"))), QStringList{QStringLiteral("1.json")});
+    EXPECT_TRUE(entries().isEmpty()) << entries().join(' ').toStdString();
+}
+
 TEST_F(AtomicWrite, RemovesOnlyItsOwnStaleTemporaries) {
     const QString path = file(QStringLiteral("defaults.json"));
     put(path, "keep");

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The real program started on what users and crashes leave behind: a settings folder linked
+# in from a dotfile repository, layout lengths of a million and a billion points in the
+# settings, and temporaries of saves cut short. It must be ready promptly, keep its window
+# within the screen, clear the temporaries, save through the link, and stop on SIGTERM.
+# Usage: hostile_storage.sh <path to Nimbrel>
+set -euo pipefail
+nimbrel="$1"
+here="$(cd "$(dirname "$0")" && pwd)"
+
+source "$here/common.sh"
+e2e_enter xvfb "$@"
+
+real="$work/dotfiles/nimbrel"
+mkdir -p "$real" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME/Nimbrel/Equalizer" "$HOME/.nimbrel/queue"
+ln -s "$real" "$XDG_CONFIG_HOME/Nimbrel"
+cat >"$real/defaults.json" <<'EOF'
+{"welcome.seen.v1": true,
+ "settings.v1": {"collapsedWidth": 1000000.0, "collapsedHeight": 1000000.0,
+                 "compactExtend": 1000000000.0, "panelWidth": 1000000000.0}}
+EOF
+stale=("$real/defaults.json.nbtmp-AbC123" "$real/defaults.json.q1W2e3"
+       "$XDG_DATA_HOME/Nimbrel/Equalizer/previous-output.json.Xy12Zq"
+       "$HOME/.nimbrel/1765870000-0F8FAD5B-D9CB-469F-A165-70867728950E.json.nbtmp-aB3xY9")
+for f in "${stale[@]}"; do printf '{"half' >"$f"; touch -d '2 hours ago' "$f"; done
+
+start=$(date +%s.%N)
+"$nimbrel" >"$work/log" 2>&1 &
+pid=$!
+pids+=($pid)
+for _ in $(seq 300); do grep -q "sẵn sàng trên" "$work/log" && break; sleep 0.1; done
+grep -q "sẵn sàng trên" "$work/log" || fail "not ready within 30 s"
+ready=$(date +%s.%N)
+awk -v a="$start" -v b="$ready" 'BEGIN { printf "ready after %.2f s\n", b - a }'
+
+for f in "${stale[@]}"; do [ ! -e "$f" ] || fail "stale temporary left: $f"; done
+
+# The island window fits the 1920 × 1080 screen.
+wid=""
+for _ in $(seq 50); do
+    wid=$(xdotool search --onlyvisible --name '^Nimbrel$' 2>/dev/null | head -1) && [ -n "$wid" ] && break
+    sleep 0.1
+done
+[ -n "$wid" ] || fail "no island window"
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+echo "island window ${WIDTH}x${HEIGHT}"
+[ "$WIDTH" -le 1920 ] && [ "$HEIGHT" -le 1080 ] || fail "window ${WIDTH}x${HEIGHT} exceeds the screen"
+# Still drawing: the pointer at the top centre opens the island.
+move 960 5
+sleep 1
+kill -0 "$pid" 2>/dev/null || fail "exited"
+
+kill -TERM "$pid"
+status=0
+for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "still running 10 s after SIGTERM"
+wait "$pid" || status=$?
+[ "$status" -eq 0 ] || fail "exit status $status after SIGTERM"
+
+# Saved through the link, into the real folder, with the lengths as they were stored.
+[ -L "$XDG_CONFIG_HOME/Nimbrel" ] || fail "the link was replaced"
+grep -q '"collapsedWidth": 1000000.0' "$real/defaults.json" || fail "settings not saved through the link"
+leftovers=$(find "$real" -name 'defaults.json.*' | wc -l)
+[ "$leftovers" -eq 0 ] || fail "temporaries in the real folder: $(ls -a "$real")"
+echo "ok: ready, window within the screen, temporaries cleared, saved through the link"
