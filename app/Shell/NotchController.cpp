@@ -109,9 +109,10 @@ void NotchController::observeCompositor() {
         else
             qCInfo(lcShell, "Island: drawn with transparency (soft edges)");
     };
-    logMode();
+    // Without a monitor (off X11) nothing is known, and nothing is clipped.
     if (!m_deps.compositor)
         return;
+    logMode();
     // A compositing manager started or stopped: every window switches at once.
     connect(m_deps.compositor, &CompositorMonitor::compositingChanged, this, [this, logMode] {
         logMode();
