@@ -1,4 +1,5 @@
 // The application library's entry, called by the Nimbrel executable for a normal start.
+#include "DisplayCheck.h"
 #include "IslandQmlPlugins.h"
 #include "TerminationSignals.h"
 
@@ -47,6 +48,11 @@ extern "C" __attribute__((visibility("default"))) int nimbrel_app_main(int argc,
     // An island never quits because its last window closed: it lives until terminated.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     nimbrel::prepareDeveloperSwitchEnvironment(argc, argv);
+    // Checked before Qt, which would abort with a misleading hint to reinstall.
+    if (const auto problem = nimbrel::x11DisplayProblem(argc, argv)) {
+        std::fprintf(stderr, "%s\n", problem->c_str());
+        return 1;
+    }
     QGuiApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments().mid(1);
 

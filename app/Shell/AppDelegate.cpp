@@ -19,6 +19,7 @@
 #include "app/SystemControls/BatteryCenter.h"
 #include "platform/Http/HttpClient.h"
 #include "platform/Icons/QmlModules.h"
+#include "platform/IslandWindow/CompositorMonitor.h"
 #include "platform/IslandWindow/DragPasteboard.h"
 #include "platform/LoginItem/LoginItem.h"
 #include "platform/PointerMonitor/PointerMonitor.h"
@@ -131,6 +132,7 @@ void AppDelegate::startApp() {
     m_power = createSystemPowerSource();
     m_pointer = createX11PointerMonitor();
     m_drag = createX11DragPasteboard();
+    m_compositor = createX11CompositorMonitor();
 
     auto pointerUpward = [this] {
         const QPointF p = m_pointer ? m_pointer->location() : QPointF(QCursor::pos());
@@ -176,6 +178,7 @@ void AppDelegate::startApp() {
             return std::make_unique<NotchWindow>(notch, *m_engine, m_screens->space(), kIslandView,
                                                  extra);
         },
+        m_compositor.get(),
     };
     m_notch = std::make_unique<NotchController>(std::move(deps));
     if (m_pointer) {

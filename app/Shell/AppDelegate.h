@@ -15,6 +15,7 @@ class QQmlEngine;
 namespace nimbrel {
 
 class AgentMonitor;
+class CompositorMonitor;
 class DragPasteboard;
 class EqualizerController;
 class FileTray;
@@ -80,6 +81,7 @@ private:
     std::unique_ptr<PowerSource> m_power;
     std::unique_ptr<PointerMonitor> m_pointer;
     std::unique_ptr<DragPasteboard> m_drag;
+    std::unique_ptr<CompositorMonitor> m_compositor;
     std::unique_ptr<NotchController> m_notch;
     std::unique_ptr<TranscriptReader> m_transcripts;
     std::unique_ptr<AgentMonitor> m_agents;

@@ -23,6 +23,11 @@ public:
     virtual void orderFront() = 0;
     virtual void orderOut() = 0;
     virtual bool isShown() const = 0;
+    // Without a compositing manager a window's transparent pixels show black. Clipped, the
+    // window draws only the island's outline (with hard edges) and the desktop shows
+    // around it; unclipped, the whole window is drawn and its transparency blended.
+    virtual void setClipsToIsland(bool clip) = 0;
+    virtual bool clipsToIsland() const = 0;
 };
 
 } // namespace nimbrel

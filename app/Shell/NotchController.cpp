@@ -3,6 +3,7 @@
 #include "app/Settings/Observe.h"
 #include "app/Settings/Settings.h"
 #include "app/Shell/ShellLog.h"
+#include "platform/IslandWindow/CompositorMonitor.h"
 #include "platform/IslandWindow/DragPasteboard.h"
 
 namespace nimbrel {
@@ -23,6 +24,7 @@ QString rectText(const QRectF& r) {
 
 NotchController::NotchController(Deps deps, QObject* parent)
     : QObject(parent), m_deps(std::move(deps)) {
+    observeCompositor();
     rebuildNotches();
     // Pointer and drag events arrive through updateForMouse() and friends, wired by the
     // application to the system-wide pointer monitor.
@@ -59,6 +61,8 @@ void NotchController::rebuildNotches() {
         auto notch = std::make_unique<ScreenNotch>(screen, std::move(deps));
         if (m_deps.makeWindow) {
             notch->attachWindow(m_deps.makeWindow(*notch));
+            // Clipped before it is first shown, so no black slab ever flashes.
+            notch->window()->setClipsToIsland(clipsToOutline());
             notch->reposition();
         }
         m_notches.push_back(std::move(notch));
@@ -91,6 +95,31 @@ void NotchController::applyVisibility() {
                 notch->window()->orderOut();
         }
     }
+}
+
+bool NotchController::clipsToOutline() const {
+    return m_deps.compositor && !m_deps.compositor->compositing();
+}
+
+void NotchController::observeCompositor() {
+    const auto logMode = [this] {
+        if (clipsToOutline())
+            qCInfo(lcShell, "Island: no compositing manager; each island window is clipped to "
+                            "the island's outline (hard edges)");
+        else
+            qCInfo(lcShell, "Island: drawn with transparency (soft edges)");
+    };
+    // Without a monitor (off X11) nothing is known, and nothing is clipped.
+    if (!m_deps.compositor)
+        return;
+    logMode();
+    // A compositing manager started or stopped: every window switches at once.
+    connect(m_deps.compositor, &CompositorMonitor::compositingChanged, this, [this, logMode] {
+        logMode();
+        for (const auto& notch : m_notches)
+            if (notch->window())
+                notch->window()->setClipsToIsland(clipsToOutline());
+    });
 }
 
 void NotchController::observeSettings() {

@@ -20,6 +20,7 @@
 
 namespace nimbrel {
 
+class CompositorMonitor;
 class PeekSounds;
 class Settings;
 
@@ -57,6 +58,8 @@ public:
         // None when the machine has no battery.
         std::function<std::optional<BatterySample>()> readBattery;
         std::function<std::unique_ptr<IslandWindow>(ScreenNotch&)> makeWindow;
+        // Whether a compositing manager runs; none: one is assumed and no window is clipped.
+        CompositorMonitor* compositor = nullptr;
     };
 
     explicit NotchController(Deps deps, QObject* parent = nullptr);
@@ -70,6 +73,9 @@ public:
 
     void rebuildNotches();
     void applyVisibility();
+    // Whether the island windows clip themselves to the island's outline: while no
+    // compositing manager runs.
+    bool clipsToOutline() const;
 
     // Pointer, click and drag events from the system-wide monitor.
     void updateForMouse();
@@ -114,6 +120,7 @@ signals:
 
 private:
     void observeSettings();
+    void observeCompositor();
     void observeChargeState();
     void observeWaterReminder();
     void observeAgentTests();

@@ -1,5 +1,6 @@
 #include "app/Shell/NotchWindow.h"
 
+#include "app/Shell/OutlineClip.h"
 #include "app/Shell/ScreenNotch.h"
 #include "app/Shell/ShellLog.h"
 #include "platform/IslandWindow/IslandWindowX11.h"
@@ -43,11 +44,13 @@ NotchWindow::NotchWindow(ScreenNotch& notch, QQmlEngine& engine, ScreenSpace spa
     }
     m_window->create();
     islandwindow::applyHints(m_window.get());
+    m_clip = std::make_unique<OutlineClip>(*m_window, m_root.get());
     // A new island window lets every click through until the pointer reaches the island.
     applyInputRegion();
 }
 
 NotchWindow::~NotchWindow() {
+    m_clip.reset();
     m_root.reset();
     m_window.reset();
 }
@@ -91,6 +94,14 @@ void NotchWindow::orderOut() {
 
 bool NotchWindow::isShown() const {
     return m_window->isVisible();
+}
+
+void NotchWindow::setClipsToIsland(bool clip) {
+    m_clip->setEnabled(clip);
+}
+
+bool NotchWindow::clipsToIsland() const {
+    return m_clip->enabled();
 }
 
 } // namespace nimbrel

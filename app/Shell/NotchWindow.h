@@ -14,6 +14,7 @@ class QQuickWindow;
 
 namespace nimbrel {
 
+class OutlineClip;
 class ScreenNotch;
 
 // The island's real window: a frameless, transparent Qt Quick window above normal windows
@@ -32,8 +33,11 @@ public:
     void orderFront() override;
     void orderOut() override;
     bool isShown() const override;
+    void setClipsToIsland(bool clip) override;
+    bool clipsToIsland() const override;
 
     QQuickWindow* quickWindow() const { return m_window.get(); }
+    const OutlineClip& outlineClip() const { return *m_clip; }
 
 private:
     void applyInputRegion();
@@ -41,6 +45,7 @@ private:
     ScreenSpace m_space;
     std::unique_ptr<QQuickWindow> m_window;
     std::unique_ptr<QQuickItem> m_root;
+    std::unique_ptr<OutlineClip> m_clip;
     QRectF m_frame;
     std::optional<QRectF> m_zone;
 };

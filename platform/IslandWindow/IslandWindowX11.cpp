@@ -277,6 +277,58 @@ void setInputRegion(QWindow* window, const QRegion& region) {
     xcb_flush(c);
 }
 
+void setBoundingRegion(QWindow* window, const std::optional<QRegion>& devicePixels) {
+    if (!window || !isX11())
+        return;
+    const xcb_window_t id = createdWindow(window, "bounding region");
+    if (id == XCB_WINDOW_NONE)
+        return;
+    xcb_connection_t* c = qtConnection();
+    if (!hasShape(c)) {
+        qCWarning(lcIslandWindow, "⚠️ Island window: the X server has no Shape extension; "
+                                  "the whole window is drawn");
+        return;
+    }
+    if (!devicePixels) {
+        // No mask at all: the window's own rectangle again.
+        xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, id, 0, 0, XCB_PIXMAP_NONE);
+    } else {
+        std::vector<xcb_rectangle_t> rects;
+        rects.reserve(static_cast<size_t>(devicePixels->rectCount()));
+        for (const QRect& r : *devicePixels)
+            rects.push_back({clampCoordinate(r.x()), clampCoordinate(r.y()), clampLength(r.width()),
+                             clampLength(r.height())});
+        // QRegion hands its rectangles out in y-x bands, which lets the server skip sorting.
+        xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING,
+                             XCB_CLIP_ORDERING_YX_BANDED, id, 0, 0,
+                             static_cast<uint32_t>(rects.size()), rects.data());
+    }
+    xcb_flush(c);
+}
+
+std::optional<QRegion> boundingRegion(QWindow* window) {
+    if (!window || !isX11() || !window->handle())
+        return std::nullopt;
+    xcb_connection_t* c = qtConnection();
+    if (!hasShape(c))
+        return std::nullopt;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    XcbPtr<xcb_shape_query_extents_reply_t> extents(
+        xcb_shape_query_extents_reply(c, xcb_shape_query_extents(c, id), nullptr));
+    if (!extents || !extents->bounding_shaped)
+        return std::nullopt;
+    XcbPtr<xcb_shape_get_rectangles_reply_t> reply(xcb_shape_get_rectangles_reply(
+        c, xcb_shape_get_rectangles(c, id, XCB_SHAPE_SK_BOUNDING), nullptr));
+    if (!reply)
+        return std::nullopt;
+    const xcb_rectangle_t* rects = xcb_shape_get_rectangles_rectangles(reply.get());
+    const int count = xcb_shape_get_rectangles_rectangles_length(reply.get());
+    QRegion out;
+    for (int i = 0; i < count; ++i)
+        out += QRect(rects[i].x, rects[i].y, rects[i].width, rects[i].height);
+    return out;
+}
+
 QRegion inputRegion(QWindow* window) {
     if (!window || !isX11() || !window->handle())
         return {};

@@ -2,6 +2,8 @@
 
 #include <QRegion>
 
+#include <optional>
+
 class QWindow;
 
 // The island's window on X11: frameless, transparent, above normal windows, on every
@@ -39,6 +41,16 @@ void setInputRegion(QWindow* window, const QRegion& region);
 // The input region as the X server holds it, in logical pixels. A window whose input was
 // never shaped reports its whole area.
 QRegion inputRegion(QWindow* window);
+
+// The part of the window that is drawn at all (the X Shape bounding region), in device
+// pixels of the window, y down: outside it the screen shows whatever lies below, with or
+// without a compositing manager, and no input arrives there either. Nothing: the whole
+// window is drawn (the default). Needs a created window; may be set before it is shown.
+void setBoundingRegion(QWindow* window, const std::optional<QRegion>& devicePixels);
+
+// The bounding region as the X server holds it, in device pixels; nothing while the
+// window is not shaped (or off X11).
+std::optional<QRegion> boundingRegion(QWindow* window);
 
 bool isX11();
 

@@ -59,7 +59,21 @@ LoginItem::LoginItem(UserDefaults& defaults, QString autostartDir, QString execu
 
 LoginItem LoginItem::system(UserDefaults& defaults) {
     return LoginItem(defaults, Paths::current().configHome() + QStringLiteral("/autostart"),
-                     QCoreApplication::applicationFilePath());
+                     runningProgram());
+}
+
+QString LoginItem::runningProgram() {
+    const QString path = QCoreApplication::applicationFilePath();
+    const QString real = QFileInfo(path).canonicalFilePath();
+    return real.isEmpty() ? path : real;
+}
+
+bool LoginItem::isBuildTreeProgram(const QString& program) {
+    const QFileInfo info(program);
+    const QDir bin = info.absoluteDir();
+    if (bin.dirName() != QLatin1String("bin"))
+        return false;
+    return QFileInfo(bin.absoluteFilePath(QStringLiteral("../CMakeCache.txt"))).isFile();
 }
 
 QString LoginItem::entryPath() const {
@@ -101,6 +115,13 @@ bool LoginItem::set(bool enabled) {
     }
 
     if (m_defaults->boolValue(QString::fromLatin1(kRegisteredKey)).value_or(false)) {
+        if (!isBuildTreeProgram(m_executablePath) && startsABuild(path)) {
+            if (!writeEntry(path))
+                return false;
+            qCInfo(lcLoginItem).noquote()
+                << "LoginItem: the entry now starts the installed program" << m_executablePath;
+            return true;
+        }
         qCDebug(lcLoginItem).noquote() << "LoginItem: registered before; the entry is left as is";
         return true;
     }
@@ -112,20 +133,35 @@ bool LoginItem::set(bool enabled) {
         return true;
     }
 
+    if (!writeEntry(path))
+        return false;
+    qCInfo(lcLoginItem).noquote() << "LoginItem: registered" << path;
+    remember();
+    return true;
+}
+
+bool LoginItem::writeEntry(const QString& path) {
     if (!QDir().mkpath(m_autostartDir)) {
         logFailure(QStringLiteral("cannot create the folder %1").arg(m_autostartDir));
         return false;
     }
-    // Readable by all, as desktop entries usually are.
-    if (const auto written =
-            writeFileAtomically(path, desktopEntry(m_executablePath), {.mode = 0644});
-        !written) {
+    // Readable by the session's autostart, like every other entry there.
+    const auto written =
+        writeFileAtomically(path, desktopEntry(m_executablePath), atomic::WriteOptions{0644});
+    if (!written) {
         logFailure(QStringLiteral("%1: %2").arg(path, describe(written)));
         return false;
     }
-    qCInfo(lcLoginItem).noquote() << "LoginItem: registered" << path;
-    remember();
     return true;
+}
+
+bool LoginItem::startsABuild(const QString& path) const {
+    const auto keys = readEntry(path);
+    if (!keys || !keys->exec || keys->hidden || keys->autostartDisabled)
+        return false;
+    const auto command = DesktopExec::parse(*keys->exec);
+    return command && !command->isEmpty() && command->first() != m_executablePath &&
+           isBuildTreeProgram(command->first());
 }
 
 bool LoginItem::remember() {

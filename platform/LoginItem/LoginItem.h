@@ -11,15 +11,24 @@ class UserDefaults;
 //
 // The application asks for the entry at every start, but writes it only the first time and
 // remembers that in the user defaults: a user who deleted the entry (or disabled it in the
-// desktop's startup settings) is not overruled at the next start.
+// desktop's startup settings) is not overruled at the next start. One exception: an entry
+// that still starts a program in a build folder is pointed at the installed program the
+// first time that one runs, so logging in never starts a development build.
 class LoginItem {
 public:
     // Remembers that the entry was registered once (or turned off since).
     static constexpr const char* kRegisteredKey = "loginItem.registered.v1";
 
     LoginItem(UserDefaults& defaults, QString autostartDir, QString executablePath);
-    // The user's $XDG_CONFIG_HOME/autostart and this program's own path.
+    // The user's $XDG_CONFIG_HOME/autostart and runningProgram().
     static LoginItem system(UserDefaults& defaults);
+
+    // The running executable's real path, links resolved: the installed program when it runs
+    // installed (whatever link started it), the build folder's when it runs from there.
+    static QString runningProgram();
+    // Whether `program` is a build rather than an installed copy: it sits in the bin folder
+    // of a CMake build tree (<tree>/bin/<program> beside <tree>/CMakeCache.txt).
+    static bool isBuildTreeProgram(const QString& program);
 
     // The entry exists, starts this executable and is not disabled (Hidden, or
     // X-GNOME-Autostart-enabled=false).
@@ -37,6 +46,9 @@ public:
 
 private:
     bool remember();
+    bool writeEntry(const QString& path);
+    // The entry at `path` is on and starts a program in a build folder other than ours.
+    bool startsABuild(const QString& path) const;
 
     UserDefaults* m_defaults;
     QString m_autostartDir;

@@ -25,16 +25,26 @@ public:
         ++zoneWrites;
     }
     std::optional<QRectF> mouseZone() const override { return m_zone; }
-    void orderFront() override { m_shown = true; }
+    void orderFront() override {
+        if (!m_shown && shows == 0)
+            clippedAtFirstShow = m_clipped;
+        m_shown = true;
+        ++shows;
+    }
     void orderOut() override { m_shown = false; }
     bool isShown() const override { return m_shown; }
+    void setClipsToIsland(bool clip) override { m_clipped = clip; }
+    bool clipsToIsland() const override { return m_clipped; }
 
     int zoneWrites = 0;
+    int shows = 0;
+    bool clippedAtFirstShow = false;
 
 private:
     QRectF m_frame;
     std::optional<QRectF> m_zone;
     bool m_shown = false;
+    bool m_clipped = false;
 };
 
 // One 1440 × 900 screen (upward frame 0,0 – 1440,900), so the virtual notch is
@@ -80,6 +90,7 @@ protected:
                     windows.push_back(window.get());
                     return window;
                 },
+                compositor,
             };
             m_controller = std::make_unique<NotchController>(std::move(deps));
         }
@@ -123,6 +134,8 @@ protected:
     QList<QUrl> dragUrls;
     std::optional<BatterySample> battery;
     std::vector<FakeIslandWindow*> windows;
+    // None: a compositing manager is assumed.
+    CompositorMonitor* compositor = nullptr;
 
 private:
     std::unique_ptr<NotchController> m_controller;

@@ -5,14 +5,23 @@
 # compositor, so the island's transparent parts show, and a private session bus) unless it
 # already runs there. It then gives the script a private home in $work; the processes whose
 # ids the script adds to $pids are stopped, newest first, when it ends.
+# e2e_enter_without_compositor does the same on a display where no compositing manager runs.
 # shellcheck shell=bash
 
 e2e_enter() {
-    local display="$1"
-    shift
+    _e2e_enter --compositor "$@"
+}
+
+e2e_enter_without_compositor() {
+    _e2e_enter "" "$@"
+}
+
+_e2e_enter() {
+    local compositor="$1" display="$2"
+    shift 2
     if [ "${NIMBREL_E2E_INNER:-}" != 1 ]; then
         NIMBREL_E2E_INNER=1 exec "$(dirname "${BASH_SOURCE[0]}")/../env/with-test-env" \
-            --display "$display" --compositor -- bash "$0" "$@"
+            --display "$display" ${compositor:+"$compositor"} -- bash "$0" "$@"
     fi
     work=$(mktemp -d)
     pids=()

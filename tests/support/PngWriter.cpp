@@ -102,9 +102,23 @@ bool writePng(const QImage& image, const QString& path, QString* error) {
     return true;
 }
 
+namespace {
+
+bool isWithin(const QString& dir, const QString& root) {
+    const QString d = QDir::cleanPath(QFileInfo(dir).absoluteFilePath());
+    const QString r = QDir::cleanPath(QFileInfo(root).absoluteFilePath());
+    return d == r || d.startsWith(r + QLatin1Char('/'));
+}
+
+} // namespace
+
 QString artifactPath(const QString& fallbackDir, const QString& fileName) {
     const QString artifacts = qEnvironmentVariable("NIMBREL_ARTIFACTS");
-    const QString dir = artifacts.isEmpty() ? fallbackDir : artifacts;
+    QString dir = artifacts.isEmpty() ? fallbackDir : artifacts;
+    const QString source = QStringLiteral(NIMBREL_TEST_SOURCE_DIR);
+    const QString build = QStringLiteral(NIMBREL_TEST_BUILD_DIR);
+    if (isWithin(dir, source) && !isWithin(dir, build))
+        dir = build + QStringLiteral("/test-artifacts");
     QDir().mkpath(dir);
     return QDir(dir).filePath(fileName);
 }

@@ -33,7 +33,9 @@ QImage grabSettled(QQuickWindow& window, int minMs, int limitMs);
 bool writePng(const QImage& image, const QString& path, QString* error = nullptr);
 
 // Where a test writes a picture: $NIMBREL_ARTIFACTS (created if needed) when set, else
-// `fallbackDir` (usually the test's temporary folder).
+// `fallbackDir` (usually the test's temporary folder or its folder in the build tree).
+// A picture never lands in the source tree: a test started by hand from there writes into
+// the build tree's test-artifacts folder instead.
 QString artifactPath(const QString& fallbackDir, const QString& fileName);
 
 // Pixels in `region` whose colour differs from `background` by more than `tolerance` in

@@ -1,3 +1,4 @@
+#include "platform/IslandWindow/CompositorMonitor.h"
 #include "platform/IslandWindow/DragPasteboard.h"
 #include "platform/IslandWindow/IslandWindowX11.h"
 
@@ -21,7 +22,10 @@ TEST(IslandWindowOffscreen, DoesNothingButTheQtFlags) {
     islandwindow::applyHints(&window);
     islandwindow::setInputRegion(&window, QRegion(0, 0, 10, 10));
     EXPECT_TRUE(islandwindow::inputRegion(&window).isEmpty());
+    islandwindow::setBoundingRegion(&window, QRegion(0, 0, 10, 10));
+    EXPECT_EQ(islandwindow::boundingRegion(&window), std::nullopt);
     EXPECT_EQ(createX11DragPasteboard(), nullptr);
+    EXPECT_EQ(createX11CompositorMonitor(), nullptr);
 }
 
 } // namespace

@@ -303,6 +303,39 @@ INSTANTIATE_TEST_SUITE_P(
                       ClickCase{"LastPixelOfTheRegion", QRegion(100, 0, 200, 32), {299, 31}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Without a compositing manager the window clips itself: outside the bounding region the
+// desktop shows and clicks go below, whatever the input region says. Cleared, the whole
+// window draws again.
+TEST_F(IslandClicks, BoundingRegionClipsDrawingAndInput) {
+    showIsland();
+    m_island.raise();
+    islandwindow::setInputRegion(&m_island, QRegion(0, 0, 400, 100));
+    const qreal dpr = m_island.devicePixelRatio();
+    const QRegion clip(QRect(QPoint(100, 0) * dpr, QSize(200, 32) * dpr));
+    EXPECT_EQ(islandwindow::boundingRegion(&m_island), std::nullopt);
+    islandwindow::setBoundingRegion(&m_island, clip);
+    EXPECT_EQ(islandwindow::boundingRegion(&m_island), clip);
+
+    PressCounter island(m_island);
+    PressCounter below(m_below);
+    ASSERT_TRUE(clickAt({200, 60}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return below.presses == 1; }, 3000));
+    ASSERT_TRUE(clickAt({200, 20}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return island.presses == 1; }, 3000));
+    EXPECT_EQ(below.presses, 1);
+
+    islandwindow::setBoundingRegion(&m_island, std::nullopt);
+    EXPECT_EQ(islandwindow::boundingRegion(&m_island), std::nullopt);
+    EXPECT_EQ(m_x.shape(xid(m_island), XCB_SHAPE_SK_BOUNDING),
+              std::vector<QRect>{QRect(QPoint(0, 0), m_island.size() * dpr)});
+    // Shaped before it is ever shown, too.
+    QWindow fresh;
+    islandwindow::prepare(&fresh);
+    fresh.create();
+    islandwindow::setBoundingRegion(&fresh, clip);
+    EXPECT_EQ(islandwindow::boundingRegion(&fresh), clip);
+}
+
 // Text fields on the island need keyboard focus: a click on the island gets it, even with
 // no window manager to hand it over. Merely passing over the island must not take it from
 // the application the user types in.

@@ -229,22 +229,91 @@ TEST_F(LoginItemTest, EntryOfAnotherInstallIsReplaced) {
     EXPECT_TRUE(item().isEnabled());
 }
 
-// A full disk while replacing another install's entry: the old entry stays whole, the call
-// fails, nothing is remembered, and the log names the step that failed.
-TEST_F(LoginItemTest, AFullDiskKeepsTheOldEntry) {
-    const QByteArray old = "[Desktop Entry]\nExec=/old/place/Nimbrel\n";
-    writeFile(item().entryPath(), old);
+// ---- Which program the entry starts ----------------------------------------------------
+
+// A build tree (<tree>/bin/Nimbrel beside <tree>/CMakeCache.txt) and an installed copy
+// (<prefix>/bin/Nimbrel), both on disk.
+class LoginItemProgramTest : public testing::Test {
+protected:
+    LoginItemProgramTest() {
+        writeFile(m_root.filePath("build/CMakeCache.txt"), "# cache\n");
+        writeFile(buildProgram(), "");
+        writeFile(installedProgram(), "");
+    }
+    QString buildProgram() const { return m_root.filePath("build/bin/Nimbrel"); }
+    QString installedProgram() const { return m_root.filePath("prefix/bin/Nimbrel"); }
+    LoginItem itemFor(const QString& program) {
+        return LoginItem(m_defaults, m_root.filePath("autostart"), program);
+    }
+    QByteArray entry() { return readFile(itemFor(buildProgram()).entryPath()); }
+
+    QTemporaryDir m_root;
+    MemoryUserDefaults m_defaults;
+};
+
+TEST_F(LoginItemProgramTest, TellsABuildFromAnInstalledProgram) {
+    writeFile(m_root.filePath("loose/Nimbrel"), "");
+    writeFile(m_root.filePath("other/bin/Nimbrel"), "");
+    EXPECT_TRUE(LoginItem::isBuildTreeProgram(buildProgram()));
+    EXPECT_FALSE(LoginItem::isBuildTreeProgram(installedProgram()));
+    // A cache beside the program, not beside its bin folder, is no build tree.
+    writeFile(m_root.filePath("other/bin/CMakeCache.txt"), "");
+    EXPECT_FALSE(LoginItem::isBuildTreeProgram(m_root.filePath("other/bin/Nimbrel")));
+    EXPECT_FALSE(LoginItem::isBuildTreeProgram(m_root.filePath("loose/Nimbrel")));
+}
+
+// The first start from a build names the build; the installed program, once it runs, takes
+// the entry over; a later start of the build leaves it with the installed program.
+TEST_F(LoginItemProgramTest, InstalledProgramTakesOverTheEntryOfABuild) {
+    ASSERT_TRUE(itemFor(buildProgram()).set(true));
+    EXPECT_TRUE(itemFor(buildProgram()).isEnabled());
+
+    ASSERT_TRUE(itemFor(installedProgram()).set(true));
+    EXPECT_TRUE(itemFor(installedProgram()).isEnabled());
+    EXPECT_TRUE(entry().contains(("\nExec=" + installedProgram() + "\n").toUtf8()));
+
+    ASSERT_TRUE(itemFor(buildProgram()).set(true));
+    EXPECT_TRUE(itemFor(installedProgram()).isEnabled());
+}
+
+TEST_F(LoginItemProgramTest, EntriesTheUserTurnedOffOrAnotherInstallOwnsStay) {
+    struct Case {
+        const char* what;
+        QByteArray contents; // written after a first registration
+    };
+    const QByteArray buildExec = "Exec=" + buildProgram().toUtf8() + "\n";
+    const Case cases[] = {
+        {"build entry hidden", "[Desktop Entry]\n" + buildExec + "Hidden=true\n"},
+        {"build entry switched off",
+         "[Desktop Entry]\n" + buildExec + "X-GNOME-Autostart-enabled=false\n"},
+        {"another installed program", "[Desktop Entry]\nExec=/usr/bin/Nimbrel\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryUserDefaults defaults;
+        LoginItem installed(defaults, m_root.filePath("autostart"), installedProgram());
+        ASSERT_TRUE(installed.set(true));
+        writeFile(installed.entryPath(), c.contents);
+        EXPECT_TRUE(installed.set(true));
+        EXPECT_EQ(readFile(installed.entryPath()), c.contents);
+    }
+}
+
+// A full disk while the installed program takes over a build's entry: the old entry stays
+// whole, the call fails, and the log names the step that failed.
+TEST_F(LoginItemProgramTest, AFullDiskKeepsTheOldEntry) {
+    ASSERT_TRUE(itemFor(buildProgram()).set(true));
+    const QByteArray old = entry();
     test::LogCapture log({QStringLiteral("nimbrel.loginitem")});
     bool saved = true;
     {
         test::FileSizeLimit full(16);
-        saved = item().set(true);
+        saved = itemFor(installedProgram()).set(true);
     }
     EXPECT_FALSE(saved);
-    EXPECT_EQ(readFile(item().entryPath()), old);
-    EXPECT_EQ(QDir(m_dir.filePath("autostart")).entryList(QDir::Files | QDir::Hidden),
+    EXPECT_EQ(entry(), old);
+    EXPECT_EQ(QDir(m_root.filePath("autostart")).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("nimbrel.desktop")});
-    EXPECT_FALSE(m_defaults.contains(LoginItem::kRegisteredKey));
     EXPECT_EQ(log.count(QStringLiteral("write: File too large")), 1)
         << log.texts().join('\n').toStdString();
 }

@@ -1,0 +1,42 @@
+#include "EntryUsage.h"
+
+#include <cstring>
+
+namespace nimbrel::entry {
+
+bool isHelpInvocation(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (argv[i] && (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0))
+            return true;
+    return false;
+}
+
+std::string usageText() {
+    return "Usage: Nimbrel [--welcome] [FILE]\n"
+           "       Nimbrel hook --agent KIND [--event NAME --session ID --project DIR "
+           "--message TEXT]\n"
+           "       Nimbrel DEVELOPER-SWITCH\n"
+           "\n"
+           "Starts the island at the top centre of every screen of the current X11 display.\n"
+           "One runs per user session: a second start hands its FILE (a .pokegift) to it.\n"
+           "Quit with SIGTERM or SIGINT (kill, or Ctrl+C in its terminal).\n"
+           "\n"
+           "  --welcome        show the first-run welcome again\n"
+           "  hook             send one coding-agent event to the running island (queued\n"
+           "                   while it is not running); without --event and --session it\n"
+           "                   reads the agent's JSON payload from standard input.\n"
+           "                   Always exits 0.\n"
+           "  -h, --help       show this text\n"
+           "\n"
+           "Developer switches render or probe, then exit (on the current X display, or\n"
+           "offscreen without one):\n"
+           "  --contact-sheet  weather contact sheet, /tmp/weather_contact.png\n"
+           "  --eq-sheet       equaliser sheet, /tmp/eq_sheet.png\n"
+           "  --qc-sheet       quick-controls sheet, /tmp/qc_sheet.png\n"
+           "  --ddc-probe      probe external displays' brightness control (DDC/CI)\n"
+           "  --grid-sheet     nook grid sheet, /tmp/grid_contact.png\n"
+           "  --island-match   island against the grid, /tmp/island_match.png\n"
+           "  --grid-sizes     tile size matrix, /tmp/grid_sizes.png\n";
+}
+
+} // namespace nimbrel::entry
