@@ -1,5 +1,6 @@
 // The application library's entry, called by the Nimbrel executable for a normal start.
 #include "IslandQmlPlugins.h"
+#include "SettingsQmlPlugins.h"
 #include "TerminationSignals.h"
 
 #include "app/Settings/Settings.h"

@@ -1,0 +1,159 @@
+// The settings window's views load without warnings, and their input reaches the rules.
+#include "app/WidgetSettings/WidgetPaneRegistry.h"
+#include "tests/Settings/SettingsFixture.h"
+#include "tests/support/QmlLoadTest.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace nimbrel {
+namespace {
+
+const QString kControls = QStringLiteral("qrc:/qt/qml/Nimbrel/SettingsWindow/Controls/");
+const QString kWindow = QStringLiteral("qrc:/qt/qml/Nimbrel/SettingsWindow/");
+const QString kWidgets = QStringLiteral("qrc:/qt/qml/Nimbrel/WidgetSettings/");
+
+class SettingsViewsTest : public test::SettingsFixture {
+protected:
+    QVariantMap withSettings(QVariantMap extra = {}) {
+        extra.insert(QStringLiteral("settings"), QVariant::fromValue<QObject*>(settings.get()));
+        return extra;
+    }
+
+    // Puts `item` in a shown window of `size` so that pointer input reaches it.
+    void showInWindow(QQuickItem& item, const QSize& size) {
+        window.resize(size);
+        item.setParentItem(window.contentItem());
+        item.setSize(size);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    std::unique_ptr<Settings> settings = live();
+    WidgetPaneRegistry registry;
+    test::QmlLoadTest qml;
+    QQuickWindow window;
+};
+
+TEST_F(SettingsViewsTest, EveryViewLoadsWithoutWarnings) {
+    settings->setCompactSlotRight(CompactSlot::water);
+    const struct {
+        QString url;
+        QVariantMap properties;
+    } rows[] = {
+        {kControls + "HoverFill.qml", {}},
+        {kControls + "PillSwitcher.qml",
+         {{"items", QVariantList{QVariantMap{{"tag", 0}, {"title", "A"}}}}, {"selection", 0}}},
+        {kControls + "ReorderableVStack.qml", {}},
+        {kControls + "ReorderRow.qml", {{"label", "Row"}}},
+        {kControls + "WidgetReorderRow.qml",
+         {{"item", QVariantMap{{"label", "Music"}}}, {"index", 0}}},
+        {kControls + "TabReorderRow.qml", {{"item", QVariantMap{{"label", "Tray"}}}, {"index", 0}}},
+        {kControls + "StatusReorderRow.qml",
+         {{"item", QVariantMap{{"label", "Clock"}, {"on", true}}}, {"index", 0}}},
+        {kControls + "HotkeyRecorder.qml",
+         withSettings({{"slot", 1 /* translate */}})},
+        {kControls + "FormSection.qml", {{"header", "H"}, {"footer", "F"}}},
+        {kControls + "FormRow.qml", {{"label", "L"}}},
+        {kWindow + "OffsetSlider.qml", {{"title", "W"}, {"readout", "+5 pt"}}},
+        {kWindow + "GeneralSettingsView.qml", withSettings()},
+        {kWindow + "GeneralPreview.qml", withSettings()},
+        {kWindow + "LayoutSettingsView.qml", withSettings()},
+        {kWindow + "LayoutPreview.qml",
+         {{"active", QVariantList{QVariantMap{{"symbol", "clock"}, {"label", "Clock"}}}}}},
+        {kWindow + "StatusCornerSection.qml", withSettings()},
+        {kWindow + "SettingsView.qml",
+         withSettings({{"registry", QVariant::fromValue<QObject*>(&registry)}})},
+        {kWidgets + "WidgetsSettingsView.qml",
+         withSettings({{"registry", QVariant::fromValue<QObject*>(&registry)}})},
+        {kWidgets + "ComingSoonView.qml", withSettings({{"kind", 5}})},
+        {kWidgets + "WidgetPreviewBox.qml", {}},
+        {kWidgets + "WidgetSettingsScaffold.qml", {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.url.toStdString());
+        QObject* view = qml.create(QUrl(row.url), row.properties);
+        EXPECT_TRUE(view) << qml.warnings().join('\n').toStdString();
+        EXPECT_TRUE(qml.noWarnings());
+    }
+}
+
+TEST_F(SettingsViewsTest, ATapOnAnotherTabSwitchesPanesAndOnlyTheShownOneTakesInput) {
+    auto* root = qobject_cast<QQuickItem*>(qml.create(
+        QUrl(kWindow + "SettingsView.qml"),
+        withSettings({{"registry", QVariant::fromValue<QObject*>(&registry)}})));
+    ASSERT_TRUE(root);
+    showInWindow(*root, {900, 640});
+    auto* layoutSegment = root->findChild<QQuickItem*>(QStringLiteral("segment2"));
+    ASSERT_TRUE(layoutSegment);
+    const QPointF centre = layoutSegment->mapToScene(
+        QPointF(layoutSegment->width() / 2, layoutSegment->height() / 2));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
+    EXPECT_EQ(root->property("tab").toInt(), 2);
+
+    auto* general = root->findChild<QQuickItem*>(QStringLiteral("generalPane"));
+    auto* layout = root->findChild<QQuickItem*>(QStringLiteral("layoutPane"));
+    ASSERT_TRUE(general && layout);
+    EXPECT_FALSE(general->parentItem()->isEnabled());
+    EXPECT_TRUE(layout->parentItem()->isEnabled());
+    EXPECT_GT(layout->parentItem()->z(), general->parentItem()->z());
+    EXPECT_TRUE(qml.noWarnings());
+}
+
+TEST_F(SettingsViewsTest, DraggingARowReordersTheNookWidgets) {
+    settings->setWaterWidgetEnabled(true);
+    auto* root = qobject_cast<QQuickItem*>(
+        qml.create(QUrl(kWindow + "LayoutSettingsView.qml"), withSettings()));
+    ASSERT_TRUE(root);
+    showInWindow(*root, {900, 900});
+    const NookWidgetList before = settings->nookOrder();
+    auto* list = root->findChild<QQuickItem*>(QStringLiteral("nookList"));
+    ASSERT_TRUE(list);
+    auto* first = list->findChild<QQuickItem*>(QStringLiteral("reorderRow0"));
+    ASSERT_TRUE(first);
+    const QPoint start = first->mapToScene(QPointF(40, 22)).toPoint();
+    QTest::mousePress(&window, Qt::LeftButton, {}, start);
+    // Down by one and a half steps of 52, in small moves as a hand would.
+    for (int dy = 4; dy <= 78; dy += 4)
+        QTest::mouseMove(&window, start + QPoint(0, dy));
+    QTest::mouseMove(&window, start + QPoint(0, 78));
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, start + QPoint(0, 78));
+
+    // music, clock, weather (the first three enabled) became clock, weather, music.
+    const NookWidgetList after = settings->nookOrder();
+    ASSERT_GE(before.size(), 3);
+    EXPECT_EQ(after.at(0), before.at(1));
+    EXPECT_EQ(after.at(1), before.at(2));
+    EXPECT_EQ(after.at(2), before.at(0));
+    EXPECT_TRUE(qml.noWarnings());
+}
+
+TEST_F(SettingsViewsTest, TheGroupSwitcherOfTheWidgetsPageChangesTheList) {
+    auto* root = qobject_cast<QQuickItem*>(
+        qml.create(QUrl(kWidgets + "WidgetsSettingsView.qml"),
+                   withSettings({{"registry", QVariant::fromValue<QObject*>(&registry)}})));
+    ASSERT_TRUE(root);
+    showInWindow(*root, {900, 700});
+    auto* switcher = root->findChild<QQuickItem*>(QStringLiteral("groupSwitcher"));
+    ASSERT_TRUE(switcher);
+    auto* notifications = switcher->findChild<QQuickItem*>(QStringLiteral("segment1"));
+    ASSERT_TRUE(notifications);
+    QTest::mouseClick(&window, Qt::LeftButton, {},
+                      notifications->mapToScene(QPointF(notifications->width() / 2, 13)).toPoint());
+    QObject* model = root->property("model").value<QObject*>();
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->property("group").toInt(), 1);
+    EXPECT_EQ(model->property("rows").toList().size(), 1);
+    // The charge kind is selected and has no pane yet: the placeholder shows its name.
+    auto* pane = root->findChild<QQuickItem*>(QStringLiteral("widgetPane"));
+    ASSERT_TRUE(pane);
+    EXPECT_TRUE(pane->property("source").toUrl().toString().endsWith("ComingSoonView.qml"));
+    EXPECT_TRUE(qml.noWarnings());
+}
+
+} // namespace
+} // namespace nimbrel
