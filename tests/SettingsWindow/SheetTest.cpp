@@ -12,6 +12,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/PngWriter.h"
 #include "tests/support/QmlLoadTest.h"
+#include "tests/SettingsWindow/FindItem.h"
 
 #include <QDir>
 #include <QPainter>
@@ -146,7 +147,7 @@ TEST_F(SettingsSheetTest, TheThreeTabsAtTwiceTheScale) {
         cells.push_back({QString::fromUtf8(state.name), frame});
 
         // The chosen tab's segment is on the accent colour.
-        auto* segment = tabs->findChild<QQuickItem*>(QStringLiteral("segment%1").arg(state.tab));
+        auto* segment = test::findItem(tabs, QStringLiteral("segment%1").arg(state.tab));
         ASSERT_TRUE(segment);
         const QRectF points = segment->mapRectToScene(segment->boundingRect());
         const QRect pixels(QRectF(points.topLeft() * dpr, points.size() * dpr).toAlignedRect());

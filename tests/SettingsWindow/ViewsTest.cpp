@@ -2,8 +2,13 @@
 #include "app/WidgetSettings/WidgetPaneRegistry.h"
 #include "tests/Settings/SettingsFixture.h"
 #include "tests/support/QmlLoadTest.h"
+#include "tests/SettingsWindow/FindItem.h"
 
+#include "app/SettingsWindow/Controls/HotkeyRecorderModel.h"
+
+#include <QFile>
 #include <QQuickItem>
+#include <QTemporaryDir>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
@@ -12,6 +17,8 @@
 
 namespace nimbrel {
 namespace {
+
+using test::findItem;
 
 const QString kControls = QStringLiteral("qrc:/qt/qml/Nimbrel/SettingsWindow/Controls/");
 const QString kWindow = QStringLiteral("qrc:/qt/qml/Nimbrel/SettingsWindow/");
@@ -88,15 +95,15 @@ TEST_F(SettingsViewsTest, ATapOnAnotherTabSwitchesPanesAndOnlyTheShownOneTakesIn
         withSettings({{"registry", QVariant::fromValue<QObject*>(&registry)}})));
     ASSERT_TRUE(root);
     showInWindow(*root, {900, 640});
-    auto* layoutSegment = root->findChild<QQuickItem*>(QStringLiteral("segment2"));
+    auto* layoutSegment = findItem(root, QStringLiteral("segment2"));
     ASSERT_TRUE(layoutSegment);
     const QPointF centre = layoutSegment->mapToScene(
         QPointF(layoutSegment->width() / 2, layoutSegment->height() / 2));
     QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
     EXPECT_EQ(root->property("tab").toInt(), 2);
 
-    auto* general = root->findChild<QQuickItem*>(QStringLiteral("generalPane"));
-    auto* layout = root->findChild<QQuickItem*>(QStringLiteral("layoutPane"));
+    auto* general = findItem(root, QStringLiteral("generalPane"));
+    auto* layout = findItem(root, QStringLiteral("layoutPane"));
     ASSERT_TRUE(general && layout);
     EXPECT_FALSE(general->parentItem()->isEnabled());
     EXPECT_TRUE(layout->parentItem()->isEnabled());
@@ -111,9 +118,9 @@ TEST_F(SettingsViewsTest, DraggingARowReordersTheNookWidgets) {
     ASSERT_TRUE(root);
     showInWindow(*root, {900, 900});
     const NookWidgetList before = settings->nookOrder();
-    auto* list = root->findChild<QQuickItem*>(QStringLiteral("nookList"));
+    auto* list = findItem(root, QStringLiteral("nookList"));
     ASSERT_TRUE(list);
-    auto* first = list->findChild<QQuickItem*>(QStringLiteral("reorderRow0"));
+    auto* first = findItem(list, QStringLiteral("reorderRow0"));
     ASSERT_TRUE(first);
     const QPoint start = first->mapToScene(QPointF(40, 22)).toPoint();
     QTest::mousePress(&window, Qt::LeftButton, {}, start);
@@ -138,9 +145,9 @@ TEST_F(SettingsViewsTest, TheGroupSwitcherOfTheWidgetsPageChangesTheList) {
                    withSettings({{"registry", QVariant::fromValue<QObject*>(&registry)}})));
     ASSERT_TRUE(root);
     showInWindow(*root, {900, 700});
-    auto* switcher = root->findChild<QQuickItem*>(QStringLiteral("groupSwitcher"));
+    auto* switcher = findItem(root, QStringLiteral("groupSwitcher"));
     ASSERT_TRUE(switcher);
-    auto* notifications = switcher->findChild<QQuickItem*>(QStringLiteral("segment1"));
+    auto* notifications = findItem(switcher, QStringLiteral("segment1"));
     ASSERT_TRUE(notifications);
     QTest::mouseClick(&window, Qt::LeftButton, {},
                       notifications->mapToScene(QPointF(notifications->width() / 2, 13)).toPoint());
@@ -149,9 +156,71 @@ TEST_F(SettingsViewsTest, TheGroupSwitcherOfTheWidgetsPageChangesTheList) {
     EXPECT_EQ(model->property("group").toInt(), 1);
     EXPECT_EQ(model->property("rows").toList().size(), 1);
     // The charge kind is selected and has no pane yet: the placeholder shows its name.
-    auto* pane = root->findChild<QQuickItem*>(QStringLiteral("widgetPane"));
+    auto* pane = findItem(root, QStringLiteral("widgetPane"));
     ASSERT_TRUE(pane);
     EXPECT_TRUE(pane->property("source").toUrl().toString().endsWith("ComingSoonView.qml"));
+    EXPECT_TRUE(qml.noWarnings());
+}
+
+TEST_F(SettingsViewsTest, ARegisteredPaneIsBuiltWithTheSettingsItsKindAndItsOwnProperties) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile file(dir.filePath(QStringLiteral("MusicPane.qml")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("import QtQuick\nItem {\n    objectName: \"musicPane\"\n"
+               "    property var settings: null\n    property int kind: -1\n"
+               "    property int store: 0\n}\n");
+    file.close();
+    registry.registerPane(WidgetKind::music,
+                          {QUrl::fromLocalFile(file.fileName()), [] {
+                               return QVariantMap{{"store", 7}};
+                           }});
+    auto* root = qobject_cast<QQuickItem*>(
+        qml.create(QUrl(kWidgets + "WidgetsSettingsView.qml"),
+                   withSettings({{"registry", QVariant::fromValue<QObject*>(&registry)}})));
+    ASSERT_TRUE(root);
+    auto* loader = findItem(root, QStringLiteral("widgetPane"));
+    ASSERT_TRUE(loader);
+    QTRY_VERIFY_WITH_TIMEOUT(loader->property("item").value<QObject*>(), 2000);
+    QObject* pane = loader->property("item").value<QObject*>();
+    EXPECT_EQ(pane->objectName(), QStringLiteral("musicPane"));
+    EXPECT_EQ(pane->property("settings").value<QObject*>(), settings.get());
+    EXPECT_EQ(pane->property("kind").toInt(), int(WidgetKind::music));
+    EXPECT_EQ(pane->property("store").toInt(), 7);
+    EXPECT_TRUE(qml.noWarnings());
+}
+
+TEST_F(SettingsViewsTest, WhileRecordingEscapeCancelsTheRecorderNotTheWindow) {
+    auto* root = qobject_cast<QQuickItem*>(qml.createFromSource(
+        "import QtQuick\nimport Nimbrel.SettingsWindow.Controls\n"
+        "Item {\n    property int closed: 0\n    property alias recorder: recorder\n"
+        "    HotkeyRecorder { id: recorder; objectName: \"recorder\"; x: 20; y: 20 }\n"
+        "    Shortcut { sequences: [StandardKey.Cancel]; onActivated: closed++ }\n}\n",
+        withSettings()));
+    ASSERT_TRUE(root);
+    auto* recorder = root->property("recorder").value<QQuickItem*>();
+    ASSERT_TRUE(recorder);
+    recorder->setProperty("settings", QVariant::fromValue<QObject*>(settings.get()));
+    recorder->setProperty("slot", int(HotkeyRecorderModel::Slot::LockScreen));
+    showInWindow(*root, {300, 100});
+    window.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    QTest::mouseClick(&window, Qt::LeftButton, {}, recorder->mapToScene({10, 10}).toPoint());
+    ASSERT_TRUE(recorder->property("recording").toBool());
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_FALSE(recorder->property("recording").toBool());
+    EXPECT_EQ(root->property("closed").toInt(), 0);
+    // Not recording, Escape is the window's again.
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_EQ(root->property("closed").toInt(), 1);
+
+    // A combination typed while recording lands in the settings, typed nowhere else.
+    QTest::mouseClick(&window, Qt::LeftButton, {}, recorder->mapToScene({10, 10}).toPoint());
+    QTest::keyClick(&window, Qt::Key_K, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_FALSE(recorder->property("recording").toBool());
+    EXPECT_EQ(settings->lockScreenHotkeyKeyCode(), 40);
+    EXPECT_EQ(settings->lockScreenHotkeyDisplay(), QStringLiteral("⌃⌥K"));
     EXPECT_TRUE(qml.noWarnings());
 }
 

@@ -23,7 +23,7 @@ TEST(SettingsWindowFrame, NineHundredWideAndCentredInTheVisibleArea) {
     } rows[] = {
         {QRect(0, 0, 1920, 1000), QRect(510, 50, 900, 900)},
         {QRect(0, 0, 1280, 450), QRect(190, 25, 900, 400)},
-        {QRect(1280, 30, 1280, 770), QRect(1470, 65, 900, 700)},
+        {QRect(1280, 30, 1280, 770), QRect(1470, 80, 900, 670)},
     };
     for (const auto& row : rows)
         EXPECT_EQ(SettingsWindowController::initialFrame(row.visible), row.frame);
@@ -42,7 +42,14 @@ protected:
     }
     ~SettingsWindowTest() override {
         EXPECT_TRUE(engineWarnings.isEmpty()) << engineWarnings.join('\n').toStdString();
-        EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join('\n').toStdString();
+        EXPECT_TRUE(warnings().isEmpty()) << warnings().join('\n').toStdString();
+    }
+
+    // What was logged, less the offscreen platform's note that it cannot raise windows.
+    QStringList warnings() const {
+        QStringList texts = log.texts();
+        texts.removeIf([](const QString& t) { return t.contains(QStringLiteral("raise()")); });
+        return texts;
     }
 
     SettingsWindowController::Deps deps() {

@@ -20,7 +20,7 @@ Item {
     implicitHeight: items.length > 0 ? items.length * rowHeight + (items.length - 1) * spacing : 0
 
     ReorderDrag {
-        id: drag
+        id: reorder
 
         count: root.items.length
         rowHeight: root.rowHeight
@@ -36,13 +36,13 @@ Item {
 
             required property var modelData
             required property int index
-            readonly property bool lifted: drag.dragging && drag.fromIndex === index
+            readonly property bool lifted: reorder.dragging && reorder.fromIndex === index
 
             objectName: "reorderRow" + index
             width: root.width
             height: root.rowHeight
-            y: index * drag.step + (lifted ? drag.dragOffset
-                                           : drag.shift(index, drag.fromIndex, drag.targetIndex))
+            y: index * reorder.step + (lifted ? reorder.dragOffset
+                                           : reorder.shift(index, reorder.fromIndex, reorder.targetIndex))
             z: lifted ? 1 : 0
             scale: lifted ? 1.03 : 1
 
@@ -78,10 +78,10 @@ Item {
                 anchors.fill: parent
                 preventStealing: true
                 onPressed: mouse => startY = mapToItem(root, mouse.x, mouse.y).y
-                onPositionChanged: mouse => drag.update(slot.index,
+                onPositionChanged: mouse => reorder.update(slot.index,
                                                         mapToItem(root, mouse.x, mouse.y).y - startY)
-                onReleased: drag.finish()
-                onCanceled: drag.finish()
+                onReleased: reorder.finish()
+                onCanceled: reorder.finish()
             }
 
             Item {
