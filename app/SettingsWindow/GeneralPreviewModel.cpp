@@ -30,7 +30,8 @@ void GeneralPreviewModel::setAvailW(qreal width) {
 bool GeneralPreviewModel::compactPreview() const {
     const Settings* s = settings();
     return s && s->compactIslandEnabled() &&
-           (s->compactSlotLeft() != CompactSlot::none || s->compactSlotRight() != CompactSlot::none);
+           (s->compactSlotLeft() != CompactSlot::none ||
+            s->compactSlotRight() != CompactSlot::none);
 }
 
 qreal GeneralPreviewModel::collapsedDisplayWidth() const {
@@ -88,8 +89,7 @@ QString GeneralPreviewModel::leftSlotView() const {
 }
 
 QString GeneralPreviewModel::rightSlotView() const {
-    return compactPreview() ? IslandLooks::slotViewName(settings()->compactSlotRight())
-                            : QString();
+    return compactPreview() ? IslandLooks::slotViewName(settings()->compactSlotRight()) : QString();
 }
 
 QVariantList GeneralPreviewModel::stats() const {

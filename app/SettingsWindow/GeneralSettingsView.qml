@@ -198,7 +198,6 @@ Item {
             FormSection {
                 width: sections.width
                 header: Loc.t("general.appearanceHeader")
-                footer: Loc.t("general.appearanceFooter")
                 enabled: pane.islandOn
                 opacity: enabled ? 1 : 0.55
 
@@ -244,6 +243,7 @@ Item {
                 width: sections.width
                 header: Loc.t("general.batteryHeader")
                 footer: Loc.t(general.batteryFooterKey)
+                cardVisible: general.supportsChargeLimit
 
                 FormRow {
                     visible: general.supportsChargeLimit

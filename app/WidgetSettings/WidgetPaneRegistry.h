@@ -19,7 +19,8 @@ namespace nimbrel {
 //
 //   registry.registerPane(WidgetKind::equalizer,
 //                         {QUrl("qrc:/qt/qml/Nimbrel/Equalizer/Views/EqualizerWidgetSettings.qml"),
-//                          [this] { return QVariantMap{{"equalizer", QVariant::fromValue(eq)}}; }});
+//                          [this] { return QVariantMap{{"equalizer", QVariant::fromValue(eq)}};
+//                          }});
 //
 // The pane is a QML component of the feature's own module. The page creates it anew on
 // every selection of its kind, with the initial properties `settings` (the live Settings)

@@ -1,6 +1,5 @@
 #include "platform/Hotkeys/KeyTable.h"
 
-#include <algorithm>
 #include <array>
 
 namespace nimbrel::hotkeys {
@@ -30,8 +29,9 @@ constexpr std::uint32_t fKey(int n) {
     return Keysym::f1 + std::uint32_t(n - 1);
 }
 
+// clang-format off
 // Key codes of the other desktop's ANSI layout, with the keysym of the same key.
-constexpr std::array<KeyRow, 74> kRows{{
+constexpr std::array<KeyRow, 82> kAllRows{{
     {0x00, 'a'},  {0x0B, 'b'},  {0x08, 'c'},  {0x02, 'd'},  {0x0E, 'e'},  {0x03, 'f'},
     {0x05, 'g'},  {0x04, 'h'},  {0x22, 'i'},  {0x26, 'j'},  {0x28, 'k'},  {0x25, 'l'},
     {0x2E, 'm'},  {0x2D, 'n'},  {0x1F, 'o'},  {0x23, 'p'},  {0x0C, 'q'},  {0x0F, 'r'},
@@ -62,25 +62,15 @@ constexpr std::array<KeyRow, 74> kRows{{
 
     {0x7A, fKey(1)},  {0x78, fKey(2)},  {0x63, fKey(3)},  {0x76, fKey(4)},  {0x60, fKey(5)},
     {0x61, fKey(6)},  {0x62, fKey(7)},  {0x64, fKey(8)},  {0x65, fKey(9)},  {0x6D, fKey(10)},
-    {0x67, fKey(11)}, {0x6F, fKey(12)},
+    {0x67, fKey(11)}, {0x6F, fKey(12)}, {0x69, fKey(13)}, {0x6B, fKey(14)}, {0x71, fKey(15)},
+    {0x6A, fKey(16)}, {0x40, fKey(17)}, {0x4F, fKey(18)}, {0x50, fKey(19)}, {0x5A, fKey(20)},
 }};
-// F13 to F20 exist on both sides too.
-constexpr std::array<KeyRow, 8> kHighFunctionRows{{
-    {0x69, fKey(13)}, {0x6B, fKey(14)}, {0x71, fKey(15)}, {0x6A, fKey(16)},
-    {0x40, fKey(17)}, {0x4F, fKey(18)}, {0x50, fKey(19)}, {0x5A, fKey(20)},
-}};
-
-constexpr auto kAllRows = [] {
-    std::array<KeyRow, kRows.size() + kHighFunctionRows.size()> all{};
-    std::copy(kRows.begin(), kRows.end(), all.begin());
-    std::copy(kHighFunctionRows.begin(), kHighFunctionRows.end(), all.begin() + kRows.size());
-    return all;
-}();
+// clang-format on
 
 // What Shift turns the keys of a US layout into.
 constexpr std::array<std::pair<char, char>, 21> kShifted{{
-    {'!', '1'}, {'@', '2'}, {'#', '3'}, {'$', '4'}, {'%', '5'}, {'^', '6'}, {'&', '7'},
-    {'*', '8'}, {'(', '9'}, {')', '0'}, {'_', '-'}, {'+', '='}, {'{', '['}, {'}', ']'},
+    {'!', '1'},  {'@', '2'}, {'#', '3'},  {'$', '4'}, {'%', '5'}, {'^', '6'}, {'&', '7'},
+    {'*', '8'},  {'(', '9'}, {')', '0'},  {'_', '-'}, {'+', '='}, {'{', '['}, {'}', ']'},
     {'|', '\\'}, {':', ';'}, {'"', '\''}, {'<', ','}, {'>', '.'}, {'?', '/'}, {'~', '`'},
 }};
 
@@ -90,9 +80,21 @@ struct SpecialLabel {
     std::string_view label;
 };
 constexpr std::array<SpecialLabel, 15> kSpecialLabels{{
-    {49, "Space"}, {36, "↩"},  {48, "⇥"},  {51, "⌫"},  {53, "Esc"},
-    {123, "←"},    {124, "→"}, {125, "↓"}, {126, "↑"}, {122, "F1"},
-    {120, "F2"},   {99, "F3"}, {118, "F4"}, {96, "F5"}, {97, "F6"},
+    {49, "Space"},
+    {36, "↩"},
+    {48, "⇥"},
+    {51, "⌫"},
+    {53, "Esc"},
+    {123, "←"},
+    {124, "→"},
+    {125, "↓"},
+    {126, "↑"},
+    {122, "F1"},
+    {120, "F2"},
+    {99, "F3"},
+    {118, "F4"},
+    {96, "F5"},
+    {97, "F6"},
 }};
 
 } // namespace

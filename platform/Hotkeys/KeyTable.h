@@ -21,7 +21,7 @@ namespace nimbrel::hotkeys {
 namespace StoredModifier {
 inline constexpr std::uint64_t shift = 0x20000;
 inline constexpr std::uint64_t control = 0x40000;
-inline constexpr std::uint64_t option = 0x80000; // Alt
+inline constexpr std::uint64_t option = 0x80000;   // Alt
 inline constexpr std::uint64_t command = 0x100000; // Super
 inline constexpr std::uint64_t all = shift | control | option | command;
 } // namespace StoredModifier
@@ -63,8 +63,8 @@ inline constexpr std::uint64_t maskedModifiers(std::uint64_t modifiers) {
 // A global hot key needs Control, Alt or Super: Shift alone would take a capital letter from
 // every application.
 inline constexpr bool hasHotkeyModifier(std::uint64_t modifiers) {
-    return (modifiers & (StoredModifier::control | StoredModifier::option |
-                         StoredModifier::command)) != 0;
+    return (modifiers &
+            (StoredModifier::control | StoredModifier::option | StoredModifier::command)) != 0;
 }
 
 std::uint16_t xModifierMask(std::uint64_t storedModifiers);

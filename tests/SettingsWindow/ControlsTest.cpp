@@ -45,8 +45,8 @@ TEST(PillSwitcher, ALateExitDoesNotClearTheNeighboursHover) {
     PillSelection pill;
     pill.setSelection(0);
     pill.enter(1);
-    pill.enter(2);  // B entered …
-    pill.leave(1);  // … before A's exit arrived
+    pill.enter(2); // B entered …
+    pill.leave(1); // … before A's exit arrived
     EXPECT_EQ(pill.hovered().toInt(), 2);
     EXPECT_EQ(pill.look(2), ControlLooks::Hovered);
     pill.leave(2);
@@ -69,8 +69,8 @@ TEST(HoverFill, LooksForEveryState) {
         bool selected, enabled, hovered;
         int look;
     } rows[] = {
-        {false, true, false, ControlLooks::Plain},    {false, true, true, ControlLooks::Hovered},
-        {false, false, true, ControlLooks::Plain},    {true, true, false, ControlLooks::Selected},
+        {false, true, false, ControlLooks::Plain},   {false, true, true, ControlLooks::Hovered},
+        {false, false, true, ControlLooks::Plain},   {true, true, false, ControlLooks::Selected},
         {true, false, true, ControlLooks::Selected}, {true, true, true, ControlLooks::Selected},
     };
     for (const auto& row : rows)
@@ -88,15 +88,15 @@ TEST(ReorderDrag, ProposedIndexRoundsTheSumAndClamps) {
         int count;
         int index;
     } rows[] = {
-        {0, 78, 5, 2},     // 1.5 steps down rounds to 2
-        {2, 26, 5, 3},     // exactly half a step down from 2: 2.5 → 3
-        {2, -26, 5, 2},    // exactly half a step up: 1.5 → 2 (a move up needs a bit more)
-        {2, -26.5, 5, 1},  //
-        {2, 25.9, 5, 2},   //
-        {0, -80, 5, 0},    // the first row dragged up stays first
-        {4, 300, 5, 4},    // the last row dragged down stays last
-        {1, 1000, 3, 2},   //
-        {0, 200, 1, 0},    // a one-row list never moves
+        {0, 78, 5, 2},    // 1.5 steps down rounds to 2
+        {2, 26, 5, 3},    // exactly half a step down from 2: 2.5 → 3
+        {2, -26, 5, 2},   // exactly half a step up: 1.5 → 2 (a move up needs a bit more)
+        {2, -26.5, 5, 1}, //
+        {2, 25.9, 5, 2},  //
+        {0, -80, 5, 0},   // the first row dragged up stays first
+        {4, 300, 5, 4},   // the last row dragged down stays last
+        {1, 1000, 3, 2},  //
+        {0, 200, 1, 0},   // a one-row list never moves
     };
     for (const auto& row : rows)
         EXPECT_EQ(ReorderDrag::proposedIndex(row.from, row.translation, 52, row.count), row.index)

@@ -24,8 +24,14 @@ TEST(OffsetReadout, RoundsHalvesAwayFromZeroAndNeverFails) {
         double value;
         const char* text;
     } rows[] = {
-        {240, "+5 pt"},   {235, "0 pt"},     {230, "-5 pt"},   {235.5, "+1 pt"},
-        {234.5, "-1 pt"}, {234.6, "0 pt"},   {235.4, "0 pt"},  {1e300, nullptr},
+        {240, "+5 pt"},
+        {235, "0 pt"},
+        {230, "-5 pt"},
+        {235.5, "+1 pt"},
+        {234.5, "-1 pt"},
+        {234.6, "0 pt"},
+        {235.4, "0 pt"},
+        {1e300, nullptr},
         {std::numeric_limits<double>::quiet_NaN(), "– pt"},
         {std::numeric_limits<double>::infinity(), "– pt"},
     };
@@ -80,7 +86,10 @@ TEST_F(GeneralPaneTest, ChargeLimitWithoutALimiterOffersNothing) {
 TEST_F(GeneralPaneTest, ChargeLimitSwitchAndLevels) {
     int applied = 0;
     int ticks = 0;
-    general.setChargeLimiter({[] { return true; }, [&] { ++applied; }, [&] { ++ticks; }});
+    general.setChargeLimiter({[] { return true; }, [&] { ++applied; },
+                              [&] {
+                                  ++ticks;
+                              }});
     EXPECT_EQ(general.batteryFooterKey(), QStringLiteral("general.batteryFooter"));
     EXPECT_FALSE(general.chargeLimitOn());
 

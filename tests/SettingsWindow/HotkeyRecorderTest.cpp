@@ -131,11 +131,22 @@ TEST_F(HotkeyRecorderTest, EscapeOrASecondClickCancels) {
         const char* how;
         std::function<void(HotkeyRecorderModel&)> cancel;
     } rows[] = {
-        {"Escape", [](HotkeyRecorderModel& r) { EXPECT_TRUE(r.keyPressed(Qt::Key_Escape, 0)); }},
+        {"Escape",
+         [](HotkeyRecorderModel& r) {
+             EXPECT_TRUE(r.keyPressed(Qt::Key_Escape, 0));
+         }},
         {"Super+Escape",
-         [](HotkeyRecorderModel& r) { EXPECT_TRUE(r.keyPressed(Qt::Key_Escape, kSuper)); }},
-        {"a second click", [](HotkeyRecorderModel& r) { r.click(); }},
-        {"the view going away", [](HotkeyRecorderModel& r) { r.stop(); }},
+         [](HotkeyRecorderModel& r) {
+             EXPECT_TRUE(r.keyPressed(Qt::Key_Escape, kSuper));
+         }},
+        {"a second click",
+         [](HotkeyRecorderModel& r) {
+             r.click();
+         }},
+        {"the view going away",
+         [](HotkeyRecorderModel& r) {
+             r.stop();
+         }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.how);
@@ -179,11 +190,11 @@ TEST(HotkeyKeys, EveryTableKeyPressedInQtRoundTripsToItsStoredCode) {
             qtKey = Qt::Key_F1 + int(row.keysym - 0xffbe);
         else {
             const std::pair<quint32, int> named[] = {
-                {0xff0d, Qt::Key_Return}, {0xff09, Qt::Key_Tab},    {0xff08, Qt::Key_Backspace},
-                {0xff1b, Qt::Key_Escape}, {0xffff, Qt::Key_Delete}, {0xff6a, Qt::Key_Help},
-                {0xff50, Qt::Key_Home},   {0xff57, Qt::Key_End},    {0xff55, Qt::Key_PageUp},
-                {0xff56, Qt::Key_PageDown}, {0xff51, Qt::Key_Left}, {0xff53, Qt::Key_Right},
-                {0xff54, Qt::Key_Down},   {0xff52, Qt::Key_Up},
+                {0xff0d, Qt::Key_Return},   {0xff09, Qt::Key_Tab},    {0xff08, Qt::Key_Backspace},
+                {0xff1b, Qt::Key_Escape},   {0xffff, Qt::Key_Delete}, {0xff6a, Qt::Key_Help},
+                {0xff50, Qt::Key_Home},     {0xff57, Qt::Key_End},    {0xff55, Qt::Key_PageUp},
+                {0xff56, Qt::Key_PageDown}, {0xff51, Qt::Key_Left},   {0xff53, Qt::Key_Right},
+                {0xff54, Qt::Key_Down},     {0xff52, Qt::Key_Up},
             };
             for (const auto& [keysym, key] : named)
                 if (keysym == row.keysym)

@@ -33,7 +33,7 @@ TEST(MusicIconCache, BadTextGivesAnEmptyImageThatIsKeptToo) {
     const QString good = pngText({4, 4}, Qt::blue);
     const QString rows[] = {
         good.left(20) + QLatin1Char('\n') + good.mid(20), // a line break is not base64
-        QStringLiteral("bm90IGEgcGljdHVyZQ=="),          // "not a picture"
+        QStringLiteral("bm90IGEgcGljdHVyZQ=="),           // "not a picture"
         QStringLiteral("%%%"),
         QStringLiteral("Zm9vé"), // outside Latin-1 altogether
     };

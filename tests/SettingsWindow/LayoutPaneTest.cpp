@@ -59,14 +59,22 @@ TEST_F(LayoutPaneTest, AMoveStoresTheEnabledInTheirNewOrderThenTheDisabled) {
         int from, to;
         NookWidgetList stored;
     } rows[] = {
-        {3, 0, {W::ticker, W::music, W::weather, W::water, W::clock, W::quickLinks,
-                W::agentMonitor, W::systemMonitor, W::pokemon}},
-        {0, 3, {W::music, W::weather, W::water, W::ticker, W::clock, W::quickLinks,
-                W::agentMonitor, W::systemMonitor, W::pokemon}},
-        {1, -5, {W::weather, W::music, W::water, W::ticker, W::clock, W::quickLinks,
-                 W::agentMonitor, W::systemMonitor, W::pokemon}},
-        {0, 99, {W::music, W::water, W::ticker, W::weather, W::clock, W::quickLinks,
-                 W::agentMonitor, W::systemMonitor, W::pokemon}},
+        {3,
+         0,
+         {W::ticker, W::music, W::weather, W::water, W::clock, W::quickLinks, W::agentMonitor,
+          W::systemMonitor, W::pokemon}},
+        {0,
+         3,
+         {W::music, W::weather, W::water, W::ticker, W::clock, W::quickLinks, W::agentMonitor,
+          W::systemMonitor, W::pokemon}},
+        {1,
+         -5,
+         {W::weather, W::music, W::water, W::ticker, W::clock, W::quickLinks, W::agentMonitor,
+          W::systemMonitor, W::pokemon}},
+        {0,
+         99,
+         {W::music, W::water, W::ticker, W::weather, W::clock, W::quickLinks, W::agentMonitor,
+          W::systemMonitor, W::pokemon}},
     };
     for (const auto& row : rows) {
         layout.move(row.from, row.to);

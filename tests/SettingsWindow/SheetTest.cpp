@@ -9,10 +9,10 @@
 #include "app/WidgetSettings/WidgetPaneRegistry.h"
 #include "platform/Icons/QmlModules.h"
 #include "tests/Settings/SettingsFixture.h"
+#include "tests/SettingsWindow/FindItem.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/PngWriter.h"
 #include "tests/support/QmlLoadTest.h"
-#include "tests/SettingsWindow/FindItem.h"
 
 #include <QDir>
 #include <QPainter>
@@ -70,7 +70,10 @@ QImage composeSheet(const std::vector<Cell>& cells, qreal dpr) {
         const int y = gap + int(i / columns) * (cellSize.height() + label + gap);
         painter.drawText(QRect(x, y, cellSize.width(), label), Qt::AlignLeft | Qt::AlignVCenter,
                          cells[i].name);
-        painter.drawImage(QPoint(x, y + label), cells[i].image);
+        // Drawn pixel for pixel: the grabs carry the window's ratio of 2.
+        QImage image = cells[i].image;
+        image.setDevicePixelRatio(1);
+        painter.drawImage(QPoint(x, y + label), image);
     }
     return sheet;
 }
@@ -105,7 +108,8 @@ TEST_F(SettingsSheetTest, TheThreeTabsAtTwiceTheScale) {
 
     SettingsWindowController controller({engine, *settings, registry,
                                          [] { return std::optional<QRect>(QRect(0, 0, 960, 860)); },
-                                         [] {}});
+                                         [] {
+                                         }});
     controller.show();
     QQuickView* window = controller.window();
     ASSERT_TRUE(window);
@@ -122,9 +126,15 @@ TEST_F(SettingsSheetTest, TheThreeTabsAtTwiceTheScale) {
         int tab;
         std::function<void(QQuickItem&)> prepare;
     } states[] = {
-        {"General", 0, [](QQuickItem&) {}},
-        {"Widgets · On island", 1, [](QQuickItem&) {}},
-        {"Layout · Expanded island", 2, [](QQuickItem&) {}},
+        {"General", 0,
+         [](QQuickItem&) {
+         }},
+        {"Widgets · On island", 1,
+         [](QQuickItem&) {
+         }},
+        {"Layout · Expanded island", 2,
+         [](QQuickItem&) {
+         }},
         {"Widgets · Tools", 1,
          [](QQuickItem& r) {
              auto* pane = r.findChild<QQuickItem*>(QStringLiteral("widgetsPane"));
@@ -158,7 +168,8 @@ TEST_F(SettingsSheetTest, TheThreeTabsAtTwiceTheScale) {
     }
 
     const QImage sheet = composeSheet(cells, dpr);
-    const QString path = test::artifactPath(QDir::currentPath(), QStringLiteral("settings-sheet.png"));
+    const QString path =
+        test::artifactPath(QDir::currentPath(), QStringLiteral("settings-sheet.png"));
     QString error;
     ASSERT_TRUE(test::writePng(sheet, path, &error)) << error.toStdString();
     std::cout << "settings sheet: " << path.toStdString() << '\n';

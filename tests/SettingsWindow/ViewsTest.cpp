@@ -1,16 +1,17 @@
 // The settings window's views load without warnings, and their input reaches the rules.
 #include "app/WidgetSettings/WidgetPaneRegistry.h"
 #include "tests/Settings/SettingsFixture.h"
-#include "tests/support/QmlLoadTest.h"
 #include "tests/SettingsWindow/FindItem.h"
+#include "tests/support/QmlLoadTest.h"
 
 #include "app/SettingsWindow/Controls/HotkeyRecorderModel.h"
 
 #include <QFile>
 #include <QQuickItem>
-#include <QTemporaryDir>
 #include <QQuickWindow>
+#include <QSet>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -62,8 +63,7 @@ TEST_F(SettingsViewsTest, EveryViewLoadsWithoutWarnings) {
         {kControls + "TabReorderRow.qml", {{"item", QVariantMap{{"label", "Tray"}}}, {"index", 0}}},
         {kControls + "StatusReorderRow.qml",
          {{"item", QVariantMap{{"label", "Clock"}, {"on", true}}}, {"index", 0}}},
-        {kControls + "HotkeyRecorder.qml",
-         withSettings({{"slot", 1 /* translate */}})},
+        {kControls + "HotkeyRecorder.qml", withSettings({{"slot", 1 /* translate */}})},
         {kControls + "FormSection.qml", {{"header", "H"}, {"footer", "F"}}},
         {kControls + "FormRow.qml", {{"label", "L"}}},
         {kWindow + "OffsetSlider.qml", {{"title", "W"}, {"readout", "+5 pt"}}},
@@ -89,16 +89,37 @@ TEST_F(SettingsViewsTest, EveryViewLoadsWithoutWarnings) {
     }
 }
 
+TEST_F(SettingsViewsTest, TheScaffoldPutsThePreviewBandAboveTheForm) {
+    auto* root = qobject_cast<QQuickItem*>(
+        qml.createFromSource("import QtQuick\nimport Nimbrel.WidgetSettings\n"
+                             "WidgetSettingsScaffold {\n    width: 600; height: 500\n"
+                             "    preview: WidgetPreviewBox { objectName: \"box\"; height: 120 }\n"
+                             "    form: Item { objectName: \"form\" }\n}\n"));
+    ASSERT_TRUE(root);
+    auto* box = findItem(root, QStringLiteral("box"));
+    auto* form = findItem(root, QStringLiteral("form"));
+    ASSERT_TRUE(box && form);
+    const QRectF boxRect = box->mapRectToItem(root, box->boundingRect());
+    const QRectF formRect = form->mapRectToItem(root, form->boundingRect());
+    // The band: 16 above the caption, the caption, 10, the box; 12 below; then a divider.
+    EXPECT_EQ(boxRect.height(), 120);
+    EXPECT_EQ(boxRect.width(), 600 - 36);
+    EXPECT_GE(formRect.top(), boxRect.bottom() + 12);
+    EXPECT_EQ(formRect.bottom(), 500);
+    EXPECT_EQ(formRect.width(), 600);
+    EXPECT_TRUE(qml.noWarnings());
+}
+
 TEST_F(SettingsViewsTest, ATapOnAnotherTabSwitchesPanesAndOnlyTheShownOneTakesInput) {
-    auto* root = qobject_cast<QQuickItem*>(qml.create(
-        QUrl(kWindow + "SettingsView.qml"),
-        withSettings({{"registry", QVariant::fromValue<QObject*>(&registry)}})));
+    auto* root = qobject_cast<QQuickItem*>(
+        qml.create(QUrl(kWindow + "SettingsView.qml"),
+                   withSettings({{"registry", QVariant::fromValue<QObject*>(&registry)}})));
     ASSERT_TRUE(root);
     showInWindow(*root, {900, 640});
     auto* layoutSegment = findItem(root, QStringLiteral("segment2"));
     ASSERT_TRUE(layoutSegment);
-    const QPointF centre = layoutSegment->mapToScene(
-        QPointF(layoutSegment->width() / 2, layoutSegment->height() / 2));
+    const QPointF centre =
+        layoutSegment->mapToScene(QPointF(layoutSegment->width() / 2, layoutSegment->height() / 2));
     QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
     EXPECT_EQ(root->property("tab").toInt(), 2);
 
@@ -108,6 +129,47 @@ TEST_F(SettingsViewsTest, ATapOnAnotherTabSwitchesPanesAndOnlyTheShownOneTakesIn
     EXPECT_FALSE(general->parentItem()->isEnabled());
     EXPECT_TRUE(layout->parentItem()->isEnabled());
     EXPECT_GT(layout->parentItem()->z(), general->parentItem()->z());
+    EXPECT_TRUE(qml.noWarnings());
+}
+
+TEST_F(SettingsViewsTest, TabWalksTheControlsOfTheShownPaneOnly) {
+    auto* root = qobject_cast<QQuickItem*>(
+        qml.create(QUrl(kWindow + "SettingsView.qml"),
+                   withSettings({{"registry", QVariant::fromValue<QObject*>(&registry)}})));
+    ASSERT_TRUE(root);
+    showInWindow(*root, {900, 640});
+    window.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    root->setProperty("tab", 1);
+    auto* widgets = findItem(root, QStringLiteral("widgetsPane"));
+    ASSERT_TRUE(widgets);
+    // The pane fades in; a pane that does not show yet is not in the chain.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return widgets->parentItem()->opacity() == 1.0; }, 3000));
+
+    // Through the tab bar and into the Widgets pane, never into a hidden pane.
+    QSet<QQuickItem*> visited;
+    bool reachedWidgets = false;
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(&window, Qt::Key_Tab);
+        QQuickItem* focused = window.activeFocusItem();
+        ASSERT_TRUE(focused) << "after " << i + 1 << " Tab presses";
+        for (QQuickItem* up = focused; up; up = up->parentItem()) {
+            ASSERT_TRUE(up->isEnabled() && up->isVisible())
+                << "focus went into a hidden pane: " << up->objectName().toStdString();
+            reachedWidgets = reachedWidgets || up == widgets;
+        }
+        visited.insert(focused);
+    }
+    EXPECT_TRUE(reachedWidgets);
+    EXPECT_GT(visited.size(), 5);
+
+    // Space on a focused kind row selects it.
+    auto* clock = findItem(widgets, QStringLiteral("kindRow1"));
+    ASSERT_TRUE(clock);
+    clock->forceActiveFocus();
+    QTest::keyClick(&window, Qt::Key_Space);
+    EXPECT_EQ(widgets->property("model").value<QObject*>()->property("selected").toInt(),
+              int(WidgetKind::clock));
     EXPECT_TRUE(qml.noWarnings());
 }
 
@@ -171,17 +233,16 @@ TEST_F(SettingsViewsTest, ARegisteredPaneIsBuiltWithTheSettingsItsKindAndItsOwnP
                "    property var settings: null\n    property int kind: -1\n"
                "    property int store: 0\n}\n");
     file.close();
-    registry.registerPane(WidgetKind::music,
-                          {QUrl::fromLocalFile(file.fileName()), [] {
-                               return QVariantMap{{"store", 7}};
-                           }});
+    registry.registerPane(WidgetKind::music, {QUrl::fromLocalFile(file.fileName()), [] {
+                                                  return QVariantMap{{"store", 7}};
+                                              }});
     auto* root = qobject_cast<QQuickItem*>(
         qml.create(QUrl(kWidgets + "WidgetsSettingsView.qml"),
                    withSettings({{"registry", QVariant::fromValue<QObject*>(&registry)}})));
     ASSERT_TRUE(root);
     auto* loader = findItem(root, QStringLiteral("widgetPane"));
     ASSERT_TRUE(loader);
-    QTRY_VERIFY_WITH_TIMEOUT(loader->property("item").value<QObject*>(), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loader->property("item").value<QObject*>(); }, 2000));
     QObject* pane = loader->property("item").value<QObject*>();
     EXPECT_EQ(pane->objectName(), QStringLiteral("musicPane"));
     EXPECT_EQ(pane->property("settings").value<QObject*>(), settings.get());

@@ -53,7 +53,10 @@ protected:
     }
 
     SettingsWindowController::Deps deps() {
-        return {engine, *settings, registry, [this] { return visible; }, [this] { ++quits; }};
+        return {engine, *settings, registry, [this] { return visible; },
+                [this] {
+                    ++quits;
+                }};
     }
 
     std::unique_ptr<Settings> settings = live();

@@ -1,6 +1,6 @@
 // The widget kinds, their groups and the Widgets page's rules.
-#include "app/WidgetSettings/DemoArt.h"
 #include "app/WidgetSettings/WidgetKind.h"
+#include "app/WidgetSettings/DemoArt.h"
 #include "app/WidgetSettings/WidgetPaneRegistry.h"
 #include "app/WidgetSettings/WidgetsPageModel.h"
 #include "tests/Settings/SettingsFixture.h"
@@ -43,14 +43,18 @@ TEST(WidgetKind, GroupsInPageOrder) {
         int in = 0;
         for (const WidgetGroup& group : groups)
             in += group.items.count(kind);
-        EXPECT_EQ(in, kind == K::statusCorner ? 0 : kind == K::pokemon ? 2 : 1)
+        EXPECT_EQ(in, kind == K::statusCorner ? 0
+                      : kind == K::pokemon    ? 2
+                                              : 1)
             << rawValue(kind).toStdString();
     }
 }
 
 TEST(WidgetKind, AvailabilityFollowsTheEqualiserBackendAndNeverTheAquarium) {
     bool pipewire = false;
-    const std::function<bool()> backend = [&] { return pipewire; };
+    const std::function<bool()> backend = [&] {
+        return pipewire;
+    };
     EXPECT_FALSE(WidgetKindInfo::available(K::equalizer, backend));
     pipewire = true;
     EXPECT_TRUE(WidgetKindInfo::available(K::equalizer, backend));

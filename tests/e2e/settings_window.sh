@@ -117,25 +117,27 @@ done
 ! xdotool search --onlyvisible --name "$title" >/dev/null 2>&1 || fail "Escape did not close the window"
 kill -0 "$app" 2>/dev/null || fail "Nimbrel ended with the window"
 
-# Opened again, on the tab it was left on: the clipboard switched on and Quit at once,
-# before the settings' own save: the termination saves it.
+# Opened again, on the tab it was left on. Quit's place first: the first segment of the tab
+# bar (found by the bar's left edge) is General, whose form ends with Quit, the rightmost
+# red button.
 open_settings
-row_switch 1
-sleep 0.2
-# Back to the General tab: the first segment of the tab bar, found by the bar's left edge.
 left=$(pixels 300 1 $((X + 150)) $((Y + 25)) | awk '$3 < 235 { print $1; exit }')
 [ -n "$left" ] || fail "no tab bar"
 xdotool mousemove $((left + 30)) $((Y + 25)) click 1
 sleep 0.4
-# The form scrolled to its end, where Quit is the rightmost red button.
 xdotool mousemove $((X + 300)) $((Y + HEIGHT / 2))
 for _ in $(seq 15); do xdotool click 5; done
-sleep 0.4
+sleep 0.5
 shot general-end
 quit=$(pixels 560 140 $((X + 20)) $((Y + HEIGHT - 140)) |
     awk '$3 > 150 && $4 < 80 && $5 < 90 { if ($1 > x) x = $1; n[$1] = n[$1] " " $2 }
          END { if (x) { split(n[x], ys, " "); print x - 20, ys[1] } }')
 [ -n "$quit" ] || fail "no Quit button at the end of the General tab"
+# The clipboard switched on in the Widgets tab, then Quit at once, well before the
+# settings' own save: the termination saves the change.
+xdotool mousemove $((X + 450)) $((Y + 25)) click 1 sleep 0.15 \
+    mousemove $((X + 249)) $((Y + 97 + 12 + 56 + 25)) click 1 sleep 0.15 \
+    mousemove $((left + 30)) $((Y + 25)) click 1 sleep 0.15
 grep -qE '"clipboardEnabled": *true' "$defaults" && fail "the clipboard switch was saved too early to tell"
 xdotool mousemove ${quit% *} ${quit#* } click 1
 status=0

@@ -18,6 +18,13 @@ int ControlLooks::hoverFill(bool selected, bool enabled, bool hovered) {
     return enabled && hovered ? Hovered : Plain;
 }
 
+int ControlLooks::segmentLook(const QVariant& tag, const QVariant& selection,
+                              const QVariant& hovered) {
+    if (tag == selection)
+        return Selected;
+    return hovered.isValid() && hovered == tag ? Hovered : Plain;
+}
+
 qreal ControlLooks::segmentWidth(qreal available, int count, qreal titleWidth, bool fillWidth) {
     constexpr qreal barPadding = 2;
     constexpr qreal titlePadding = 14;
@@ -57,9 +64,7 @@ void PillSelection::leave(const QVariant& tag) {
 }
 
 int PillSelection::look(const QVariant& tag) const {
-    if (tag == m_selection)
-        return ControlLooks::Selected;
-    return m_hovered.isValid() && m_hovered == tag ? ControlLooks::Hovered : ControlLooks::Plain;
+    return ControlLooks::segmentLook(tag, m_selection, m_hovered);
 }
 
 } // namespace nimbrel

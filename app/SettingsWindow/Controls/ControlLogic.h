@@ -26,6 +26,10 @@ public:
     // tint while hovered only when hover feedback is enabled, else nothing.
     Q_INVOKABLE static int hoverFill(bool selected, bool enabled, bool hovered);
 
+    // The look of the pill switcher's segment of `tag` while `selection` is selected and
+    // `hovered` is under the pointer: the hovered look never shows on the selected segment.
+    Q_INVOKABLE static int segmentLook(const QVariant& tag, const QVariant& selection,
+                                       const QVariant& hovered);
     // The width of one of `count` segments of a pill switcher `available` wide. With
     // `fillWidth` the segments share the width, less the bar's padding of 2 on each side,
     // equally; otherwise a segment is its title's width plus 14 on each side.
@@ -60,8 +64,7 @@ public:
     // is still this segment's, so a late exit never clears the neighbour the pointer entered.
     Q_INVOKABLE void enter(const QVariant& tag);
     Q_INVOKABLE void leave(const QVariant& tag);
-    // ControlLooks::Look of the segment of `tag`; the hovered look never shows on the
-    // selected segment.
+    // ControlLooks::segmentLook() of the segment of `tag` now.
     Q_INVOKABLE int look(const QVariant& tag) const;
 
 signals:

@@ -8,6 +8,8 @@ Column {
 
     property string header
     property string footer
+    // Off for a section that has only its header and footer to show.
+    property bool cardVisible: true
     default property alias rows: group.data
 
     spacing: 6
@@ -22,6 +24,7 @@ Column {
     }
 
     Rectangle {
+        visible: section.cardVisible
         width: section.width
         height: group.implicitHeight + 20
         radius: 10

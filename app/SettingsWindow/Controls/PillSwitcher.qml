@@ -46,7 +46,8 @@ Item {
 
                 required property var modelData
                 required property int index
-                readonly property int look: pill.look(modelData.tag)
+                readonly property int look: ControlLooks.segmentLook(modelData.tag, pill.selection,
+                                                                     pill.hovered)
 
                 objectName: "segment" + index
                 width: ControlLooks.segmentWidth(root.width, root.items.length, title.implicitWidth,

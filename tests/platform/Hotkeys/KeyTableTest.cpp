@@ -1,6 +1,6 @@
 // The fixed translation between stored key combinations and X11 keysyms and masks.
-#include "platform/Hotkeys/GlobalHotkeys.h"
 #include "platform/Hotkeys/KeyTable.h"
+#include "platform/Hotkeys/GlobalHotkeys.h"
 
 #include <gtest/gtest.h>
 
@@ -29,11 +29,10 @@ TEST(KeyTable, KnownKeysOfTheStoredLayout) {
         std::uint16_t keyCode;
         std::uint32_t keysym;
     } rows[] = {
-        {17, 't'},     {45, 'n'},     {37, 'l'},     {35, 'p'},     {3, 'f'},
-        {47, '.'},     {43, ','},     {49, ' '},     {36, 0xff0d},  {53, 0xff1b},
-        {48, 0xff09},  {51, 0xff08},  {123, 0xff51}, {124, 0xff53}, {125, 0xff54},
-        {126, 0xff52}, {122, 0xffbe}, {120, 0xffbf}, {99, 0xffc0},  {111, 0xffc9},
-        {29, '0'},     {18, '1'},     {50, '`'},     {90, 0xffd1},
+        {17, 't'},     {45, 'n'},     {37, 'l'},     {35, 'p'},     {3, 'f'},      {47, '.'},
+        {43, ','},     {49, ' '},     {36, 0xff0d},  {53, 0xff1b},  {48, 0xff09},  {51, 0xff08},
+        {123, 0xff51}, {124, 0xff53}, {125, 0xff54}, {126, 0xff52}, {122, 0xffbe}, {120, 0xffbf},
+        {99, 0xffc0},  {111, 0xffc9}, {29, '0'},     {18, '1'},     {50, '`'},     {90, 0xffd1},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.keyCode);
@@ -46,9 +45,8 @@ TEST(KeyTable, ShiftedKeysymsFindTheirKey) {
         std::uint32_t keysym;
         std::uint16_t keyCode;
     } rows[] = {
-        {'T', 17}, {'!', 18}, {'@', 19}, {')', 29}, {'_', 27}, {'+', 24}, {'{', 33},
-        {'|', 42}, {':', 41}, {'"', 39}, {'<', 43}, {'>', 47}, {'?', 44}, {'~', 50},
-        {0xfe20, 48}, // Shift+Tab
+        {'T', 17}, {'!', 18}, {'@', 19}, {')', 29}, {'_', 27}, {'+', 24}, {'{', 33},    {'|', 42},
+        {':', 41}, {'"', 39}, {'<', 43}, {'>', 47}, {'?', 44}, {'~', 50}, {0xfe20, 48}, // Shift+Tab
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.keysym);
@@ -87,8 +85,9 @@ TEST(KeyTable, OnlyControlAltOrSuperMakeAHotkey) {
     EXPECT_FALSE(hasHotkeyModifier(0));
     EXPECT_FALSE(hasHotkeyModifier(StoredModifier::shift));
     EXPECT_FALSE(hasHotkeyModifier(0x10000)); // Caps Lock
-    for (std::uint64_t m : {StoredModifier::control, StoredModifier::option,
-                            StoredModifier::command, StoredModifier::shift | StoredModifier::option})
+    for (std::uint64_t m :
+         {StoredModifier::control, StoredModifier::option, StoredModifier::command,
+          StoredModifier::shift | StoredModifier::option})
         EXPECT_TRUE(hasHotkeyModifier(m)) << m;
 }
 
@@ -132,7 +131,8 @@ TEST(GlobalHotkeys, EightInIdOrderWithTheirDefaults) {
 TEST(GlobalHotkeys, ASlotIsNotTakenByItselfButByTheOtherSlot) {
     const KeyCombination translate{17, StoredModifier::control};
     const KeyCombination lock{37, StoredModifier::control | StoredModifier::command};
-    const auto forTranslate = combinationsTakenBesides(HotkeyId::translateSelection, translate, lock);
+    const auto forTranslate =
+        combinationsTakenBesides(HotkeyId::translateSelection, translate, lock);
     EXPECT_EQ(forTranslate.size(), 7u);
     EXPECT_NE(std::find(forTranslate.begin(), forTranslate.end(), lock), forTranslate.end());
     EXPECT_EQ(std::find(forTranslate.begin(), forTranslate.end(), translate), forTranslate.end());
