@@ -62,16 +62,16 @@ open_settings() {
     move 960 12
     sleep 0.5
     move 960 40
-    local gear=""
-    for _ in $(seq 30); do
+    # The island grows from the middle: its gear has arrived once two looks agree.
+    local gear="" seen=""
+    for _ in $(seq 40); do
         sleep 0.3
         gear=$(pixels 700 30 960 4 | awk '$3 > 150 && $4 > 150 && $5 > 150 { if ($1 > x) { x = $1; y = $2 } }
                                           END { if (x) print x - 6, y }')
-        [ -n "$gear" ] && break
+        [ -n "$gear" ] && [ "$gear" = "$seen" ] && break
+        seen="$gear"
     done
-    [ -n "$gear" ] || fail "no gear on the open island"
-    # Let the island finish opening, so the gear stays where it was found.
-    sleep 0.8
+    [ -n "$gear" ] && [ "$gear" = "$seen" ] || fail "no gear on the open island"
     move ${gear% *} ${gear#* }
     sleep 0.5
     xdotool click 1
