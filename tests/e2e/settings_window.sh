@@ -89,12 +89,23 @@ echo "settings window $wid at $X,$Y ${WIDTH}x$HEIGHT"
 [ "$WIDTH" -eq 900 ] || fail "the window is $WIDTH wide, not 900"
 shot opened
 
+# Clicks a segment of a pill switcher and waits until it shows selected: the accent blue
+# above its title.
+select_segment() { # x y
+    xdotool mousemove "$1" "$2" click 1
+    for _ in $(seq 50); do
+        pixel "$1" $(($2 - 10)) | awk -F, '$1 < 80 && $2 > 100 && $2 < 170 && $3 > 200 { ok = 1 }
+                                  END { exit !ok }' && return 0
+        sleep 0.1
+    done
+    fail "the segment at $1,$2 did not become selected"
+}
+
 # The Widgets tab (the middle of the tab bar), then its "Tools" group (the third segment of
 # the group switcher) and the equaliser's switch (third row).
-xdotool mousemove $((X + 450)) $((Y + 25)) click 1
-sleep 0.5
-xdotool mousemove $((X + 232)) $((Y + 78)) click 1
-sleep 0.5
+select_segment $((X + 450)) $((Y + 25))
+select_segment $((X + 232)) $((Y + 78))
+sleep 0.3
 shot widgets-tools
 row_switch() { # row index
     xdotool mousemove $((X + 249)) $((Y + 97 + 12 + $1 * 56 + 25)) click 1
@@ -132,8 +143,7 @@ kill -0 "$app" 2>/dev/null || fail "Nimbrel ended with the window"
 open_settings
 left=$(pixels 300 1 $((X + 150)) $((Y + 25)) | awk '!found && $3 < 235 { print $1; found = 1 }')
 [ -n "$left" ] || fail "no tab bar"
-xdotool mousemove $((left + 30)) $((Y + 25)) click 1
-sleep 0.4
+select_segment $((left + 30)) $((Y + 25))
 xdotool mousemove $((X + 300)) $((Y + HEIGHT / 2))
 for _ in $(seq 15); do xdotool click 5; done
 sleep 0.5
