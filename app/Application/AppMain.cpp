@@ -1,6 +1,7 @@
 // The application library's entry, called by the Nimbrel executable for a normal start.
 #include "DisplayCheck.h"
 #include "IslandQmlPlugins.h"
+#include "SettingsQmlPlugins.h"
 #include "TerminationSignals.h"
 
 #include "app/Settings/Settings.h"

@@ -10,6 +10,7 @@
 #include "app/Island/Welcome/WelcomeCenter.h"
 #include "app/Music/MusicController.h"
 #include "app/Settings/Settings.h"
+#include "app/SettingsWindow/SettingsWindowController.h"
 #include "app/Shell/NotchController.h"
 #include "app/Shell/NotchViewModel.h"
 #include "app/Shell/NotchWindow.h"
@@ -17,6 +18,7 @@
 #include "app/Shell/ShellLog.h"
 #include "app/Shell/SoundFile.h"
 #include "app/SystemControls/BatteryCenter.h"
+#include "app/WidgetSettings/WidgetPaneRegistry.h"
 #include "platform/Http/HttpClient.h"
 #include "platform/Icons/QmlModules.h"
 #include "platform/IslandWindow/CompositorMonitor.h"
@@ -35,6 +37,7 @@
 #include <QDBusConnection>
 #include <QGuiApplication>
 #include <QQmlEngine>
+#include <QScreen>
 
 namespace nimbrel {
 
@@ -48,6 +51,7 @@ AppDelegate::AppDelegate(Settings& settings, UserDefaults& defaults, QObject* pa
 AppDelegate::~AppDelegate() {
     // Windows go before the engine that created their views, and the islands before the
     // controllers they read.
+    m_settingsWindow.reset();
     m_notch.reset();
     m_agents.reset();
     m_music.reset();
@@ -124,6 +128,22 @@ void AppDelegate::startApp() {
     connect(m_tray.get(), &FileTray::draggingOutChanged, &m_events, &ShellEvents::changed);
     m_engine = std::make_unique<QQmlEngine>();
     registerQmlModules(*m_engine);
+    // The settings window, opened by the islands' gear; it is built on its first opening.
+    // Features add their panes of its Widgets page to the registry here.
+    m_widgetPanes = std::make_unique<WidgetPaneRegistry>();
+    m_settingsWindow = std::make_unique<SettingsWindowController>(SettingsWindowController::Deps{
+        *m_engine,
+        m_settings,
+        *m_widgetPanes,
+        []() -> std::optional<QRect> {
+            const QScreen* screen = QGuiApplication::primaryScreen();
+            return screen ? std::optional<QRect>(screen->availableGeometry()) : std::nullopt;
+        },
+        [] { QCoreApplication::quit(); },
+    });
+    m_services.openSettings = [this] {
+        m_settingsWindow->show();
+    };
     m_screens = std::make_unique<QtScreenSource>();
     m_sound = std::make_unique<QtSystemSound>();
     m_soundFile = std::make_unique<SoundFile>();
@@ -225,7 +245,8 @@ void AppDelegate::startApp() {
 
     // A gift file opened before the islands existed is shown now.
     showPendingPokemonGift();
-    // The settings window and the hot keys follow here when they arrive.
+    // The settings window was made with the islands, which open it. The hot keys follow
+    // here when they arrive.
 
     LoginItem::system(m_defaults).set(true);
     qCInfo(lcShell, "Nimbrel sẵn sàng trên %d màn hình.", int(m_notch->notches().size()));

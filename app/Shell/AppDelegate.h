@@ -31,9 +31,11 @@ class PowerSource;
 class QtScreenSource;
 class SoundFile;
 class Settings;
+class SettingsWindowController;
 class SystemSound;
 class TranscriptReader;
 class UserDefaults;
+class WidgetPaneRegistry;
 
 // The application's one delegate: owns the long-lived controllers, starts the features in
 // a fixed order once the event loop is about to run, and stops what must be stopped at the
@@ -54,6 +56,9 @@ public:
 
     NotchController* notch() const { return m_notch.get(); }
     MusicController* music() const { return m_music.get(); }
+    SettingsWindowController* settingsWindow() const { return m_settingsWindow.get(); }
+    // Where features register their panes of the settings window's Widgets page.
+    WidgetPaneRegistry* widgetPanes() const { return m_widgetPanes.get(); }
 
 private:
     void startApp();
@@ -74,6 +79,9 @@ private:
     std::unique_ptr<EqualizerController> m_equalizer;
     std::unique_ptr<FileTray> m_tray;
     std::unique_ptr<QQmlEngine> m_engine;
+    // The settings window's views come from the engine above, so they go before it.
+    std::unique_ptr<WidgetPaneRegistry> m_widgetPanes;
+    std::unique_ptr<SettingsWindowController> m_settingsWindow;
     std::unique_ptr<QtScreenSource> m_screens;
     std::unique_ptr<SystemSound> m_sound;
     std::unique_ptr<SoundFile> m_soundFile;

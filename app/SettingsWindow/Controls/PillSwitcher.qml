@@ -1,0 +1,113 @@
+import QtQuick
+import Nimbrel.SettingsWindow.Controls
+
+// The segmented pill control: a row of titled segments on a faint bar, the selected one on
+// the accent colour, the hovered one lightly tinted. `items` are maps {tag, title}; the
+// creator binds `selection` and, on `activated(tag)`, writes its selection and then does
+// whatever a change means to it. A tap on the selected segment does nothing.
+Item {
+    id: root
+
+    property var items: []
+    property var selection
+    property bool fillWidth: false
+    readonly property real barR: 8
+    readonly property real segR: 6
+
+    signal activated(var tag)
+
+    implicitWidth: row.implicitWidth + 4
+    implicitHeight: 30
+
+    PillSelection {
+        id: pill
+
+        selection: root.selection
+        onActivated: tag => root.activated(tag)
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: root.barR
+        color: Qt.rgba(0, 0, 0, 0.08)
+    }
+
+    Row {
+        id: row
+
+        x: 2
+        y: 2
+
+        Repeater {
+            model: root.items
+
+            Item {
+                id: segment
+
+                required property var modelData
+                required property int index
+                readonly property int look: ControlLooks.segmentLook(modelData.tag, pill.selection,
+                                                                     pill.hovered)
+
+                objectName: "segment" + index
+                width: ControlLooks.segmentWidth(root.width, root.items.length, title.implicitWidth,
+                                                 root.fillWidth)
+                height: 26
+                activeFocusOnTab: true
+                Accessible.role: Accessible.PageTab
+                Accessible.name: modelData.title
+
+                Rectangle {
+                    anchors.fill: parent
+                    radius: root.segR
+                    color: segment.look === ControlLooks.Selected ? SettingsTheme.accent
+                                                                  : Qt.rgba(0, 0, 0, 0.08)
+                    opacity: segment.look === ControlLooks.Plain ? 0 : 1
+
+                    Behavior on opacity {
+                        NumberAnimation {
+                            duration: 120
+                            easing.type: Easing.OutQuad
+                        }
+                    }
+                }
+
+                Rectangle {
+                    anchors.fill: parent
+                    radius: root.segR
+                    color: "transparent"
+                    border.width: 2
+                    border.color: SettingsTheme.accent
+                    visible: segment.activeFocus
+                    opacity: 0.5
+                }
+
+                Text {
+                    id: title
+
+                    anchors.centerIn: parent
+                    width: root.fillWidth ? Math.min(implicitWidth, parent.width - 8) : implicitWidth
+                    text: segment.modelData.title
+                    elide: Text.ElideRight
+                    font.pixelSize: 12
+                    font.weight: Font.DemiBold
+                    color: segment.look === ControlLooks.Selected ? "white"
+                         : segment.look === ControlLooks.Hovered ? SettingsTheme.primary
+                                                                 : SettingsTheme.secondary
+                }
+
+                HoverHandler {
+                    onHoveredChanged: hovered ? pill.enter(segment.modelData.tag)
+                                              : pill.leave(segment.modelData.tag)
+                }
+
+                TapHandler {
+                    onTapped: pill.tap(segment.modelData.tag)
+                }
+
+                Keys.onSpacePressed: pill.tap(modelData.tag)
+                Keys.onReturnPressed: pill.tap(modelData.tag)
+            }
+        }
+    }
+}

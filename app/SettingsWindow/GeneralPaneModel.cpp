@@ -1,0 +1,173 @@
+#include "app/SettingsWindow/GeneralPaneModel.h"
+
+#include "app/Localization/AppLang.h"
+#include "app/SettingsWindow/SettingsWindowLog.h"
+
+#include <cmath>
+
+namespace nimbrel {
+
+namespace {
+
+constexpr int kChargeLevels[] = {60, 70, 80, 90};
+constexpr qint64 kNoLimit = 100;
+constexpr qint64 kFirstLimit = 80;
+
+} // namespace
+
+void GeneralPaneModel::setChargeLimiter(ChargeLimiter limiter) {
+    m_limiter = std::move(limiter);
+    emit changed();
+}
+
+QVariantList GeneralPaneModel::languages() const {
+    QVariantList out;
+    for (AppLang language : AppLang::allCases())
+        out.append(QVariantMap{{QStringLiteral("value"), language.index()},
+                               {QStringLiteral("label"), language.pickerLabel()}});
+    return out;
+}
+
+QVariantList GeneralPaneModel::activateModes() const {
+    return {
+        QVariantMap{{QStringLiteral("value"), int(ActivateMode::hover)},
+                    {QStringLiteral("labelKey"), QStringLiteral("general.activate.hover")}},
+        QVariantMap{{QStringLiteral("value"), int(ActivateMode::click)},
+                    {QStringLiteral("labelKey"), QStringLiteral("general.activate.click")}},
+    };
+}
+
+QVariantList GeneralPaneModel::compactSlots() const {
+    QVariantList out;
+    for (CompactSlot slot : allCases<CompactSlot>())
+        out.append(QVariantMap{{QStringLiteral("value"), int(slot)},
+                               {QStringLiteral("labelKey"), labelKey(slot)}});
+    return out;
+}
+
+QVariantList GeneralPaneModel::chargeLevels() const {
+    QVariantList out;
+    for (int level : kChargeLevels)
+        out.append(QVariantMap{{QStringLiteral("value"), level},
+                               {QStringLiteral("label"), QStringLiteral("%1%").arg(level)}});
+    return out;
+}
+
+int GeneralPaneModel::languageIndex() const {
+    return settings() ? settings()->language().index() : 0;
+}
+
+bool GeneralPaneModel::hoverShakeUsable() const {
+    const Settings* s = settings();
+    return s && s->enabled() && s->activateMode() != ActivateMode::click;
+}
+
+QString GeneralPaneModel::activityFooterKey() const {
+    const Settings* s = settings();
+    return s && s->activateMode() == ActivateMode::click ? QStringLiteral("general.clickFooter")
+                                                         : QStringLiteral("general.hoverFooter");
+}
+
+QString GeneralPaneModel::batteryFooterKey() const {
+    return supportsChargeLimit() ? QStringLiteral("general.batteryFooter")
+                                 : QStringLiteral("general.batteryFooterNoLimit");
+}
+
+QString GeneralPaneModel::backgroundNameKey() const {
+    return settings() ? labelKey(settings()->islandBackground()) : QString();
+}
+
+bool GeneralPaneModel::supportsChargeLimit() const {
+    return m_limiter.supported && m_limiter.supported();
+}
+
+bool GeneralPaneModel::chargeLimitOn() const {
+    return settings() && settings()->chargeLimitPercent() < kNoLimit;
+}
+
+int GeneralPaneModel::chargeLevelIndex() const {
+    if (!settings())
+        return -1;
+    const qint64 limit = settings()->chargeLimitPercent();
+    for (int i = 0; i < int(std::size(kChargeLevels)); ++i) {
+        if (kChargeLevels[i] == limit)
+            return i;
+    }
+    return -1;
+}
+
+void GeneralPaneModel::setLanguageIndex(int index) {
+    if (!settings() || index < 0 || index >= AppLang::count)
+        return;
+    settings()->setLanguage(AppLang::allCases()[std::size_t(index)]);
+}
+
+void GeneralPaneModel::setActivateMode(int mode) {
+    if (!settings())
+        return;
+    for (ActivateMode m : allCases<ActivateMode>()) {
+        if (int(m) == mode)
+            return settings()->setActivateMode(m);
+    }
+}
+
+void GeneralPaneModel::setCompactSlotLeft(int slot) {
+    if (!settings())
+        return;
+    for (CompactSlot s : allCases<CompactSlot>()) {
+        if (int(s) == slot)
+            return settings()->setCompactSlotLeft(s);
+    }
+}
+
+void GeneralPaneModel::setCompactSlotRight(int slot) {
+    if (!settings())
+        return;
+    for (CompactSlot s : allCases<CompactSlot>()) {
+        if (int(s) == slot)
+            return settings()->setCompactSlotRight(s);
+    }
+}
+
+void GeneralPaneModel::setChargeLimitOn(bool on) {
+    if (!settings() || !supportsChargeLimit() || on == chargeLimitOn())
+        return;
+    settings()->setChargeLimitPercent(on ? kFirstLimit : kNoLimit);
+    if (on && m_limiter.ensureReadyThenLimit)
+        m_limiter.ensureReadyThenLimit();
+    if (!on && m_limiter.tick)
+        m_limiter.tick();
+}
+
+void GeneralPaneModel::setChargeLevelIndex(int index) {
+    if (!settings() || !supportsChargeLimit() || index < 0 ||
+        index >= int(std::size(kChargeLevels)))
+        return;
+    settings()->setChargeLimitPercent(kChargeLevels[index]);
+    if (m_limiter.ensureReadyThenLimit)
+        m_limiter.ensureReadyThenLimit();
+}
+
+void GeneralPaneModel::previewWhileEditing(bool editing) {
+    if (settings() && settings()->forcePreviewOpen() != editing)
+        settings()->setForcePreviewOpen(editing);
+}
+
+void GeneralPaneModel::resetToDefaults() {
+    if (!settings())
+        return;
+    qCInfo(lcSettingsWindow, "SettingsWindow: reset to defaults");
+    settings()->resetToDefaults();
+}
+
+QString GeneralPaneModel::offsetText(double value, double center) {
+    const double offset = value - center;
+    if (!std::isfinite(offset))
+        return QStringLiteral("– pt");
+    // std::round takes halves away from zero; adding 0.0 turns a rounded -0 into 0.
+    const double delta = std::round(offset) + 0.0;
+    const QString number = QString::number(delta, 'f', 0);
+    return (delta >= 1 ? QStringLiteral("+") : QString()) + number + QStringLiteral(" pt");
+}
+
+} // namespace nimbrel

@@ -1,0 +1,112 @@
+#include "app/SettingsWindow/GeneralPreviewModel.h"
+
+#include "app/Island/Looks/IslandLooks.h"
+#include "platform/Time/Clock.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nimbrel {
+
+namespace {
+
+// The whole part of a read-out, truncated toward zero; a value that is not a number
+// reads as a dash.
+QString truncated(double value, const QString& suffix) {
+    if (!std::isfinite(value))
+        return QStringLiteral("–") + suffix;
+    return QString::number(std::trunc(value) + 0.0, 'f', 0) + suffix;
+}
+
+} // namespace
+
+void GeneralPreviewModel::setAvailW(qreal width) {
+    if (width == m_availW)
+        return;
+    m_availW = width;
+    emit changed();
+}
+
+bool GeneralPreviewModel::compactPreview() const {
+    const Settings* s = settings();
+    return s && s->compactIslandEnabled() &&
+           (s->compactSlotLeft() != CompactSlot::none ||
+            s->compactSlotRight() != CompactSlot::none);
+}
+
+qreal GeneralPreviewModel::collapsedDisplayWidth() const {
+    const Settings* s = settings();
+    if (!s)
+        return 0;
+    return compactPreview() ? s->collapsedWidth() + s->compactExtend() : s->collapsedWidth();
+}
+
+qreal GeneralPreviewModel::collapsedScale() const {
+    const qreal width = collapsedDisplayWidth();
+    return width > 0 ? std::min(m_availW / width, collapsedScaleCap) : collapsedScaleCap;
+}
+
+qreal GeneralPreviewModel::collapsedBoxHeight() const {
+    const Settings* s = settings();
+    return s ? collapsedScale() * s->collapsedHeight() + screenBelow : screenBelow;
+}
+
+qreal GeneralPreviewModel::expandedWidth() const {
+    return settings() ? settings()->expandedWidth() : 0;
+}
+
+qreal GeneralPreviewModel::expandedScale() const {
+    const qreal width = expandedWidth();
+    return width > 0 ? std::min(m_availW / width, expandedScaleCap) : expandedScaleCap;
+}
+
+qreal GeneralPreviewModel::expandedBoxHeight() const {
+    return expandedScale() * expandedHeight + screenBelow;
+}
+
+int GeneralPreviewModel::mockWeatherCode(const Settings& s) {
+    return s.weatherTestMode() ? int(s.weatherTestCode()) : 2;
+}
+
+bool GeneralPreviewModel::mockDaytime(const Settings& s) {
+    if (s.weatherTestMode())
+        return s.weatherTestDay();
+    const SettingsEnvironment& env = s.environment();
+    const int hour = env.clock->now().toTimeZone(env.timeZone).time().hour();
+    return hour >= 6 && hour <= 17;
+}
+
+int GeneralPreviewModel::mockWeatherCode() const {
+    return settings() ? mockWeatherCode(*settings()) : 2;
+}
+
+bool GeneralPreviewModel::mockDaytime() const {
+    return settings() ? mockDaytime(*settings()) : true;
+}
+
+QString GeneralPreviewModel::leftSlotView() const {
+    return compactPreview() ? IslandLooks::slotViewName(settings()->compactSlotLeft()) : QString();
+}
+
+QString GeneralPreviewModel::rightSlotView() const {
+    return compactPreview() ? IslandLooks::slotViewName(settings()->compactSlotRight()) : QString();
+}
+
+QVariantList GeneralPreviewModel::stats() const {
+    const Settings* s = settings();
+    if (!s)
+        return {};
+    const QString pt = QStringLiteral(" pt");
+    auto row = [](const char* key, const QString& value) {
+        return QVariantMap{{QStringLiteral("labelKey"), QString::fromLatin1(key)},
+                           {QStringLiteral("value"), value}};
+    };
+    return {
+        row("general.widthCollapsed", truncated(s->collapsedWidth(), pt)),
+        row("general.heightCollapsed", truncated(s->collapsedHeight(), pt)),
+        row("general.previewExpanded", truncated(s->expandedWidth(), pt)),
+        row("general.previewOpacity", truncated(s->opacity() * 100, QStringLiteral("%"))),
+    };
+}
+
+} // namespace nimbrel

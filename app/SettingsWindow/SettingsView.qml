@@ -1,0 +1,108 @@
+import QtQuick
+import Nimbrel.Localization
+import Nimbrel.SettingsWindow
+import Nimbrel.SettingsWindow.Controls
+import Nimbrel.WidgetSettings
+
+// The settings window's content: the tab switcher above the three panes, which all live
+// as long as the window; only the chosen one is visible and takes the pointer and keys.
+Rectangle {
+    id: root
+
+    property var settings: null
+    property var controller: null
+    property var registry: null
+    // 0 General, 1 Widgets, 2 Layout.
+    property int tab: 0
+
+    width: 900
+    height: 640
+    color: SettingsTheme.window
+
+    component PaneSlot: Item {
+        required property int tag
+
+        anchors.fill: parent
+        opacity: root.tab === tag ? 1 : 0
+        enabled: root.tab === tag
+        visible: opacity > 0
+        z: root.tab === tag ? 1 : 0
+
+        Behavior on opacity {
+            NumberAnimation {
+                duration: 220
+                easing.type: Easing.OutCubic
+            }
+        }
+    }
+
+    PillSwitcher {
+        id: tabs
+
+        objectName: "tabSwitcher"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 10
+        items: [
+            { "tag": 0, "title": Loc.t("tab.general") },
+            { "tag": 1, "title": Loc.t("tab.widgets") },
+            { "tag": 2, "title": Loc.t("tab.layout") }
+        ]
+        selection: root.tab
+        onActivated: tag => root.tab = tag
+    }
+
+    Rectangle {
+        id: divider
+
+        y: tabs.y + tabs.height + 10
+        width: parent.width
+        height: 1
+        color: SettingsTheme.separator
+    }
+
+    Item {
+        id: stack
+
+        anchors.top: divider.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+
+        PaneSlot {
+            tag: 0
+
+            GeneralSettingsView {
+                objectName: "generalPane"
+                anchors.fill: parent
+                settings: root.settings
+                controller: root.controller
+            }
+        }
+
+        PaneSlot {
+            tag: 1
+
+            WidgetsSettingsView {
+                objectName: "widgetsPane"
+                anchors.fill: parent
+                settings: root.settings
+                registry: root.registry
+            }
+        }
+
+        PaneSlot {
+            tag: 2
+
+            LayoutSettingsView {
+                objectName: "layoutPane"
+                anchors.fill: parent
+                settings: root.settings
+            }
+        }
+    }
+
+    Shortcut {
+        sequences: [StandardKey.Cancel]
+        onActivated: if (root.controller)
+            root.controller.hide()
+    }
+}

@@ -1,0 +1,3 @@
+#include "app/SettingsWindow/SettingsWindowLog.h"
+
+Q_LOGGING_CATEGORY(lcSettingsWindow, "nimbrel.settingswindow")
