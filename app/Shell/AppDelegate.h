@@ -33,6 +33,7 @@ class Settings;
 class SystemSound;
 class TranscriptReader;
 class UserDefaults;
+class WeatherController;
 
 // The application's one delegate: owns the long-lived controllers, starts the features in
 // a fixed order once the event loop is about to run, and stops what must be stopped at the
@@ -53,6 +54,7 @@ public:
 
     NotchController* notch() const { return m_notch.get(); }
     MusicController* music() const { return m_music.get(); }
+    WeatherController* weather() const { return m_weather.get(); }
 
 private:
     void startApp();
@@ -67,6 +69,7 @@ private:
     GiftInbox m_gifts;
     std::unique_ptr<HttpClient> m_http;
     std::unique_ptr<MusicController> m_music;
+    std::unique_ptr<WeatherController> m_weather;
     std::unique_ptr<PipeWireTap> m_eqTap;
     std::unique_ptr<PipeWireAppAudio> m_eqApps;
     std::unique_ptr<EqualizerController> m_equalizer;
