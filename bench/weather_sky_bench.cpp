@@ -50,8 +50,8 @@ void weather(benchmark::State& state, int code, bool day, const Island& island) 
 }
 
 void season(benchmark::State& state, Season s, const Island& island) {
-    frames(state, island, [&](QPainter& p, double t, SkyScratch&) {
-        SeasonSky::render(p, island.size, t, SeasonSkyInputs{s, {}, {}, {}});
+    frames(state, island, [&](QPainter& p, double t, SkyScratch& scratch) {
+        SeasonSky::render(p, island.size, t, SeasonSkyInputs{s, {}, {}, {}}, &scratch);
     });
 }
 

@@ -1,5 +1,6 @@
 #include "app/Island/ImageBlur.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -24,11 +25,9 @@ std::array<int, 3> boxWidths(double sigma) {
     return widths;
 }
 
-// One box pass along a line of `count` pixels `step` apart; outside the line is clear.
-void boxLine(quint32* pixels, int count, qsizetype step, int radius, std::vector<quint32>& line) {
-    line.resize(size_t(count));
-    for (int i = 0; i < count; ++i)
-        line[size_t(i)] = pixels[i * step];
+// One box pass along a row of `count` pixels; outside the row is clear.
+void boxRow(quint32* pixels, int count, int radius, std::vector<quint32>& line) {
+    line.assign(pixels, pixels + count);
     const int width = 2 * radius + 1;
     int sum[4] = {0, 0, 0, 0};
     auto add = [&](quint32 p, int sign) {
@@ -43,11 +42,47 @@ void boxLine(quint32* pixels, int count, qsizetype step, int radius, std::vector
         // every sum of colour is at most the sum of alpha.
         for (int c = 0; c < 4; ++c)
             out |= quint32((sum[c] + width / 2) / width) << (8 * c);
-        pixels[i * step] = out;
+        pixels[i] = out;
         if (i + radius + 1 < count)
             add(line[size_t(i + radius + 1)], 1);
         if (i - radius >= 0)
             add(line[size_t(i - radius)], -1);
+    }
+}
+
+// One box pass down every column at once, row after row, so memory is read in order.
+void boxColumns(quint32* bits, int w, int h, qsizetype stride, int radius,
+                std::vector<quint32>& copy, std::vector<int>& sums) {
+    copy.resize(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y)
+        std::copy_n(bits + y * stride, w, copy.begin() + qsizetype(y) * w);
+    sums.assign(size_t(w) * 4, 0);
+    const int width = 2 * radius + 1;
+    auto addRow = [&](int y, int sign) {
+        const quint32* row = copy.data() + qsizetype(y) * w;
+        int* s = sums.data();
+        for (int x = 0; x < w; ++x, s += 4) {
+            const quint32 p = row[x];
+            s[0] += sign * int(p & 0xff);
+            s[1] += sign * int((p >> 8) & 0xff);
+            s[2] += sign * int((p >> 16) & 0xff);
+            s[3] += sign * int(p >> 24);
+        }
+    };
+    for (int j = 0; j <= radius && j < h; ++j)
+        addRow(j, 1);
+    for (int y = 0; y < h; ++y) {
+        quint32* out = bits + y * stride;
+        const int* s = sums.data();
+        for (int x = 0; x < w; ++x, s += 4)
+            out[x] = quint32((s[0] + width / 2) / width) |
+                     quint32((s[1] + width / 2) / width) << 8 |
+                     quint32((s[2] + width / 2) / width) << 16 |
+                     quint32((s[3] + width / 2) / width) << 24;
+        if (y + radius + 1 < h)
+            addRow(y + radius + 1, 1);
+        if (y - radius >= 0)
+            addRow(y - radius, -1);
     }
 }
 
@@ -67,14 +102,14 @@ void blur(QImage& image, double sigma) {
     auto* bits = reinterpret_cast<quint32*>(image.bits());
     const qsizetype stride = image.bytesPerLine() / 4;
     std::vector<quint32> line;
+    std::vector<int> sums;
     for (const int width : boxWidths(sigma)) {
         const int radius = (width - 1) / 2;
         if (radius <= 0)
             continue;
         for (int y = 0; y < h; ++y)
-            boxLine(bits + y * stride, w, 1, radius, line);
-        for (int x = 0; x < w; ++x)
-            boxLine(bits + x, h, stride, radius, line);
+            boxRow(bits + y * stride, w, radius, line);
+        boxColumns(bits, w, h, stride, radius, line, sums);
     }
 }
 

@@ -162,6 +162,7 @@ Item {
             characterShown: look.characterShown
             character: look.character
             animated: look.sceneAnimated
+            frameInterval: look.sceneFrameInterval
             running: !root.plainlyClosed
             collides: true
             opacity: root.settings ? root.settings.opacity : 1
@@ -180,6 +181,7 @@ Item {
             characterShown: look.characterShown
             character: look.character
             animated: look.sceneAnimated
+            frameInterval: look.sceneFrameInterval
             running: !root.plainlyClosed
             collides: true
             opacity: root.settings ? root.settings.opacity : 1

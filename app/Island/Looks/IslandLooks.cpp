@@ -87,6 +87,7 @@ SceneLook sceneLook(const Settings& settings, IslandBackground kind,
                     const std::optional<WeatherReading>& weather, const QTime& localTime, bool open,
                     bool fx) {
     SceneLook look;
+    look.frameIntervalMs = open ? kOpenSceneFrameMs : kClosedSceneFrameMs;
     if (kind == IslandBackground::weather) {
         look.kind = SceneKind::weather;
         look.code = wxCode(settings, weather);

@@ -83,6 +83,8 @@ BackgroundLook backgroundLook(const Settings& settings, IslandBackground kind,
 // weather or the season, the character (only on the open island, in the rain or in
 // winter, when switched on), and the animated sky.
 enum class SceneKind { none, weather, season };
+inline constexpr int kOpenSceneFrameMs = 33;
+inline constexpr int kClosedSceneFrameMs = 66;
 struct SceneLook {
     SceneKind kind = SceneKind::none;
     int code = 3;
@@ -93,6 +95,10 @@ struct SceneLook {
     int character = 0;
     // The sky is drawn (the island's effects are on, and for the weather the animation).
     bool animated = false;
+    // Milliseconds between the sky's frames: 30 a second on the open island; on the closed
+    // one, a thin strip where a drop crosses in a few frames anyway, half as many, because
+    // every frame redraws the whole island window.
+    int frameIntervalMs = kOpenSceneFrameMs;
 
     friend bool operator==(const SceneLook&, const SceneLook&) = default;
 };

@@ -60,6 +60,7 @@ class BackgroundLookModel : public SettingsFollower {
     Q_PROPERTY(bool characterShown READ characterShown NOTIFY lookChanged)
     Q_PROPERTY(int character READ character NOTIFY lookChanged)
     Q_PROPERTY(bool sceneAnimated READ sceneAnimated NOTIFY lookChanged)
+    Q_PROPERTY(int sceneFrameInterval READ sceneFrameInterval NOTIFY lookChanged)
 
     Q_PROPERTY(QVariantList fillColors READ fillColors NOTIFY lookChanged)
     Q_PROPERTY(bool hairline READ hairline NOTIFY lookChanged)
@@ -94,6 +95,7 @@ public:
     bool characterShown() const { return m_scene.characterShown; }
     int character() const { return m_scene.character; }
     bool sceneAnimated() const { return m_scene.animated; }
+    int sceneFrameInterval() const { return m_scene.frameIntervalMs; }
     QVariantList fillColors() const;
     bool hairline() const { return m_look.hairline; }
     int rim() const { return int(m_look.rim); }

@@ -1,6 +1,7 @@
 #include "app/Weather/Sky/SeasonSky.h"
 
 #include "app/Localization/L10n.h"
+#include "app/Weather/Sky/SkyLayer.h"
 #include "app/Weather/Sky/SkyMath.h"
 
 #include <QPainter>
@@ -188,15 +189,20 @@ void drawWinter(QPainter& p, const SeasonSkyInputs& in, double w, double h, doub
     }
 }
 
-void drawSummer(QPainter& p, double w, double h, double t) {
+void drawSummer(QPainter& p, double w, double h, double t, SkyScratch* scratch) {
     const QPointF sun(0.84 * w, 0.18 * h);
     const double r = (0.92 + 0.08 * std::sin(0.8 * t)) * h;
-    QRadialGradient glow(sun, r);
-    glow.setColorAt(0, rgbF(1.0, 0.96, 0.66, 0.55));
-    glow.setColorAt(1, rgbF(1.0, 0.96, 0.66, 0));
-    p.setPen(Qt::NoPen);
-    p.setBrush(glow);
-    p.drawEllipse(sun, r, r);
+    {
+        // A wide soft glow: drawn at a low resolution on a layer of its own.
+        SkyLayer layer(p, QSizeF(w, h), 0.25, scratch, 3);
+        QRadialGradient glow(sun, r);
+        glow.setColorAt(0, rgbF(1.0, 0.96, 0.66, 0.55));
+        glow.setColorAt(1, rgbF(1.0, 0.96, 0.66, 0));
+        layer.painter().setPen(Qt::NoPen);
+        layer.painter().setBrush(glow);
+        layer.painter().drawEllipse(sun, r, r);
+        layer.composite(0);
+    }
 
     const QPen ray(rgbF(1.0, 0.95, 0.7, 0.05), 6);
     for (int i = 0; i <= 9; ++i) {
@@ -234,7 +240,8 @@ double surfaceY(const SeasonSkyInputs& inputs, double x, double y0) {
                              RainFloor::Shields::profileOnly);
 }
 
-void render(QPainter& painter, QSizeF canvas, double t, const SeasonSkyInputs& inputs) {
+void render(QPainter& painter, QSizeF canvas, double t, const SeasonSkyInputs& inputs,
+            SkyScratch* scratch) {
     const QSizeF size = drawingSize(canvas, inputs.field);
     const double w = size.width();
     const double h = size.height();
@@ -247,7 +254,7 @@ void render(QPainter& painter, QSizeF canvas, double t, const SeasonSkyInputs& i
         drawSpring(painter, inputs, w, h, t);
         break;
     case Season::summer:
-        drawSummer(painter, w, h, t);
+        drawSummer(painter, w, h, t, scratch);
         break;
     case Season::autumn:
         drawAutumn(painter, inputs, w, h, t);

@@ -13,6 +13,8 @@ class QPainter;
 
 namespace nimbrel {
 
+class SkyScratch;
+
 // The season background's animated sky: pink petals in spring, a sun with rays and rising
 // motes in summer, tumbling leaves in autumn, snow with sparkles in winter. Petals, leaves
 // and flakes rest a moment on the surfaces and on a shield that carries a profile.
@@ -36,7 +38,8 @@ std::optional<SeasonType> seasonTypeFromRaw(int raw);
 namespace SeasonSky {
 
 double surfaceY(const SeasonSkyInputs& inputs, double x, double y0);
-void render(QPainter& painter, QSizeF canvas, double t, const SeasonSkyInputs& inputs);
+void render(QPainter& painter, QSizeF canvas, double t, const SeasonSkyInputs& inputs,
+            SkyScratch* scratch = nullptr);
 
 } // namespace SeasonSky
 } // namespace nimbrel

@@ -53,24 +53,26 @@ Deck lightDeck(Detail detail) {
                 13};
 }
 
+// The glows are wide, soft fills: drawn on a layer of their own at a low resolution, which
+// their smoothness hides, they cost a fraction of a full-resolution fill.
 void sunGlow(const Frame& f) {
     const QPointF c(0.8 * f.w, 0.22 * f.h);
     const double r = 0.95 * f.h * (0.85 + 0.15 * std::sin(0.8 * f.t));
-    radialEllipse(f.p, QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), c, r, rgbF(1.0, 0.95, 0.72),
-                  0.5);
+    SkyLayer layer(f.p, QSizeF(f.w, f.h), kGlowLayerResolution, f.scratch, 3);
+    radialEllipse(layer.painter(), QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), c, r,
+                  rgbF(1.0, 0.95, 0.72), 0.5);
+    layer.composite(0);
 }
 
-// Added light: a layer of one fill, so drawing it straight with the blend mode is the
-// same as laying a layer.
+// Added light.
 void overcastSun(const Frame& f) {
     const QPointF c((0.42 + 0.12 * std::sin(0.05 * f.t)) * f.w, 0.2 * f.h);
     const double r = std::min(0.5 * f.w, 1.2 * f.h);
     const double pulse = 0.85 + 0.15 * std::sin(0.2 * f.t);
-    f.p.save();
-    f.p.setCompositionMode(QPainter::CompositionMode_Plus);
-    radialEllipse(f.p, QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), c, r, bytes(230, 233, 237),
-                  0.13 * pulse);
-    f.p.restore();
+    SkyLayer layer(f.p, QSizeF(f.w, f.h), kGlowLayerResolution, f.scratch, 3);
+    radialEllipse(layer.painter(), QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), c, r,
+                  bytes(230, 233, 237), 0.13 * pulse);
+    layer.composite(0, QPainter::CompositionMode_Plus);
 }
 
 void additiveBand(const Frame& f, double yFrac, const QColor& color, bool screen) {

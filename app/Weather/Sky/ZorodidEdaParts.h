@@ -59,7 +59,9 @@ struct FogBank {
 };
 
 // Soft layers are drawn at this many pixels per point at most; their blur hides it.
-inline constexpr double kSoftLayerResolution = 1.0;
+inline constexpr double kSoftLayerResolution = 0.5;
+// The sun glows are smoother still.
+inline constexpr double kGlowLayerResolution = 0.25;
 
 void drawCloudDeck(const Frame& f, const Deck& deck);
 void drawWisps(const Frame& f, const Wisps& wisps);

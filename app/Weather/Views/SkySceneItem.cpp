@@ -95,6 +95,15 @@ void SkySceneItem::setTime(double seconds) {
     changed();
 }
 
+void SkySceneItem::setFrameInterval(int ms) {
+    const std::chrono::milliseconds interval =
+        std::max(kFrameInterval, std::chrono::milliseconds(ms));
+    if (interval == m_frameInterval)
+        return;
+    m_frameInterval = interval;
+    changed();
+}
+
 double SkySceneItem::frameTime() const {
     if (!std::isnan(m_time))
         return m_time;
@@ -115,11 +124,12 @@ void SkySceneItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGe
 void SkySceneItem::updateTicking() {
     const bool want = m_animated && m_running && std::isnan(m_time) && isVisible() && window() &&
                       window()->isVisible() && width() > 0 && height() > 0;
-    if (want == m_tick.isPending())
+    if (want == m_tick.isPending() && (!want || m_tickInterval == m_frameInterval))
         return;
     if (want) {
         Scheduler& scheduler = frameScheduler();
-        m_tick = ScopedTask(scheduler, scheduler.every(kFrameInterval, [this] { update(); }));
+        m_tickInterval = m_frameInterval;
+        m_tick = ScopedTask(scheduler, scheduler.every(m_frameInterval, [this] { update(); }));
     } else {
         m_tick.cancel();
     }
@@ -292,7 +302,7 @@ void SeasonSceneItem::paintSky(QPainter& painter, QSizeF size, double t,
         if (const std::optional<WinterCharacter> c =
                 Characters::winterCharacterFromRaw(character() + 1))
             inputs.shield = Characters::shield(*c, width(), height());
-    SeasonSky::render(painter, size, t, inputs);
+    SeasonSky::render(painter, size, t, inputs, &m_scratch);
 }
 
 } // namespace nimbrel

@@ -44,6 +44,8 @@ class SkySceneItem : public QQuickPaintedItem {
     // Seconds since 2001-01-01 UTC to draw at; NaN (the default) follows the clock.
     Q_PROPERTY(double time READ time WRITE setTime NOTIFY inputsChanged)
     Q_PROPERTY(bool ticking READ ticking NOTIFY tickingChanged)
+    // Milliseconds between frames; never less than kFrameInterval.
+    Q_PROPERTY(int frameInterval READ frameInterval WRITE setFrameInterval NOTIFY inputsChanged)
     QML_ANONYMOUS
 
 public:
@@ -73,6 +75,8 @@ public:
     double time() const { return m_time; }
     void setTime(double seconds);
     bool ticking() const { return m_tick.isPending(); }
+    int frameInterval() const { return int(m_frameInterval.count()); }
+    void setFrameInterval(int ms);
 
     // The time the next frame shows.
     double frameTime() const;
@@ -122,6 +126,8 @@ private:
     qreal m_rightRing = 0;
     double m_time = std::numeric_limits<double>::quiet_NaN();
     ScopedTask m_tick;
+    std::chrono::milliseconds m_frameInterval = kFrameInterval;
+    std::chrono::milliseconds m_tickInterval{0};
     QMetaObject::Connection m_windowVisible;
     // The character scaled to its frame with its shadow, made again when either changes.
     QImage m_sprite;

@@ -82,9 +82,11 @@ TEST_F(WeatherFallbacks, ScenesShowTheirCharacterAndSkyOnlyWhenDue) {
     EXPECT_EQ(look.code, 51);
     EXPECT_FALSE(look.characterShown) << "closed";
     EXPECT_TRUE(look.animated);
+    EXPECT_EQ(look.frameIntervalMs, kClosedSceneFrameMs) << "half the frames on the closed strip";
     look = sceneLook(*settings, IslandBackground::weather, drizzle, noon, true, true);
     EXPECT_TRUE(look.characterShown);
     EXPECT_EQ(look.character, int(RainCharacter::boy));
+    EXPECT_EQ(look.frameIntervalMs, 33) << "30 frames a second on the open island";
     settings->setIslandCharacterOn(false);
     EXPECT_FALSE(
         sceneLook(*settings, IslandBackground::weather, drizzle, noon, true, true).characterShown);
