@@ -96,8 +96,8 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         }
         total += group.entries.size();
     }
-    EXPECT_EQ(total, 1239);
-    EXPECT_EQ(L10n::table().size(), 1239);
+    EXPECT_EQ(total, 1241);
+    EXPECT_EQ(L10n::table().size(), 1241);
 }
 
 TEST(BundledTexts, IslandScenesOfTheCatalogueStandInItsOrder) {

@@ -14,6 +14,9 @@
 #include "app/FileTray/FileTray.h"
 #include "app/Island/IslandSprings.h"
 #include "app/Shell/NotchViewModel.h"
+#include "app/Weather/Views/ClockItems.h"
+#include "app/Weather/Views/SkySceneItem.h"
+#include "app/Weather/WeatherController.h"
 #include "tests/Island/Looks/FakeMusic.h"
 #include "tests/support/PngWriter.h"
 #include "tests/support/QmlLoadTest.h"
@@ -111,7 +114,8 @@ struct IslandWorld {
                                     [this](const QList<QUrl>& urls) { tray.add(urls); },
                                     [this] {
                                         return tray.draggingOut();
-                                    }}) {
+                                    }}),
+          weather(*settings, scheduler) {
         services.musicTitle = [this] {
             return musicTitle;
         };
@@ -124,6 +128,8 @@ struct IslandWorld {
         services.welcomeActive = [this] {
             return welcomeActive;
         };
+        // The weather the island shows, as a render sets it.
+        weather.setNow(WeatherNow{21, 63, true, QStringLiteral("Huế"), 23, 88, 12, 42});
     }
 
     // A track plays; the shell hears of it and the islands look again.
@@ -179,6 +185,7 @@ struct IslandWorld {
     bool welcomeActive = false;
     ScreenNotch notch;
     NotchViewModel view;
+    WeatherController weather;
 };
 
 // What the sheet expects of a state's frame.
@@ -314,6 +321,22 @@ const std::vector<SheetState>& sheetStates() {
              w.settings->setIslandBackground(IslandBackground::led);
              w.hover();
          }},
+        {"weather background, raining, with the character", Drawn::open, "nook", true,
+         [](IslandWorld& w) {
+             w.settings->setIslandBackground(IslandBackground::weather);
+             w.hover();
+         }},
+        {"weather background, closed", Drawn::compact, "slots", false,
+         [](IslandWorld& w) {
+             w.settings->setIslandBackground(IslandBackground::weather);
+             w.settings->setCompactSlotRight(CompactSlot::weather);
+         }},
+        {"winter background with the child", Drawn::open, "nook", true,
+         [](IslandWorld& w) {
+             w.settings->setIslandBackground(IslandBackground::season);
+             w.settings->setSeasonType(SeasonType::winter);
+             w.hover();
+         }},
         {"icon mode header", Drawn::open, "nook", true,
          [](IslandWorld& w) {
              w.settings->setToolTabIconMode(true);
@@ -407,6 +430,14 @@ protected:
     IslandSheet() {
         window.setColor(kBackdrop);
         window.setFlags(Qt::FramelessWindowHint);
+        // The skies and clocks stand still at the test clock's time, so the views come to
+        // rest and agree with the status corner.
+        SkySceneItem::setFrameSource(&clock, &scheduler);
+        ClockTime::setTimeSource(&clock, &scheduler);
+    }
+    ~IslandSheet() override {
+        SkySceneItem::setFrameSource(nullptr, nullptr);
+        ClockTime::setTimeSource(nullptr, nullptr);
     }
 
     // The same settle time for every state: the longest of the island's springs, and a
@@ -438,7 +469,8 @@ TEST_F(IslandSheet, EveryStateDrawsItsIslandOnTheSheet) {
                         {"settings", QVariant::fromValue<QObject*>(world.settings.get())},
                         {"music", QVariant::fromValue<QObject*>(&world.music)},
                         {"agents", QVariant::fromValue<QObject*>(&world.agents)},
-                        {"tray", QVariant::fromValue<QObject*>(&world.tray)}}));
+                        {"tray", QVariant::fromValue<QObject*>(&world.tray)},
+                        {"weather", QVariant::fromValue<QObject*>(&world.weather)}}));
         ASSERT_TRUE(root) << qml.warnings().join('\n').toStdString();
         root->setParentItem(window.contentItem());
 
