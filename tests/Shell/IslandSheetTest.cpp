@@ -203,6 +203,9 @@ struct SheetState {
     bool pointerOver; // the tab header belongs to the hovered island only
     std::function<void(IslandWorld&)> enter;
     bool pageDots = false; // the nook is paged: its dots show below the pages
+    // A sky background instead of the black body: the checks that find the island by its
+    // black against the desktop do not apply.
+    bool skyBody = false;
 };
 
 const std::vector<SheetState>& sheetStates() {
@@ -325,18 +328,21 @@ const std::vector<SheetState>& sheetStates() {
          [](IslandWorld& w) {
              w.settings->setIslandBackground(IslandBackground::weather);
              w.hover();
-         }},
+         },
+         false, true},
         {"weather background, closed", Drawn::compact, "slots", false,
          [](IslandWorld& w) {
              w.settings->setIslandBackground(IslandBackground::weather);
              w.settings->setCompactSlotRight(CompactSlot::weather);
-         }},
+         },
+         false, true},
         {"winter background with the child", Drawn::open, "nook", true,
          [](IslandWorld& w) {
              w.settings->setIslandBackground(IslandBackground::season);
              w.settings->setSeasonType(SeasonType::winter);
              w.hover();
-         }},
+         },
+         false, true},
         {"icon mode header", Drawn::open, "nook", true,
          [](IslandWorld& w) {
              w.settings->setToolTabIconMode(true);
@@ -503,7 +509,7 @@ TEST_F(IslandSheet, EveryStateDrawsItsIslandOnTheSheet) {
         if (state.drawn == Drawn::nothing) {
             EXPECT_EQ(countDifferingPixels(frame, crop, kBackdrop, 8), 0)
                 << "an idle island draws nothing";
-        } else {
+        } else if (!state.skyBody) {
             // The island is drawn to its walls and bottom: the springs have settled on the
             // state's size. The ears flare past the walls at the top only.
             const double walls = size.width() - 2 * world.view.topRadius();
@@ -537,9 +543,11 @@ TEST_F(IslandSheet, EveryStateDrawsItsIslandOnTheSheet) {
             }
             const QRect bottomBand = devicePixels(
                 QRectF(islandPoints.center().x() - 40, size.height() - 12, 80, 8), dpr);
-            EXPECT_GE(countWhere(frame, bottomBand, nearBlack),
-                      bottomBand.width() * bottomBand.height() * 9 / 10)
-                << "black island at the centre of the bottom band";
+            if (!state.skyBody) {
+                EXPECT_GE(countWhere(frame, bottomBand, nearBlack),
+                          bottomBand.width() * bottomBand.height() * 9 / 10)
+                    << "black island at the centre of the bottom band";
+            }
 
             QQuickItem* header = findByType(*root, "TabHeader");
             ASSERT_TRUE(header);
