@@ -61,7 +61,7 @@ protected:
 TEST_F(WeatherControllerTest, NotNeededMeansNoRequestUntilASettingNeedsIt) {
     controller->start();
     scheduler.advance(WeatherController::kRefreshInterval * 2);
-    QTest::qWait(20);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(server.requests().isEmpty());
     EXPECT_FALSE(controller->loading());
 
@@ -121,7 +121,8 @@ TEST_F(WeatherControllerTest, RefreshesEveryFifteenMinutesOnlyWhileNeeded) {
     ASSERT_TRUE(settle());
     EXPECT_EQ(count(test::kForecastPath), 1) << "start-up's own observers add no refresh";
     scheduler.advance(WeatherController::kRefreshInterval - 1ms);
-    QTest::qWait(20);
+    EXPECT_FALSE(controller->loading());
+    QCoreApplication::processEvents();
     EXPECT_EQ(count(test::kForecastPath), 1);
     scheduler.advance(1ms);
     ASSERT_TRUE(settle());
@@ -129,7 +130,8 @@ TEST_F(WeatherControllerTest, RefreshesEveryFifteenMinutesOnlyWhileNeeded) {
 
     settings->setWeatherEnabled(false);
     scheduler.advance(WeatherController::kRefreshInterval);
-    QTest::qWait(20);
+    EXPECT_FALSE(controller->loading());
+    QCoreApplication::processEvents();
     EXPECT_EQ(count(test::kForecastPath), 2) << "the timer ticks without effect";
 }
 
@@ -151,7 +153,8 @@ TEST_F(WeatherControllerTest, TypingACityRefreshesOnceASecondAfterTheLastChange)
 
     settings->setWeatherCity(QStringLiteral("Đà Nẵng"));
     scheduler.advance(2s);
-    QTest::qWait(20);
+    EXPECT_FALSE(controller->loading());
+    QCoreApplication::processEvents();
     EXPECT_EQ(count(test::kGeocodingPath), 1) << "the same city again starts none";
 }
 

@@ -165,7 +165,7 @@ TEST_F(WeatherServicesTest, SlowForecastTimesOutAfterEightSecondsAndTheFallbackA
     services->fetchWeather(59.9, 10.75, QStringLiteral("Oslo"), done);
     ASSERT_TRUE(server.waitForRequests(1));
     scheduler.advance(std::chrono::milliseconds(7999));
-    QTest::qWait(50);
+    QCoreApplication::processEvents();
     EXPECT_EQ(server.requests().size(), 1) << "still waiting for the first service";
     scheduler.advance(std::chrono::milliseconds(1));
     const WxResult<WeatherNow> result = *test::await(slot);
