@@ -20,6 +20,7 @@ Item {
     property var welcome: null
     property var tray: null
     property var equalizer: null
+    property var weather: null
     property real radius: 30
 
     readonly property bool shown: view !== null && view.paneShown
@@ -156,6 +157,7 @@ Item {
             settings: pane.settings
             music: pane.music
             agents: pane.agents
+            weather: pane.weather
         }
     }
     Component {

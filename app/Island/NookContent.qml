@@ -11,6 +11,7 @@ Item {
     property var settings: null
     property var music: null
     property var agents: null
+    property var weather: null
 
     readonly property var pages: view !== null ? view.nookPages : []
     readonly property bool grid: settings !== null && settings.islandUsesGrid
@@ -56,6 +57,7 @@ Item {
             settings: nook.settings
             music: nook.music
             agents: nook.agents
+            weather: nook.weather
         }
     }
 }

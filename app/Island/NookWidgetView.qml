@@ -1,6 +1,7 @@
 import QtQuick
 import Nimbrel.Agent
 import Nimbrel.Island.Placeholders
+import Nimbrel.Weather
 import Nimbrel.Music.Player
 import Nimbrel.Music.Visuals
 
@@ -14,6 +15,7 @@ Loader {
     property var settings: null
     property var music: null
     property var agents: null
+    property var weather: null
 
     sourceComponent: {
         switch (widget) {
@@ -57,7 +59,7 @@ Loader {
     }
     Component {
         id: weatherWidget
-        WeatherView { settings: widgetView.settings }
+        WeatherView { weather: widgetView.weather; settings: widgetView.settings }
     }
     Component {
         id: linksWidget

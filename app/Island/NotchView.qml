@@ -2,6 +2,7 @@ import QtQuick
 import Nimbrel.Island
 import Nimbrel.Island.Looks
 import Nimbrel.Island.Placeholders
+import Nimbrel.Weather
 
 // The root of one screen's island: the island hangs top-centred in its larger window and
 // stacks, back to front, its background (with the header, the top-right cluster and the
@@ -20,6 +21,7 @@ Item {
     property var battery: null
     property var powerSource: null
     property var equalizer: null // EqualizerController
+    property var weather: null // WeatherController
 
     readonly property bool ready: view !== null && settings !== null
     // The outline's radii move with the island's size.
@@ -51,6 +53,9 @@ Item {
         Behavior on width { SpringMotion { curve: root.spring } }
         Behavior on height { SpringMotion { curve: root.spring } }
 
+        // Rain, snow and petals of a particle background land on the views inside.
+        RainSurfaceSpace.collide: root.settings !== null && root.settings.islandWantsParticles
+
         IslandBackground {
             id: background
 
@@ -66,6 +71,7 @@ Item {
             plainlyClosed: !root.ready || root.view.plainlyClosed
             musicTitle: root.music ? root.music.title : ""
             artworkColor: root.music ? root.music.artworkColor : "black"
+            weather: root.weather
         }
 
         CompactIsland {
@@ -75,6 +81,7 @@ Item {
             music: root.music
             island: root.island
             agents: root.agents
+            weather: root.weather
             islandSize: Qt.size(islandBox.width, islandBox.height)
         }
 
@@ -95,6 +102,7 @@ Item {
             welcome: root.welcome
             tray: root.tray
             equalizer: root.equalizer
+            weather: root.weather
             radius: root.radius
         }
 

@@ -19,6 +19,8 @@
 #include "app/Shell/SoundFile.h"
 #include "app/SystemControls/BatteryCenter.h"
 #include "app/WidgetSettings/WidgetPaneRegistry.h"
+#include "app/Weather/WeatherController.h"
+#include "app/Weather/WeatherServices.h"
 #include "platform/Http/HttpClient.h"
 #include "platform/Icons/QmlModules.h"
 #include "platform/IslandWindow/CompositorMonitor.h"
@@ -54,6 +56,7 @@ AppDelegate::~AppDelegate() {
     m_settingsWindow.reset();
     m_notch.reset();
     m_agents.reset();
+    m_weather.reset();
     m_music.reset();
     m_equalizer.reset();
     m_eqApps.reset();
@@ -91,8 +94,15 @@ void AppDelegate::startApp() {
     connect(m_music.get(), &MusicController::nowChanged, &m_events, &ShellEvents::changed);
     m_music->start();
 
-    // Bluetooth, weather, ticker, system monitor and system controls follow here as their
-    // subsystems arrive. The battery centre reads the low-power state from now on.
+    // Bluetooth follows here when it arrives. The weather refreshes every 15 minutes while
+    // some view needs it.
+    m_weather = std::make_unique<WeatherController>(
+        m_settings, Scheduler::main(),
+        std::make_unique<WeatherServices>(*m_http, WeatherEndpoints::fromEnvironment(),
+                                          Clock::system()));
+    m_weather->start();
+    // The ticker, system monitor and system controls follow here as their subsystems
+    // arrive. The battery centre reads the low-power state from now on.
     BatteryCenter::shared();
     // The aquarium and the clipboard history follow here as their subsystems arrive.
 
@@ -194,6 +204,7 @@ void AppDelegate::startApp() {
                 {QStringLiteral("battery"), QVariant::fromValue<QObject*>(BatteryCenter::shared())},
                 {QStringLiteral("powerSource"), QVariant::fromValue<QObject*>(m_power.get())},
                 {QStringLiteral("equalizer"), QVariant::fromValue<QObject*>(m_equalizer.get())},
+                {QStringLiteral("weather"), QVariant::fromValue<QObject*>(m_weather.get())},
             };
             return std::make_unique<NotchWindow>(notch, *m_engine, m_screens->space(), kIslandView,
                                                  extra);

@@ -36,6 +36,7 @@ class SystemSound;
 class TranscriptReader;
 class UserDefaults;
 class WidgetPaneRegistry;
+class WeatherController;
 
 // The application's one delegate: owns the long-lived controllers, starts the features in
 // a fixed order once the event loop is about to run, and stops what must be stopped at the
@@ -59,6 +60,7 @@ public:
     SettingsWindowController* settingsWindow() const { return m_settingsWindow.get(); }
     // Where features register their panes of the settings window's Widgets page.
     WidgetPaneRegistry* widgetPanes() const { return m_widgetPanes.get(); }
+    WeatherController* weather() const { return m_weather.get(); }
 
 private:
     void startApp();
@@ -74,6 +76,7 @@ private:
     GiftInbox m_gifts;
     std::unique_ptr<HttpClient> m_http;
     std::unique_ptr<MusicController> m_music;
+    std::unique_ptr<WeatherController> m_weather;
     std::unique_ptr<PipeWireTap> m_eqTap;
     std::unique_ptr<PipeWireAppAudio> m_eqApps;
     std::unique_ptr<EqualizerController> m_equalizer;

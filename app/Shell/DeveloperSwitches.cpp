@@ -1,6 +1,9 @@
 #include "app/Shell/DeveloperSwitches.h"
 
 #include "app/Equalizer/Views/EqContactSheet.h"
+#include "app/Weather/Views/WeatherContactSheet.h"
+
+#include <QCoreApplication>
 
 #include <cstring>
 
@@ -9,16 +12,25 @@ namespace nimbrel {
 std::vector<DeveloperSwitch> developerSwitches() {
     // Each entry gets its operation from the part it renders as that part is built.
     return {
-        {QStringLiteral("--contact-sheet"), {}}, {QStringLiteral("--eq-sheet"), [] { return EqContactSheet::render(); }},
-        {QStringLiteral("--qc-sheet"), {}},      {QStringLiteral("--ddc-probe"), {}},
-        {QStringLiteral("--grid-sheet"), {}},    {QStringLiteral("--island-match"), {}},
+        {QStringLiteral("--contact-sheet"),
+         [] {
+             return WeatherContactSheet::run(QCoreApplication::arguments().mid(1));
+         }},
+        {QStringLiteral("--eq-sheet"),
+         [] {
+             return EqContactSheet::render();
+         }},
+        {QStringLiteral("--qc-sheet"), {}},
+        {QStringLiteral("--ddc-probe"), {}},
+        {QStringLiteral("--grid-sheet"), {}},
+        {QStringLiteral("--island-match"), {}},
         {QStringLiteral("--grid-sizes"), {}},
     };
 }
 
 void prepareDeveloperSwitchEnvironment(int argc, char** argv) {
     // The switches that draw a picture at twice the scale.
-    static const char* const pictures[] = {"--eq-sheet"};
+    static const char* const pictures[] = {"--contact-sheet", "--eq-sheet"};
     bool drawing = false;
     for (int i = 1; i < argc && !drawing; ++i)
         for (const char* name : pictures)

@@ -22,6 +22,18 @@ struct Config {
     // The video service's thumbnail server and short-link host (artwork of video tracks).
     static constexpr const char* kVideoThumbnailBase = "https://i.ytimg.com";
     static constexpr const char* kVideoShortLinkHost = "youtu.be";
+
+    // The weather: geocoding, forecast and air quality of the first forecast service, the
+    // fallback forecast service, and the two IP location services tried in this order.
+    static constexpr const char* kWeatherGeocodingBase = "https://geocoding-api.open-meteo.com";
+    static constexpr const char* kWeatherForecastBase = "https://api.open-meteo.com";
+    static constexpr const char* kWeatherAirQualityBase = "https://air-quality-api.open-meteo.com";
+    static constexpr const char* kWeatherMetNorwayBase = "https://api.met.no";
+    static constexpr const char* kWeatherIpLocationBase = "https://ipwho.is";
+    static constexpr const char* kWeatherIpLocationFallbackBase = "https://ipapi.co";
+    // Sent to the fallback forecast service after our name, as its terms ask: whoever
+    // ships a build puts a way to reach them here.
+    static constexpr const char* kWeatherMetNorwayContact = "nimbrel@example.invalid";
 };
 
 } // namespace nimbrel

@@ -50,7 +50,7 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         {"bgpicker", 36, "bgpicker.title", "videobg.flowers"},
         {"translate", 15, "translate.inputPlaceholder", "translate.langTh"},
         {"layout", 17, "layout.modeRow", "layout.openApp"},
-        {"characters", 18, "characters.rain.boy", "characters.winter.kid11"},
+        {"characters", 20, "characters.rain.boy", "characters.winter.kid11"},
         {"settingsModel", 0, "", ""},
         {"mediaui", 17, "mediaui.lyricsPanel", "mediaui.axStale"},
         {"notchui", 19, "notchui.trayEmpty", "notchui.settingsWindowTitle"},
@@ -96,8 +96,8 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         }
         total += group.entries.size();
     }
-    EXPECT_EQ(total, 1245);
-    EXPECT_EQ(L10n::table().size(), 1245);
+    EXPECT_EQ(total, 1247);
+    EXPECT_EQ(L10n::table().size(), 1247);
 }
 
 TEST(BundledTexts, IslandScenesOfTheCatalogueStandInItsOrder) {

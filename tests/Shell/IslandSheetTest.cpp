@@ -14,6 +14,9 @@
 #include "app/FileTray/FileTray.h"
 #include "app/Island/IslandSprings.h"
 #include "app/Shell/NotchViewModel.h"
+#include "app/Weather/Views/ClockItems.h"
+#include "app/Weather/Views/SkySceneItem.h"
+#include "app/Weather/WeatherController.h"
 #include "tests/Island/Looks/FakeMusic.h"
 #include "tests/support/PngWriter.h"
 #include "tests/support/QmlLoadTest.h"
@@ -111,7 +114,8 @@ struct IslandWorld {
                                     [this](const QList<QUrl>& urls) { tray.add(urls); },
                                     [this] {
                                         return tray.draggingOut();
-                                    }}) {
+                                    }}),
+          weather(*settings, scheduler) {
         services.musicTitle = [this] {
             return musicTitle;
         };
@@ -124,6 +128,8 @@ struct IslandWorld {
         services.welcomeActive = [this] {
             return welcomeActive;
         };
+        // The weather the island shows, as a render sets it.
+        weather.setNow(WeatherNow{21, 63, true, QStringLiteral("Huế"), 23, 88, 12, 42});
     }
 
     // A track plays; the shell hears of it and the islands look again.
@@ -179,6 +185,7 @@ struct IslandWorld {
     bool welcomeActive = false;
     ScreenNotch notch;
     NotchViewModel view;
+    WeatherController weather;
 };
 
 // What the sheet expects of a state's frame.
@@ -196,6 +203,9 @@ struct SheetState {
     bool pointerOver; // the tab header belongs to the hovered island only
     std::function<void(IslandWorld&)> enter;
     bool pageDots = false; // the nook is paged: its dots show below the pages
+    // A sky background instead of the black body: the checks that find the island by its
+    // black against the desktop do not apply.
+    bool skyBody = false;
 };
 
 const std::vector<SheetState>& sheetStates() {
@@ -314,6 +324,25 @@ const std::vector<SheetState>& sheetStates() {
              w.settings->setIslandBackground(IslandBackground::led);
              w.hover();
          }},
+        {"weather background, raining, with the character", Drawn::open, "nook", true,
+         [](IslandWorld& w) {
+             w.settings->setIslandBackground(IslandBackground::weather);
+             w.hover();
+         },
+         false, true},
+        {"weather background, closed", Drawn::compact, "slots", false,
+         [](IslandWorld& w) {
+             w.settings->setIslandBackground(IslandBackground::weather);
+             w.settings->setCompactSlotRight(CompactSlot::weather);
+         },
+         false, true},
+        {"winter background with the child", Drawn::open, "nook", true,
+         [](IslandWorld& w) {
+             w.settings->setIslandBackground(IslandBackground::season);
+             w.settings->setSeasonType(SeasonType::winter);
+             w.hover();
+         },
+         false, true},
         {"icon mode header", Drawn::open, "nook", true,
          [](IslandWorld& w) {
              w.settings->setToolTabIconMode(true);
@@ -407,6 +436,14 @@ protected:
     IslandSheet() {
         window.setColor(kBackdrop);
         window.setFlags(Qt::FramelessWindowHint);
+        // The skies and clocks stand still at the test clock's time, so the views come to
+        // rest and agree with the status corner.
+        SkySceneItem::setFrameSource(&clock, &scheduler);
+        ClockTime::setTimeSource(&clock, &scheduler);
+    }
+    ~IslandSheet() override {
+        SkySceneItem::setFrameSource(nullptr, nullptr);
+        ClockTime::setTimeSource(nullptr, nullptr);
     }
 
     // The same settle time for every state: the longest of the island's springs, and a
@@ -438,7 +475,8 @@ TEST_F(IslandSheet, EveryStateDrawsItsIslandOnTheSheet) {
                         {"settings", QVariant::fromValue<QObject*>(world.settings.get())},
                         {"music", QVariant::fromValue<QObject*>(&world.music)},
                         {"agents", QVariant::fromValue<QObject*>(&world.agents)},
-                        {"tray", QVariant::fromValue<QObject*>(&world.tray)}}));
+                        {"tray", QVariant::fromValue<QObject*>(&world.tray)},
+                        {"weather", QVariant::fromValue<QObject*>(&world.weather)}}));
         ASSERT_TRUE(root) << qml.warnings().join('\n').toStdString();
         root->setParentItem(window.contentItem());
 
@@ -471,7 +509,7 @@ TEST_F(IslandSheet, EveryStateDrawsItsIslandOnTheSheet) {
         if (state.drawn == Drawn::nothing) {
             EXPECT_EQ(countDifferingPixels(frame, crop, kBackdrop, 8), 0)
                 << "an idle island draws nothing";
-        } else {
+        } else if (!state.skyBody) {
             // The island is drawn to its walls and bottom: the springs have settled on the
             // state's size. The ears flare past the walls at the top only.
             const double walls = size.width() - 2 * world.view.topRadius();
@@ -505,9 +543,11 @@ TEST_F(IslandSheet, EveryStateDrawsItsIslandOnTheSheet) {
             }
             const QRect bottomBand = devicePixels(
                 QRectF(islandPoints.center().x() - 40, size.height() - 12, 80, 8), dpr);
-            EXPECT_GE(countWhere(frame, bottomBand, nearBlack),
-                      bottomBand.width() * bottomBand.height() * 9 / 10)
-                << "black island at the centre of the bottom band";
+            if (!state.skyBody) {
+                EXPECT_GE(countWhere(frame, bottomBand, nearBlack),
+                          bottomBand.width() * bottomBand.height() * 9 / 10)
+                    << "black island at the centre of the bottom band";
+            }
 
             QQuickItem* header = findByType(*root, "TabHeader");
             ASSERT_TRUE(header);

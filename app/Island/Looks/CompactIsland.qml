@@ -6,6 +6,7 @@ import Nimbrel.Island.Looks
 import Nimbrel.Agent
 import Nimbrel.Island.Placeholders
 import Nimbrel.Music.Visuals
+import Nimbrel.Weather
 
 // What the closed island shows beside the notch, framed to this item (the island's size):
 // the charge view, the music row (artwork, visualiser, progress line), the two compact
@@ -33,7 +34,8 @@ Item {
     property bool chargeFull: island ? island.chargeFull : false
     property bool chargeUnplugged: island ? island.chargeUnplugged : false
     property var agentMonitor: agents
-    // Models of the slot views that need one; none exist yet.
+    // Models of the slot views that need one: the weather controller; the others do not
+    // exist yet.
     property var weather: null
     property var ticker: null
     property var systemMonitor: null

@@ -1,6 +1,7 @@
 import QtQuick
 import Nimbrel.Island.Looks
 import Nimbrel.Island.Placeholders
+import Nimbrel.Weather
 
 // The island's background, framed to this item (the island's size): its two shadows, the
 // body painted as `kind` says and, for neon and led, the glow rim or, for liquid glass, the
@@ -21,9 +22,11 @@ Item {
     property real leftRing: 0
     property real rightRing: 0
     property bool open: false
-    // Animated skies and the scene video: for the weather, season and video kinds, which
-    // paint as solid until their models exist.
+    // The animated skies of the weather and season kinds, and the scene video (which paints
+    // as solid until its model exists).
     property bool fx: false
+    // The weather controller the weather background paints.
+    property var weather: null
     property bool playing: false
     property color artworkColor: "black"
     property string musicTitle
@@ -44,6 +47,8 @@ Item {
         musicTitle: root.musicTitle
         artworkColor: root.artworkColor
         open: root.open
+        weather: root.weather
+        fx: root.fx
     }
 
     component Shadow: IslandShadow {
@@ -102,6 +107,15 @@ Item {
             rim: IslandSurface.NoRim
         }
 
+        // The weather or season scene: its gradient, the character and the sky, clipped to
+        // the outline.
+        Loader {
+            objectName: "scene"
+            anchors.fill: parent
+            active: look.scene !== 0
+            sourceComponent: look.scene === 1 ? weatherScene : seasonScene
+        }
+
         GlowRim {
             anchors.fill: parent
             visible: look.rim === IslandSurface.Glow
@@ -137,6 +151,46 @@ Item {
                 heightFadeLo: root.settings.collapsedHeight + 45
                 heightFadeHi: root.settings.collapsedHeight + 90
             }
+        }
+    }
+
+    Component {
+        id: weatherScene
+        WeatherScene {
+            code: look.wxCode
+            isDay: look.wxDay
+            characterShown: look.characterShown
+            character: look.character
+            animated: look.sceneAnimated
+            frameInterval: look.sceneFrameInterval
+            running: !root.plainlyClosed
+            collides: true
+            opacity: root.settings ? root.settings.opacity : 1
+            outline: true
+            topRadius: root.topRadius
+            bottomRadius: root.bottomRadius
+            ringInset: root.ringInset
+            leftRing: root.leftRing
+            rightRing: root.rightRing
+        }
+    }
+    Component {
+        id: seasonScene
+        SeasonScene {
+            season: look.season
+            characterShown: look.characterShown
+            character: look.character
+            animated: look.sceneAnimated
+            frameInterval: look.sceneFrameInterval
+            running: !root.plainlyClosed
+            collides: true
+            opacity: root.settings ? root.settings.opacity : 1
+            outline: true
+            topRadius: root.topRadius
+            bottomRadius: root.bottomRadius
+            ringInset: root.ringInset
+            leftRing: root.leftRing
+            rightRing: root.rightRing
         }
     }
 

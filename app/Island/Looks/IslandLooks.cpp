@@ -1,6 +1,7 @@
 #include "app/Island/Looks/IslandLooks.h"
 
 #include "app/Settings/Settings.h"
+#include "app/Weather/WeatherData.h"
 
 #include <algorithm>
 
@@ -70,12 +71,37 @@ BackgroundLook backgroundLook(const Settings& settings, IslandBackground kind,
         look.fill = {glassMaterialColor()};
         look.rim = Rim::glass;
         break;
-    case IslandBackground::solid:
     case IslandBackground::weather:
     case IslandBackground::season:
+        look.fill = {};
+        break;
+    case IslandBackground::solid:
     case IslandBackground::video:
         look.fill = {withAlpha(fillColor, o)};
         break;
+    }
+    return look;
+}
+
+SceneLook sceneLook(const Settings& settings, IslandBackground kind,
+                    const std::optional<WeatherReading>& weather, const QTime& localTime, bool open,
+                    bool fx) {
+    SceneLook look;
+    look.frameIntervalMs = open ? kOpenSceneFrameMs : kClosedSceneFrameMs;
+    if (kind == IslandBackground::weather) {
+        look.kind = SceneKind::weather;
+        look.code = wxCode(settings, weather);
+        look.isDay = wxDay(settings, weather, localTime);
+        look.characterShown =
+            open && WeatherCode::isRain(look.code) && settings.islandCharacterOn();
+        look.character = int(settings.rainCharacter());
+        look.animated = fx && settings.weatherAnimated();
+    } else if (kind == IslandBackground::season) {
+        look.kind = SceneKind::season;
+        look.season = settings.resolvedSeason();
+        look.characterShown = look.season == Season::winter && settings.winterCharacterOn() && open;
+        look.character = int(settings.winterCharacter());
+        look.animated = fx;
     }
     return look;
 }

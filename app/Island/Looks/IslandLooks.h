@@ -2,6 +2,7 @@
 
 #include "app/Island/NotchShape.h"
 #include "app/Settings/SettingsValues.h"
+#include "app/Weather/WeatherValues.h"
 
 #include <QColor>
 #include <QList>
@@ -25,8 +26,7 @@ namespace IslandLooks {
 
 // ---- background -------------------------------------------------------------------------
 
-// The weather the background would paint; there is no weather model yet, so callers pass
-// nothing and the fall-backs below apply.
+// The current weather as far as the background paints it; none while there is no data.
 struct WeatherReading {
     int code = 3;
     bool isDay = true;
@@ -73,9 +73,38 @@ inline constexpr double kGlowFillFloor = 0.82;
 QColor glassMaterialColor();
 
 // The look of background `kind` with the settings' colours and opacity and the artwork
-// tint. Weather, season and video need models that do not exist yet and paint as solid.
+// tint. The weather and season bodies are left unfilled: their scene paints the gradient
+// (sceneLook). The video background needs a model that does not exist yet and paints as
+// solid.
 BackgroundLook backgroundLook(const Settings& settings, IslandBackground kind,
                               const std::optional<QColor>& tint);
+
+// What the weather and season backgrounds paint over the island: the gradient of the
+// weather or the season, the character (only on the open island, in the rain or in
+// winter, when switched on), and the animated sky.
+enum class SceneKind { none, weather, season };
+inline constexpr int kOpenSceneFrameMs = 33;
+inline constexpr int kClosedSceneFrameMs = 66;
+struct SceneLook {
+    SceneKind kind = SceneKind::none;
+    int code = 3;
+    bool isDay = true;
+    Season season = Season::spring;
+    bool characterShown = false;
+    // The case index of the rain or winter character.
+    int character = 0;
+    // The sky is drawn (the island's effects are on, and for the weather the animation).
+    bool animated = false;
+    // Milliseconds between the sky's frames: 30 a second on the open island; on the closed
+    // one, a thin strip where a drop crosses in a few frames anyway, half as many, because
+    // every frame redraws the whole island window.
+    int frameIntervalMs = kOpenSceneFrameMs;
+
+    friend bool operator==(const SceneLook&, const SceneLook&) = default;
+};
+SceneLook sceneLook(const Settings& settings, IslandBackground kind,
+                    const std::optional<WeatherReading>& weather, const QTime& localTime, bool open,
+                    bool fx);
 
 struct Shadow {
     QColor color;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Island/ImageBlur.h"
 #include "app/Island/Looks/IslandLooks.h"
 #include "app/Island/NotchShape.h"
 
@@ -24,13 +25,9 @@ namespace nimbrel {
 // the whole effect here, because nothing but the desktop lies under an island.
 namespace IslandPainter {
 
-// Reading of a "radius" of blur or shadow as a Gaussian: its standard deviation is half
-// the radius (as in CSS).
-double sigmaForRadius(double radius);
-
-// Blurs a premultiplied image in place with three box passes (close to a Gaussian of
-// standard deviation `sigma` pixels). Edges count as transparent.
-void blur(QImage& image, double sigma);
+// The blur of every layer here (ImageBlur.h).
+using ImageBlur::blur;
+using ImageBlur::sigmaForRadius;
 
 // The part of `area` (logical units) that an offscreen layer drawn with `painter` needs:
 // what the painter's device shows, grown by `reach` so that a blur near the edges still

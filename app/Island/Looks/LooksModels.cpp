@@ -1,6 +1,8 @@
 #include "app/Island/Looks/LooksModels.h"
 
 #include "app/Settings/Settings.h"
+#include "app/Weather/WeatherController.h"
+#include "platform/Time/Clock.h"
 
 namespace nimbrel {
 
@@ -49,11 +51,61 @@ void BackgroundLookModel::setArtworkColor(const QColor& color) {
 void BackgroundLookModel::setOpen(bool open) {
     assign(m_open, open);
 }
+void BackgroundLookModel::setFx(bool fx) {
+    assign(m_fx, fx);
+}
+
+void BackgroundLookModel::setWeather(QObject* weather) {
+    if (weather == m_weather)
+        return;
+    disconnect(m_weatherConnection);
+    m_weather = weather;
+    if (auto* controller = qobject_cast<WeatherController*>(weather))
+        m_weatherConnection =
+            connect(controller, &WeatherController::nowChanged, this, [this] { recompute(); });
+    emit inputsChanged();
+    recompute();
+}
+
+namespace {
+
+std::optional<IslandLooks::WeatherReading> readingOf(QObject* weather) {
+    const auto* controller = qobject_cast<const WeatherController*>(weather);
+    if (!controller || !controller->now())
+        return std::nullopt;
+    return IslandLooks::WeatherReading{controller->now()->code, controller->now()->isDay};
+}
+
+QDateTime localNow(const Settings& settings) {
+    const Clock* clock = settings.environment().clock;
+    return (clock ? *clock : Clock::system()).now().toTimeZone(settings.environment().timeZone);
+}
+
+} // namespace
+
+void BackgroundLookModel::scheduleDayBoundary(const Settings& settings) {
+    const QDateTime now = localNow(settings);
+    const QTime t = now.time();
+    const QDateTime next = t.hour() < 6 ? QDateTime(now.date(), QTime(6, 0), now.timeZone())
+                           : t.hour() < 18
+                               ? QDateTime(now.date(), QTime(18, 0), now.timeZone())
+                               : QDateTime(now.date().addDays(1), QTime(6, 0), now.timeZone());
+    Scheduler* scheduler = settings.environment().scheduler;
+    if (!scheduler)
+        scheduler = &Scheduler::main();
+    const qint64 wait = std::max<qint64>(now.msecsTo(next), 1000);
+    m_dayBoundary =
+        ScopedTask(*scheduler, scheduler->after(std::chrono::milliseconds(wait), [this] {
+            m_dayBoundary = ScopedTask();
+            recompute();
+        }));
+}
 
 void BackgroundLookModel::recompute() {
     const Settings* s = settings();
     IslandLooks::BackgroundLook look;
     look.fill = {QColor(Qt::black)};
+    IslandLooks::SceneLook scene;
     std::array<IslandLooks::Shadow, 2> shadows = IslandLooks::islandShadows(1, m_open);
     if (s) {
         const bool known =
@@ -62,11 +114,20 @@ void BackgroundLookModel::recompute() {
         look = IslandLooks::backgroundLook(*s, kind,
                                            IslandLooks::artworkTint(m_musicTitle, m_artworkColor));
         shadows = IslandLooks::islandShadows(s->opacity(), m_open);
+        const std::optional<IslandLooks::WeatherReading> reading = readingOf(m_weather);
+        scene = IslandLooks::sceneLook(*s, kind, reading, localNow(*s).time(), m_open, m_fx);
+        if (scene.kind == IslandLooks::SceneKind::weather && !reading && !s->weatherTestMode()) {
+            if (!m_dayBoundary.isPending())
+                scheduleDayBoundary(*s);
+        } else {
+            m_dayBoundary.cancel();
+        }
     }
-    if (look == m_look && shadows == m_shadows)
+    if (look == m_look && shadows == m_shadows && scene == m_scene)
         return;
     m_look = look;
     m_shadows = shadows;
+    m_scene = scene;
     emit lookChanged();
 }
 

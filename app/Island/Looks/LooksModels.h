@@ -2,6 +2,7 @@
 
 #include "app/Island/Looks/IslandLooks.h"
 #include "app/Settings/Settings.h"
+#include "platform/Time/Scheduler.h"
 
 #include <QColor>
 #include <QObject>
@@ -38,8 +39,9 @@ private:
 };
 
 // What IslandBackground.qml paints: the look of background `kind` (-1, the default,
-// follows the settings), with the artwork tint of the current track, and the two shadows
-// for `open`.
+// follows the settings), with the artwork tint of the current track, the two shadows for
+// `open`, and for the weather and season backgrounds their scene (with the weather of
+// `weather`, a WeatherController, and the island's effects `fx`).
 class BackgroundLookModel : public SettingsFollower {
     Q_OBJECT
     QML_NAMED_ELEMENT(BackgroundLook)
@@ -47,6 +49,18 @@ class BackgroundLookModel : public SettingsFollower {
     Q_PROPERTY(QString musicTitle READ musicTitle WRITE setMusicTitle NOTIFY inputsChanged)
     Q_PROPERTY(QColor artworkColor READ artworkColor WRITE setArtworkColor NOTIFY inputsChanged)
     Q_PROPERTY(bool open READ open WRITE setOpen NOTIFY inputsChanged)
+    Q_PROPERTY(QObject* weather READ weatherObject WRITE setWeather NOTIFY inputsChanged)
+    Q_PROPERTY(bool fx READ fx WRITE setFx NOTIFY inputsChanged)
+
+    // The scene: SceneKind (0 none, 1 weather, 2 season) and what it shows.
+    Q_PROPERTY(int scene READ scene NOTIFY lookChanged)
+    Q_PROPERTY(int wxCode READ wxCode NOTIFY lookChanged)
+    Q_PROPERTY(bool wxDay READ wxDay NOTIFY lookChanged)
+    Q_PROPERTY(int season READ season NOTIFY lookChanged)
+    Q_PROPERTY(bool characterShown READ characterShown NOTIFY lookChanged)
+    Q_PROPERTY(int character READ character NOTIFY lookChanged)
+    Q_PROPERTY(bool sceneAnimated READ sceneAnimated NOTIFY lookChanged)
+    Q_PROPERTY(int sceneFrameInterval READ sceneFrameInterval NOTIFY lookChanged)
 
     Q_PROPERTY(QVariantList fillColors READ fillColors NOTIFY lookChanged)
     Q_PROPERTY(bool hairline READ hairline NOTIFY lookChanged)
@@ -67,8 +81,21 @@ public:
     void setArtworkColor(const QColor& color);
     bool open() const { return m_open; }
     void setOpen(bool open);
+    QObject* weatherObject() const { return m_weather.data(); }
+    void setWeather(QObject* weather);
+    bool fx() const { return m_fx; }
+    void setFx(bool fx);
 
     const IslandLooks::BackgroundLook& look() const { return m_look; }
+    const IslandLooks::SceneLook& sceneLook() const { return m_scene; }
+    int scene() const { return int(m_scene.kind); }
+    int wxCode() const { return m_scene.code; }
+    bool wxDay() const { return m_scene.isDay; }
+    int season() const { return int(m_scene.season); }
+    bool characterShown() const { return m_scene.characterShown; }
+    int character() const { return m_scene.character; }
+    bool sceneAnimated() const { return m_scene.animated; }
+    int sceneFrameInterval() const { return m_scene.frameIntervalMs; }
     QVariantList fillColors() const;
     bool hairline() const { return m_look.hairline; }
     int rim() const { return int(m_look.rim); }
@@ -86,12 +113,21 @@ protected:
 private:
     template <typename T> void assign(T& field, const T& value);
 
+    // The day or night without weather data follows the local clock: look again when it
+    // passes 06:00 or 18:00.
+    void scheduleDayBoundary(const Settings& settings);
+
     int m_kind = -1;
     QString m_musicTitle;
     QColor m_artworkColor = Qt::black;
     bool m_open = false;
+    QPointer<QObject> m_weather;
+    QMetaObject::Connection m_weatherConnection;
+    bool m_fx = false;
     IslandLooks::BackgroundLook m_look;
+    IslandLooks::SceneLook m_scene;
     std::array<IslandLooks::Shadow, 2> m_shadows;
+    ScopedTask m_dayBoundary;
 };
 
 // The numbers and choices of the compact pieces for CompactIsland.qml and

@@ -21,6 +21,7 @@
 Q_IMPORT_QML_PLUGIN(NimbrelIslandPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelIslandLooksPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelIslandPlaceholdersPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelWeatherPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelAgentPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelMusicVisualsPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelPlatformPlugin)
@@ -215,8 +216,18 @@ INSTANTIATE_TEST_SUITE_P(
         KindView{"Led", IslandBackground::led, nullptr, QColor(Qt::black), 3, KindView::glow},
         KindView{"LiquidGlass", IslandBackground::liquidGlass, nullptr,
                  over(IslandLooks::glassMaterialColor(), shadowed(1)), 3, KindView::line},
-        KindView{"Weather", IslandBackground::weather, nullptr, QColor(Qt::black)},
-        KindView{"Season", IslandBackground::season, nullptr, QColor(Qt::black)},
+        // The scenes' gradients, at mid-height: the clear day's middle colour, and halfway
+        // between summer's two.
+        KindView{"WeatherClearDay", IslandBackground::weather,
+                 [](Settings& s) {
+                     s.setWeatherTestMode(true);
+                     s.setWeatherTestCode(0);
+                     s.setWeatherTestDay(true);
+                 },
+                 QColor(90, 168, 230), 4},
+        KindView{"SeasonSummer", IslandBackground::season,
+                 [](Settings& s) { s.setSeasonType(SeasonType::summer); },
+                 QColor::fromRgbF(0.34f, 0.705f, 0.945f), 4},
         KindView{"Video", IslandBackground::video, nullptr, QColor(Qt::black)}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -276,9 +287,14 @@ TEST_F(BackgroundView, WritesASheetOfEveryKindAt2x) {
         const QImage image = IslandPainter::render(shape, island, margin, dpr, look,
                                                    IslandLooks::islandShadows(0.9, false));
         ASSERT_EQ(image.size(), (QSizeF(300, 130) * dpr).toSize());
-        // The body is drawn at the device resolution: its centre is the fill.
+        const bool scene =
+            kinds[i] == IslandBackground::weather || kinds[i] == IslandBackground::season;
+        // The body is drawn at the device resolution: its centre is the fill. The weather
+        // and season bodies are their scenes' (drawn by the weather views' own tests).
         const QColor centre = image.pixelColor(image.width() / 2, image.height() / 2);
-        EXPECT_GT(centre.alpha(), 150) << kindName(kinds[i]);
+        if (!scene) {
+            EXPECT_GT(centre.alpha(), 150) << kindName(kinds[i]);
+        }
         painter.drawImage(at, image);
         painter.setPen(Qt::white);
         painter.drawText(at + QPointF(margin, tile.height() - 8),

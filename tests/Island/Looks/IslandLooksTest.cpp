@@ -71,6 +71,53 @@ TEST_F(WeatherFallbacks, DayFollowsTheLocalHourWithoutWeather) {
     EXPECT_TRUE(wxDay(*settings, std::nullopt, QTime(23, 0)));
 }
 
+// The weather and season scenes: the character only on the open island, in the rain or in
+// winter, when switched on; the sky only with the island's effects (and, for the weather,
+// its animation switch).
+TEST_F(WeatherFallbacks, ScenesShowTheirCharacterAndSkyOnlyWhenDue) {
+    const WeatherReading drizzle{51, true};
+    const QTime noon(12, 0);
+    SceneLook look = sceneLook(*settings, IslandBackground::weather, drizzle, noon, false, true);
+    EXPECT_EQ(look.kind, SceneKind::weather);
+    EXPECT_EQ(look.code, 51);
+    EXPECT_FALSE(look.characterShown) << "closed";
+    EXPECT_TRUE(look.animated);
+    EXPECT_EQ(look.frameIntervalMs, kClosedSceneFrameMs) << "half the frames on the closed strip";
+    look = sceneLook(*settings, IslandBackground::weather, drizzle, noon, true, true);
+    EXPECT_TRUE(look.characterShown);
+    EXPECT_EQ(look.character, int(RainCharacter::boy));
+    EXPECT_EQ(look.frameIntervalMs, 33) << "30 frames a second on the open island";
+    settings->setIslandCharacterOn(false);
+    EXPECT_FALSE(
+        sceneLook(*settings, IslandBackground::weather, drizzle, noon, true, true).characterShown);
+    settings->setIslandCharacterOn(true);
+    EXPECT_FALSE(
+        sceneLook(*settings, IslandBackground::weather, WeatherReading{73, true}, noon, true, true)
+            .characterShown)
+        << "snow is not rain";
+    EXPECT_FALSE(
+        sceneLook(*settings, IslandBackground::weather, drizzle, noon, true, false).animated)
+        << "no effects: no sky";
+    settings->setWeatherAnimated(false);
+    EXPECT_FALSE(
+        sceneLook(*settings, IslandBackground::weather, drizzle, noon, true, true).animated);
+
+    settings->setSeasonType(SeasonType::summer);
+    settings->setWeatherAnimated(false);
+    look = sceneLook(*settings, IslandBackground::season, std::nullopt, noon, true, true);
+    EXPECT_EQ(look.kind, SceneKind::season);
+    EXPECT_EQ(look.season, Season::summer);
+    EXPECT_FALSE(look.characterShown) << "only in winter";
+    EXPECT_TRUE(look.animated) << "the season sky knows no animation switch";
+    settings->setSeasonType(SeasonType::winter);
+    settings->setWinterCharacter(WinterCharacter::kid5);
+    look = sceneLook(*settings, IslandBackground::season, std::nullopt, noon, true, true);
+    EXPECT_TRUE(look.characterShown);
+    EXPECT_EQ(look.character, int(WinterCharacter::kid5));
+    EXPECT_EQ(sceneLook(*settings, IslandBackground::solid, drizzle, noon, true, true).kind,
+              SceneKind::none);
+}
+
 struct LookCase {
     const char* name;
     IslandBackground kind;
@@ -167,10 +214,11 @@ INSTANTIATE_TEST_SUITE_P(
                  std::nullopt, glowing(Qt::black, {kPicked, Settings::shade(kPicked)}, false)},
         LookCase{"GlassIsTheMaterialWithoutOpacity", IslandBackground::liquidGlass, opacity(0.4),
                  std::nullopt, glass()},
-        LookCase{"WeatherPaintsSolidForNow", IslandBackground::weather, opacity(0.7), std::nullopt,
-                 body({rgba(0, 0, 0, 0.7)})},
-        LookCase{"SeasonPaintsSolidForNow", IslandBackground::season, customColor(1), std::nullopt,
-                 body({kPicked})},
+        // Their scenes paint the gradient over an unfilled body.
+        LookCase{"WeatherLeavesTheBodyToItsScene", IslandBackground::weather, opacity(0.7),
+                 std::nullopt, body({})},
+        LookCase{"SeasonLeavesTheBodyToItsScene", IslandBackground::season, customColor(1),
+                 std::nullopt, body({})},
         LookCase{"VideoPaintsSolidForNow", IslandBackground::video, opacity(1), std::nullopt,
                  body({QColor(Qt::black)})}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -1,6 +1,7 @@
 // The view-models of the looks follow their Settings and inputs, and stay quiet when
 // nothing they show changed.
 #include "app/Island/Looks/LooksModels.h"
+#include "app/Weather/WeatherController.h"
 #include "tests/Island/Looks/LooksFixture.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,26 @@ TEST_F(BackgroundLookModelTest, ShadowsFollowOpenAndOpacity) {
     EXPECT_EQ(wide.value("radius").toDouble(), 18);
     EXPECT_EQ(wide.value("y").toDouble(), 9);
     EXPECT_NEAR(wide.value("color").value<QColor>().alphaF(), 0.15, 1e-3);
+}
+
+// Without weather data the weather background is day from 06:00 to 17:59 of the user's
+// clock, and turns at 18:00 without any other change to wake it; data from the weather
+// controller wins.
+TEST_F(BackgroundLookModelTest, WeatherDayTurnsAtSixInTheEveningWithoutData) {
+    clock.setWall(QDateTime(QDate(2026, 3, 10), QTime(10, 30), QTimeZone::utc())); // 17:30 here
+    settings->setIslandBackground(IslandBackground::weather);
+    model.setSettings(settings.get());
+    EXPECT_EQ(model.scene(), int(IslandLooks::SceneKind::weather));
+    EXPECT_EQ(model.wxCode(), 3);
+    EXPECT_TRUE(model.wxDay());
+    scheduler.advance(std::chrono::minutes(30));
+    EXPECT_FALSE(model.wxDay());
+
+    WeatherController weather(*settings, scheduler);
+    weather.setNow(WeatherNow{20, 61, true, QString(), 20, 50, 3, std::nullopt});
+    model.setWeather(&weather);
+    EXPECT_EQ(model.wxCode(), 61);
+    EXPECT_TRUE(model.wxDay());
 }
 
 TEST_F(BackgroundLookModelTest, AnnouncesOnlyRealChanges) {

@@ -45,7 +45,7 @@ Item {
         height: 80
         pages: [["clock"], ["clock", "weather"], ["music"]]
         widgetDelegate: Component {
-            ClockView {
+            PlaceholderBox {
                 required property var modelData
                 objectName: "widget"
                 label: modelData.widget + (modelData.compact ? " compact" : "")

@@ -1,9 +1,0 @@
-import QtQuick
-
-// Stands in for the weather and clock view of this name until that subsystem is built: a plain
-// labelled box taking the same inputs.
-PlaceholderBox {
-    label: "ClockView"
-    property var settings
-    property var music
-}

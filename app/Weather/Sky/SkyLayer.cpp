@@ -1,0 +1,60 @@
+#include "app/Weather/Sky/SkyLayer.h"
+
+#include "app/Island/ImageBlur.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nimbrel {
+
+QImage& SkyScratch::clearImage(int slot, QSize size) {
+    QImage& image = m_images[std::size_t(std::clamp(slot, 0, kSlots - 1))];
+    if (image.size() != size || image.format() != QImage::Format_ARGB32_Premultiplied)
+        image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+SkyLayer::SkyLayer(QPainter& canvas, QSizeF area, double pixelsPerPoint, SkyScratch* scratch,
+                   int slot)
+    : m_canvas(canvas), m_area(area) {
+    const QTransform t = canvas.deviceTransform();
+    double deviceScale = std::hypot(t.m11(), t.m12());
+    if (!(deviceScale > 0))
+        deviceScale = 1;
+    m_scale = std::min(deviceScale, pixelsPerPoint);
+    const QSize pixels(std::clamp(int(std::ceil(area.width() * m_scale)), 1, kMaxSide),
+                       std::clamp(int(std::ceil(area.height() * m_scale)), 1, kMaxSide));
+    if (scratch) {
+        m_image = &scratch->clearImage(slot, pixels);
+    } else {
+        m_owned.emplace(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_owned->fill(Qt::transparent);
+        m_image = &*m_owned;
+    }
+    m_painter.begin(m_image);
+    m_painter.setRenderHint(QPainter::Antialiasing);
+    m_painter.scale(double(pixels.width()) / std::max(area.width(), 1e-6),
+                    double(pixels.height()) / std::max(area.height(), 1e-6));
+}
+
+SkyLayer::~SkyLayer() {
+    if (!m_done)
+        composite(0);
+}
+
+void SkyLayer::composite(double blurRadius, QPainter::CompositionMode mode) {
+    if (m_done)
+        return;
+    m_done = true;
+    m_painter.end();
+    if (blurRadius > 0)
+        ImageBlur::blur(*m_image, ImageBlur::sigmaForRadius(blurRadius) * m_scale);
+    m_canvas.save();
+    m_canvas.setCompositionMode(mode);
+    m_canvas.setRenderHint(QPainter::SmoothPixmapTransform);
+    m_canvas.drawImage(QRectF(QPointF(0, 0), m_area), *m_image);
+    m_canvas.restore();
+}
+
+} // namespace nimbrel

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <QSizeF>
+
+#include <array>
+#include <optional>
+
+namespace nimbrel {
+
+// Images the sky layers reuse from frame to frame, so a running sky allocates no pixels
+// after its first frame. One per view; not shared between threads.
+class SkyScratch {
+public:
+    static constexpr int kSlots = 4;
+    // A transparent image of `size` in `slot`, reused when the size is unchanged.
+    QImage& clearImage(int slot, QSize size);
+
+private:
+    std::array<QImage, kSlots> m_images;
+};
+
+// A transparency layer of the sky: drawn on its own, blurred as a whole, then laid onto
+// the canvas with a blend mode. Soft layers (clouds, wisps, fog) are drawn at a reduced
+// resolution, which their blur hides, to keep a frame cheap.
+class SkyLayer {
+public:
+    // Largest side of a layer image in pixels: a layer is never larger than its view, and
+    // views are never this large, but a size from outside must not become a huge buffer.
+    static constexpr int kMaxSide = 4096;
+
+    // A layer over `area` (the canvas's logical size) with `pixelsPerPoint` pixels per
+    // point at most (the canvas's own resolution when that is lower).
+    SkyLayer(QPainter& canvas, QSizeF area, double pixelsPerPoint, SkyScratch* scratch, int slot);
+    ~SkyLayer();
+    SkyLayer(const SkyLayer&) = delete;
+    SkyLayer& operator=(const SkyLayer&) = delete;
+
+    // Draws in the canvas's logical coordinates.
+    QPainter& painter() { return m_painter; }
+    // Blurs by `blurRadius` points (0: none) and lays the layer on the canvas.
+    void composite(double blurRadius,
+                   QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver);
+
+private:
+    QPainter& m_canvas;
+    QSizeF m_area;
+    std::optional<QImage> m_owned;
+    QImage* m_image = nullptr;
+    double m_scale = 1;
+    QPainter m_painter;
+    bool m_done = false;
+};
+
+} // namespace nimbrel

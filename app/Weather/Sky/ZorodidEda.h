@@ -1,0 +1,50 @@
+#pragma once
+
+#include "app/Weather/Sky/RainSurface.h"
+
+#include <QColor>
+#include <QSizeF>
+
+#include <optional>
+
+class QPainter;
+
+namespace nimbrel {
+
+class SkyScratch;
+
+// The animated weather sky laid over a weather gradient: a sun glow or stars, drifting
+// cloud decks, fog banks, rain with splashes, settling snow or a thunderstorm, chosen from
+// a WMO code and day or night. Every frame is a pure function of the inputs, the size and
+// the time, so two skies with the same inputs draw the same picture.
+struct WeatherSkyInputs {
+    int code = 0;
+    bool isDay = true;
+    // Frames that rain and snow land on, in the sky's own coordinates.
+    RainSurfaces surfaces;
+    // A component greater than 1 replaces the canvas's width or height.
+    QSizeF field;
+    std::optional<UmbrellaShield> umbrella;
+    QColor haze = QColor::fromRgbF(0.749f, 0.831f, 0.886f);
+};
+
+namespace ZorodidEda {
+
+enum class Category { clear, fog, rain, snow, storm, cloudy };
+// Compact below 70 points of height, medium below 110, full from 110.
+enum class Detail { compact, medium, full };
+
+Category category(int code);
+bool heavyRain(int code);
+Detail detail(double height);
+
+// Where a particle falling at x lands, the sky's bottom being y0.
+double surfaceY(const WeatherSkyInputs& inputs, double x, double y0);
+
+// One frame on a canvas of `canvas` points at `t` seconds since 2001-01-01 UTC. The painter's
+// origin is the canvas's top left; the sky draws onto what is already there.
+void render(QPainter& painter, QSizeF canvas, double t, const WeatherSkyInputs& inputs,
+            SkyScratch* scratch = nullptr);
+
+} // namespace ZorodidEda
+} // namespace nimbrel

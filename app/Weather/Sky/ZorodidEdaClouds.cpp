@@ -1,0 +1,129 @@
+// The soft layers of the weather sky: cloud decks, wisps and fog banks, each drawn into a
+// layer of its own at a reduced resolution and blurred as a whole.
+#include "app/Weather/Sky/SkyLayer.h"
+#include "app/Weather/Sky/SkyMath.h"
+#include "app/Weather/Sky/ZorodidEdaParts.h"
+
+#include <QPainter>
+#include <QRadialGradient>
+
+#include <numbers>
+
+namespace nimbrel::ZorodidEdaParts {
+
+using namespace SkyMath;
+
+namespace {
+constexpr double kBand = 900; // clouds wrap over a fixed band, whatever the width
+constexpr double kPi = std::numbers::pi;
+} // namespace
+
+void radialEllipse(QPainter& p, const QRectF& rect, QPointF centre, double radius,
+                   const QColor& color, double a, double middle) {
+    if (!(radius > 0) || !(a > 0))
+        return;
+    QRadialGradient g(centre, radius);
+    g.setColorAt(0, withAlpha(color, a));
+    if (middle >= 0)
+        g.setColorAt(0.5, withAlpha(color, middle * a));
+    g.setColorAt(1, withAlpha(color, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawEllipse(rect);
+}
+
+void drawCloudDeck(const Frame& f, const Deck& deck) {
+    SkyLayer layer(f.p, QSizeF(f.w, f.h), kSoftLayerResolution, f.scratch, 0);
+    QPainter& p = layer.painter();
+    const double puffScale = f.detail == Detail::compact ? 0.5 : 1.0;
+    const QColor& haze = f.inputs.haze;
+    for (int F = 1; F <= deck.density; ++F) {
+        const double s = 0.25 + 0.75 * H(2.05 * F);
+        const QColor lit = mix(deck.top, haze, clamp01(1 - s));
+        const double cw =
+            (0.7 + 0.5 * s) * (0.7 + 0.8 * H(1.3 * F)) * (deck.heavy ? 2.6 : 1.5) * f.h;
+        const double ch = (0.6 + 0.5 * s) * ((deck.heavy ? 0.46 : 0.34) + 0.22 * H(1.7 * F)) * f.h;
+        const double sag = deck.heavy ? 0.3 * ch : 0;
+        const double v = deck.speedLo + H(3.3 * F) * (deck.speedHi - deck.speedLo);
+        const double x0 = std::fmod(kBand * H(4.1 * F) + v * f.t, kBand) - cw / 2;
+        const int n = std::max(3, int(((deck.heavy ? 18.0 : 12.0) + 8 * H(5.1 * F)) * puffScale));
+        const double yb = (deck.yLo + H(2.7 * F) * (deck.yHi - deck.yLo)) * f.h + ch / 2;
+        const double bottom = yb + sag;
+        const double span = ch + sag;
+        for (int G = 1; G <= n; ++G) {
+            const double u = H(1.7 * G + 7 * F);
+            const double b = std::sin(kPi * u);
+            const double q = H(2.3 * G + 9 * F);
+            const double py = deck.heavy ? yb + (b + 0.5) * (q - 0.5) * ch : yb - q * b * ch;
+            const double px = x0 + u * cw;
+            const double rel = span >= 1 ? (bottom - py) / span : bottom - py;
+            const double r = (0.42 + 0.8 * b) * ((deck.heavy ? 14.0 : 11.0) +
+                                                 (deck.heavy ? 26.0 : 18.0) * H(3.1 * G + 11 * F));
+            const double k = clamp01((0.4 + 0.45 * s) * rel + 0.15);
+            QColor c = mix(deck.base, lit, k);
+            c.setAlphaF(1);
+            const double alpha = (0.6 + 0.5 * H(4.7 * G + 13 * F)) * (0.45 + 0.75 * b) *
+                                 deck.opacity * (0.55 + 0.45 * s) *
+                                 (0.9 + 0.1 * std::sin(0.1 * f.t + F + G));
+            radialEllipse(p, QRectF(px - r, py - 0.68 * r, 2 * r, 1.36 * r), QPointF(px, py), r, c,
+                          alpha, 0.4);
+        }
+    }
+    layer.composite(deck.blur);
+}
+
+void drawWisps(const Frame& f, const Wisps& wisps) {
+    SkyLayer layer(f.p, QSizeF(f.w, f.h), kSoftLayerResolution, f.scratch, 1);
+    QPainter& p = layer.painter();
+    for (int F = 1; F <= wisps.count; ++F) {
+        const double len = 240 + 280 * H(1.3 * F);
+        const double d = 22 + 26 * H(1.9 * F);
+        const double v = wisps.speedLo + H(3.3 * F) * (wisps.speedHi - wisps.speedLo);
+        const double x0 = std::fmod(kBand * H(4.1 * F) + v * f.t, kBand) - len / 2;
+        const double yc = (wisps.yLo + H(2.7 * F) * (wisps.yHi - wisps.yLo)) * f.h;
+        const int n = 16 + int(10 * H(5.1 * F));
+        for (int G = 1; G <= n; ++G) {
+            const double u = H(1.7 * G + 7 * F);
+            const double b = std::sin(kPi * u);
+            const double px = x0 + u * len;
+            const double py = yc + (b + 0.5) * (H(2.3 * G + 9 * F) - 0.5) * d;
+            const double r = (0.35 + 0.85 * b) * (8 + 22 * H(3.1 * G + 11 * F));
+            const double alpha = (0.7 + 0.3 * std::sin(0.7 * G + 2.1 * F + 0.15 * f.t)) *
+                                 (0.4 + 0.6 * b) * wisps.baseOp;
+            radialEllipse(p, QRectF(px - r, py - 0.72 * r, 2 * r, 1.44 * r), QPointF(px, py), r,
+                          wisps.tint, alpha);
+        }
+    }
+    layer.composite(wisps.blur);
+}
+
+void drawFog(const Frame& f, const QList<FogBank>& banks) {
+    SkyLayer layer(f.p, QSizeF(f.w, f.h), kSoftLayerResolution, f.scratch, 2);
+    QPainter& p = layer.painter();
+    for (qsizetype i = 0; i < banks.size(); ++i) {
+        const FogBank& bank = banks[i];
+        const double F = double(i + 1);
+        double y = std::min(bank.yFrac, 0.92) * f.h;
+        double a = 1;
+        if (bank.breathes) {
+            y += 0.03 * f.h * std::sin(0.1 * f.t + F);
+            a = 0.85 + 0.15 * std::sin(0.3 * f.t + F);
+        }
+        const double drift = bank.direction * bank.speed * f.t;
+        const QColor color = QColor::fromRgb(bank.rgb);
+        for (int G = 1; G <= 8; ++G) {
+            const double pw = 220 + 240 * H(5 * F + G);
+            const double ph = 22 + 18 * H(7 * F + G);
+            double x = std::fmod(kBand * H(3.3 * F + G) + 112.5 * G + drift, kBand);
+            if (x < 0)
+                x += kBand;
+            x -= 180;
+            const double alpha = (0.09 + 0.06 * H(G + 9 * F)) * a;
+            radialEllipse(p, QRectF(x, y - ph / 2, pw, ph), QPointF(x + pw / 2, y), 0.55 * pw,
+                          color, alpha, 0.4);
+        }
+    }
+    layer.composite(10);
+}
+
+} // namespace nimbrel::ZorodidEdaParts

@@ -1,0 +1,120 @@
+#include "app/Weather/Views/WeatherContactSheet.h"
+
+#include "app/Localization/L10n.h"
+#include "app/Weather/Sky/SkyMath.h"
+#include "app/Weather/WeatherLog.h"
+#include "platform/Icons/QmlModules.h"
+#include "platform/Storage/AtomicFile.h"
+#include "platform/Time/Clock.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <memory>
+
+namespace nimbrel::WeatherContactSheet {
+
+namespace {
+const QUrl kSheetView(QStringLiteral("qrc:/qt/qml/Nimbrel/Weather/WeatherContactSheet.qml"));
+} // namespace
+
+const QList<Case>& cases() {
+    static const QList<Case> all{
+        {QStringLiteral("trayfiles.wxClearDay"), 0, true},
+        {QStringLiteral("trayfiles.wxClearNight"), 0, false},
+        {QStringLiteral("trayfiles.wxFewCloudsDay"), 2, true},
+        {QStringLiteral("trayfiles.wxFewCloudsNight"), 2, false},
+        {QStringLiteral("trayfiles.wxCloudyDay"), 3, true},
+        {QStringLiteral("trayfiles.wxCloudyNight"), 3, false},
+        {QStringLiteral("trayfiles.wxFog"), 45, true},
+        {QStringLiteral("trayfiles.wxDrizzle"), 61, true},
+        {QStringLiteral("trayfiles.wxHeavyRain"), 65, true},
+        {QStringLiteral("trayfiles.wxSnow"), 73, true},
+        {QStringLiteral("trayfiles.wxThunderDay"), 95, true},
+        {QStringLiteral("trayfiles.wxThunderNight"), 95, false},
+    };
+    return all;
+}
+
+QSizeF cellSize(bool chip) {
+    return chip ? QSizeF(260, 54) : QSizeF(520, 150);
+}
+
+QString outputPath(bool chip) {
+    return chip ? QStringLiteral("/tmp/weather_contact_chip.png")
+                : QStringLiteral("/tmp/weather_contact.png");
+}
+
+int render(bool chip, const QString& path) {
+    QQmlEngine engine;
+    registerQmlModules(engine);
+    QQmlComponent component(&engine, kSheetView);
+    QVariantList cells;
+    for (const Case& c : cases())
+        cells.append(QVariantMap{{QStringLiteral("label"), L(c.labelKey)},
+                                 {QStringLiteral("code"), c.code},
+                                 {QStringLiteral("day"), c.day}});
+    const QSizeF cell = cellSize(chip);
+    // Every cell shows the same moment, one still frame.
+    const double t = SkyMath::secondsSinceReference(Clock::system().now().toMSecsSinceEpoch());
+    std::unique_ptr<QObject> root(component.createWithInitialProperties(
+        {{QStringLiteral("cells"), cells},
+         {QStringLiteral("cellWidth"), cell.width()},
+         {QStringLiteral("cellHeight"), cell.height()},
+         {QStringLiteral("title"), L(QStringLiteral("trayfiles.contactSheetTitle"))},
+         {QStringLiteral("time"), t}}));
+    auto* item = qobject_cast<QQuickItem*>(root.get());
+    if (!item) {
+        qCWarning(lcWeather, "⚠️ Weather sheet: the view did not load: %s",
+                  qPrintable(component.errorString()));
+        return 1;
+    }
+
+    QQuickWindow window;
+    window.setFlags(Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    window.setColor(Qt::black);
+    item->setParentItem(window.contentItem());
+    const QSize size(qCeil(item->implicitWidth()), qCeil(item->implicitHeight()));
+    item->setSize(size);
+    window.resize(size);
+    window.show();
+    const QDeadlineTimer deadline(5000);
+    while (!window.isExposed() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    const QImage image = window.isExposed() ? window.grabWindow() : QImage();
+    window.hide();
+    if (image.isNull()) {
+        qCWarning(lcWeather, "⚠️ Weather sheet: the renderer gave no image");
+        return 1;
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) {
+        qCWarning(lcWeather, "⚠️ Weather sheet: the PNG could not be encoded");
+        return 1;
+    }
+    atomic::WriteOptions options;
+    options.mode = 0644;
+    const atomic::WriteResult written = writeFileAtomically(path, png, options);
+    if (!written) {
+        qCWarning(lcWeather, "⚠️ Weather sheet: could not write %s: %s", qPrintable(path),
+                  qPrintable(describe(written)));
+        return 1;
+    }
+    qCInfo(lcWeather, "Contact sheet -> %s (%dx%d)", qPrintable(path), image.width(),
+           image.height());
+    return 0;
+}
+
+int run(const QStringList& arguments) {
+    const bool chip = arguments.contains(QStringLiteral("--chip"));
+    return render(chip, outputPath(chip));
+}
+
+} // namespace nimbrel::WeatherContactSheet

@@ -1,0 +1,136 @@
+#include "app/Weather/Views/WeatherModels.h"
+
+#include "app/Settings/Settings.h"
+#include "app/Weather/WeatherController.h"
+#include "app/Weather/WeatherViewLogic.h"
+
+namespace nimbrel {
+
+namespace V = WeatherViewLogic;
+
+WeatherCardModel::WeatherCardModel(QObject* parent) : QObject(parent) {}
+
+QObject* WeatherCardModel::weatherObject() const {
+    return m_weather.data();
+}
+
+QObject* WeatherCardModel::settingsObject() const {
+    return m_settings.data();
+}
+
+void WeatherCardModel::setWeather(QObject* weather) {
+    auto* controller = qobject_cast<WeatherController*>(weather);
+    if (controller == m_weather)
+        return;
+    m_weather = controller;
+    setSettings(m_settings.data()); // reconnects both
+    emit inputsChanged();
+}
+
+void WeatherCardModel::setSettings(QObject* object) {
+    auto* settings = qobject_cast<Settings*>(object);
+    const bool same = settings == m_settings;
+    for (const QMetaObject::Connection& c : m_connections)
+        disconnect(c);
+    m_connections.clear();
+    m_settings = settings;
+    const auto again = [this] {
+        recompute();
+    };
+    if (m_settings)
+        m_connections << connect(m_settings, &Settings::changed, this, again);
+    if (m_weather) {
+        m_connections << connect(m_weather, &WeatherController::nowChanged, this, again)
+                      << connect(m_weather, &WeatherController::failedChanged, this, again)
+                      << connect(m_weather, &WeatherController::loadingChanged, this, again);
+    }
+    recompute();
+    if (!same)
+        emit inputsChanged();
+}
+
+void WeatherCardModel::recompute() {
+    std::optional<WeatherNow> now = m_weather ? m_weather->now() : std::nullopt;
+    V::Preview preview;
+    V::MetricSwitches switches;
+    if (m_settings) {
+        preview = V::Preview{m_settings->weatherTestMode(), int(m_settings->weatherTestCode()),
+                             m_settings->weatherTestDay()};
+        switches =
+            V::MetricSwitches{m_settings->weatherShowFeelsLike(), m_settings->weatherShowHumidity(),
+                              m_settings->weatherShowWind(), m_settings->weatherShowAQI()};
+        m_themeBackground = m_settings->weatherThemeBackground();
+        m_animated = m_settings->weatherAnimated();
+    }
+    m_shown = V::displayNow(now, preview);
+    // The same three states in the same order.
+    m_state = State(int(V::cardState(m_shown.has_value(), m_weather && m_weather->failed())));
+    m_metrics.clear();
+    if (m_shown) {
+        for (const V::MetricRow& row : V::metrics(*m_shown, switches))
+            m_metrics.append(QVariantMap{{QStringLiteral("symbol"), row.symbol},
+                                         {QStringLiteral("text"), row.text},
+                                         {QStringLiteral("color"), row.color}});
+    }
+    emit changed();
+}
+
+QString WeatherCardModel::symbol() const {
+    return m_shown ? WeatherCode::symbol(m_shown->code, m_shown->isDay) : QString();
+}
+
+QColor WeatherCardModel::symbolColor() const {
+    return WeatherCode::symbolColor(symbol());
+}
+
+QString WeatherCardModel::temperature() const {
+    return m_shown ? V::temperatureText(m_shown->tempC) : QString();
+}
+
+QString WeatherCardModel::condition() const {
+    return m_shown ? WeatherCode::text(m_shown->code) : QString();
+}
+
+void WeatherCardModel::appeared() {
+    if (m_weather && !m_weather->hasNow() && m_settings && m_settings->weatherEnabled())
+        m_weather->refresh();
+}
+
+MiniWeatherModel::MiniWeatherModel(QObject* parent) : QObject(parent) {}
+
+QObject* MiniWeatherModel::weatherObject() const {
+    return m_weather.data();
+}
+
+void MiniWeatherModel::setWeather(QObject* weather) {
+    auto* controller = qobject_cast<WeatherController*>(weather);
+    if (controller == m_weather)
+        return;
+    disconnect(m_connection);
+    m_weather = controller;
+    if (m_weather)
+        m_connection =
+            connect(m_weather, &WeatherController::nowChanged, this, &MiniWeatherModel::changed);
+    emit inputsChanged();
+    emit changed();
+}
+
+bool MiniWeatherModel::hasData() const {
+    return m_weather && m_weather->hasNow();
+}
+
+QString MiniWeatherModel::symbol() const {
+    if (!hasData())
+        return QStringLiteral("cloud.fill");
+    return WeatherCode::symbol(m_weather->now()->code, m_weather->now()->isDay);
+}
+
+QColor MiniWeatherModel::symbolColor() const {
+    return hasData() ? WeatherCode::symbolColor(symbol()) : QColor::fromRgbF(1, 1, 1, 0.8f);
+}
+
+QString MiniWeatherModel::temperature() const {
+    return hasData() ? V::temperatureText(m_weather->now()->tempC) : QStringLiteral("—");
+}
+
+} // namespace nimbrel

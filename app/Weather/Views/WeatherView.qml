@@ -1,0 +1,167 @@
+import QtQuick
+import QtQuick.Controls
+import Nimbrel.Platform
+import Nimbrel.Localization
+import Nimbrel.Weather
+
+// The weather widget of the nook: the card of the current weather (symbol and
+// temperature, condition, place and the detail rows), a message when nothing could be
+// loaded, or a spinner while the first data is on its way. With the theme background the
+// card sits on the weather's gradient and, when animated, its sky.
+Item {
+    id: root
+
+    property var weather: null
+    property var settings: null
+
+    WeatherCard {
+        id: card
+
+        weather: root.weather
+        settings: root.settings
+    }
+
+    Component.onCompleted: card.appeared()
+
+    // The theme background: a layer inset by 5 points, rounded, with its own shadow.
+    Item {
+        anchors.fill: parent
+        anchors.margins: 5
+        visible: card.state === WeatherCard.Card && card.themeBackground
+
+        Rectangle {
+            anchors.fill: parent
+            anchors.topMargin: 2
+            anchors.bottomMargin: -2
+            radius: 16
+            color: Qt.rgba(0, 0, 0, 0.18)
+        }
+
+        WeatherScene {
+            objectName: "cardSky"
+            anchors.fill: parent
+            code: card.code
+            isDay: card.isDay
+            animated: card.animated
+            running: parent.visible
+            cornerRadius: 16
+        }
+    }
+
+    Row {
+        objectName: "card"
+        anchors.centerIn: parent
+        visible: card.state === WeatherCard.Card
+        spacing: 14
+
+        Column {
+            anchors.verticalCenter: parent.verticalCenter
+
+            Icon {
+                anchors.horizontalCenter: parent.horizontalCenter
+                name: card.symbol
+                size: 30
+                color: card.symbolColor
+            }
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: card.temperature
+                color: "white"
+                font.pixelSize: 26
+                font.weight: Font.DemiBold
+                style: card.themeBackground ? Text.Raised : Text.Normal
+                styleColor: Qt.rgba(0, 0, 0, 0.25)
+            }
+        }
+
+        Column {
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 3
+            width: Math.min(implicitWidth, root.width - 28 - 14 - 60)
+
+            Text {
+                objectName: "condition"
+                width: parent.width
+                text: card.condition
+                color: Qt.rgba(1, 1, 1, 0.9)
+                font.pixelSize: 12
+                font.weight: Font.Medium
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+            Text {
+                objectName: "city"
+                width: parent.width
+                visible: card.city !== ""
+                text: card.city
+                color: Qt.rgba(1, 1, 1, 0.6)
+                font.pixelSize: 10
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+            Item {
+                width: 1
+                height: 1
+            }
+            Repeater {
+                objectName: "metrics"
+                model: card.metrics
+
+                Row {
+                    required property var modelData
+                    spacing: 5
+
+                    Item {
+                        width: 14
+                        height: 14
+                        anchors.verticalCenter: parent.verticalCenter
+
+                        Icon {
+                            anchors.centerIn: parent
+                            name: modelData.symbol
+                            size: 10
+                            color: modelData.color
+                        }
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: modelData.text
+                        color: Qt.rgba(1, 1, 1, 0.85)
+                        font.pixelSize: 11
+                        maximumLineCount: 1
+                    }
+                }
+            }
+        }
+    }
+
+    Column {
+        objectName: "failed"
+        anchors.centerIn: parent
+        visible: card.state === WeatherCard.Failed
+        spacing: 6
+
+        Icon {
+            anchors.horizontalCenter: parent.horizontalCenter
+            name: "cloud.slash"
+            size: 22
+            color: Qt.rgba(1, 1, 1, 0.5)
+        }
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: Loc.t("statusbar.weatherFailed")
+            color: Qt.rgba(1, 1, 1, 0.55)
+            font.pixelSize: 11
+        }
+    }
+
+    BusyIndicator {
+        objectName: "spinner"
+        anchors.centerIn: parent
+        width: 22
+        height: 22
+        visible: card.state === WeatherCard.Loading
+        running: visible
+        palette.dark: "white"
+    }
+}

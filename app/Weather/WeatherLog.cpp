@@ -1,0 +1,5 @@
+#include "app/Weather/WeatherLog.h"
+
+namespace nimbrel {
+Q_LOGGING_CATEGORY(lcWeather, "nimbrel.weather")
+} // namespace nimbrel

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "app/Weather/WeatherData.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace nimbrel::WeatherViewLogic {
+
+// The weather settings pane's preview: any code, by day or night, over the real numbers or
+// a sample.
+struct Preview {
+    bool on = false;
+    int code = 0;
+    bool day = true;
+};
+
+// 25°, clear, day, the preview city, feels like 27°, 60 %, 8 km/h, air quality 50.
+WeatherNow previewSample();
+// The weather the widget draws: the controller's, or under the preview its code and day
+// flag over the controller's numbers or the sample.
+std::optional<WeatherNow> displayNow(const std::optional<WeatherNow>& now, const Preview& preview);
+
+struct MetricSwitches {
+    bool feelsLike = true;
+    bool humidity = true;
+    bool wind = false;
+    bool aqi = true;
+};
+struct MetricRow {
+    QString symbol;
+    QString text;
+    QColor color;
+
+    friend bool operator==(const MetricRow&, const MetricRow&) = default;
+};
+// The detail rows, in order, of those switched on; air quality only when known.
+QList<MetricRow> metrics(const WeatherNow& weather, const MetricSwitches& switches);
+
+// "25°", "-3°".
+QString temperatureText(int celsius);
+
+enum class CardState { loading, failed, card };
+CardState cardState(bool hasWeather, bool failed);
+
+} // namespace nimbrel::WeatherViewLogic

@@ -1,0 +1,238 @@
+// The skies: where particles land, which scene a code draws, and each scene's frame at a
+// fixed time against its reference picture (tests/fixtures/weather).
+#include "app/Weather/Sky/SeasonSky.h"
+#include "app/Weather/Sky/SkyMath.h"
+#include "app/Weather/Sky/ZorodidEda.h"
+#include "tests/support/PngWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QPainter>
+
+namespace nimbrel {
+namespace {
+
+using RainFloor::floorY;
+using RainFloor::Shields;
+
+UmbrellaShield parabola() {
+    UmbrellaShield s;
+    s.cx = 100;
+    s.halfW = 20;
+    s.apexY = 40;
+    s.edgeY = 60;
+    return s;
+}
+
+UmbrellaShield profile(QList<double> values, double left, double width) {
+    UmbrellaShield s;
+    s.profile = std::move(values);
+    s.profileLeft = left;
+    s.profileWidth = width;
+    return s;
+}
+
+TEST(RainFloor, SurfacesAndShields) {
+    const RainSurfaces overlapping{{QRectF(0, 50, 100, 10)}, {QRectF(40, 30, 100, 10)}};
+    struct Case {
+        const char* name;
+        double x;
+        RainSurfaces surfaces;
+        std::optional<UmbrellaShield> shield;
+        Shields shields;
+        double want;
+    };
+    const Case cases[] = {
+        {"nothing: the bottom", 10, {}, {}, Shields::parabolaAndProfile, 100},
+        {"the higher of two tops", 50, overlapping, {}, Shields::parabolaAndProfile, 30},
+        {"only the one under x", 20, overlapping, {}, Shields::parabolaAndProfile, 50},
+        {"beside every surface", 150, overlapping, {}, Shields::parabolaAndProfile, 100},
+        {"a top within 6 of the island's top catches nothing",
+         10,
+         {{QRectF(0, 6, 50, 5)}},
+         {},
+         Shields::parabolaAndProfile,
+         100},
+        {"just below 6 it does",
+         10,
+         {{QRectF(0, 6.5, 50, 5)}},
+         {},
+         Shields::parabolaAndProfile,
+         6.5},
+        {"a parabola's apex", 100, {}, parabola(), Shields::parabolaAndProfile, 40},
+        {"halfway out on the parabola", 110, {}, parabola(), Shields::parabolaAndProfile, 45},
+        {"the rim", 120, {}, parabola(), Shields::parabolaAndProfile, 60},
+        {"beside the umbrella", 121, {}, parabola(), Shields::parabolaAndProfile, 100},
+        {"a surface above the umbrella wins",
+         100,
+         {{QRectF(90, 20, 20, 5)}},
+         parabola(),
+         Shields::parabolaAndProfile,
+         20},
+        {"the season sky ignores parabolas", 100, {}, parabola(), Shields::profileOnly, 100},
+        {"between two samples", 15, {}, profile({50, 30, 70}, 10, 20), Shields::profileOnly, 40},
+        {"the right end uses the last sample",
+         30,
+         {},
+         profile({50, 30, 70}, 10, 20),
+         Shields::profileOnly,
+         70},
+        {"one sample catches nothing", 12, {}, profile({50}, 10, 20), Shields::profileOnly, 100},
+        {"no width catches nothing", 10, {}, profile({50, 30}, 10, 0), Shields::profileOnly, 100},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(floorY(c.x, 100, c.surfaces, c.shield, c.shields), c.want) << c.name;
+}
+
+TEST(WeatherSky, CategoriesDetailAndField) {
+    using ZorodidEda::Category;
+    EXPECT_EQ(ZorodidEda::category(4), Category::cloudy);
+    EXPECT_EQ(ZorodidEda::category(100), Category::cloudy);
+    EXPECT_EQ(ZorodidEda::category(2), Category::cloudy);
+    EXPECT_EQ(ZorodidEda::category(48), Category::fog);
+    EXPECT_EQ(ZorodidEda::category(82), Category::rain);
+    EXPECT_EQ(ZorodidEda::category(86), Category::snow);
+    EXPECT_EQ(ZorodidEda::category(99), Category::storm);
+    for (const int code : {65, 66, 67, 82})
+        EXPECT_TRUE(ZorodidEda::heavyRain(code));
+    EXPECT_FALSE(ZorodidEda::heavyRain(63));
+    EXPECT_EQ(ZorodidEda::detail(69), ZorodidEda::Detail::compact);
+    EXPECT_EQ(ZorodidEda::detail(70), ZorodidEda::Detail::medium);
+    EXPECT_EQ(ZorodidEda::detail(110), ZorodidEda::Detail::full);
+    EXPECT_EQ(SkyMath::drawingSize(QSizeF(500, 200), QSizeF(0, 0)), QSizeF(500, 200));
+    EXPECT_EQ(SkyMath::drawingSize(QSizeF(500, 200), QSizeF(300, 40)), QSizeF(300, 40));
+    EXPECT_EQ(SkyMath::secondsSinceReference(978307200000), 0.0);
+}
+
+TEST(SeasonLook, MonthsTypesAndGradients) {
+    EXPECT_EQ(seasonForMonth(0), Season::winter);
+    EXPECT_EQ(seasonForMonth(13), Season::winter);
+    EXPECT_EQ(seasonForMonth(3), Season::spring);
+    EXPECT_EQ(seasonForMonth(11), Season::autumn);
+    EXPECT_EQ(SeasonLook::seasonTypeFromRaw(-1), SeasonType::automatic);
+    EXPECT_EQ(SeasonLook::seasonTypeFromRaw(3), SeasonType::winter);
+    EXPECT_FALSE(SeasonLook::seasonTypeFromRaw(4));
+    EXPECT_FALSE(SeasonLook::seasonTypeFromRaw(-2));
+    EXPECT_EQ(SeasonLook::rawValue(SeasonType::summer), 1);
+    EXPECT_EQ(SeasonLook::labelKey(SeasonType::automatic), QStringLiteral("tools.seasonAuto"));
+    EXPECT_EQ(SeasonLook::gradient(Season::autumn),
+              (QList<QColor>{QColor::fromRgbF(0.82f, 0.44f, 0.18f),
+                             QColor::fromRgbF(0.93f, 0.74f, 0.40f)}));
+}
+
+// ---- frames ----------------------------------------------------------------------------
+
+constexpr double kT = 800000000.25; // a fixed moment, seconds since 2001
+
+QImage weatherFrame(int code, bool day, QSize size, const RainSurfaces& surfaces = {}) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    WeatherSkyInputs in;
+    in.code = code;
+    in.isDay = day;
+    in.surfaces = surfaces;
+    ZorodidEda::render(p, QSizeF(size), kT, in);
+    return image;
+}
+
+QImage seasonFrame(Season season, QSize size) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    SeasonSky::render(p, QSizeF(size), kT, SeasonSkyInputs{season, {}, {}, {}});
+    return image;
+}
+
+// Pixels whose largest channel difference (alpha included) exceeds `tolerance`.
+int differing(const QImage& a, const QImage& b, int tolerance) {
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            const int d =
+                std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                          std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+            n += d > tolerance;
+        }
+    return n;
+}
+
+struct Scene {
+    const char* name;
+    int code; // -1: a season
+    bool day;
+    Season season;
+};
+
+void PrintTo(const Scene& s, std::ostream* os) {
+    *os << s.name;
+}
+
+class SkyFrames : public ::testing::TestWithParam<Scene> {};
+
+TEST_P(SkyFrames, MatchTheirReferences) {
+    const Scene& s = GetParam();
+    // Tall enough for the full detail (snow bokeh, stars behind the overcast night deck).
+    const QSize size(120, 110);
+    const QImage frame =
+        s.code >= 0 ? weatherFrame(s.code, s.day, size) : seasonFrame(s.season, size);
+    const QString file = QStringLiteral("sky-%1.png").arg(QLatin1String(s.name));
+    const QString fixtures =
+        qEnvironmentVariable("NIMBREL_SOURCE_DIR") + QStringLiteral("/tests/fixtures/weather/");
+    if (qEnvironmentVariableIsSet("NIMBREL_UPDATE_SKY_REFERENCES")) {
+        QDir().mkpath(fixtures);
+        ASSERT_TRUE(test::writePng(frame, fixtures + file));
+    }
+    QImage reference(fixtures + file);
+    ASSERT_FALSE(reference.isNull()) << "no reference " << (fixtures + file).toStdString();
+    reference = reference.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_EQ(reference.size(), frame.size());
+    // Painting may round a little differently elsewhere; a changed scene moves far more.
+    const int off = differing(frame, reference, 12);
+    if (off > frame.width() * frame.height() / 200)
+        test::writePng(frame, test::artifactPath(QDir::currentPath(), file));
+    EXPECT_LE(off, frame.width() * frame.height() / 200) << s.name;
+    EXPECT_GT(test::countDifferingPixels(frame, frame.rect(), Qt::transparent, 8), 100)
+        << "the scene draws something";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, SkyFrames,
+    ::testing::Values(Scene{"clear-day", 0, true, {}}, Scene{"clear-night", 0, false, {}},
+                      Scene{"few-clouds-day", 2, true, {}}, Scene{"few-clouds-night", 2, false, {}},
+                      Scene{"cloudy-day", 3, true, {}}, Scene{"cloudy-night", 3, false, {}},
+                      Scene{"fog", 45, true, {}}, Scene{"drizzle", 61, true, {}},
+                      Scene{"heavy-rain", 65, true, {}}, Scene{"snow", 73, true, {}},
+                      Scene{"storm-day", 95, true, {}}, Scene{"storm-night", 95, false, {}},
+                      Scene{"spring", -1, true, Season::spring},
+                      Scene{"summer", -1, true, Season::summer},
+                      Scene{"autumn", -1, true, Season::autumn},
+                      Scene{"winter", -1, true, Season::winter}),
+    [](const auto& info) {
+        QString name = QString::fromLatin1(info.param.name);
+        name.remove(u'-');
+        return name.toStdString();
+    });
+
+TEST(SkyFrames, AFrameIsAPureFunctionOfItsInputs) {
+    EXPECT_EQ(weatherFrame(65, true, QSize(160, 80)), weatherFrame(65, true, QSize(160, 80)));
+    EXPECT_NE(weatherFrame(65, true, QSize(160, 80)), weatherFrame(61, true, QSize(160, 80)));
+}
+
+// A widget whose top is at 60 stops the rain there: above it nothing changes, below it the
+// drops splash and vanish instead of falling on.
+TEST(SkyFrames, RainLandsOnAWidgetsTop) {
+    const QSize size(200, 100);
+    const QImage open = weatherFrame(65, true, size);
+    const QImage floored = weatherFrame(65, true, size, {RainSurface{QRectF(0, 60, 200, 40)}});
+    EXPECT_GT(differing(open, floored, 20), 20);
+    // Streaks reach 16 points above their heads and splashes rise some 13 points.
+    const QImage top = open.copy(0, 0, 200, 40);
+    EXPECT_EQ(differing(top, floored.copy(0, 0, 200, 40), 0), 0) << "nothing moves above";
+}
+
+} // namespace
+} // namespace nimbrel

@@ -1,0 +1,243 @@
+// The weather and clock views offscreen: each loads without a warning, shows what its
+// model says, reports rain surfaces to its island, and animates only while it is shown.
+#include "app/Localization/L10n.h"
+#include "app/Weather/Views/RainCollide.h"
+#include "app/Weather/Views/SkySceneItem.h"
+#include "app/Weather/Views/WeatherContactSheet.h"
+#include "app/Weather/WeatherController.h"
+#include "tests/Settings/SettingsFixture.h"
+#include "tests/support/QmlLoadTest.h"
+
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(NimbrelWeatherPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelPlatformPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelLocalizationPlugin)
+
+namespace nimbrel {
+namespace {
+
+QUrl view(const char* file) {
+    return QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Weather/%1.qml").arg(QLatin1String(file)));
+}
+
+class WeatherViews : public test::SettingsFixture {
+protected:
+    QQuickItem* make(const char* file, QVariantMap properties = {}) {
+        auto* item = qobject_cast<QQuickItem*>(qml.create(view(file), properties));
+        EXPECT_TRUE(item) << qml.warnings().join(u'\n').toStdString();
+        return item;
+    }
+    QVariant obj(QObject* o) { return QVariant::fromValue(o); }
+    static bool shown(QQuickItem* root, const char* name) {
+        auto* item = root->findChild<QQuickItem*>(QLatin1String(name));
+        return item && item->isVisible();
+    }
+
+    std::unique_ptr<Settings> settings = pristine();
+    WeatherController weather{*settings, scheduler};
+    test::QmlLoadTest qml;
+};
+
+TEST_F(WeatherViews, EveryFileLoadsWithoutWarnings) {
+    for (const char* file :
+         {"WeatherView", "MiniWeatherView", "ClockView", "MiniClockView", "WeatherContactSheet"})
+        EXPECT_TRUE(make(file)) << file;
+    EXPECT_TRUE(
+        make("WeatherView", {{"weather", obj(&weather)}, {"settings", obj(settings.get())}}));
+    EXPECT_TRUE(make("ClockView", {{"settings", obj(settings.get())}}));
+    settings->setClockStyle(ClockStyle::analog);
+    EXPECT_TRUE(make("ClockView", {{"settings", obj(settings.get())}}));
+    EXPECT_TRUE(qml.noWarnings());
+}
+
+TEST_F(WeatherViews, WidgetShowsSpinnerThenMessageThenCard) {
+    QQuickItem* root = make("WeatherView", {{"weather", obj(&weather)},
+                                            {"settings", obj(settings.get())},
+                                            {"width", 300},
+                                            {"height", 120}});
+    ASSERT_TRUE(root);
+    EXPECT_TRUE(weather.loading()) << "no data while the widget is on: it asked for a refresh";
+    EXPECT_TRUE(shown(root, "spinner"));
+    EXPECT_FALSE(shown(root, "failed"));
+
+    scheduler.runDue(); // this controller has no services: the refresh finds nothing
+    EXPECT_TRUE(weather.failed());
+    EXPECT_TRUE(shown(root, "failed"));
+    EXPECT_FALSE(shown(root, "spinner"));
+
+    weather.setNow(WeatherNow{-3, 61, true, QString(), -7, 90, 20, 42});
+    EXPECT_TRUE(shown(root, "card"));
+    EXPECT_FALSE(shown(root, "failed"));
+    EXPECT_FALSE(shown(root, "city")) << "no city line for an empty city";
+    auto* metrics = root->findChild<QObject*>(QStringLiteral("metrics"));
+    ASSERT_TRUE(metrics);
+    EXPECT_EQ(metrics->property("count").toInt(), 3) << "felt, humidity and air quality";
+    settings->setWeatherShowWind(true);
+    settings->setWeatherShowAQI(false);
+    EXPECT_EQ(metrics->property("count").toInt(), 3) << "felt, humidity and wind";
+    EXPECT_TRUE(qml.noWarnings());
+}
+
+TEST_F(WeatherViews, PreviewShowsAnyCodeOverTheSample) {
+    settings->setWeatherTestMode(true);
+    settings->setWeatherTestCode(95);
+    settings->setWeatherTestDay(false);
+    settings->setWeatherThemeBackground(true);
+    QQuickItem* root = make("WeatherView", {{"weather", obj(&weather)},
+                                            {"settings", obj(settings.get())},
+                                            {"width", 300},
+                                            {"height", 120}});
+    ASSERT_TRUE(root);
+    EXPECT_TRUE(shown(root, "card"));
+    auto* sky = root->findChild<WeatherSceneItem*>(QStringLiteral("cardSky"));
+    ASSERT_TRUE(sky);
+    EXPECT_EQ(sky->code(), 95);
+    EXPECT_FALSE(sky->isDay());
+    EXPECT_TRUE(sky->isVisible());
+    EXPECT_EQ(root->findChild<QObject*>(QStringLiteral("condition"))->property("text").toString(),
+              L(QStringLiteral("weather.thunderstorm")));
+    EXPECT_TRUE(qml.noWarnings());
+}
+
+TEST_F(WeatherViews, CompactWeatherShowsTheTemperatureOrADash) {
+    QQuickItem* root = make("MiniWeatherView", {{"weather", obj(&weather)}});
+    ASSERT_TRUE(root);
+    auto text = [root] {
+        return root->findChild<QObject*>(QStringLiteral("temperature"))
+            ->property("text")
+            .toString();
+    };
+    auto symbol = [root] {
+        return root->findChild<QObject*>(QStringLiteral("symbol"))->property("name").toString();
+    };
+    EXPECT_EQ(text(), QStringLiteral("—"));
+    EXPECT_EQ(symbol(), QStringLiteral("cloud.fill"));
+    settings->setWeatherTestMode(true); // the preview is the widget's, not the slot's
+    weather.setNow(WeatherNow{-3, 0, false, QStringLiteral("Sa Pa"), -5, 80, 4, std::nullopt});
+    EXPECT_EQ(text(), QStringLiteral("-3°"));
+    EXPECT_EQ(symbol(), QStringLiteral("moon.stars.fill"));
+    EXPECT_TRUE(qml.noWarnings());
+}
+
+TEST_F(WeatherViews, ClockShowsTheChosenFace) {
+    QQuickItem* root =
+        make("ClockView", {{"settings", obj(settings.get())}, {"width", 260}, {"height", 120}});
+    ASSERT_TRUE(root);
+    auto face = [root] {
+        return root->findChild<QObject*>(QStringLiteral("face"))
+            ->property("item")
+            .value<QQuickItem*>();
+    };
+    ASSERT_TRUE(face());
+    EXPECT_TRUE(face()->findChild<QQuickItem*>(QStringLiteral("time")));
+    settings->setClockStyle(ClockStyle::analog);
+    ASSERT_TRUE(face());
+    EXPECT_EQ(QString::fromLatin1(face()->metaObject()->className()),
+              QStringLiteral("nimbrel::AnalogClockItem"));
+    EXPECT_TRUE(qml.noWarnings());
+}
+
+TEST_F(WeatherViews, CompactClockDigitsKeepTheirWidth) {
+    QQuickItem* a = make("MiniClockView", {{"text", "11:11"}});
+    ASSERT_TRUE(a);
+    // The view's own binding sets the time; pin it to two texts of the same shape.
+    a->setProperty("text", QStringLiteral("11:11"));
+    const qreal narrow = a->implicitWidth();
+    a->setProperty("text", QStringLiteral("00:00"));
+    EXPECT_EQ(a->implicitWidth(), narrow);
+}
+
+// A view carrying RainCollide reports its frame to the space it is in, only while the
+// space collides and the view is shown.
+TEST_F(WeatherViews, ViewsReportTheirFramesAsRainSurfaces) {
+    QObject* root = qml.createFromSource(R"(
+import QtQuick
+import Nimbrel.Weather
+
+Item {
+    width: 400; height: 200
+    RainSurfaceSpace.collide: true
+    Item {
+        x: 50; y: 20
+        Rectangle { objectName: "widget"; x: 10; y: 40; width: 100; height: 30
+                    RainCollide.enabled: true }
+    }
+    WeatherScene { objectName: "sky"; anchors.fill: parent; collides: true; animated: false }
+}
+)");
+    auto* island = qobject_cast<QQuickItem*>(root);
+    ASSERT_TRUE(island) << qml.warnings().join(u'\n').toStdString();
+    auto* space = RainSurfaceSpace::find(island);
+    ASSERT_TRUE(space);
+    auto* sky = island->findChild<QQuickItem*>(QStringLiteral("sky"));
+    EXPECT_EQ(space->surfaces(sky), (RainSurfaces{{QRectF(60, 60, 100, 30)}}));
+    auto* widget = island->findChild<QQuickItem*>(QStringLiteral("widget"));
+    widget->setOpacity(0);
+    EXPECT_TRUE(space->surfaces(sky).isEmpty()) << "faded out";
+    widget->setOpacity(1);
+    space->setCollide(false);
+    EXPECT_TRUE(space->surfaces(sky).isEmpty()) << "no particle background";
+    space->setCollide(true);
+    delete widget;
+    EXPECT_TRUE(space->surfaces(sky).isEmpty());
+    EXPECT_TRUE(qml.noWarnings());
+}
+
+// The sky draws frames only while it is animated, running and on screen.
+TEST_F(WeatherViews, SkyTicksOnlyWhileShownAndAnimated) {
+    ManualScheduler frames(clock);
+    SkySceneItem::setFrameSource(&clock, &frames);
+    {
+        QQuickWindow window;
+        window.resize(200, 60);
+        auto* sky = new WeatherSceneItem(window.contentItem());
+        sky->setSize(QSizeF(200, 60));
+        sky->setCode(61);
+        EXPECT_FALSE(sky->ticking()) << "its window is not shown";
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_TRUE(sky->ticking());
+        EXPECT_EQ(frames.nextDelay(), SkySceneItem::kFrameInterval);
+        sky->setVisible(false);
+        EXPECT_FALSE(sky->ticking());
+        sky->setVisible(true);
+        sky->setRunning(false);
+        EXPECT_FALSE(sky->ticking()) << "the island is idle";
+        sky->setRunning(true);
+        sky->setAnimated(false);
+        EXPECT_FALSE(sky->ticking()) << "a still gradient";
+        sky->setAnimated(true);
+        sky->setTime(1000);
+        EXPECT_FALSE(sky->ticking()) << "pinned to one moment";
+        sky->setTime(qQNaN());
+        EXPECT_TRUE(sky->ticking());
+        window.hide();
+        EXPECT_FALSE(sky->ticking());
+    }
+    EXPECT_EQ(frames.pendingCount(), 0u);
+    SkySceneItem::setFrameSource(nullptr, nullptr);
+}
+
+TEST_F(WeatherViews, ContactSheetWritesTheSmallCellsSheet) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("chip.png"));
+    ASSERT_EQ(WeatherContactSheet::render(true, path), 0);
+    const QImage sheet(path);
+    ASSERT_FALSE(sheet.isNull());
+    const qreal scale = sheet.width() / 564.0; // two 260-point cells, 12 apart, 16 padding
+    EXPECT_NEAR(scale, qRound(scale), 0.01) << sheet.width();
+    EXPECT_GT(sheet.height(), (6 * 54 + 5 * 12 + 32) * scale);
+    EXPECT_EQ(WeatherContactSheet::cases().size(), 12);
+    EXPECT_EQ(WeatherContactSheet::outputPath(false), QStringLiteral("/tmp/weather_contact.png"));
+    EXPECT_EQ(WeatherContactSheet::cellSize(false), QSizeF(520, 150));
+}
+
+} // namespace
+} // namespace nimbrel

@@ -1,0 +1,47 @@
+#!/usr/bin/env python3
+"""A loopback stand-in for the weather's web services, for the end-to-end runs.
+
+Usage: weather_fixture.py <port file> <request log> [WMO code]
+Listens on 127.0.0.1 at a free port, writes the port to <port file>, and answers the IP
+location, forecast and air-quality paths with small JSON bodies in their services' shapes
+(the forecast with the given code, by day). Every request target goes to <request log>.
+"""
+import http.server
+import json
+import sys
+
+port_file, log_file = sys.argv[1], sys.argv[2]
+code = int(sys.argv[3]) if len(sys.argv) > 3 else 63
+
+ANSWERS = {
+    "/": {"latitude": 16.46, "longitude": 107.59, "city": "Huế"},
+    "/json/": {"latitude": 16.46, "longitude": 107.59, "city": "Huế"},
+    "/v1/forecast": {"current": {"temperature_2m": 21.4, "weather_code": code, "is_day": 1,
+                                 "relative_humidity_2m": 88, "apparent_temperature": 22.6,
+                                 "wind_speed_10m": 11.5}},
+    "/v1/air-quality": {"current": {"us_aqi": 42}},
+}
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    def do_GET(self):
+        with open(log_file, "a", encoding="utf-8") as log:
+            log.write(self.path + "\n")
+        answer = ANSWERS.get(self.path.split("?", 1)[0])
+        body = json.dumps(answer if answer is not None else {"error": True}).encode()
+        self.send_response(200 if answer is not None else 404)
+        self.send_header("Content-Type", "application/json")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def log_message(self, *args):
+        pass
+
+
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+with open(port_file + ".tmp", "w", encoding="utf-8") as f:
+    f.write(str(server.server_address[1]))
+import os
+os.replace(port_file + ".tmp", port_file)
+server.serve_forever()
