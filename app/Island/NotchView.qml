@@ -17,6 +17,8 @@ Item {
     property var agents: null
     property var welcome: null
     property var tray: null
+    property var clipboard: null // ClipboardStore
+    property var preview: null // FilePreviewWindow
     property var battery: null
     property var powerSource: null
     property var equalizer: null // EqualizerController
@@ -94,6 +96,8 @@ Item {
             agents: root.agents
             welcome: root.welcome
             tray: root.tray
+            clipboard: root.clipboard
+            preview: root.preview
             equalizer: root.equalizer
             radius: root.radius
         }

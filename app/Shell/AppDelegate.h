@@ -17,7 +17,10 @@ namespace nimbrel {
 class AgentMonitor;
 class DragPasteboard;
 class EqualizerController;
+class FilePreviewWindow;
 class FileTray;
+class FolderWatcher;
+class ImageUploader;
 class WelcomeCenter;
 class HttpClient;
 class MusicController;
@@ -66,12 +69,15 @@ private:
     ScopedTask m_welcomeStart;
     GiftInbox m_gifts;
     std::unique_ptr<HttpClient> m_http;
+    std::unique_ptr<ImageUploader> m_uploader;
     std::unique_ptr<MusicController> m_music;
     std::unique_ptr<PipeWireTap> m_eqTap;
     std::unique_ptr<PipeWireAppAudio> m_eqApps;
     std::unique_ptr<EqualizerController> m_equalizer;
     std::unique_ptr<FileTray> m_tray;
+    std::unique_ptr<FolderWatcher> m_folderWatcher;
     std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<FilePreviewWindow> m_preview;
     std::unique_ptr<QtScreenSource> m_screens;
     std::unique_ptr<SystemSound> m_sound;
     std::unique_ptr<SoundFile> m_soundFile;

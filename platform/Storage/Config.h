@@ -22,6 +22,12 @@ struct Config {
     // The video service's thumbnail server and short-link host (artwork of video tracks).
     static constexpr const char* kVideoThumbnailBase = "https://i.ytimg.com";
     static constexpr const char* kVideoShortLinkHost = "youtu.be";
+
+    // The anonymous file host of the tray's uploads: its base address, the path of its
+    // upload interface and the largest file it takes.
+    static constexpr const char* kFileHostBase = "https://catbox.moe";
+    static constexpr const char* kFileHostUploadPath = "/user/api.php";
+    static constexpr qint64 kFileHostMaxUploadBytes = 200LL * 1024 * 1024;
 };
 
 } // namespace nimbrel
