@@ -30,17 +30,19 @@ fail() {
     exit 1
 }
 
-# The bounding box (W H X Y, screen pixels) of the pixels near `colour` in the top band of
-# the screen, where the island is; nothing when there are fewer than `min`.
+# The bounding box (W H X Y, screen pixels) of the pixels near `colour` in the island's
+# panel (below its top row of buttons and status items); nothing when there are fewer than
+# `min`.
 find_colour() {
     local colour="$1" min="${2:-30}"
-    local box count
-    import -window root png:- 2>/dev/null | convert - -crop 1920x330+0+0 +repage \
+    local box count w h x y
+    import -window root png:- 2>/dev/null | convert - -crop 1200x290+360+40 +repage \
         -fuzz 14% -fill white -opaque "$colour" -fill black +opaque white "$work/mask.png"
     count=$(convert "$work/mask.png" -format "%[fx:round(mean*w*h)]" info:)
     [ "$count" -ge "$min" ] || return 1
     box=$(convert "$work/mask.png" -format "%@" info:)
-    echo "$box" | sed -E 's/^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$/\1 \2 \3 \4/'
+    read -r w h x y <<<"$(echo "$box" | sed -E 's/^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$/\1 \2 \3 \4/')"
+    echo "$w $h $((x + 360)) $((y + 40))"
 }
 centre_of() {
     local w h x y
@@ -64,7 +66,7 @@ class Host(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(reply)
     def log_message(self, *args):
-        sys.stderr.write("host: %s\n" % (args[0],))
+        sys.stderr.write("host: %s\n" % (args[1],))
 server = http.server.HTTPServer(("127.0.0.1", 0), Host)
 open(sys.argv[1], "w").write(str(server.server_port))
 server.serve_forever()
@@ -102,15 +104,15 @@ start_probe() { # role name x y w h files…
     for _ in $(seq 50); do grep -q READY "$work/probe-$name.out" && break; sleep 0.1; done
     sleep 0.5
 }
-glide() { # from_x from_y to_x to_y
+glide() { # from_x from_y to_x to_y; each step ends with relative motion (see move)
     local i
     for i in $(seq 1 12); do
-        xdotool mousemove "$(($1 + ($3 - $1) * i / 12))" "$(($2 + ($4 - $2) * i / 12))"
+        move "$(($1 + ($3 - $1) * i / 12))" "$(($2 + ($4 - $2) * i / 12))"
         sleep 0.05
     done
 }
 drag_files_to() { # x y: press on the source, carry the drag there, wait for the zones, drop
-    xdotool mousemove 100 900
+    move 100 900
     sleep 0.2
     xdotool mousedown 1
     sleep 0.3
@@ -130,11 +132,18 @@ glide 960 "$zy" "$zx" "$zy"
 sleep 0.4
 shot tray-drag-over
 xdotool mouseup 1
-# The island follows the pointer again once the button is up.
-sleep 0.2
-move "$zx" "$zy"
+# The drop opened the tray tab; the island opens on it under the pointer.
+sleep 0.3
+glide "$zx" "$zy" 960 4
+# The card, once the opening island has come to rest (the same place twice in a row).
 card=""
-for _ in $(seq 40); do card=$(find_colour "rgb(255,0,255)" 200) && break; sleep 0.2; done
+previous="none"
+for _ in $(seq 40); do
+    card=$(find_colour "rgb(255,0,255)" 200) || card=""
+    [ -n "$card" ] && [ "$card" = "$previous" ] && break
+    previous="$card"
+    sleep 0.25
+done
 shot tray-card
 [ -n "$card" ] || fail "no card with the file's picture in the tray"
 read -r cx cy <<<"$(centre_of "$card")"
@@ -142,11 +151,12 @@ echo "card at $cx,$cy"
 
 # 2. The card onto another application's window: the URL arrives as a copy.
 start_probe target target 1400 600 300 200
-xdotool mousemove "$cx" "$cy"
-sleep 0.3
+move "$cx" "$cy"
+sleep 0.5
 xdotool mousedown 1
-sleep 0.2
+sleep 0.3
 glide "$cx" "$cy" "$((cx + 20))" "$((cy + 20))"
+sleep 0.3
 glide "$((cx + 20))" "$((cy + 20))" 1550 700
 sleep 0.4
 xdotool mouseup 1
@@ -160,10 +170,14 @@ kill "${pids[-1]}" 2>/dev/null || true
 # 3. Two images onto the upload zone: both links on the clipboard, in order.
 start_probe source two 20 820 160 160 "$work/files/one.png" "$work/files/two.png"
 drag_files_to 960 20
+# The two zones sit side by side, mirrored about the island's centre: the upload zone is
+# found from the tray zone (its own purple is dimmed while the island cannot tell that the
+# drag holds images).
 zone=""
-for _ in $(seq 30); do zone=$(find_colour "rgb(175,82,222)" 40) && break; sleep 0.2; done
-[ -n "$zone" ] || fail "no upload zone while images are dragged over the island"
-read -r ux uy <<<"$(centre_of "$zone")"
+for _ in $(seq 30); do zone=$(find_colour "rgb(48,176,199)" 40) && break; sleep 0.2; done
+[ -n "$zone" ] || fail "no drop zones while images are dragged over the island"
+read -r zx uy <<<"$(centre_of "$zone")"
+ux=$((960 + (960 - zx)))
 echo "upload zone at $ux,$uy"
 glide 960 "$uy" "$ux" "$uy"
 sleep 0.4
