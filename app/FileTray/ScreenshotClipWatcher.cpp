@@ -46,6 +46,8 @@ void ScreenshotClipWatcher::check() {
     if (count == m_lastCount)
         return;
     m_lastCount = count;
+    if (wanted && !wanted())
+        return;
     QByteArray png = m_pasteboard.pngImage(kMaxPngBytes);
     if (png.isEmpty() || !isAcceptablePng(png))
         return;

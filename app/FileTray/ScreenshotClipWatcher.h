@@ -26,6 +26,8 @@ public:
 
     // Receives the staged file of each capture.
     std::function<void(const QUrl&)> onStaged;
+    // Whether captures are wanted at all now; none are written while it answers false.
+    std::function<bool()> wanted;
 
     // Starts following the pasteboard; a second call does nothing.
     void start();

@@ -82,6 +82,9 @@ void NotchController::observeScreenshots() {
         m_clipWatcher->onStaged = [this](const QUrl& url) {
             handleStagedScreenshot(url);
         };
+        m_clipWatcher->wanted = [this] {
+            return screenshotToTrayOn() || screenshotUploadOn();
+        };
         m_clipWatcher->start();
     }
 }
