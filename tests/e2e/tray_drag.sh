@@ -35,12 +35,11 @@ fail() {
 # `min`.
 find_colour() {
     local colour="$1" min="${2:-30}"
-    local box count w h x y
-    import -window root png:- 2>/dev/null | convert - -crop 1200x290+360+40 +repage \
-        -fuzz 14% -fill white -opaque "$colour" -fill black +opaque white "$work/mask.png"
-    count=$(convert "$work/mask.png" -format "%[fx:round(mean*w*h)]" info:)
-    [ "$count" -ge "$min" ] || return 1
-    box=$(convert "$work/mask.png" -format "%@" info:)
+    local count box w h x y
+    read -r count box <<<"$(import -window root -crop 1200x290+360+40 png:- 2>/dev/null |
+        convert - +repage -fuzz 14% -fill white -opaque "$colour" -fill black +opaque white \
+            -format "%[fx:round(mean*w*h)] %@" info:)"
+    [ "${count:-0}" -ge "$min" ] || return 1
     read -r w h x y <<<"$(echo "$box" | sed -E 's/^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$/\1 \2 \3 \4/')"
     echo "$w $h $((x + 360)) $((y + 40))"
 }

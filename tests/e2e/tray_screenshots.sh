@@ -28,7 +28,7 @@ fail() {
 }
 # How many pixels near `colour` the island's panel shows.
 count_colour() {
-    import -window root png:- 2>/dev/null | convert - -crop 1200x290+360+40 +repage \
+    import -window root -crop 1200x290+360+40 png:- 2>/dev/null | convert - +repage \
         -fuzz 10% -fill white -opaque "$1" -fill black +opaque white \
         -format "%[fx:round(mean*w*h)]" info:
 }
@@ -74,7 +74,7 @@ sleep 0.5
 # the header's band, from just inside the island's left edge (where the desktop gives way
 # to black) to its centre.
 tab_x() {
-    (import -window root png:- 2>/dev/null | convert - -crop 480x14+480+9 +repage \
+    (import -window root -crop 480x14+480+9 png:- 2>/dev/null | convert - +repage \
         -colorspace gray -depth 8 txt:- 2>/dev/null |
         awk -F'[,: ]+' -v want="$1" '
             NR > 1 { v = $0; sub(/.*gray\(/, "", v); sub(/\).*/, "", v); v = v + 0
@@ -103,14 +103,22 @@ glide() { # from_x from_y to_x to_y
 }
 # The island opens on the tray tab, where the header lists only it: back to the nook (the
 # first button), whose header lists every tab (the nook's, the tray's, the clipboard's).
+# A button's place once the island has come to rest: the same twice in a row.
+settled_tab_x() {
+    local x previous="none"
+    for _ in $(seq 40); do
+        x=$(tab_x "$1")
+        [ -n "$x" ] && [ "$x" = "$previous" ] && { echo "$x"; return; }
+        previous="$x"
+        sleep 0.25
+    done
+}
 glide 960 700 960 4
-sleep 1.2
-nook=$(tab_x 1)
+nook=$(settled_tab_x 1)
 [ -n "$nook" ] || fail "no tab buttons in the island's header"
 glide 960 4 "$nook" 16
 xdotool click 1
-sleep 1
-tab=$(tab_x 3)
+tab=$(settled_tab_x 3)
 [ -n "$tab" ] || fail "no clipboard tab button in the island's header"
 echo "clipboard tab at x=$tab"
 glide "$nook" 16 "$tab" 16
