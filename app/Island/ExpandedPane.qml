@@ -5,6 +5,7 @@ import Nimbrel.Island.Placeholders
 import Nimbrel.Island.Welcome
 import Nimbrel.Equalizer
 import Nimbrel.Music.Player
+import Nimbrel.FileTray
 
 // The one pane of the open island. A new pane key cross-fades the old pane out and the new
 // one in; the pane as a whole fades in with the opening spring and out with the closing
@@ -19,6 +20,8 @@ Item {
     property var agents: null
     property var welcome: null
     property var tray: null
+    property var clipboard: null
+    property var preview: null
     property var equalizer: null
     property var weather: null
     property real radius: 30
@@ -162,7 +165,13 @@ Item {
     }
     Component {
         id: trayPane
-        TrayPane { tray: pane.tray; settings: pane.settings }
+        TrayPane {
+            tray: pane.tray
+            settings: pane.settings
+            island: pane.island
+            preview: pane.preview
+            menuBounds: pane
+        }
     }
     Component {
         id: bluetoothPane
@@ -192,7 +201,7 @@ Item {
     }
     Component {
         id: clipboardPane
-        ClipboardPanelView {}
+        ClipboardPanelView { store: pane.clipboard }
     }
     Component {
         id: equalizerPane

@@ -18,6 +18,8 @@ Item {
     property var agents: null
     property var welcome: null
     property var tray: null
+    property var clipboard: null // ClipboardStore
+    property var preview: null // FilePreviewWindow
     property var battery: null
     property var powerSource: null
     property var equalizer: null // EqualizerController
@@ -101,6 +103,8 @@ Item {
             agents: root.agents
             welcome: root.welcome
             tray: root.tray
+            clipboard: root.clipboard
+            preview: root.preview
             equalizer: root.equalizer
             weather: root.weather
             radius: root.radius

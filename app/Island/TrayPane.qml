@@ -1,7 +1,7 @@
 import QtQuick
 import Nimbrel.Localization
 import Nimbrel.Platform
-import Nimbrel.Island.Placeholders
+import Nimbrel.FileTray
 
 // The file tray pane: the tray's strip, or a note on how to fill it.
 Item {
@@ -9,6 +9,9 @@ Item {
 
     property var tray: null
     property var settings: null
+    property var island: null // ScreenNotch
+    property var preview: null // FilePreviewWindow
+    property Item menuBounds: null
     readonly property bool empty: tray === null || tray.files.length === 0
 
     TrayStripView {
@@ -18,6 +21,12 @@ Item {
         visible: !trayPane.empty
         tray: trayPane.tray
         uploadEnabled: trayPane.settings !== null && trayPane.settings.uploadLinkEnabled
+        menuBounds: trayPane.menuBounds
+        onPreview: (file) => {
+            if (trayPane.preview !== null)
+                trayPane.preview.show(file, trayPane.island !== null ? trayPane.island.screenName
+                                                                      : "")
+        }
     }
 
     Column {

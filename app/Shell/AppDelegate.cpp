@@ -6,9 +6,13 @@
 #include "app/Equalizer/EqualizerController.h"
 #include "app/Equalizer/PipeWireAppAudio.h"
 #include "app/Equalizer/PipeWireTap.h"
+#include "app/FileTray/ClipboardStore.h"
+#include "app/FileTray/FilePreviewWindow.h"
 #include "app/FileTray/FileTray.h"
+#include "app/FileTray/ImageUploader.h"
 #include "app/Island/Welcome/WelcomeCenter.h"
 #include "app/Music/MusicController.h"
+#include "app/Settings/Observe.h"
 #include "app/Settings/Settings.h"
 #include "app/SettingsWindow/SettingsWindowController.h"
 #include "app/Shell/NotchController.h"
@@ -21,11 +25,13 @@
 #include "app/WidgetSettings/WidgetPaneRegistry.h"
 #include "app/Weather/WeatherController.h"
 #include "app/Weather/WeatherServices.h"
+#include "platform/FolderWatcher/InotifyFolderWatcher.h"
 #include "platform/Http/HttpClient.h"
 #include "platform/Icons/QmlModules.h"
 #include "platform/IslandWindow/CompositorMonitor.h"
 #include "platform/IslandWindow/DragPasteboard.h"
 #include "platform/LoginItem/LoginItem.h"
+#include "platform/Pasteboard/QtPasteboard.h"
 #include "platform/PointerMonitor/PointerMonitor.h"
 #include "platform/PowerSource/PowerSource.h"
 #include "platform/Screens/QtScreenSource.h"
@@ -55,6 +61,7 @@ AppDelegate::~AppDelegate() {
     // controllers they read.
     m_settingsWindow.reset();
     m_notch.reset();
+    m_preview.reset();
     m_agents.reset();
     m_weather.reset();
     m_music.reset();
@@ -104,7 +111,19 @@ void AppDelegate::startApp() {
     // The ticker, system monitor and system controls follow here as their subsystems
     // arrive. The battery centre reads the low-power state from now on.
     BatteryCenter::shared();
-    // The aquarium and the clipboard history follow here as their subsystems arrive.
+    // The aquarium follows here when it arrives.
+
+    // The clipboard history follows its two settings from now on.
+    ClipboardStore& clipboard = ClipboardStore::shared();
+    clipboard.setMaxItems(int(m_settings.clipboardMaxItems()));
+    clipboard.setEnabled(m_settings.clipboardEnabled());
+    observe(
+        &m_settings, &Settings::clipboardEnabled, &Settings::clipboardEnabledChanged, this,
+        [&clipboard](bool on) { clipboard.setEnabled(on); }, ObserveOptions{true, false});
+    observe(
+        &m_settings, &Settings::clipboardMaxItems, &Settings::clipboardMaxItemsChanged, this,
+        [&clipboard](qint64 n) { clipboard.setMaxItems(int(std::clamp<qint64>(n, 0, 100000))); },
+        ObserveOptions{true, false});
 
     // The system-wide equaliser: restores an output left behind by a crash, then follows
     // its switches.
@@ -134,8 +153,11 @@ void AppDelegate::startApp() {
     });
 
     // The islands.
-    m_tray = std::make_unique<FileTray>();
+    m_uploader = std::make_unique<ImageUploader>(*m_http, ImageUploader::defaultEndpoint());
+    Pasteboard* pasteboard = QtPasteboard::system();
+    m_tray = std::make_unique<FileTray>(m_uploader.get(), pasteboard);
     connect(m_tray.get(), &FileTray::draggingOutChanged, &m_events, &ShellEvents::changed);
+    m_folderWatcher = std::make_unique<InotifyFolderWatcher>();
     m_engine = std::make_unique<QQmlEngine>();
     registerQmlModules(*m_engine);
     // The settings window, opened by the islands' gear; it is built on its first opening.
@@ -154,6 +176,7 @@ void AppDelegate::startApp() {
     m_services.openSettings = [this] {
         m_settingsWindow->show();
     };
+    m_preview = std::make_unique<FilePreviewWindow>(*m_engine);
     m_screens = std::make_unique<QtScreenSource>();
     m_sound = std::make_unique<QtSystemSound>();
     m_soundFile = std::make_unique<SoundFile>();
@@ -200,6 +223,9 @@ void AppDelegate::startApp() {
                 {QStringLiteral("music"), QVariant::fromValue<QObject*>(m_music.get())},
                 {QStringLiteral("agents"), QVariant::fromValue<QObject*>(m_agents.get())},
                 {QStringLiteral("tray"), QVariant::fromValue<QObject*>(m_tray.get())},
+                {QStringLiteral("clipboard"),
+                 QVariant::fromValue<QObject*>(&ClipboardStore::shared())},
+                {QStringLiteral("preview"), QVariant::fromValue<QObject*>(m_preview.get())},
                 {QStringLiteral("welcome"), QVariant::fromValue<QObject*>(m_welcome.get())},
                 {QStringLiteral("battery"), QVariant::fromValue<QObject*>(BatteryCenter::shared())},
                 {QStringLiteral("powerSource"), QVariant::fromValue<QObject*>(m_power.get())},
@@ -210,6 +236,12 @@ void AppDelegate::startApp() {
                                                  extra);
         },
         m_compositor.get(),
+        m_tray.get(),
+        m_uploader.get(),
+        pasteboard,
+        m_folderWatcher.get(),
+        [] { return Settings::systemScreenshotFolder(Paths::current()); },
+        Paths::current().appSupportPath(QStringLiteral("Screenshots")),
     };
     m_notch = std::make_unique<NotchController>(std::move(deps));
     if (m_pointer) {

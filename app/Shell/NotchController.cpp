@@ -1,5 +1,7 @@
 #include "app/Shell/NotchController.h"
 
+#include "app/FileTray/ScreenshotClipWatcher.h"
+#include "app/FileTray/ScreenshotWatcher.h"
 #include "app/Settings/Observe.h"
 #include "app/Settings/Settings.h"
 #include "app/Shell/ShellLog.h"
@@ -36,6 +38,7 @@ NotchController::NotchController(Deps deps, QObject* parent)
     observeWaterReminder();
     observePokemonSwitches();
     observeAgentTests();
+    observeScreenshots();
     observeSettings();
 }
 
@@ -50,14 +53,10 @@ void NotchController::rebuildNotches() {
     const QList<ScreenInfo> screens = m_deps.screens.screens();
     const std::optional<QSizeF> device = DeviceNotch::size(screens);
     for (const ScreenInfo& screen : screens) {
-        ScreenNotch::Deps deps{m_deps.settings,
-                               m_deps.services,
-                               m_deps.clock,
-                               m_deps.scheduler,
-                               m_deps.pointer,
-                               [device] {
-                                   return device;
-                               }};
+        ScreenNotch::Deps deps{m_deps.settings,  m_deps.services,  m_deps.clock,
+                               m_deps.scheduler, m_deps.pointer,   [device] {
+                                   return device; },
+                               m_deps.uploader,  m_deps.pasteboard};
         auto notch = std::make_unique<ScreenNotch>(screen, std::move(deps));
         if (m_deps.makeWindow) {
             notch->attachWindow(m_deps.makeWindow(*notch));

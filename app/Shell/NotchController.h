@@ -8,12 +8,15 @@
 #include "platform/Time/Clock.h"
 #include "platform/Time/Scheduler.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointF>
+#include <QSize>
 #include <QUrl>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -21,8 +24,14 @@
 namespace nimbrel {
 
 class CompositorMonitor;
+class FileTray;
+class FolderWatcher;
+class Pasteboard;
 class PeekSounds;
+class ScreenshotClipWatcher;
+class ScreenshotWatcher;
 class Settings;
+class Uploader;
 
 // One battery reading as the charge peek needs it.
 struct BatterySample {
@@ -60,6 +69,16 @@ public:
         std::function<std::unique_ptr<IslandWindow>(ScreenNotch&)> makeWindow;
         // Whether a compositing manager runs; none: one is assumed and no window is clipped.
         CompositorMonitor* compositor = nullptr;
+
+        // The file tray and the islands' quick uploads; none where a test needs neither.
+        FileTray* tray = nullptr;
+        Uploader* uploader = nullptr;
+        Pasteboard* pasteboard = nullptr;
+        // Screenshots: the watcher of the screenshot folders, the system's screenshot
+        // folder, and our own folder of clipboard captures (none: no clipboard captures).
+        FolderWatcher* folderWatcher = nullptr;
+        std::function<QString()> systemScreenshotFolder;
+        QString screenshotStore;
     };
 
     explicit NotchController(Deps deps, QObject* parent = nullptr);
@@ -103,6 +122,16 @@ public:
 
     // Time left until every peek ends; nothing while no peek runs.
     std::optional<std::chrono::milliseconds> peekTimeLeft() const;
+
+    // Screenshots: the two watchers, and the hand-over of a new screenshot to the tray, the
+    // islands' tray tab and the quick upload.
+    ScreenshotWatcher* shotWatcher() const { return m_shotWatcher.get(); }
+    ScreenshotClipWatcher* clipWatcher() const { return m_clipWatcher.get(); }
+    void presentScreenshot(const QUrl& url);
+    // The island of the screen under the pointer, else the first one.
+    ScreenNotch* targetNotch() const;
+    // Clipboard captures waiting for their hand-over.
+    qsizetype pendingClipCount() const { return qsizetype(m_pendingClip.size()); }
     bool waterTimerRunning() const { return m_waterTimer.isPending(); }
 
     // Durations of the peeks, in seconds.
@@ -113,6 +142,12 @@ public:
     static constexpr double kAgentPeek = 3.5;
     static constexpr double kPokemonPeek = 5;
     static constexpr std::chrono::seconds kBatteryInterval{10};
+    // A screenshot's file name counts as handled this long.
+    static constexpr std::chrono::seconds kRecentShot{30};
+    // A clipboard capture waits this long for its saved twin before it is offered.
+    static constexpr std::chrono::milliseconds kClipHandOver{3500};
+    // Our copies of clipboard captures are kept this long.
+    static constexpr std::chrono::hours kScreenshotCopyAge{24 * 7};
 
 signals:
     // Every rebuild, after the new islands exist (the log lines are written too).
@@ -129,6 +164,14 @@ private:
     void scheduleUnpeek(double seconds);
     void endPeeks();
     void logIslands() const;
+    void observeScreenshots();
+    bool screenshotToTrayOn() const;
+    bool screenshotUploadOn() const;
+    bool alreadyHandled(const QString& name);
+    void handleSavedScreenshot(const QUrl& url);
+    void handleStagedScreenshot(const QUrl& url);
+    std::optional<QUrl> copyToScreenshotStore(const QUrl& url);
+    void pruneScreenshotStore();
 
     Deps m_deps;
     std::vector<std::unique_ptr<ScreenNotch>> m_notches;
@@ -142,6 +185,20 @@ private:
     bool m_lastFull = false;
     ScopedTask m_waterTimer;
     ScopedTask m_visibilityWork;
+
+    std::unique_ptr<ScreenshotWatcher> m_shotWatcher;
+    std::unique_ptr<ScreenshotClipWatcher> m_clipWatcher;
+    QHash<QString, SteadyTime> m_recentShots;
+    // Pixel sizes of saved screenshots just handled: a clipboard capture of the same size
+    // within the hand-over time is the same shot, taken both ways.
+    QList<std::pair<QSize, SteadyTime>> m_recentShotSizes;
+    struct PendingClip {
+        QUrl copy;
+        QSize size;
+        ScopedTask handOver;
+    };
+    std::map<QString, PendingClip> m_pendingClip;
+    ScopedTask m_shotWork;
 };
 
 } // namespace nimbrel

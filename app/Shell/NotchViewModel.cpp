@@ -150,7 +150,7 @@ bool NotchViewModel::dropZones() const {
 }
 
 bool NotchViewModel::uploadZone() const {
-    return m_deps.settings.uploadLinkEnabled() && bool(m_deps.services.startQuickUpload);
+    return m_deps.settings.uploadLinkEnabled() && m_deps.notch.canQuickUpload();
 }
 
 QVariantList NotchViewModel::nookPages() const {
@@ -206,14 +206,14 @@ void NotchViewModel::dropOnTray(const QList<QUrl>& urls) {
 }
 
 void NotchViewModel::dropOnUpload(const QList<QUrl>& urls) {
-    if (!m_deps.services.startQuickUpload)
+    if (!m_deps.notch.canQuickUpload())
         return;
     QList<QUrl> images;
     for (const QUrl& url : urls) {
         if (isImageFile(url))
             images << url;
     }
-    m_deps.services.startQuickUpload(images);
+    m_deps.notch.startQuickUpload(images, std::nullopt);
 }
 
 bool NotchViewModel::canOpenSettings() const {

@@ -113,8 +113,8 @@ public:
     Q_INVOKABLE void openPokemon(bool journey);
     // Files dropped on the tray zone: into the tray, and the tray pane opens.
     Q_INVOKABLE void dropOnTray(const QList<QUrl>& urls);
-    // Files dropped on the upload zone: their images, in order, go to the quick upload
-    // (also when none remain, which shows the empty list).
+    // Files dropped on the upload zone: their images, in order, go to the island's quick
+    // upload (a drop without images changes nothing).
     Q_INVOKABLE void dropOnUpload(const QList<QUrl>& urls);
     Q_INVOKABLE void openSettings();
     // The nook pager's page (kept in the settings).

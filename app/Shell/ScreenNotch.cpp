@@ -1,6 +1,7 @@
 #include "app/Shell/ScreenNotch.h"
 
 #include "app/Settings/LayoutBounds.h"
+#include "app/FileTray/QuickUploadList.h"
 #include "app/Settings/Settings.h"
 
 #include <algorithm>
@@ -18,11 +19,41 @@ std::chrono::milliseconds toMs(double seconds) {
 
 ScreenNotch::ScreenNotch(const ScreenInfo& screen, Deps deps, QObject* parent)
     : QObject(parent), m_screen(screen), m_deps(std::move(deps)),
-      m_geo(NotchGeometry::forScreen(screen)) {}
+      m_geo(NotchGeometry::forScreen(screen)) {
+    if (m_deps.uploader) {
+        m_quickUpload = std::make_unique<QuickUploadList>(
+            QuickUploadList::Deps{*m_deps.uploader, m_deps.pasteboard, m_deps.scheduler, [this] {
+                                      return m_hovering;
+                                  }});
+        connect(m_quickUpload.get(), &QuickUploadList::countChanged, this,
+                [this] { setQuickUploadCount(m_quickUpload->count()); });
+    }
+}
 
 ScreenNotch::~ScreenNotch() {
     for (TaskId id : std::as_const(m_graceChecks))
         m_deps.scheduler.cancel(id);
+    // The list's uploads stop before the island they report to goes.
+    m_quickUpload.reset();
+}
+
+QObject* ScreenNotch::quickUploadListObject() const {
+    return m_quickUpload.get();
+}
+
+void ScreenNotch::startQuickUpload(const QList<QUrl>& urls, std::optional<double> autoCloseAfter) {
+    if (m_quickUpload)
+        m_quickUpload->start(urls, autoCloseAfter);
+}
+
+void ScreenNotch::retryQuickUpload(const QString& id) {
+    if (m_quickUpload)
+        m_quickUpload->retry(id);
+}
+
+void ScreenNotch::endQuickUpload() {
+    if (m_quickUpload)
+        m_quickUpload->end();
 }
 
 void ScreenNotch::attachWindow(std::unique_ptr<IslandWindow> window) {

@@ -13,6 +13,7 @@
 #include <QPointF>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -20,7 +21,10 @@
 
 namespace nimbrel {
 
+class Pasteboard;
+class QuickUploadList;
 class Settings;
+class Uploader;
 
 // Which shared spring a state change of the island is animated with. The controller sets
 // it just before the change; the views read it when the change arrives.
@@ -58,6 +62,8 @@ class ScreenNotch final : public QObject {
     Q_PROPERTY(bool dragHasImage READ dragHasImage NOTIFY dragHasImageChanged)
     Q_PROPERTY(bool locked READ locked WRITE setLocked NOTIFY lockedChanged)
     Q_PROPERTY(int quickUploadCount READ quickUploadCount NOTIFY quickUploadChanged)
+    // The quick-upload list the island shows; null where the island cannot upload.
+    Q_PROPERTY(QObject* quickUploadList READ quickUploadListObject CONSTANT)
     Q_PROPERTY(nimbrel::IslandSpring::Kind spring READ spring NOTIFY springChanged)
     Q_PROPERTY(QSizeF containerSize READ containerSize NOTIFY containerSizeChanged)
     Q_PROPERTY(QString screenName READ screenName CONSTANT)
@@ -76,6 +82,9 @@ public:
         std::function<QPointF()> pointer;
         // The built-in notch of the machine (the same for every island).
         std::function<std::optional<QSizeF>()> deviceNotch;
+        // Quick uploads; without an uploader the island has no quick-upload list.
+        Uploader* uploader = nullptr;
+        Pasteboard* pasteboard = nullptr;
     };
 
     ScreenNotch(const ScreenInfo& screen, Deps deps, QObject* parent = nullptr);
@@ -123,9 +132,18 @@ public:
     void setDragHasImage(bool value);
     bool locked() const { return m_locked; }
     void setLocked(bool value, Spring spring = Spring::none);
-    // The island's quick-upload list; only its length matters to the shell.
+    // The length of the island's quick-upload list, which holds the island open.
     int quickUploadCount() const { return m_quickUploadCount; }
+    // Follows the list; set directly only where the island has none (tests of the shell).
     void setQuickUploadCount(int count);
+    QuickUploadList* quickUploadList() const { return m_quickUpload.get(); }
+    QObject* quickUploadListObject() const;
+    bool canQuickUpload() const { return m_quickUpload != nullptr; }
+    // Uploads the files at once and lists them on the island; with a delay above 0 the
+    // list closes by itself that long after every upload succeeded.
+    void startQuickUpload(const QList<QUrl>& urls, std::optional<double> autoCloseAfter);
+    Q_INVOKABLE void retryQuickUpload(const QString& id);
+    Q_INVOKABLE void endQuickUpload();
 
     Spring spring() const { return m_spring; }
 
@@ -189,6 +207,7 @@ private:
     bool m_dragHasImage = false;
     bool m_locked = false;
     int m_quickUploadCount = 0;
+    std::unique_ptr<QuickUploadList> m_quickUpload;
     Spring m_spring = Spring::none;
     // Grace checks still pending; dropped with the island so none acts on a rebuilt one.
     QList<TaskId> m_graceChecks;

@@ -36,8 +36,6 @@ struct ShellServices {
     std::function<bool()> petPackSelected = [] {
         return false;
     };
-    // Uploads images and lists their links on the island; none until uploads exist.
-    std::function<void(const QList<QUrl>&)> startQuickUpload;
     // Opens the settings window; none until it exists.
     std::function<void()> openSettings;
 };

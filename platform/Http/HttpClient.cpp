@@ -232,14 +232,32 @@ HttpRequestId HttpClient::post(const HttpRequest& request, const QByteArray& bod
                  std::move(callback), {});
 }
 
+bool HttpClient::isValidBoundary(const QByteArray& boundary) {
+    // RFC 2046's characters without the space, which would need quoting in the header.
+    if (boundary.isEmpty() || boundary.size() > 70)
+        return false;
+    static const QByteArray allowed("'()+_,-./:=?");
+    return std::all_of(boundary.begin(), boundary.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               allowed.contains(c);
+    });
+}
+
 HttpRequestId HttpClient::postMultipart(const HttpRequest& request,
                                         const QList<HttpFormEntry>& entries,
-                                        ProgressCallback progress, Callback callback) {
+                                        ProgressCallback progress, Callback callback,
+                                        const QByteArray& boundary) {
     if (!isSupportedUrl(request.url))
         return failEarly("POST", request.url, HttpError::InvalidUrl,
                          QStringLiteral("not an absolute http(s) address"), std::move(callback));
 
     auto multi = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
+    HttpRequest withBoundary = request;
+    if (isValidBoundary(boundary)) {
+        multi->setBoundary(boundary);
+        // Given by us, Qt announces it as it is instead of its own quoted one.
+        withBoundary.headers.prepend({"Content-Type", "multipart/form-data; boundary=" + boundary});
+    }
     for (const HttpFormEntry& entry : entries) {
         const bool isFile = !entry.fileName.isEmpty() || !entry.filePath.isEmpty();
         QByteArray disposition = "form-data; name=" + quotedFormValue(entry.name);
@@ -271,7 +289,7 @@ HttpRequestId HttpClient::postMultipart(const HttpRequest& request,
     }
 
     return start(
-        "POST", request,
+        "POST", withBoundary,
         [this, &multi](const QNetworkRequest& r) {
             QNetworkReply* reply = m_manager->post(r, multi.get());
             // The entries are read while the body is sent, so they live as long as the reply.

@@ -107,9 +107,14 @@ public:
     HttpRequestId post(const HttpRequest& request, const QByteArray& body,
                        const QByteArray& contentType, Callback callback);
     // Upload progress reports come before the callback; after a complete upload the last
-    // one has sent == total.
+    // one has sent == total. `boundary`, when given and valid (1 to 70 of the characters
+    // RFC 2046 allows, the space excepted), separates the entries and is announced unquoted
+    // in the Content-Type header; otherwise Qt picks a random one.
     HttpRequestId postMultipart(const HttpRequest& request, const QList<HttpFormEntry>& entries,
-                                ProgressCallback progress, Callback callback);
+                                ProgressCallback progress, Callback callback,
+                                const QByteArray& boundary = {});
+
+    static bool isValidBoundary(const QByteArray& boundary);
 
     // Aborts a pending request and runs its callback with Cancelled before returning.
     // Ids that are unknown or whose answer is already on its way are ignored, so the

@@ -34,6 +34,11 @@ struct Config {
     // Sent to the fallback forecast service after our name, as its terms ask: whoever
     // ships a build puts a way to reach them here.
     static constexpr const char* kWeatherMetNorwayContact = "nimbrel@example.invalid";
+    // The anonymous file host of the tray's uploads: its base address, the path of its
+    // upload interface and the largest file it takes.
+    static constexpr const char* kFileHostBase = "https://catbox.moe";
+    static constexpr const char* kFileHostUploadPath = "/user/api.php";
+    static constexpr qint64 kFileHostMaxUploadBytes = 200LL * 1024 * 1024;
 };
 
 } // namespace nimbrel

@@ -54,7 +54,7 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         {"settingsModel", 0, "", ""},
         {"mediaui", 17, "mediaui.lyricsPanel", "mediaui.axStale"},
         {"notchui", 19, "notchui.trayEmpty", "notchui.settingsWindowTitle"},
-        {"trayfiles", 31, "trayfiles.title", "trayfiles.wxThunderNight"},
+        {"trayfiles", 33, "trayfiles.title", "trayfiles.wxThunderNight"},
         {"statusbar", 29, "statusbar.itemDate", "statusbar.btCase"},
         {"tools", 40, "tools.hkToggleIsland", "focus.tasksClearDone"},
         {"chargemusic", 3, "chargemusic.unplugged", "chargemusic.charging"},
@@ -96,8 +96,8 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         }
         total += group.entries.size();
     }
-    EXPECT_EQ(total, 1247);
-    EXPECT_EQ(L10n::table().size(), 1247);
+    EXPECT_EQ(total, 1249);
+    EXPECT_EQ(L10n::table().size(), 1249);
 }
 
 TEST(BundledTexts, IslandScenesOfTheCatalogueStandInItsOrder) {

@@ -107,9 +107,8 @@ struct IslandWorld {
           agents(agentConfig(), clock, scheduler, transcripts),
           notch(mainScreen(), ScreenNotch::Deps{*settings, services, clock, scheduler,
                                                 [] { return QPointF(100, 100); },
-                                                [] {
-                                                    return std::optional<QSizeF>();
-                                                }}),
+                                                [] { return std::optional<QSizeF>(); },
+                                                &uploader}),
           view(NotchViewModel::Deps{notch, *settings, services, events, [] { return std::nullopt; },
                                     [this](const QList<QUrl>& urls) { tray.add(urls); },
                                     [this] {
@@ -177,7 +176,8 @@ struct IslandWorld {
         &agents, &AgentMonitor::sessionsChanged, [this] { ++agentPublications; });
     ShellServices services;
     ShellEvents events;
-    FileTray tray;
+    FakeUploader uploader;
+    FileTray tray{&uploader};
     FakeMusic music;
     QString musicTitle;
     int agentWaiting = 0;
@@ -300,12 +300,14 @@ const std::vector<SheetState>& sheetStates() {
          }},
         {"quick upload (2)", Drawn::open, "quickUpload", false,
          [](IslandWorld& w) {
-             w.notch.setQuickUploadCount(2);
+             w.notch.startQuickUpload({QUrl::fromLocalFile("/tmp/Screenshot 1.png"),
+                                       QUrl::fromLocalFile("/tmp/Screenshot 2.png")},
+                                      std::nullopt);
+             w.uploader.progress(0, 0.42);
+             w.uploader.succeed(1, QStringLiteral("https://files.example/x7k2.png"));
          }},
         {"file drag (drop zones)", Drawn::open, "dropZones", false,
          [](IslandWorld& w) {
-             w.services.startQuickUpload = [](const QList<QUrl>&) {
-             };
              w.notch.setDragHasImage(true);
              w.notch.setDragOver(true, Spring::liquid);
          }},

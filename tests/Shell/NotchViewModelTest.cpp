@@ -116,18 +116,12 @@ TEST_F(NotchViewModelTest, DropsOnTheTrayAddLocalFilesAndOpenTheTray) {
 }
 
 TEST_F(NotchViewModelTest, DropsOnTheUploadZoneSendOnlyImagesInOrder) {
-    EXPECT_FALSE(view().uploadZone()) << "no zone until uploads exist";
-    QList<QList<QUrl>> batches;
-    services.startQuickUpload = [&batches](const QList<QUrl>& urls) {
-        batches << urls;
-    };
-    emit events.changed();
     EXPECT_TRUE(view().uploadZone());
     view().dropOnUpload({file("/tmp/b.JPG"), file("/tmp/notes.txt"), file("/tmp/a.png")});
+    EXPECT_EQ(uploader.paths(), (QStringList{"/tmp/b.JPG", "/tmp/a.png"}));
+    EXPECT_EQ(island().quickUploadCount(), 2);
     view().dropOnUpload({file("/tmp/notes.txt")});
-    ASSERT_EQ(batches.size(), 2);
-    EXPECT_EQ(batches[0], (QList<QUrl>{file("/tmp/b.JPG"), file("/tmp/a.png")}));
-    EXPECT_TRUE(batches[1].isEmpty()) << "a drop without images still opens the empty list";
+    EXPECT_EQ(island().quickUploadCount(), 2) << "a drop without images changes nothing";
     settings->setUploadLinkEnabled(false);
     EXPECT_FALSE(view().uploadZone());
 }

@@ -2,14 +2,19 @@
 
 #include "tests/support/QtPrinters.h"
 
+#include "app/FileTray/FileTray.h"
 #include "app/Shell/NotchController.h"
 #include "app/Shell/PeekSounds.h"
+#include "platform/FolderWatcher/FakeFolderWatcher.h"
+#include "platform/Pasteboard/FakePasteboard.h"
 #include "platform/Screens/FakeScreenSource.h"
 #include "platform/Sound/RecordingSystemSound.h"
 #include "tests/Settings/SettingsFixture.h"
+#include "tests/support/FakeUploader.h"
 
 #include <QMetaMethod>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -91,6 +96,12 @@ protected:
                     return window;
                 },
                 compositor,
+                &fileTray,
+                &uploader,
+                &pasteboard,
+                &folders,
+                [this] { return systemShots(); },
+                screenshotStore(),
             };
             m_controller = std::make_unique<NotchController>(std::move(deps));
         }
@@ -136,6 +147,20 @@ protected:
     std::vector<FakeIslandWindow*> windows;
     // None: a compositing manager is assumed.
     CompositorMonitor* compositor = nullptr;
+
+    // The file tray, uploads, the pasteboard and the screenshot folders (all fakes but the
+    // folders on disk).
+    FakeUploader uploader;
+    FakePasteboard pasteboard;
+    FileTray fileTray{&uploader, &pasteboard};
+    FakeFolderWatcher folders;
+    QTemporaryDir shotsRoot;
+    QString systemShots() const {
+        return shotsRoot.filePath(QStringLiteral("Pictures/Screenshots"));
+    }
+    QString screenshotStore() const {
+        return shotsRoot.filePath(QStringLiteral("Nimbrel/Screenshots"));
+    }
 
 private:
     std::unique_ptr<NotchController> m_controller;

@@ -117,12 +117,15 @@ Item {
 
         anchors.fill: parent
         keys: ["text/uri-list"]
+        // Always a copy, whatever the source proposes: the island keeps references to the
+        // files, and a source that was told "move" would take the file out of its folder.
+        onEntered: (drag) => drag.accept(Qt.CopyAction)
         onDropped: (event) => {
             const files = DropFiles.fileUrls(event.urls)
             if (files.length > 0)
                 zone.dropped(files)
             // The drop counts as taken either way.
-            event.acceptProposedAction()
+            event.accept(Qt.CopyAction)
         }
     }
 }

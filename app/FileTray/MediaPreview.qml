@@ -1,0 +1,62 @@
+import QtQuick
+import QtQuick.Controls
+import QtMultimedia
+import Nimbrel.Platform
+
+// Audio or video of the preview window, playing from the start, with a play and pause
+// button under it.
+Item {
+    id: media
+
+    property url source
+    property bool video: true
+    property string name
+
+    MediaPlayer {
+        id: player
+
+        source: media.source
+        videoOutput: media.video ? output : null
+        audioOutput: AudioOutput {}
+        Component.onCompleted: play()
+    }
+
+    VideoOutput {
+        id: output
+
+        anchors.fill: parent
+        anchors.bottomMargin: 44
+        visible: media.video
+    }
+
+    Icon {
+        anchors.centerIn: parent
+        anchors.verticalCenterOffset: -22
+        visible: !media.video
+        name: "music.note"
+        size: 72
+        color: Qt.rgba(1, 1, 1, 0.7)
+    }
+
+    Row {
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 10
+        anchors.horizontalCenter: parent.horizontalCenter
+        spacing: 10
+
+        Button {
+            objectName: "playPause"
+            icon.name: ""
+            text: ""
+            width: 32
+            height: 28
+            onClicked: player.playbackState === MediaPlayer.PlayingState ? player.pause()
+                                                                           : player.play()
+            contentItem: Icon {
+                name: player.playbackState === MediaPlayer.PlayingState ? "pause.fill" : "play.fill"
+                size: 14
+                color: "white"
+            }
+        }
+    }
+}

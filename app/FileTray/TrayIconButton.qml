@@ -1,0 +1,32 @@
+import QtQuick
+import QtQuick.Controls
+import Nimbrel.Platform
+
+// A plain symbol button of the tray's header, with its tooltip.
+Item {
+    id: button
+
+    property string icon
+    property string tooltip
+    property real size: 12
+
+    signal clicked()
+
+    implicitWidth: size + 6
+    implicitHeight: size + 6
+
+    Icon {
+        anchors.centerIn: parent
+        name: button.icon
+        size: button.size
+        color: "white"
+        opacity: hover.hovered ? 1 : 0.85
+    }
+
+    HoverHandler { id: hover }
+    TapHandler { onTapped: button.clicked() }
+
+    ToolTip.visible: hover.hovered && button.tooltip !== ""
+    ToolTip.text: button.tooltip
+    ToolTip.delay: 600
+}
