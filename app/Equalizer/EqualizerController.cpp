@@ -221,6 +221,7 @@ void EqualizerController::panelDisappeared() {
 }
 
 void EqualizerController::startMeters() {
+    qCDebug(lcEq) << "EQ: meters running";
     m_metersWake.cancel();
     m_visTimer =
         ScopedTask(m_scheduler, m_scheduler.every(kAnalyserInterval, [this] { analyzeTick(); }));
@@ -268,6 +269,7 @@ bool EqualizerController::takeFreshSamples() {
 }
 
 void EqualizerController::metersToRest() {
+    qCDebug(lcEq) << "EQ: meters at rest";
     m_visTimer.cancel();
     if (m_bandLevels != BandLevels{})
         publishLevels(BandLevels{});
