@@ -4,10 +4,12 @@
 #include <utility>
 
 // The build targets plain x86-64. Where the compiler can, the cascade is also compiled for
-// processors with fused multiply-add (x86-64-v3), and the loader picks the version that the
-// processor runs at start.
+// processors with fused multiply-add (x86-64-v3) and for those with 32 vector registers
+// (x86-64-v4, where the state and the coefficients of all ten bands stay in registers), and
+// the loader picks the version that the processor runs at start.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__)
-#define NIMBREL_CASCADE_CLONES __attribute__((target_clones("default", "arch=x86-64-v3")))
+#define NIMBREL_CASCADE_CLONES                                                                     \
+    __attribute__((target_clones("default", "arch=x86-64-v3", "arch=x86-64-v4")))
 #else
 #define NIMBREL_CASCADE_CLONES
 #endif
@@ -18,13 +20,19 @@ namespace {
 
 using FloatPair = float __attribute__((vector_size(8)));
 
-// The band count is a constant here, so the band loop unrolls and the state of every band
-// stays in registers across the frames.
+// The band count is a constant here, so the band loop unrolls; the coefficients and the
+// state are copied into locals, so that they stay in registers (or at fixed places on the
+// stack) across the frames instead of being reached through the band pointers.
 template <int N>
 [[gnu::always_inline]] inline void cascade(float* io, std::size_t frames,
                                            StereoBiquad* const* bands, double gain) {
-    StereoSample z1[N > 0 ? N : 1], z2[N > 0 ? N : 1];
+    constexpr int M = N > 0 ? N : 1;
+    StereoSample b0[M], b1[M], b2[M], na2[M], z1[M], z2[M];
     for (int b = 0; b < N; ++b) {
+        b0[b] = bands[b]->b0;
+        b1[b] = bands[b]->b1;
+        b2[b] = bands[b]->b2;
+        na2[b] = bands[b]->na2;
         z1[b] = bands[b]->z1;
         z2[b] = bands[b]->z2;
     }
@@ -35,10 +43,9 @@ template <int N>
         StereoSample x = __builtin_convertvector(in, StereoSample);
 #pragma GCC unroll 16
         for (int b = 0; b < N; ++b) {
-            const StereoBiquad& f = *bands[b];
-            const StereoSample y = f.b0 * x + z1[b];
-            z1[b] = f.b1 * (x - y) + z2[b];
-            z2[b] = f.b2 * x + f.na2 * y;
+            const StereoSample y = b0[b] * x + z1[b];
+            z1[b] = b1[b] * (x - y) + z2[b];
+            z2[b] = b2[b] * x + na2[b] * y;
             x = y;
         }
         const FloatPair out = __builtin_convertvector(x * g, FloatPair);
