@@ -2,16 +2,14 @@
 
 #include <cstring>
 #include <utility>
+#include <vector>
 
 // The build targets plain x86-64. Where the compiler can, the cascade is also compiled for
 // processors with fused multiply-add (x86-64-v3) and for those with 32 vector registers
-// (x86-64-v4, where the state and the coefficients of all ten bands stay in registers), and
-// the loader picks the version that the processor runs at start.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__)
-#define NIMBREL_CASCADE_CLONES                                                                     \
-    __attribute__((target_clones("default", "arch=x86-64-v3", "arch=x86-64-v4")))
-#else
-#define NIMBREL_CASCADE_CLONES
+// (x86-64-v4, where the state and the coefficients of all ten bands stay in registers); the
+// version the processor runs is chosen once.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define NIMBREL_CASCADE_VERSIONS 1
 #endif
 
 namespace nimbrel {
@@ -64,15 +62,81 @@ template <int... N>
     ((count == N ? cascade<N>(io, frames, bands, gain) : void()), ...);
 }
 
+void cascadeBaseline(float* io, std::size_t frames, StereoBiquad* const* bands, int count,
+                     double gain) {
+    dispatch(std::make_integer_sequence<int, kMaxStereoBands + 1>{}, io, frames, bands, count,
+             gain);
+}
+
+#ifdef NIMBREL_CASCADE_VERSIONS
+[[gnu::target("arch=x86-64-v3")]] void
+cascadeV3(float* io, std::size_t frames, StereoBiquad* const* bands, int count, double gain) {
+    dispatch(std::make_integer_sequence<int, kMaxStereoBands + 1>{}, io, frames, bands, count,
+             gain);
+}
+
+[[gnu::target("arch=x86-64-v4")]] void
+cascadeV4(float* io, std::size_t frames, StereoBiquad* const* bands, int count, double gain) {
+    dispatch(std::make_integer_sequence<int, kMaxStereoBands + 1>{}, io, frames, bands, count,
+             gain);
+}
+#endif
+
+using CascadeFn = void (*)(float*, std::size_t, StereoBiquad* const*, int, double);
+
+CascadeFn cascadeFor(CascadeLevel level) {
+#ifdef NIMBREL_CASCADE_VERSIONS
+    switch (level) {
+    case CascadeLevel::X86_64_V4:
+        return cascadeV4;
+    case CascadeLevel::X86_64_V3:
+        return cascadeV3;
+    case CascadeLevel::Baseline:
+        break;
+    }
+#endif
+    (void)level;
+    return cascadeBaseline;
+}
+
+// Chosen when the library loads, so the audio thread never waits on it (nor allocates).
+const CascadeFn kCascade = cascadeFor(bestCascadeLevel());
+
 } // namespace
 
-NIMBREL_CASCADE_CLONES
+CascadeLevel bestCascadeLevel() {
+#ifdef NIMBREL_CASCADE_VERSIONS
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("x86-64-v4"))
+        return CascadeLevel::X86_64_V4;
+    if (__builtin_cpu_supports("x86-64-v3"))
+        return CascadeLevel::X86_64_V3;
+#endif
+    return CascadeLevel::Baseline;
+}
+
+std::vector<CascadeLevel> supportedCascadeLevels() {
+    std::vector<CascadeLevel> out{CascadeLevel::Baseline};
+    const CascadeLevel best = bestCascadeLevel();
+    if (best >= CascadeLevel::X86_64_V3)
+        out.push_back(CascadeLevel::X86_64_V3);
+    if (best >= CascadeLevel::X86_64_V4)
+        out.push_back(CascadeLevel::X86_64_V4);
+    return out;
+}
+
 void runStereoCascade(float* io, std::size_t frames, StereoBiquad* const* bands, int count,
                       double gain) {
     if (count < 0 || count > kMaxStereoBands)
         return;
-    dispatch(std::make_integer_sequence<int, kMaxStereoBands + 1>{}, io, frames, bands, count,
-             gain);
+    kCascade(io, frames, bands, count, gain);
+}
+
+void runStereoCascadeAt(CascadeLevel level, float* io, std::size_t frames,
+                        StereoBiquad* const* bands, int count, double gain) {
+    if (count < 0 || count > kMaxStereoBands)
+        return;
+    cascadeFor(level)(io, frames, bands, count, gain);
 }
 
 } // namespace nimbrel

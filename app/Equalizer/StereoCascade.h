@@ -4,6 +4,7 @@
 
 #include <cassert>
 #include <cstddef>
+#include <vector>
 
 namespace nimbrel {
 
@@ -38,5 +39,15 @@ inline constexpr int kMaxStereoBands = 10;
 // overlaps them. Allocates nothing; `count` is at most kMaxStereoBands.
 void runStereoCascade(float* io, std::size_t frames, StereoBiquad* const* bands, int count,
                       double gain);
+
+// The instruction-set levels the cascade is compiled for. The baseline is plain x86-64
+// (SSE2); the others are used where the processor has them.
+enum class CascadeLevel { Baseline, X86_64_V3, X86_64_V4 };
+// The levels this processor runs, lowest first; the last is the one runStereoCascade uses.
+std::vector<CascadeLevel> supportedCascadeLevels();
+CascadeLevel bestCascadeLevel();
+// The cascade compiled for `level`, which must be one of supportedCascadeLevels().
+void runStereoCascadeAt(CascadeLevel level, float* io, std::size_t frames,
+                        StereoBiquad* const* bands, int count, double gain);
 
 } // namespace nimbrel

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <deque>
 #include <numbers>
@@ -49,44 +50,54 @@ struct CascadeCase {
 
 class StereoCascadeTest : public ::testing::TestWithParam<CascadeCase> {};
 
+// Every version the processor runs (plain x86-64, and with fused multiply-add or 32 vector
+// registers where it has them).
 TEST_P(StereoCascadeTest, MatchesOneBiquadPerChannel) {
     const CascadeCase& c = GetParam();
     const std::size_t frames = 48000;
     const std::vector<float> in = testSignal(frames, 0.25f);
-
     std::vector<BiquadCoeffs> coeffs;
-    std::vector<StereoBiquad> bands(c.gains.size());
-    std::vector<StereoBiquad*> pointers;
-    for (std::size_t b = 0; b < c.gains.size(); ++b) {
+    for (std::size_t b = 0; b < c.gains.size(); ++b)
         coeffs.push_back(PeakingShape(EqPreset::isoFreqs()[b], 48000, 1.0).coeffs(c.gains[b]));
-        bands[b].setCoeffs(coeffs.back());
-        pointers.push_back(&bands[b]);
-    }
-    std::vector<float> fast = in;
-    inPieces(frames, [&](std::size_t at, std::size_t n) {
-        runStereoCascade(fast.data() + 2 * at, n, pointers.data(), int(pointers.size()),
-                         c.outputGain);
-    });
 
     // Transposed direct form II as written in the books, each channel on its own.
-    std::vector<std::array<double, 2>> left(coeffs.size()), right(coeffs.size());
-    auto step = [](const BiquadCoeffs& k, std::array<double, 2>& z, double x) {
-        const double y = k.b0 * x + z[0];
-        z[0] = k.b1 * x - k.a1 * y + z[1];
-        z[1] = k.b2 * x - k.a2 * y;
-        return y;
-    };
-    double worst = 0;
-    for (std::size_t i = 0; i < frames; ++i) {
-        double l = in[2 * i], r = in[2 * i + 1];
-        for (std::size_t b = 0; b < coeffs.size(); ++b) {
-            l = step(coeffs[b], left[b], l);
-            r = step(coeffs[b], right[b], r);
+    std::vector<float> expected(in.size());
+    {
+        std::vector<std::array<double, 2>> left(coeffs.size()), right(coeffs.size());
+        auto step = [](const BiquadCoeffs& k, std::array<double, 2>& z, double x) {
+            const double y = k.b0 * x + z[0];
+            z[0] = k.b1 * x - k.a1 * y + z[1];
+            z[1] = k.b2 * x - k.a2 * y;
+            return y;
+        };
+        for (std::size_t i = 0; i < frames; ++i) {
+            double l = in[2 * i], r = in[2 * i + 1];
+            for (std::size_t b = 0; b < coeffs.size(); ++b) {
+                l = step(coeffs[b], left[b], l);
+                r = step(coeffs[b], right[b], r);
+            }
+            expected[2 * i] = float(l * c.outputGain);
+            expected[2 * i + 1] = float(r * c.outputGain);
         }
-        worst = std::max(worst, std::fabs(double(fast[2 * i]) - l * c.outputGain));
-        worst = std::max(worst, std::fabs(double(fast[2 * i + 1]) - r * c.outputGain));
     }
-    EXPECT_LT(worst, 1e-6);
+
+    for (const CascadeLevel level : supportedCascadeLevels()) {
+        std::vector<StereoBiquad> bands(coeffs.size());
+        std::vector<StereoBiquad*> pointers;
+        for (std::size_t b = 0; b < coeffs.size(); ++b) {
+            bands[b].setCoeffs(coeffs[b]);
+            pointers.push_back(&bands[b]);
+        }
+        std::vector<float> fast = in;
+        inPieces(frames, [&](std::size_t at, std::size_t n) {
+            runStereoCascadeAt(level, fast.data() + 2 * at, n, pointers.data(),
+                               int(pointers.size()), c.outputGain);
+        });
+        double worst = 0;
+        for (std::size_t i = 0; i < fast.size(); ++i)
+            worst = std::max(worst, double(std::fabs(fast[i] - expected[i])));
+        EXPECT_LT(worst, 1e-6) << "level " << int(level);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
