@@ -27,18 +27,4 @@ private:
     double m_alpha = 0.0;
 };
 
-// Transposed direct form II, one channel, state in double so that low bands at 48 kHz keep
-// their precision.
-struct BiquadState {
-    double z1 = 0, z2 = 0;
-
-    inline double process(const BiquadCoeffs& c, double x) {
-        const double y = c.b0 * x + z1;
-        z1 = c.b1 * x - c.a1 * y + z2;
-        z2 = c.b2 * x - c.a2 * y;
-        return y;
-    }
-    void reset() { z1 = z2 = 0; }
-};
-
 } // namespace nimbrel

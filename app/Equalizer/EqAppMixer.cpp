@@ -202,7 +202,9 @@ std::optional<EqAppMixer::Session> EqAppMixer::createSession(const Group& group,
         return std::nullopt;
     int free = -1;
     for (int i = 0; i < EqShared::kAppSlots; ++i) {
-        if (!m_shared.appSlots[i]->active.load()) {
+        // A slot not made yet is free; it is made when it is taken below.
+        const EqAppSlot* slot = m_shared.appSlots[i].existing();
+        if (!slot || !slot->active.load()) {
             free = i;
             break;
         }

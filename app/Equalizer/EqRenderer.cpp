@@ -6,6 +6,10 @@
 
 namespace nimbrel {
 
+namespace {
+using FloatPair = float __attribute__((vector_size(8)));
+} // namespace
+
 EqRenderer::EqRenderer(EqShared& shared) : m_shared(shared) {
     prepare(48000.0);
 }
@@ -17,9 +21,8 @@ void EqRenderer::prepare(double sampleRate) {
         m_shapes[i] = PeakingShape(freqs[i], sampleRate, kBandOctaves);
         // A new chain starts at the current settings instead of gliding in from flat.
         m_curDb[i] = m_shared.bandGainDb[i].load(std::memory_order_relaxed);
-        m_coeffs[i] = m_shapes[i].coeffs(m_curDb[i]);
-        m_left[i].reset();
-        m_right[i].reset();
+        m_bands[i].setCoeffs(m_shapes[i].coeffs(m_curDb[i]));
+        m_bands[i].reset();
     }
     m_curGlobalDb = m_shared.globalGainDb.load(std::memory_order_relaxed);
     m_globalLinear = std::pow(10.0, m_curGlobalDb / 20.0);
@@ -27,7 +30,8 @@ void EqRenderer::prepare(double sampleRate) {
     m_limiter.prepare(sampleRate);
 }
 
-void EqRenderer::updateGains() {
+bool EqRenderer::updateGains() {
+    bool moving = false;
     for (int i = 0; i < kEqBandCount; ++i) {
         const double target = m_shared.bandGainDb[i].load(std::memory_order_relaxed);
         if (m_curDb[i] == target)
@@ -36,7 +40,8 @@ void EqRenderer::updateGains() {
         if (std::fabs(target - next) < 0.01)
             next = target;
         m_curDb[i] = next;
-        m_coeffs[i] = m_shapes[i].coeffs(next);
+        m_bands[i].setCoeffs(m_shapes[i].coeffs(next));
+        moving = moving || next != target;
     }
     const double global = m_shared.globalGainDb.load(std::memory_order_relaxed);
     if (m_curGlobalDb != global) {
@@ -45,49 +50,28 @@ void EqRenderer::updateGains() {
             next = global;
         m_curGlobalDb = next;
         m_globalLinear = std::pow(10.0, next / 20.0);
+        moving = moving || next != global;
     }
+    return moving;
 }
 
 void EqRenderer::process(float* io, std::size_t frames) {
-    for (std::size_t start = 0; start < frames; start += kSmoothBlock) {
-        updateGains();
-        const std::size_t end = std::min(frames, start + kSmoothBlock);
-        // A band at exactly 0 dB is the identity: leave it out.
-        std::array<BiquadCoeffs, kEqBandCount> c;
-        std::array<BiquadState, kEqBandCount> l, r;
-        int active = 0;
+    for (std::size_t start = 0, end = 0; start < frames; start = end) {
+        // While a gain glides, its steps come every kSmoothBlock frames; otherwise the rest of
+        // the block runs in one go.
+        end = updateGains() ? std::min(frames, start + kSmoothBlock) : frames;
+        // A band at exactly 0 dB is the identity: leave it out. Zero is also its own state,
+        // so a band that comes back starts clean instead of from what it held when it
+        // reached 0 dB.
+        std::array<StereoBiquad*, kEqBandCount> active;
+        int count = 0;
         for (int b = 0; b < kEqBandCount; ++b) {
-            if (m_curDb[b] == 0.0)
-                continue;
-            c[active] = m_coeffs[b];
-            l[active] = m_left[b];
-            r[active] = m_right[b];
-            ++active;
+            if (m_curDb[b] != 0.0)
+                active[count++] = &m_bands[b];
+            else
+                m_bands[b].reset();
         }
-        const double g = m_globalLinear;
-        // Each sample runs through the whole cascade before the next: the bands of
-        // neighbouring samples are independent, so the processor overlaps them.
-        for (std::size_t j = start; j < end; ++j) {
-            double x = io[2 * j], y = io[2 * j + 1];
-            for (int b = 0; b < active; ++b) {
-                x = l[b].process(c[b], x);
-                y = r[b].process(c[b], y);
-            }
-            io[2 * j] = float(x * g);
-            io[2 * j + 1] = float(y * g);
-        }
-        for (int b = 0, k = 0; b < kEqBandCount; ++b) {
-            if (m_curDb[b] == 0.0) {
-                // Zero is the identity band's own state, so a band that comes back starts
-                // clean instead of from what it held when it reached 0 dB.
-                m_left[b].reset();
-                m_right[b].reset();
-                continue;
-            }
-            m_left[b] = l[k];
-            m_right[b] = r[k];
-            ++k;
-        }
+        runStereoCascade(io + 2 * start, end - start, active.data(), count, m_globalLinear);
     }
     m_limiter.process(io, frames);
 }
@@ -98,12 +82,12 @@ bool EqRenderer::render(float* out, std::size_t frameCount) {
     std::size_t n = m_shared.ring.read(s, frames);
     std::memset(s + n * 2, 0, (frames - n) * 2 * sizeof(float));
 
-    for (auto& slotPtr : m_shared.appSlots) {
-        EqAppSlot& slot = *slotPtr;
-        if (!slot.active.load(std::memory_order_acquire))
+    for (const LazyAppSlot& lazy : m_shared.appSlots) {
+        EqAppSlot* slot = lazy.existing();
+        if (!slot || !slot->active.load(std::memory_order_acquire))
             continue;
-        float* rs = slot.renderScratch.get();
-        const std::size_t c = slot.ring.read(rs, frames);
+        float* rs = slot->renderScratch.get();
+        const std::size_t c = slot->ring.read(rs, frames);
         for (std::size_t i = 0; i < c * 2; ++i)
             s[i] += rs[i];
         n = std::max(n, c);
@@ -113,18 +97,37 @@ bool EqRenderer::render(float* out, std::size_t frameCount) {
     const float balR = m_shared.balR.load(std::memory_order_relaxed);
     const float width = m_shared.width.load(std::memory_order_relaxed);
     const std::uint64_t ana = m_shared.anaWrite.load(std::memory_order_relaxed);
-    for (std::size_t j = 0; j < frameCount; ++j) {
-        float l = j < frames ? s[2 * j] : 0.0f;
-        float r = j < frames ? s[2 * j + 1] : 0.0f;
-        const float mid = (l + r) * 0.5f;
+    // Left and right of a frame in one vector, and beside it the same frame swapped: their
+    // sum is the mid in both lanes, their difference ±side.
+    const FloatPair bal{balL, balR};
+    const FloatPair sideScale{0.5f * width, 0.5f * width};
+    auto feed = [&](std::size_t j, float mid) {
         m_shared.anaBuf[(ana + j) % EqShared::kAnalyserSize].store(mid, std::memory_order_relaxed);
-        if (width != 1.0f) {
-            const float side = (l - r) * 0.5f * width;
-            l = mid + side;
-            r = mid - side;
+    };
+    if (width == 1.0f) {
+        for (std::size_t j = 0; j < frames; ++j) {
+            FloatPair v;
+            std::memcpy(&v, s + 2 * j, sizeof v);
+            feed(j, (v[0] + v[1]) * 0.5f);
+            v *= bal;
+            std::memcpy(out + 2 * j, &v, sizeof v);
         }
-        out[2 * j] = l * balL;
-        out[2 * j + 1] = r * balR;
+    } else {
+        for (std::size_t j = 0; j < frames; ++j) {
+            FloatPair v;
+            std::memcpy(&v, s + 2 * j, sizeof v);
+            const FloatPair swapped{v[1], v[0]};
+            const FloatPair mid = (v + swapped) * 0.5f;
+            feed(j, mid[0]);
+            v = (mid + (v - swapped) * sideScale) * bal;
+            std::memcpy(out + 2 * j, &v, sizeof v);
+        }
+    }
+    // Beyond the largest block: silence.
+    for (std::size_t j = frames; j < frameCount; ++j) {
+        feed(j, 0.0f);
+        out[2 * j] = 0.0f;
+        out[2 * j + 1] = 0.0f;
     }
     m_shared.anaWrite.store(ana + frameCount, std::memory_order_release);
 

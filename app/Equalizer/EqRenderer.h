@@ -3,6 +3,7 @@
 #include "app/Equalizer/Biquad.h"
 #include "app/Equalizer/EqShared.h"
 #include "app/Equalizer/Limiter.h"
+#include "app/Equalizer/StereoCascade.h"
 
 #include <array>
 #include <cstddef>
@@ -33,14 +34,15 @@ public:
     std::size_t latency() const { return m_limiter.latency(); }
 
 private:
-    void updateGains();
+    // One glide step towards the settings' gains; true while some gain is still moving.
+    bool updateGains();
 
     EqShared& m_shared;
     double m_sampleRate = 48000.0;
     std::array<PeakingShape, kEqBandCount> m_shapes{};
-    std::array<BiquadCoeffs, kEqBandCount> m_coeffs{};
     std::array<double, kEqBandCount> m_curDb{};
-    std::array<BiquadState, kEqBandCount> m_left{}, m_right{};
+    // Left and right of each band together; the bands at 0 dB are left out of the cascade.
+    std::array<StereoBiquad, kEqBandCount> m_bands{};
     double m_curGlobalDb = 0.0;
     double m_globalLinear = 1.0;
     double m_smooth = 1.0;

@@ -28,22 +28,38 @@ float EqAppSlot::rampCoefficient(double sampleRate) {
     return float(1.0 - std::exp(-1.0 / (kRampSeconds * sampleRate)));
 }
 
-EqShared::EqShared() {
-    for (auto& slot : appSlots)
-        slot = std::make_unique<EqAppSlot>();
-}
-
 void EqShared::resetRing() {
     ring.reset();
     peak.store(0.0f);
     framesIn.store(0);
 }
 
+namespace {
+
+// Largest absolute value of `count` samples, four lanes at a time.
+float peakOf(const float* in, std::size_t count) {
+    using Quad = float __attribute__((vector_size(16)));
+    using QuadBits = int __attribute__((vector_size(16)));
+    constexpr int kMagnitude = 0x7fffffff;
+    Quad peak{0, 0, 0, 0};
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        Quad v;
+        std::memcpy(&v, in + i, sizeof v);
+        v = Quad(QuadBits(v) & QuadBits{kMagnitude, kMagnitude, kMagnitude, kMagnitude});
+        peak = peak < v ? v : peak;
+    }
+    float p = std::max(std::max(peak[0], peak[1]), std::max(peak[2], peak[3]));
+    for (; i < count; ++i)
+        p = std::max(p, std::fabs(in[i]));
+    return p;
+}
+
+} // namespace
+
 void EqShared::capture(const float* in, std::size_t frames) {
     frames = std::min(frames, kEqMaxBlock);
-    float p = 0.0f;
-    for (std::size_t i = 0; i < frames * 2; ++i)
-        p = std::max(p, std::fabs(in[i]));
+    const float p = peakOf(in, frames * 2);
     ring.write(in, frames);
     framesIn.fetch_add(frames, std::memory_order_relaxed);
     peak.store(p, std::memory_order_relaxed);

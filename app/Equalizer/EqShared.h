@@ -106,6 +106,35 @@ private:
     std::unique_ptr<float[]> m_ioScratch{new float[kEqMaxBlock * 2]()};
 };
 
+// One of the application slots, made when it is first needed: most sessions never use any
+// of the twelve, and each holds some 200 KB of buffers. The main thread makes it (any access
+// through * or -> does); the audio side only looks at existing() and skips a slot that is
+// not there yet. Once made, a slot lives as long as its owner.
+class LazyAppSlot {
+public:
+    LazyAppSlot() = default;
+    LazyAppSlot(const LazyAppSlot&) = delete;
+    LazyAppSlot& operator=(const LazyAppSlot&) = delete;
+    ~LazyAppSlot() { delete m_slot.load(std::memory_order_relaxed); }
+
+    // Main thread.
+    EqAppSlot& get() const {
+        EqAppSlot* slot = m_slot.load(std::memory_order_relaxed);
+        if (!slot) {
+            slot = new EqAppSlot;
+            m_slot.store(slot, std::memory_order_release);
+        }
+        return *slot;
+    }
+    EqAppSlot& operator*() const { return get(); }
+    EqAppSlot* operator->() const { return &get(); }
+    // Any thread; null until the slot was made.
+    EqAppSlot* existing() const { return m_slot.load(std::memory_order_acquire); }
+
+private:
+    mutable std::atomic<EqAppSlot*> m_slot{nullptr};
+};
+
 // Everything the capture callback, the render callback, the application captures and the
 // main thread share. Created once and kept; the audio side touches only atomics and the
 // lock-free rings.
@@ -116,10 +145,8 @@ public:
     // A captured block counts as sound above this peak.
     static constexpr float kSilencePeak = 0.0005f;
 
-    EqShared();
-
     StereoRing<32768> ring;
-    std::array<std::unique_ptr<EqAppSlot>, kAppSlots> appSlots;
+    std::array<LazyAppSlot, kAppSlots> appSlots;
 
     // Parameters, written by the main thread.
     std::array<std::atomic<float>, kEqBandCount> bandGainDb{};

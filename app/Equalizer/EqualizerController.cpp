@@ -5,6 +5,8 @@
 #include "app/Settings/Observe.h"
 #include "app/Settings/Settings.h"
 
+#include <algorithm>
+
 namespace nimbrel {
 
 EqualizerController::EqualizerController(AudioTap& tap, const Clock& clock, Scheduler& scheduler,
@@ -201,28 +203,92 @@ void EqualizerController::watchdogTick() {
 }
 
 void EqualizerController::panelAppeared() {
-    if (m_visTimer.isPending())
+    if (m_visTimer.isPending() || m_metersWake.isPending())
         return;
-    m_visTimer =
-        ScopedTask(m_scheduler, m_scheduler.every(kAnalyserInterval, [this] { analyzeTick(); }));
+    // The panel has just come up: whatever the ring holds counts as new, and the quiet and
+    // stall times start now.
+    const SteadyTime now = m_clock.steadyNow();
+    m_lastAnaWrite = m_shared->anaWrite.load(std::memory_order_acquire);
+    m_lastFresh = now;
+    m_lastSound = now;
+    startMeters();
 }
 
 void EqualizerController::panelDisappeared() {
     m_visTimer.cancel();
+    m_metersWake.cancel();
     publishLevels(BandLevels{});
 }
 
+void EqualizerController::startMeters() {
+    qCDebug(lcEq) << "EQ: meters running";
+    m_metersWake.cancel();
+    m_visTimer =
+        ScopedTask(m_scheduler, m_scheduler.every(kAnalyserInterval, [this] { analyzeTick(); }));
+}
+
 void EqualizerController::analyzeTick() {
-    if (m_state != State::Running) {
-        BandLevels levels = m_bandLevels;
-        if (SpectrumAnalyser::idleDecay(levels))
-            publishLevels(levels);
+    if (m_state == State::Running) {
+        analyzeRunning();
+        return;
+    }
+    BandLevels levels = m_bandLevels;
+    if (SpectrumAnalyser::idleDecay(levels))
+        publishLevels(levels);
+    else
+        metersToRest();
+}
+
+void EqualizerController::analyzeRunning() {
+    const SteadyTime now = m_clock.steadyNow();
+    if (takeFreshSamples())
+        m_lastFresh = now;
+    if (now - m_lastFresh >= kMetersStall) {
+        // Nothing is rendered any more: the ring holds the last sound, not the present.
+        metersToRest();
         return;
     }
     if (!m_analyser)
         m_analyser = std::make_unique<SpectrumAnalyser>();
     m_shared->analyserSnapshot(m_snapshot.data());
+    if (SpectrumAnalyser::peakOf(m_snapshot.data()) > EqShared::kSilencePeak)
+        m_lastSound = now;
     publishLevels(m_analyser->analyse(m_snapshot.data(), m_sampleRate, m_bandLevels));
+    const bool down = std::all_of(m_bandLevels.begin(), m_bandLevels.end(),
+                                  [](float v) { return v <= kMeterRestLevel; });
+    if (down && now - m_lastSound >= kMetersQuiet)
+        metersToRest();
+}
+
+bool EqualizerController::takeFreshSamples() {
+    const std::uint64_t write = m_shared->anaWrite.load(std::memory_order_acquire);
+    if (write == m_lastAnaWrite)
+        return false;
+    m_lastAnaWrite = write;
+    return true;
+}
+
+void EqualizerController::metersToRest() {
+    qCDebug(lcEq) << "EQ: meters at rest";
+    m_visTimer.cancel();
+    if (m_bandLevels != BandLevels{})
+        publishLevels(BandLevels{});
+    m_metersWake =
+        ScopedTask(m_scheduler, m_scheduler.every(kMetersWakeCheck, [this] { metersWakeCheck(); }));
+}
+
+void EqualizerController::metersWakeCheck() {
+    // Only new samples with sound in them wake the meters: a ring left behind by a stopped
+    // render side, or one full of silence, does not.
+    if (m_state != State::Running || !takeFreshSamples())
+        return;
+    m_shared->analyserSnapshot(m_snapshot.data());
+    if (SpectrumAnalyser::peakOf(m_snapshot.data()) <= EqShared::kSilencePeak)
+        return;
+    const SteadyTime now = m_clock.steadyNow();
+    m_lastFresh = now;
+    m_lastSound = now;
+    startMeters();
 }
 
 void EqualizerController::setHasSignal(bool on) {

@@ -45,6 +45,14 @@ public:
     static constexpr int kMaxRetries = 3;
     static constexpr std::chrono::milliseconds kWatchdogInterval{2000};
     static constexpr std::chrono::milliseconds kAnalyserInterval{33};
+    // The meters rest, and their timer stops, once every bar is down and the analyser has
+    // seen no sound for kMetersQuiet, or no new samples at all for kMetersStall (the render
+    // side stopped). While they rest, a cheap look every kMetersWakeCheck starts them again
+    // as soon as sound reaches the analyser.
+    static constexpr std::chrono::milliseconds kMetersQuiet{500};
+    static constexpr std::chrono::milliseconds kMetersStall{500};
+    static constexpr std::chrono::milliseconds kMetersWakeCheck{250};
+    static constexpr float kMeterRestLevel = 0.01f;
     static constexpr std::chrono::seconds kSignalWindow{3};
     static constexpr std::chrono::seconds kLongSilence{12};
     static constexpr std::chrono::seconds kStallSilence{60};
@@ -71,6 +79,8 @@ public:
     bool hasSignal() const { return m_hasSignal; }
     bool longSilence() const { return m_longSilence; }
     const BandLevels& bandLevels() const { return m_bandLevels; }
+    // The analyser's timer runs: the panel is shown and the meters are not at rest.
+    bool metersRunning() const { return m_visTimer.isPending(); }
     EqShared& shared() { return *m_shared; }
     EqAppMixer& appMixer();
 
@@ -94,6 +104,12 @@ private:
     void applyGains();
     void watchdogTick();
     void analyzeTick();
+    void analyzeRunning();
+    void metersToRest();
+    void metersWakeCheck();
+    void startMeters();
+    // The analyser ring holds new samples since the last look.
+    bool takeFreshSamples();
     void setHasSignal(bool on);
     void setLongSilence(bool on);
     void publishLevels(const BandLevels& levels);
@@ -123,6 +139,10 @@ private:
     ScopedTask m_restartWork;
     ScopedTask m_watchdog;
     ScopedTask m_visTimer;
+    ScopedTask m_metersWake;
+    std::uint64_t m_lastAnaWrite = 0;
+    SteadyTime m_lastFresh{};
+    SteadyTime m_lastSound{};
     SteadyTime m_lastStart{};
     SteadyTime m_lastNonSilent{};
     std::uint64_t m_seenLoudBlocks = 0;

@@ -27,20 +27,37 @@ public:
     double ceiling() const { return m_ceiling; }
 
 private:
+    // Nothing is limited and nothing was within the last window: a frame within the ceiling
+    // then leaves the whole state as it is and passes unchanged.
+    bool atRest() const;
+    // While at rest: hands the leading frames within the ceiling through the delay line
+    // unchanged, exactly as limitFrames() would. Returns how many it took.
+    std::size_t passThrough(float* interleaved, std::size_t frames);
+    // Limits the next frames, up to kChunk of them. Returns how many it took.
+    std::size_t limitFrames(float* interleaved, std::size_t frames);
+    static constexpr std::size_t kChunk = 64;
+    // The minimum window as it is after a whole window of unity gains.
+    void fillMinimaWithUnity();
+
     double m_ceiling = kDefaultCeiling;
     double m_releaseCoef = 0.0;
     std::size_t m_len = 1;
     // Delay line of the audio (interleaved).
     std::vector<float> m_delay;
     std::size_t m_pos = 0;
-    // Monotonic deque of (frame number, needed gain) for the running minimum.
-    std::vector<double> m_dqValue;
-    std::vector<unsigned long long> m_dqIndex;
-    std::size_t m_dqHead = 0, m_dqSize = 0;
+    // Running minimum of the envelope over the last m_len + 1 frames, without branches: the
+    // frames fall into blocks of that length, and the window is the minimum so far of the
+    // current block together with the minimum of the tail of the previous one.
+    std::size_t m_window = 2;
+    std::vector<double> m_block;      // envelope of the current block
+    std::vector<double> m_prevSuffix; // [i]: minimum of the previous block from i to its end
+    std::size_t m_blockPos = 0;
+    double m_blockMin = 1.0;
+    // Frames in a row whose envelope was exactly 1.
+    std::size_t m_unityRun = 0;
     // Moving average of the minima.
     std::vector<double> m_avg;
     double m_avgSum = 0.0;
-    unsigned long long m_frame = 0;
     double m_env = 1.0;
 };
 

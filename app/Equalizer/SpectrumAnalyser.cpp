@@ -49,6 +49,13 @@ bool SpectrumAnalyser::idleDecay(BandLevels& levels) {
     return true;
 }
 
+float SpectrumAnalyser::peakOf(const float* samples) {
+    float peak = 0.0f;
+    for (std::size_t i = 0; i < kSize; ++i)
+        peak = std::max(peak, std::fabs(samples[i]));
+    return peak;
+}
+
 BandLevels SpectrumAnalyser::analyse(const float* samples, double sampleRate,
                                      const BandLevels& current) {
     if (!m_cfg)

@@ -36,6 +36,9 @@ public:
     // The bars' decay while the chain is not running; nothing when all are at rest.
     static bool idleDecay(BandLevels& levels);
 
+    // Largest absolute value of `samples` (kSize values).
+    static float peakOf(const float* samples);
+
     // Levels of `samples` (kSize values, oldest first) smoothed from `current`.
     BandLevels analyse(const float* samples, double sampleRate, const BandLevels& current);
 

@@ -257,5 +257,37 @@ TEST_F(AppMixerTest, FailedSessionLeavesSlotFreeAndIsRetried) {
     EXPECT_EQ(mixer->sessionCount(), 1);
 }
 
+TEST_F(AppMixerTest, SlotBuffersAreMadeOnlyWhenASessionTakesOne) {
+    auto made = [this] {
+        int n = 0;
+        for (const auto& s : shared.appSlots)
+            n += s.existing() ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(made(), 0) << "nothing at start";
+    audio.list = {app(1, 10, "one", "One"), app(2, 11, "two", "Two")};
+    run();
+    scheduler.advance(6s);
+    EXPECT_EQ(made(), 0) << "listed applications at 100 % need no slot";
+
+    mixer->setVolume(*row("one"), 0.5);
+    EXPECT_EQ(made(), 1);
+    EXPECT_NE(shared.appSlots[0].existing(), nullptr);
+    mixer->setVolume(*row("two"), 1.5);
+    scheduler.advance(3s);
+    EXPECT_EQ(made(), 2);
+
+    // A freed slot is kept and taken again; no third one is made.
+    audio.list.removeFirst();
+    scheduler.advance(6s);
+    ASSERT_EQ(mixer->sessionCount(), 1);
+    audio.list.append(app(3, 12, "three", "Three"));
+    scheduler.advance(3s);
+    ASSERT_NE(row("three"), nullptr);
+    mixer->setVolume(*row("three"), 0.2);
+    EXPECT_EQ(mixer->sessionCount(), 2);
+    EXPECT_EQ(made(), 2);
+}
+
 } // namespace
 } // namespace nimbrel

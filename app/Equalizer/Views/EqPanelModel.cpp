@@ -163,12 +163,16 @@ QColor EqPanelModel::hintColor() const {
 }
 
 void EqPanelModel::updateLevels() {
-    // Read by ten bindings at the analyser's rate: built once per update.
-    m_levels.clear();
+    // Read by ten bindings at the analyser's rate: built once per update, and announced only
+    // when it changed, so bars at rest cost the view nothing.
+    QVariantList levels;
     if (m_controller && m_controller->state() == EqualizerController::State::Running) {
         for (const float level : m_controller->bandLevels())
-            m_levels << double(level);
+            levels << double(level);
     }
+    if (levels == m_levels)
+        return;
+    m_levels = std::move(levels);
     emit levelsChanged();
 }
 

@@ -90,9 +90,18 @@ void EqBandTrack::setValue(double value) {
 void EqBandTrack::setLevel(double level) {
     if (level == m_level)
         return;
+    // A meter of a pixel or less is not drawn: a bar falling within that needs no new frame.
+    const bool unseen =
+        level >= 0 && m_level >= 0 && meterHeight(level) <= 1 && meterHeight(m_level) <= 1;
     m_level = level;
     emit levelChanged();
-    update();
+    if (!unseen)
+        update();
+}
+
+double EqBandTrack::meterHeight(double level) const {
+    const double h = height();
+    return std::max(std::min(level * (h - 4), h - 4), 0.0);
 }
 
 void EqBandTrack::setRange(double range) {
@@ -148,7 +157,7 @@ void EqBandTrack::paint(QPainter* painter) {
     fillRounded(p, QRectF(w / 2 - 2.5, yc, 5, h - yc), 2.5,
                 withAlpha(green, hasLevel ? 0.30 : 0.85));
     if (hasLevel) {
-        const double l = std::max(std::min(m_level * (h - 4), h - 4), 0.0);
+        const double l = meterHeight(m_level);
         if (l > 1)
             fillRounded(p, QRectF(w / 2 - 2.5, h - l, 5, l), 2.5, withAlpha(green, 0.95));
     }

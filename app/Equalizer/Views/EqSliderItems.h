@@ -86,6 +86,8 @@ protected:
     void doubleClicked() override;
 
 private:
+    // Height of the drawn level meter for `level`.
+    double meterHeight(double level) const;
 
     double m_value = 0;
     double m_level = -1;
@@ -135,7 +137,6 @@ protected:
     void doubleClicked() override;
 
 private:
-
     double m_value = 0;
     double m_from = 0;
     double m_to = 1;

@@ -321,8 +321,10 @@ Item {
                     Chip { text: panel.widthText }
                 }
 
-                // The ten bands, drawn as one layer (Qt Quick's software renderer, used
-                // offscreen, draws no layer of painted items).
+                // The ten bands. No offscreen layer: the meters change the row 30 times a
+                // second, and a layer would draw it twice per frame (measured: some 40 % of a
+                // core more under software OpenGL). Each track is one picture already, and
+                // the tracks do not overlap, so the dimmed row looks the same without it.
                 Row {
                     id: bandRow
 
@@ -330,7 +332,6 @@ Item {
                     spacing: 5
                     opacity: panel.powerOn ? 1 : 0.45
                     Behavior on opacity { NumberAnimation { duration: 250 } }
-                    layer.enabled: bandRow.GraphicsInfo.api !== GraphicsInfo.Software
 
                     Repeater {
                         model: 10

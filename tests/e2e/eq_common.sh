@@ -1,0 +1,61 @@
+# The equaliser's end-to-end set-up, sourced after common.sh and e2e_enter: a headless
+# PipeWire with a null sink as the default output, then the island with the equaliser on and
+# its tab open under the pointer. Exits 77 (skipped) when PipeWire cannot start.
+# shellcheck shell=bash
+
+eq_tools_or_skip() {
+    local tool
+    for tool in pipewire wireplumber pw-cli pw-cat pw-metadata sox xdotool "$@"; do
+        command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+    done
+}
+
+eq_start_pipewire() {
+    pipewire >"$work/pipewire.log" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 50); do pw-cli info 0 >/dev/null 2>&1 && break; sleep 0.1; done
+    pw-cli info 0 >/dev/null 2>&1 || { echo "skipped: PipeWire did not start"; exit 77; }
+    wireplumber >"$work/wireplumber.log" 2>&1 &
+    pids+=($!)
+    pw-cli create-node adapter '{ factory.name=support.null-audio-sink node.name=test-sink node.description="Test Sink" media.class=Audio/Sink object.linger=true audio.position=[FL FR] monitor.channel-volumes=true }' >/dev/null
+    for _ in $(seq 100); do pw-metadata 0 default.audio.sink 2>/dev/null | grep -q test-sink && break; sleep 0.1; done
+    pw-metadata 0 default.audio.sink 2>/dev/null | grep -q test-sink || fail "no default sink"
+}
+
+# Starts the island (program $1) with the equaliser on and its tab the only tool tab beside
+# the nook, opens the island and the tab, and leaves the pointer on the panel. Sets $app.
+eq_open_panel() {
+    mkdir -p "$XDG_CONFIG_HOME/Nimbrel"
+    printf '%s\n' '{"settings.v1": {"eqEnabled": true, "fileTrayEnabled": false, "clipboardEnabled": false, "calculatorEnabled": false, "translateEnabled": false, "focusToolEnabled": false, "mirrorEnabled": false, "pokemonEnabled": false, "language": "en"}, "welcome.seen.v1": true}' \
+        >"$XDG_CONFIG_HOME/Nimbrel/defaults.json"
+    xsetroot -solid '#3060a0'
+    "$1" >"$work/log" 2>&1 &
+    app=$!
+    pids+=("$app")
+    for _ in $(seq 300); do grep -q "EQ: running" "$work/log" && break; sleep 0.1; done
+    grep -q "EQ: running" "$work/log" || fail "the equaliser did not start"
+    sleep 1
+    move 960 15
+    sleep 1.5
+    move 647 16
+    xdotool click 1
+    sleep 0.5
+    move 960 330
+    sleep 1.5
+}
+
+# The band row of the panel, in screen pixels, as the panel is laid out on a 1920 wide screen.
+eq_band_area=460x180+730+150
+
+# How many pixels of the band row in screenshot $1 show the theme's green (meters, thumbs).
+eq_greens() {
+    convert "$1" -crop "$eq_band_area" +repage -fuzz 10% -fill white -opaque 'rgb(140,191,148)' \
+        -fill black +opaque white -format '%[fx:round(mean*w*h)]' info:
+}
+
+# How many pixels of the band row differ between screenshots $1 and $2.
+eq_band_changes() {
+    local out
+    out=$(compare -metric AE -crop "$eq_band_area" "$1" "$2" null: 2>&1 || true)
+    echo "${out%% *}"
+}
