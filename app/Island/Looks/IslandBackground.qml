@@ -103,6 +103,7 @@ Item {
         }
 
         GlowRim {
+            objectName: "glowRim"
             anchors.fill: parent
             visible: look.rim === IslandSurface.Glow
             topRadius: root.topRadius
@@ -115,6 +116,7 @@ Item {
         }
 
         GlassRim {
+            objectName: "glassRim"
             anchors.fill: parent
             visible: look.rim === IslandSurface.Glass
             topRadius: root.topRadius

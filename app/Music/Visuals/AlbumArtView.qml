@@ -13,12 +13,14 @@ Item {
 
     property var artwork: null
     property bool playing: false
-    property string style: "vinyl"
+    // An ArtworkStyle value.
+    property int style: ArtworkChooser.defaultStyle
     property real artSize: 24
     property real corner: 5.6
     property real spin: 1
     property string trackTitle
-    property string source: "song"
+    // An ArtworkSource value.
+    property int source: ArtworkChooser.defaultSource
     property string trackKey
     property bool tappable: false
 
