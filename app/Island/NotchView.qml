@@ -43,6 +43,8 @@ Item {
         id: islandBox
 
         objectName: "island"
+        // Help texts keep inside the walls, which stand this far in from the sides.
+        readonly property real wallInset: root.radius
         anchors.top: parent.top
         anchors.horizontalCenter: parent.horizontalCenter
         width: root.ready ? root.view.size.width : 200

@@ -1,6 +1,7 @@
 // The island's precedence and layout rules: what is open, what the closed island shows,
 // which pane the open island shows under which key, how large it is, and the tab header.
 #include "app/Island/IslandPresentation.h"
+#include "app/Island/IslandTips.h"
 #include "app/Island/PaneSlots.h"
 #include "tests/support/QtPrinters.h"
 
@@ -398,6 +399,28 @@ TEST(IslandPane, SlotsCrossFadeOnlyWhileTheIslandStaysOpen) {
             EXPECT_EQ(panes.frontSlot().pane, s.pane) << s.name;
         }
     }
+}
+
+// A help text goes centred under its control, inside the walls (30 in from each side of
+// a 600 × 216 island, and 6 more), above the control where it would leave the bottom, and
+// narrowed to the room between the walls.
+TEST(HelpTexts, StayBetweenTheWalls) {
+    const QRectF island(0, 0, 600, 216);
+    struct Case {
+        const char* name;
+        QRectF anchor;
+        QSizeF tip;
+        QRectF expected;
+    };
+    const Case cases[] = {
+        {"centred under a control in the middle", {280, 10, 40, 20}, {100, 20}, {250, 33, 100, 20}},
+        {"the water drop at the right end", {520, 10, 30, 20}, {260, 20}, {304, 33, 260, 20}},
+        {"a tab at the left end", {50, 6, 24, 24}, {120, 20}, {36, 33, 120, 20}},
+        {"a control near the bottom: above it", {280, 180, 26, 26}, {100, 20}, {243, 157, 100, 20}},
+        {"wider than the room: narrowed", {280, 10, 40, 20}, {700, 20}, {36, 33, 528, 20}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(tooltipRect(c.anchor, c.tip, island, 30), c.expected) << c.name;
 }
 
 } // namespace

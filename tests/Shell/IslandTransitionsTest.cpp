@@ -181,5 +181,56 @@ TEST_F(IslandTransitions, NookPlayerFitsTheIslandAfterTheWelcome) {
     EXPECT_TRUE(qml.noWarnings());
 }
 
+// Help texts stay inside the island, between its walls: the water drop's at the right end
+// of the status corner, and an icon tab's at the left end of the header.
+TEST_F(IslandTransitions, HelpTextsStayInsideTheIsland) {
+    settings->setToolTabIconMode(true);
+    settings->setCalculatorEnabled(true);
+    QQuickItem* root = showRoot(qml);
+    ASSERT_TRUE(root) << qml.warnings().join('\n').toStdString();
+    island().setHovering(true, Spring::liquid);
+    time.step(1500ms);
+    grab();
+    auto* box = root->findChild<QQuickItem*>(QStringLiteral("island"));
+    ASSERT_TRUE(box);
+    const QRectF walls = sceneRect(box).adjusted(30, 0, -30, 0);
+
+    const auto find = [&](const auto& self, QQuickItem* item, const QString& name) -> QQuickItem* {
+        if (item->objectName() == name)
+            return item;
+        for (QQuickItem* child : item->childItems())
+            if (QQuickItem* found = self(self, child, name))
+                return found;
+        return nullptr;
+    };
+    QQuickItem* water = find(find, root, QStringLiteral("waterButton"));
+    ASSERT_TRUE(water);
+    QQuickItem* tabs = root->findChild<QQuickItem*>(QStringLiteral("tabHeader"));
+    ASSERT_TRUE(tabs && tabs->childItems().size() > 1);
+    QQuickItem* firstTool = tabs->childItems().at(1); // after the nook's own button
+    for (QQuickItem* control : {water, firstTool}) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        const QPointF centre =
+            control->mapToScene(QPointF(control->width() / 2, control->height() / 2));
+        QTest::mouseMove(window.get(), centre.toPoint());
+        QObject* tip = nullptr;
+        for (QObject* candidate : control->findChildren<QObject*>())
+            if (candidate->inherits("QQuickToolTip"))
+                tip = candidate;
+        ASSERT_TRUE(tip) << "a help text";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tip->property("opened").toBool(); }, 3000));
+        auto* background = tip->property("background").value<QQuickItem*>();
+        ASSERT_TRUE(background);
+        grab();
+        const QRectF drawn = sceneRect(background);
+        EXPECT_TRUE(walls.contains(drawn))
+            << "help at " << drawn.x() << "," << drawn.y() << " " << drawn.width() << "×"
+            << drawn.height() << " leaves the walls " << walls.x() << "–" << walls.right();
+        QTest::mouseMove(window.get(), QPoint(5, 500));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !tip->property("visible").toBool(); }, 3000));
+    }
+    EXPECT_TRUE(qml.noWarnings());
+}
+
 } // namespace
 } // namespace nimbrel::test

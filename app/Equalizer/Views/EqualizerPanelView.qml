@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Nimbrel.Platform
+import Nimbrel.Island
 import Nimbrel.Localization
 import Nimbrel.Island.Pager
 import Nimbrel.Equalizer
@@ -223,9 +224,10 @@ Item {
                             hoverEnabled: true
                             acceptedButtons: Qt.NoButton
                         }
-                        ToolTip.visible: dotHover.containsMouse && panel.statusTip.length > 0
-                        ToolTip.text: panel.statusTip
-                        ToolTip.delay: 600
+                        IslandToolTip {
+                            visible: dotHover.containsMouse && panel.statusTip.length > 0
+                            text: panel.statusTip
+                        }
                     }
                 }
 
@@ -450,9 +452,10 @@ Item {
             hoverEnabled: true
             onClicked: button.clicked()
         }
-        ToolTip.visible: area.containsMouse && button.help.length > 0
-        ToolTip.text: button.help
-        ToolTip.delay: 600
+        IslandToolTip {
+            visible: area.containsMouse && button.help.length > 0
+            text: button.help
+        }
     }
 
     component Chip: Rectangle {

@@ -107,9 +107,11 @@ Item {
             hoverEnabled: true
             onClicked: button.clicked()
 
-            ToolTip.visible: containsMouse && button.help.length > 0
-            ToolTip.text: button.help
-            ToolTip.delay: 600
+            IslandToolTip {
+                objectName: "help"
+                visible: area.containsMouse && button.help.length > 0
+                text: button.help
+            }
         }
     }
 

@@ -238,9 +238,10 @@ Item {
                             onClicked: m.toggleLyricsPanel()
 
                             HoverHandler { id: lyricHover }
-                            ToolTip.visible: lyricHover.hovered
-                            ToolTip.text: Loc.t("mediaui.lyricsPanel")
-                            ToolTip.delay: 600
+                            IslandToolTip {
+                                visible: lyricHover.hovered
+                                text: Loc.t("mediaui.lyricsPanel")
+                            }
                         }
                         CloseButton {
                             objectName: "close"

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Nimbrel.Island
 import Nimbrel.Localization
 import Nimbrel.Music.Visuals
 import Nimbrel.Platform
@@ -74,8 +75,9 @@ Item {
         cursorShape: root.tappable ? Qt.PointingHandCursor : Qt.ArrowCursor
         onClicked: root.tapped()
 
-        ToolTip.visible: root.tappable && containsMouse
-        ToolTip.text: Loc.t("mediaui.openPlayingTab")
-        ToolTip.delay: 600
+        IslandToolTip {
+            visible: root.tappable && area.containsMouse
+            text: Loc.t("mediaui.openPlayingTab")
+        }
     }
 }
