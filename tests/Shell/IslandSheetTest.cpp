@@ -13,6 +13,7 @@
 #include "app/Agent/TranscriptReader.h"
 #include "app/FileTray/FileTray.h"
 #include "app/Island/IslandSprings.h"
+#include "app/Music/Visuals/AnimationClock.h"
 #include "app/Shell/NotchViewModel.h"
 #include "tests/Island/Looks/FakeMusic.h"
 #include "tests/support/PngWriter.h"
@@ -407,7 +408,12 @@ protected:
     IslandSheet() {
         window.setColor(kBackdrop);
         window.setFlags(Qt::FramelessWindowHint);
+        // The music visuals (bars, a spinning disc) stand at one moment, so a state that
+        // shows them settles like any other.
+        AnimationClock::shared().pin(kSheetTime);
     }
+    ~IslandSheet() override { AnimationClock::shared().unpin(); }
+    static constexpr double kSheetTime = 800000000.0;
 
     // The same settle time for every state: the longest of the island's springs, and a
     // little for the fades that trail them.
