@@ -7,9 +7,10 @@ import Nimbrel.Equalizer
 import Nimbrel.Music.Player
 import Nimbrel.FileTray
 
-// The one pane of the open island. A new pane key cross-fades the old pane out and the new
-// one in; the pane as a whole fades in with the opening spring and out with the closing
-// one, and exists only while the island is open without a file drag over it.
+// The one pane of the open island. A new pane key while the island stays open cross-fades
+// the old pane out and the new one in; the pane as a whole fades in with the opening spring
+// and out with the closing one, and exists only while the island is open without a file
+// drag over it. Which pane each of the two slots holds is the view model's (paneSlots).
 Item {
     id: pane
 
@@ -27,9 +28,7 @@ Item {
     property real radius: 30
 
     readonly property bool shown: view !== null && view.paneShown
-    readonly property string key: view !== null ? view.paneKey : ""
-    readonly property string kind: view !== null ? view.pane : ""
-    property int front: 0
+    readonly property var slots: view !== null ? view.paneSlots : []
 
     opacity: shown ? 1 : 0
     visible: opacity > 0
@@ -37,25 +36,6 @@ Item {
     clip: true
     Behavior on opacity {
         SpringMotion { curve: pane.shown ? IslandSprings.liquid : IslandSprings.liquidClose }
-    }
-
-    onKeyChanged: {
-        const current = front === 0 ? slotA : slotB
-        const next = front === 0 ? slotB : slotA
-        if (current.paneKey === key)
-            return
-        next.paneKey = key
-        next.paneKind = kind
-        front = 1 - front
-    }
-    onKindChanged: {
-        const current = front === 0 ? slotA : slotB
-        if (current.paneKey === key)
-            current.paneKind = kind
-    }
-    Component.onCompleted: {
-        slotA.paneKey = key
-        slotA.paneKind = kind
     }
 
     Item {
@@ -67,17 +47,17 @@ Item {
         anchors.topMargin: 50
         anchors.bottomMargin: 40
 
-        PaneSlot { id: slotA; isFront: pane.front === 0; host: pane }
-        PaneSlot { id: slotB; isFront: pane.front === 1; host: pane }
+        PaneSlot { objectName: "paneSlotA"; slotState: pane.slots[0] ?? ({}); host: pane }
+        PaneSlot { objectName: "paneSlotB"; slotState: pane.slots[1] ?? ({}); host: pane }
     }
 
     component PaneSlot: Loader {
         id: slot
 
         property var host
-        property bool isFront: false
-        property string paneKey
-        property string paneKind
+        property var slotState
+        readonly property bool isFront: slotState.front ?? false
+        readonly property string paneKind: slotState.kind ?? ""
 
         anchors.fill: parent
         active: paneKind !== "" && (isFront || opacity > 0) && (host.shown || host.opacity > 0)

@@ -113,6 +113,15 @@ QString paneKeyFor(PanelTab tab) {
     return QString::fromLatin1(QMetaEnum::fromType<PanelTab>().valueToKey(int(tab)));
 }
 
+bool headerAndClusterFit(double width, double targetWidth, double radius, double headerWidth,
+                         double clusterWidth) {
+    if (width >= targetWidth - 0.5)
+        return true;
+    const double leading = radius + 17 + headerWidth;
+    const double trailing = width - (radius + 13) - clusterWidth;
+    return leading + kHeaderClusterGap <= trailing;
+}
+
 Presentation present(const Inputs& in) {
     Presentation p;
     p.open = in.hovering || (in.peeking && in.peekKind != PeekKind::charge) || in.dragOver ||

@@ -181,6 +181,17 @@ QList<HeaderEntry> headerEntries(const ToolTabList& order, PanelTab current, boo
 
 QString paneKeyFor(PanelTab tab);
 
+// Whether the hovered island's tab header and top-right cluster show, given the island's
+// width as drawn right now: the header sits `radius` + 17 in from the leading side and the
+// cluster `radius` + 13 in from the trailing side. They show once the island holds both
+// side by side with kHeaderClusterGap between them, or once it has grown to its full
+// width (`targetWidth`, where the settings decide and nothing can be done about a tight
+// fit). An island that opens thus grows under them instead of drawing them over each
+// other.
+inline constexpr double kHeaderClusterGap = 8;
+bool headerAndClusterFit(double width, double targetWidth, double radius, double headerWidth,
+                         double clusterWidth);
+
 // ---- implementation of the template --------------------------------------------------
 
 HeaderEntry nookHeaderEntry();

@@ -24,6 +24,10 @@ double pieceEnd(int i) {
     return u * u * 0.35 + u * 0.65;
 }
 
+void addPoint(QVariantList& curve, QPointF p) {
+    curve << p.x() << p.y();
+}
+
 struct Motion {
     double position;
     double velocity; // per second
@@ -84,11 +88,28 @@ SpringCurve SpringCurve::make(double response, double damping) {
         const QPointF to = i == kSegments ? QPointF(1, 1) : QPointF(u, m.position);
         const double toSlope = i == kSegments ? 0 : m.velocity * total;
         const double du = to.x() - from.x();
-        out.curve << QPointF(from.x() + du / 3, from.y() + fromSlope * du / 3)
-                  << QPointF(to.x() - du / 3, to.y() - toSlope * du / 3) << to;
+        addPoint(out.curve, QPointF(from.x() + du / 3, from.y() + fromSlope * du / 3));
+        addPoint(out.curve, QPointF(to.x() - du / 3, to.y() - toSlope * du / 3));
+        addPoint(out.curve, to);
         from = to;
         fromSlope = toSlope;
     }
+    return out;
+}
+
+SpringCurve SpringCurve::easeOut(double duration, double delay) {
+    const double total = std::max(duration + std::max(delay, 0.0), 1e-3);
+    const double start = std::max(delay, 0.0) / total;
+    SpringCurve out;
+    out.duration = int(std::lround(total * 1000));
+    if (start > 0) {
+        addPoint(out.curve, QPointF(start / 3, 0));
+        addPoint(out.curve, QPointF(2 * start / 3, 0));
+        addPoint(out.curve, QPointF(start, 0));
+    }
+    addPoint(out.curve, QPointF(start, 0));
+    addPoint(out.curve, QPointF(start + 0.58 * (1 - start), 1));
+    addPoint(out.curve, QPointF(1, 1));
     return out;
 }
 
@@ -112,6 +133,18 @@ SpringCurve IslandSprings::liquidClose() const {
 SpringCurve IslandSprings::chargePop() const {
     static const SpringCurve curve = SpringCurve::make(0.42, 0.52);
     return curve;
+}
+
+SpringCurve IslandSprings::fadeIn() const {
+    return SpringCurve::easeOut(0.18);
+}
+
+SpringCurve IslandSprings::fadeOut() const {
+    return SpringCurve::easeOut(0.12);
+}
+
+SpringCurve IslandSprings::dialFadeIn() const {
+    return SpringCurve::easeOut(0.18, 0.3);
 }
 
 SpringCurve IslandSprings::make(double response, double damping) const {

@@ -20,6 +20,9 @@ struct SpringCurve {
 
 public:
     int duration = 0; // ms
+    // The control points as Easing.BezierSpline takes them: a flat list of numbers, x and
+    // y of each point in turn, three points (six numbers) a piece. A list of points would
+    // be dropped without a word and the animation would run in a straight line.
     QVariantList curve;
 
     // `response` is the period of the undamped spring in seconds, `damping` the damping
@@ -29,6 +32,10 @@ public:
     static double position(double response, double damping, double t);
     // Seconds until the spring stays within `tolerance` of its target.
     static double settleTime(double response, double damping, double tolerance);
+    // The standard ease-out (control points (0, 0) and (0.58, 1)) over `duration` seconds,
+    // starting `delay` seconds late: one curve that stays at its start for the delay, so
+    // a view can run it as one animation.
+    static SpringCurve easeOut(double duration, double delay = 0);
 };
 
 // The shared springs of the island's views:
@@ -44,6 +51,11 @@ class IslandSprings final : public QObject {
     Q_PROPERTY(nimbrel::SpringCurve liquid READ liquid CONSTANT)
     Q_PROPERTY(nimbrel::SpringCurve liquidClose READ liquidClose CONSTANT)
     Q_PROPERTY(nimbrel::SpringCurve chargePop READ chargePop CONSTANT)
+    // The controls of the hovered island (tab header, top-right cluster) fade in over
+    // 0.18 s and out over 0.12 s; the corner dial fades in the same way 0.3 s late.
+    Q_PROPERTY(nimbrel::SpringCurve fadeIn READ fadeIn CONSTANT)
+    Q_PROPERTY(nimbrel::SpringCurve fadeOut READ fadeOut CONSTANT)
+    Q_PROPERTY(nimbrel::SpringCurve dialFadeIn READ dialFadeIn CONSTANT)
 
 public:
     static IslandSprings* create(QQmlEngine*, QJSEngine*);
@@ -51,6 +63,9 @@ public:
     SpringCurve liquid() const;
     SpringCurve liquidClose() const;
     SpringCurve chargePop() const;
+    SpringCurve fadeIn() const;
+    SpringCurve fadeOut() const;
+    SpringCurve dialFadeIn() const;
     Q_INVOKABLE nimbrel::SpringCurve make(double response, double damping) const;
 
 private:

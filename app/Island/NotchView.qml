@@ -47,6 +47,8 @@ Item {
         id: islandBox
 
         objectName: "island"
+        // Help texts keep inside the walls, which stand this far in from the sides.
+        readonly property real wallInset: root.radius
         anchors.top: parent.top
         anchors.horizontalCenter: parent.horizontalCenter
         width: root.ready ? root.view.size.width : 200
@@ -110,17 +112,29 @@ Item {
             radius: root.radius
         }
 
+        // The header and the cluster wait until the opening island has room for both.
+        readonly property bool headerRoom: root.ready
+            && root.view.headerRoom(width, root.view.size.width, root.radius,
+                                    header.implicitWidth, cluster.implicitWidth)
+
         TabHeader {
+            id: header
+
+            objectName: "tabHeader"
             anchors.top: parent.top
             anchors.left: parent.left
             anchors.topMargin: 6
             anchors.leftMargin: root.radius + 17
             view: root.view
             island: root.island
-            shown: root.ready && root.view.hoverControls
+            shown: root.ready && root.view.hoverControls && islandBox.headerRoom
         }
 
         TopRightCluster {
+            id: cluster
+
+            objectName: "topRightCluster"
+            roomy: islandBox.headerRoom
             anchors.top: parent.top
             anchors.right: parent.right
             anchors.topMargin: 6
@@ -142,27 +156,49 @@ Item {
             island: root.island
         }
 
-        // Framed to the island, it draws in the bottom leading corner.
+        // Framed to the island, it draws in the bottom leading corner. It fades in a
+        // moment after the island opened and out quickly.
         CornerArcSlider {
+            id: dial
+
+            objectName: "cornerDial"
+            readonly property bool wanted: root.ready && root.view.dialShown
+                                           && root.island !== null && root.island.hovering
+
             anchors.left: parent.left
             anchors.bottom: parent.bottom
             anchors.leftMargin: root.radius + 16
             anchors.bottomMargin: 13
             settings: root.settings
-            visible: root.ready && root.view.dialShown
-            opacity: root.island && root.island.hovering ? 1 : 0
-            enabled: opacity > 0
+            opacity: 0
+            visible: opacity > 0
+            enabled: wanted
 
-            // Fades in a moment after the island opened, out at once.
-            Behavior on opacity {
-                SequentialAnimation {
-                    PauseAnimation { duration: root.island && root.island.hovering ? 300 : 0 }
+            states: State {
+                name: "shown"
+                when: dial.wanted
+                PropertyChanges { target: dial; opacity: 1 }
+            }
+            transitions: [
+                Transition {
+                    to: "shown"
                     NumberAnimation {
-                        duration: root.island && root.island.hovering ? 180 : 120
-                        easing.type: Easing.OutQuad
+                        property: "opacity"
+                        duration: IslandSprings.dialFadeIn.duration
+                        easing.type: Easing.BezierSpline
+                        easing.bezierCurve: IslandSprings.dialFadeIn.curve
+                    }
+                },
+                Transition {
+                    from: "shown"
+                    NumberAnimation {
+                        property: "opacity"
+                        duration: IslandSprings.fadeOut.duration
+                        easing.type: Easing.BezierSpline
+                        easing.bezierCurve: IslandSprings.fadeOut.curve
                     }
                 }
-            }
+            ]
         }
     }
 }

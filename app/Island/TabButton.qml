@@ -63,7 +63,8 @@ Item {
         id: hover
     }
 
-    ToolTip.visible: tooltip.length > 0 && hover.hovered
-    ToolTip.text: tooltip
-    ToolTip.delay: 600
+    IslandToolTip {
+        visible: button.tooltip.length > 0 && hover.hovered
+        text: button.tooltip
+    }
 }

@@ -2,6 +2,7 @@ import QtQuick
 import Nimbrel.Island
 
 // The row of tab buttons at the island's top left, while the pointer is over the island.
+// It fades in and out.
 Row {
     id: header
 
@@ -10,9 +11,35 @@ Row {
     property bool shown: false
 
     spacing: 8
-    opacity: shown ? 1 : 0
+    opacity: 0
     enabled: shown
     visible: opacity > 0
+
+    states: State {
+        name: "shown"
+        when: header.shown
+        PropertyChanges { target: header; opacity: 1 }
+    }
+    transitions: [
+        Transition {
+            to: "shown"
+            NumberAnimation {
+                property: "opacity"
+                duration: IslandSprings.fadeIn.duration
+                easing.type: Easing.BezierSpline
+                easing.bezierCurve: IslandSprings.fadeIn.curve
+            }
+        },
+        Transition {
+            from: "shown"
+            NumberAnimation {
+                property: "opacity"
+                duration: IslandSprings.fadeOut.duration
+                easing.type: Easing.BezierSpline
+                easing.bezierCurve: IslandSprings.fadeOut.curve
+            }
+        }
+    ]
 
     Repeater {
         model: header.view ? header.view.headerEntries : []

@@ -1,7 +1,9 @@
 import QtQuick
+import Nimbrel.Island
 import Nimbrel.Island.Status
 
-// The status corner and the settings button at the island's top right.
+// The status corner and the settings button at the island's top right. The row fades in
+// and out; its two parts show by their own rules within it.
 Row {
     id: cluster
 
@@ -10,13 +12,42 @@ Row {
     property var settings: null
     property var battery: null
     property var powerSource: null
+    // The island has room for the row beside the tab header (it may still be opening).
+    property bool roomy: true
+    readonly property bool shown: view !== null && view.clusterLive && view.open && roomy
 
     signal openSettings()
 
     spacing: 4
-    opacity: view !== null && view.clusterLive ? 1 : 0
-    enabled: opacity > 0
+    opacity: 0
+    enabled: shown
     visible: opacity > 0
+
+    states: State {
+        name: "shown"
+        when: cluster.shown
+        PropertyChanges { target: cluster; opacity: 1 }
+    }
+    transitions: [
+        Transition {
+            to: "shown"
+            NumberAnimation {
+                property: "opacity"
+                duration: IslandSprings.fadeIn.duration
+                easing.type: Easing.BezierSpline
+                easing.bezierCurve: IslandSprings.fadeIn.curve
+            }
+        },
+        Transition {
+            from: "shown"
+            NumberAnimation {
+                property: "opacity"
+                duration: IslandSprings.fadeOut.duration
+                easing.type: Easing.BezierSpline
+                easing.bezierCurve: IslandSprings.fadeOut.curve
+            }
+        }
+    ]
 
     StatusCorner {
         anchors.verticalCenter: parent.verticalCenter
@@ -24,7 +55,7 @@ Row {
         settings: cluster.settings
         battery: cluster.battery
         powerSource: cluster.powerSource
-        bluetoothActive: cluster.island !== null && cluster.island.tab === 2
+        bluetoothActive: cluster.view !== null && cluster.view.bluetoothTab
         active: cluster.view !== null && cluster.view.statusLive
         opacity: active ? 1 : 0
         enabled: active

@@ -278,8 +278,9 @@ void MusicController::syncSoon() {
 }
 
 void MusicController::playPause() {
-    if (route(PlayerCommand::PlayPause) && !m_now.title.isEmpty()) {
-        // Optimistic: the island shows the new state at once; the early poll corrects it.
+    if (route(PlayerCommand::PlayPause)) {
+        // Optimistic, whenever the command went out (also before the player has named its
+        // track): the island shows the new state at once; the early poll corrects it.
         NowPlaying np = m_now;
         np.isPlaying = !np.isPlaying;
         if (np.isPlaying) {

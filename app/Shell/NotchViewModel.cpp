@@ -111,6 +111,8 @@ void NotchViewModel::recompute(bool announce) {
     // Neighbours announce changes the island often does not show (a playing track's
     // position, an agent's tokens); the views look again only when something they read moved.
     announce = announce || next != m_p || header != m_header || spring != m_spring;
+    const bool slotsMoved = m_slots.update(next.paneShown, next.paneKey, next.pane);
+    announce = announce || slotsMoved;
     m_p = next;
     m_header = header;
     if (announce)
@@ -133,12 +135,30 @@ QString NotchViewModel::compact() const {
     return {};
 }
 
-QString NotchViewModel::pane() const {
+namespace {
+QString paneName(island::Pane pane) {
     static const char* const names[] = {"welcome",   "quickUpload", "pokemonPeek", "waterPeek",
                                         "agentPeek", "musicPeek",   "nook",        "khay",
                                         "bluetooth", "calculator",  "translate",   "mirror",
                                         "focus",     "clipboard",   "equalizer",   "pokemon"};
-    return QString::fromLatin1(names[int(m_p.pane)]);
+    return QString::fromLatin1(names[int(pane)]);
+}
+} // namespace
+
+QString NotchViewModel::pane() const {
+    return paneName(m_p.pane);
+}
+
+QVariantList NotchViewModel::paneSlots() const {
+    QVariantList out;
+    for (int i = 0; i < 2; ++i) {
+        const island::PaneSlots::Slot& slot = m_slots.slot(i);
+        out << QVariantMap{
+            {QStringLiteral("key"), slot.key},
+            {QStringLiteral("kind"), slot.key.isEmpty() ? QString() : paneName(slot.pane)},
+            {QStringLiteral("front"), m_slots.front() == i}};
+    }
+    return out;
 }
 
 bool NotchViewModel::backgroundFx() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Island/IslandPresentation.h"
+#include "app/Island/PaneSlots.h"
 #include "app/Shell/ScreenNotch.h"
 
 #include <QObject>
@@ -38,9 +39,14 @@ class NotchViewModel final : public QObject {
     Q_PROPERTY(QString pane READ pane NOTIFY changed)
     Q_PROPERTY(QString paneKey READ paneKey NOTIFY changed)
     Q_PROPERTY(bool paneShown READ paneShown NOTIFY changed)
+    // The two pane slots, maps {key, kind, front}: the front one shows the pane; the other
+    // fades out the pane it replaced while the island stayed open (island::PaneSlots).
+    Q_PROPERTY(QVariantList paneSlots READ paneSlots NOTIFY changed)
     Q_PROPERTY(bool hoverControls READ hoverControls NOTIFY changed)
     Q_PROPERTY(bool clusterLive READ clusterLive NOTIFY changed)
     Q_PROPERTY(bool statusLive READ statusLive NOTIFY changed)
+    // The Bluetooth pane is the island's tab (the status corner lights its glyph).
+    Q_PROPERTY(bool bluetoothTab READ bluetoothTab NOTIFY changed)
     Q_PROPERTY(bool dialShown READ dialShown NOTIFY changed)
     Q_PROPERTY(bool backgroundFx READ backgroundFx NOTIFY changed)
     Q_PROPERTY(bool backgroundPlaying READ backgroundPlaying NOTIFY changed)
@@ -89,9 +95,12 @@ public:
     QString pane() const;
     QString paneKey() const { return m_p.paneKey; }
     bool paneShown() const { return m_p.paneShown; }
+    QVariantList paneSlots() const;
+    const island::PaneSlots& paneSlotState() const { return m_slots; }
     bool hoverControls() const { return m_p.hoverControls; }
     bool clusterLive() const { return m_p.clusterLive; }
     bool statusLive() const { return m_p.statusLive; }
+    bool bluetoothTab() const { return m_deps.notch.tab() == PanelTab::bluetooth; }
     bool dialShown() const { return m_p.dialShown; }
     bool backgroundFx() const;
     bool backgroundPlaying() const { return m_p.backgroundPlaying; }
@@ -119,6 +128,12 @@ public:
     Q_INVOKABLE void openSettings();
     // The nook pager's page (kept in the settings).
     Q_INVOKABLE void setNookPage(int page);
+    // Whether the tab header and the top-right cluster fit the island as wide as it is
+    // drawn now, on its way to `targetWidth` (island::headerAndClusterFit).
+    Q_INVOKABLE static bool headerRoom(qreal width, qreal targetWidth, qreal radius,
+                                       qreal headerWidth, qreal clusterWidth) {
+        return island::headerAndClusterFit(width, targetWidth, radius, headerWidth, clusterWidth);
+    }
 
     // Seconds of grace a tab switch grants.
     static constexpr double kTabSwitchGrace = 2;
@@ -132,6 +147,7 @@ private:
 
     Deps m_deps;
     island::Presentation m_p;
+    island::PaneSlots m_slots;
     QVariantList m_header;
     QString m_spring = QStringLiteral("liquid");
     bool m_tabSwitch = false;

@@ -3,6 +3,7 @@
 #include "app/Agent/Views/AgentPanel.h"
 #include "app/Agent/Views/AgentSessionList.h"
 #include "app/Localization/CurrentLanguage.h"
+#include "app/Localization/L10n.h"
 #include "tests/Settings/SettingsFixture.h"
 #include "tests/support/QmlLoadTest.h"
 
@@ -15,6 +16,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(NimbrelAgentPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelIslandPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelLocalizationPlugin)
 
 namespace nimbrel {
@@ -135,6 +137,36 @@ TEST_F(AgentViews, PeekSecondLineShowsOnlyWhatIsKnown) {
         EXPECT_EQ(headline->property("text").toString(), "Agent needs your input");
         peek->setVisible(false);
     }
+    EXPECT_TRUE(qml.noWarnings());
+}
+
+// The headline is the peek's message: in every language and at every width it is read
+// whole, standing still where it fits and scrolling where it does not, never cut. 262 is
+// the pane of the 360-point peek.
+TEST_F(AgentViews, PeekHeadlineIsReadWholeAtEveryWidth) {
+    window.show();
+    const AppLang languages[] = {AppLang::en, AppLang::de, AppLang::vi, AppLang::ru, AppLang::ja};
+    const double widths[] = {200, 262, 420};
+    for (const AppLang lang : languages) {
+        settings->setLanguage(lang);
+        for (const double width : widths) {
+            SCOPED_TRACE(lang.rawValue().toStdString() + " at " + std::to_string(width));
+            QQuickItem* peek = make("AgentPeekView.qml", {{"agentState", "waiting"}}, {width, 70});
+            ASSERT_TRUE(peek);
+            auto* headline = peek->findChild<QQuickItem*>("headline");
+            ASSERT_TRUE(headline);
+            EXPECT_EQ(headline->property("text").toString(), L("agent.peek.waiting"));
+            auto* marquee = headline->property("model").value<QObject*>();
+            ASSERT_TRUE(marquee) << "the headline is a scrolling title";
+            ASSERT_TRUE(QTest::qWaitFor([&] { return headline->width() > 0; }, 1000));
+            const double textWidth = marquee->property("textWidth").toDouble();
+            const bool fits = textWidth <= headline->width() + 1;
+            EXPECT_EQ(marquee->property("scrolling").toBool(), !fits)
+                << "text " << textWidth << " in " << headline->width();
+            peek->setVisible(false);
+        }
+    }
+    settings->setLanguage(AppLang::en);
     EXPECT_TRUE(qml.noWarnings());
 }
 

@@ -1,6 +1,8 @@
 // The island's precedence and layout rules: what is open, what the closed island shows,
 // which pane the open island shows under which key, how large it is, and the tab header.
 #include "app/Island/IslandPresentation.h"
+#include "app/Island/IslandTips.h"
+#include "app/Island/PaneSlots.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -335,6 +337,90 @@ TEST(TabHeader, EntriesFollowOrderSwitchesAndTheOpenPane) {
     EXPECT_EQ(icons[1].tooltip, icons[1].title);
     EXPECT_TRUE(headerEntries(order, PanelTab::nook, false, only({ToolTab::fileTray}))[1]
                     .tooltip.isEmpty());
+}
+
+// The header (47 in from the leading side with the open radius of 30) and the cluster (43
+// in from the trailing side) show once the growing island holds both with 8 between, or
+// once it has reached its width.
+TEST(TabHeader, HeaderAndClusterWaitForRoomWhileTheIslandGrows) {
+    struct Case {
+        const char* name;
+        double width;
+        double target;
+        double header;
+        double cluster;
+        bool fit;
+    };
+    const Case cases[] = {
+        {"a closed island just opening", 200, 600, 150, 180, false},
+        {"one point short", 427, 600, 150, 180, false},
+        {"exactly room", 428, 600, 150, 180, true},
+        {"grown to its width", 600, 600, 150, 180, true},
+        {"overshooting its width", 620, 600, 150, 180, true},
+        {"a full-width island too narrow for both keeps them", 300, 300, 150, 180, true},
+        {"no header: the cluster alone", 300, 600, 0, 180, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(headerAndClusterFit(c.width, c.target, 30, c.header, c.cluster), c.fit) << c.name;
+}
+
+// The pane slots through an island's life: a new pane while open cross-fades, but a pane
+// that opens shows its own content at once and one that closes keeps what it showed, so
+// the nook never shows during a peek's or the welcome's arrival or departure.
+TEST(IslandPane, SlotsCrossFadeOnlyWhileTheIslandStaysOpen) {
+    struct Step {
+        const char* name;
+        bool shown;
+        const char* key;
+        Pane pane;
+        const char* front; // key of the front slot afterwards
+        const char* back;  // key of the other slot afterwards
+    };
+    const Step steps[] = {
+        {"closed on the nook", false, "nook", Pane::nook, "", ""},
+        {"a music peek opens", true, "peek-music", Pane::musicPeek, "peek-music", ""},
+        {"the peek ends, the island closes", false, "nook", Pane::nook, "peek-music", ""},
+        {"the welcome opens", true, "welcome", Pane::welcome, "welcome", ""},
+        {"started with the pointer on it: the nook", true, "nook", Pane::nook, "nook", "welcome"},
+        {"a tab", true, "khay", Pane::khay, "khay", "nook"},
+        {"the pointer leaves", false, "khay", Pane::khay, "khay", "nook"},
+        {"a capture peek before its details", true, "peek-pokemon", Pane::musicPeek, "peek-pokemon",
+         ""},
+        {"its details arrive", true, "peek-pokemon", Pane::pokemonPeek, "peek-pokemon", ""},
+        {"closing, the tab returns to the nook", false, "nook", Pane::nook, "peek-pokemon", ""},
+        {"hovered again: the nook", true, "nook", Pane::nook, "nook", ""},
+    };
+    PaneSlots panes;
+    for (const Step& s : steps) {
+        panes.update(s.shown, QString::fromLatin1(s.key), s.pane);
+        EXPECT_EQ(panes.frontSlot().key, QString::fromLatin1(s.front)) << s.name;
+        EXPECT_EQ(panes.backSlot().key, QString::fromLatin1(s.back)) << s.name;
+        if (s.shown) {
+            EXPECT_EQ(panes.frontSlot().pane, s.pane) << s.name;
+        }
+    }
+}
+
+// A help text goes centred under its control, inside the walls (30 in from each side of
+// a 600 × 216 island, and 6 more), above the control where it would leave the bottom, and
+// narrowed to the room between the walls.
+TEST(HelpTexts, StayBetweenTheWalls) {
+    const QRectF island(0, 0, 600, 216);
+    struct Case {
+        const char* name;
+        QRectF anchor;
+        QSizeF tip;
+        QRectF expected;
+    };
+    const Case cases[] = {
+        {"centred under a control in the middle", {280, 10, 40, 20}, {100, 20}, {250, 33, 100, 20}},
+        {"the water drop at the right end", {520, 10, 30, 20}, {260, 20}, {304, 33, 260, 20}},
+        {"a tab at the left end", {50, 6, 24, 24}, {120, 20}, {36, 33, 120, 20}},
+        {"a control near the bottom: above it", {280, 180, 26, 26}, {100, 20}, {243, 157, 100, 20}},
+        {"wider than the room: narrowed", {280, 10, 40, 20}, {700, 20}, {36, 33, 528, 20}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(tooltipRect(c.anchor, c.tip, island, 30), c.expected) << c.name;
 }
 
 } // namespace

@@ -279,7 +279,8 @@ TEST(BundledTexts, RowsGivenInFullAreStoredExactly) {
          u"means system audio is being read). After an app update macOS may ask again — just "
          u"re-grant it."},
         {"equalizer", "eq.tab", ja, u"Music"},
-        {"welcome", "welcome.subtitle", en, u"Turn your MacBook notch into a living island."},
+        {"welcome", "welcome.subtitle", en, u"Turn the top of your screen into a living island."},
+        {"welcome", "welcome.subtitle", vi, u"Biến phần trên màn hình thành hòn đảo sống động."},
         {"quickControls", "qc.style.bars", fr, u"Segments"},
     };
     for (const auto& row : rows) {
@@ -291,6 +292,25 @@ TEST(BundledTexts, RowsGivenInFullAreStoredExactly) {
         ASSERT_NE(found, group->entries.cend());
         ASSERT_TRUE(found->second.has(row.lang));
         EXPECT_EQ(found->second.text(row.lang), QString::fromUtf16(row.text));
+    }
+}
+
+// The welcome greets any screen: no language names one maker's laptop or its camera
+// housing.
+TEST(BundledTexts, WelcomeSubtitleNamesNoLaptopHardware) {
+    const TextGroup* welcome = groupNamed("welcome");
+    ASSERT_TRUE(welcome);
+    const auto subtitle = std::find_if(welcome->entries.cbegin(), welcome->entries.cend(),
+                                       [](const auto& e) { return e.first == "welcome.subtitle"; });
+    ASSERT_NE(subtitle, welcome->entries.cend());
+    static const QRegularExpression hardware(
+        QStringLiteral(u"macbook|\\bmac\\b|macos|notch|tai thỏ|刘海|ノッチ|노치|muesca|encoche|"
+                       u"entalhe|вырез"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const AppLang lang : AppLang::allCases()) {
+        const QString text = subtitle->second.text(lang);
+        EXPECT_FALSE(text.contains(hardware))
+            << lang.rawValue().toStdString() << ": " << text.toStdString();
     }
 }
 

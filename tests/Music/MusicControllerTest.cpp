@@ -11,6 +11,7 @@ namespace nimbrel {
 namespace {
 
 using namespace std::chrono_literals;
+using test::FakePlayerBus;
 using test::kChromium;
 using test::kCider;
 using test::kMpv;
@@ -105,6 +106,39 @@ TEST_F(MusicControllerTest, PlayPauseFlipsAtOnceAndPollsSoon) {
     scheduler.advance(MusicController::kSyncSoonDelay);
     EXPECT_EQ(bus.pendingReads.size(), 1);
     EXPECT_NEAR(controller().liveElapsedNow(), 30.35, 1e-6);
+}
+
+// The button flips as soon as the command is on its way, whatever the record holds; only
+// a press that reached no player leaves it as it was.
+TEST_F(MusicControllerTest, PlayPauseFlipsWheneverTheCommandWasSent) {
+    struct Case {
+        const char* name;
+        QList<PlayerState> players;
+        bool sent;
+        bool playingAfter;
+    };
+    const Case cases[] = {
+        {"a paused track starts", {player(kMpv, "Paused", "Song")}, true, true},
+        {"a playing track pauses", {player(kMpv, "Playing", "Song")}, true, false},
+        {"a player whose title is still empty", {player(kMpv, "Playing", "")}, true, true},
+        {"no player at all", {}, false, false},
+    };
+    for (const Case& c : cases) {
+        FakePlayerBus caseBus;
+        caseBus.players = c.players;
+        MusicController music(*settings, clock, scheduler, http, caseBus, endpoints());
+        music.start();
+        scheduler.runDue();
+        caseBus.answerReads();
+        QSignalSpy published(&music, &MusicController::nowChanged);
+
+        music.playPause();
+        EXPECT_EQ(caseBus.sent.size(), c.sent ? 1 : 0) << c.name;
+        EXPECT_EQ(music.now().isPlaying, c.playingAfter) << c.name;
+        EXPECT_EQ(published.size(), c.sent ? 1 : 0) << c.name << ": announced at once";
+        scheduler.advance(MusicController::kSyncSoonDelay);
+        EXPECT_EQ(caseBus.pendingReads.size(), 1) << c.name << ": the early poll follows";
+    }
 }
 
 TEST_F(MusicControllerTest, SeekClampsRoundsAndHolds) {

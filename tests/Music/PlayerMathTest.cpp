@@ -88,10 +88,10 @@ TEST(PlayerMathTest, LyricRowStyles) {
         int lines;
         double minScale;
     } cases[] = {
-        {0, false, 16.5, true, 1.0, 2, 0.85},  {0, true, 14.5, true, 1.0, 2, 0.85},
-        {1, false, 12.5, false, 0.6, 1, 1},    {2, true, 11.5, false, 0.35, 1, 1},
-        {5, false, 12.5, false, 0.35, 1, 1},   {-1, false, 12.5, false, 0.3, 1, 1},
-        {-2, true, 11.5, false, 0.16, 1, 1},   {-7, false, 12.5, false, 0.16, 1, 1},
+        {0, false, 16.5, true, 1.0, 2, 0.85}, {0, true, 14.5, true, 1.0, 2, 0.85},
+        {1, false, 12.5, false, 0.6, 1, 1},   {2, true, 11.5, false, 0.35, 1, 1},
+        {5, false, 12.5, false, 0.35, 1, 1},  {-1, false, 12.5, false, 0.3, 1, 1},
+        {-2, true, 11.5, false, 0.16, 1, 1},  {-7, false, 12.5, false, 0.16, 1, 1},
     };
     for (const auto& c : cases) {
         const auto s = lyricRowStyle(c.role, c.compact);
@@ -104,7 +104,8 @@ TEST(PlayerMathTest, LyricRowStyles) {
 }
 
 TEST(PlayerMathTest, LyricRowTexts) {
-    const LyricLines lines{{10, QStringLiteral("First")}, {20, QString()}, {30, QStringLiteral("Third")}};
+    const LyricLines lines{
+        {10, QStringLiteral("First")}, {20, QString()}, {30, QStringLiteral("Third")}};
     const QString note = QStringLiteral("\u266A");
     // No current line: a note in the centre, blanks above it, the first lines below it.
     EXPECT_EQ(lyricRowText(lines, -1, -1), note);
@@ -211,6 +212,44 @@ TEST(PlayerMathTest, PlayerLayoutSwitches) {
         const auto l = playerLayout(in);
         EXPECT_EQ(l.artistLine, QStringLiteral("mpv"));
         EXPECT_EQ(l.albumLine, QStringLiteral("mpv"));
+    }
+}
+
+// The designed row (26 + 30 + 26 + 26 + 28 with four gaps of 16, 200 wide) overflows the
+// text column of the music peek (178) and of narrower nook widgets: it narrows its spacing
+// first, then scales, and never leaves the column.
+TEST(PlayerMathTest, ControlRowFitsItsColumn) {
+    struct Case {
+        const char* name;
+        bool compact;
+        bool supportsSkip;
+        bool lyrics;
+        double playerWidth;
+        double spacing;
+        double scale;
+    };
+    const Case cases[] = {
+        {"not measured yet: as designed", false, true, true, 0, 16, 1},
+        {"a roomy column: as designed", false, true, true, 400, 16, 1},
+        {"exactly the designed width", false, true, true, 126 + 18 + 200, 16, 1},
+        {"the music peek's column of 178: narrower spacing", false, true, true, 322, 10.5, 1},
+        {"the least spacing still fits", false, true, true, 144 + 168, 8, 1},
+        {"a nook widget's column of 138: scaled", true, true, true, 238, 8, 138.0 / 168},
+        {"three buttons without skip fit as designed", false, false, true, 322, 16, 1},
+        {"no lyric button: more room", false, true, false, 144 + 140, 10, 1},
+    };
+    for (const Case& c : cases) {
+        PlayerInputs in;
+        in.compact = c.compact;
+        in.supportsSkip = c.supportsSkip;
+        in.lyricsEnabled = c.lyrics;
+        in.width = c.playerWidth;
+        const PlayerLayout l = playerLayout(in);
+        EXPECT_DOUBLE_EQ(l.controls.spacing, c.spacing) << c.name;
+        EXPECT_DOUBLE_EQ(l.controls.scale, c.scale) << c.name;
+        if (c.playerWidth > 0) {
+            EXPECT_LE(l.controls.width, l.columnWidth + 1e-9) << c.name << ": inside its column";
+        }
     }
 }
 

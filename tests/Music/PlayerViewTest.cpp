@@ -6,9 +6,9 @@
 
 #include <QJSValue>
 #include <QMimeData>
-#include <QSignalSpy>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -44,7 +44,8 @@ TEST_F(PlayerViewTest, EveryFileLoadsWithoutWarnings) {
         const char* file;
         QVariantMap properties;
     } cases[] = {
-        {"MusicPlayerView", {{"music", object(&w->controller)}, {"settings", object(w->settings.get())}}},
+        {"MusicPlayerView",
+         {{"music", object(&w->controller)}, {"settings", object(w->settings.get())}}},
         {"MusicPlayerView", {}}, // before the island hands anything over
         {"LyricTitleLine", {{"music", object(&w->controller)}, {"title", "Song"}}},
         {"LyricsPanelView", {{"music", object(&w->controller)}, {"compact", true}}},
@@ -79,27 +80,40 @@ TEST_F(PlayerViewTest, PartsFollowTheState) {
         std::vector<std::pair<const char*, bool>> expected;
     } cases[] = {
         {"playing, panel on, lyrics",
-         [](PlayerState&, Settings& s) { s.setLyricsPanel(true); }, true,
-         {{"lyricsPanel", true}, {"artwork", false}, {"seekBar", true}, {"lyricButton", true},
+         [](PlayerState&, Settings& s) { s.setLyricsPanel(true); },
+         true,
+         {{"lyricsPanel", true},
+          {"artwork", false},
+          {"seekBar", true},
+          {"lyricButton", true},
           {"previous", true}}},
         {"panel on, no lyrics",
          [](PlayerState& p, Settings& s) {
              p.title = QStringLiteral("Instrumental");
              s.setLyricsPanel(true);
          },
-         false, {{"lyricsPanel", false}, {"artwork", true}, {"names", true}}},
-        {"one second long, bar switched on", [](PlayerState& p, Settings&) { p.lengthUs = 1'000'000; },
-         false, {{"seekBar", false}}},
-        {"bar switched off", [](PlayerState&, Settings& s) { s.setShowProgressBar(false); }, false,
+         false,
+         {{"lyricsPanel", false}, {"artwork", true}, {"names", true}}},
+        {"one second long, bar switched on",
+         [](PlayerState& p, Settings&) { p.lengthUs = 1'000'000; },
+         false,
+         {{"seekBar", false}}},
+        {"bar switched off",
+         [](PlayerState&, Settings& s) { s.setShowProgressBar(false); },
+         false,
          {{"seekBar", false}, {"controls", true}}},
-        {"lyrics off", [](PlayerState&, Settings& s) { s.setLyricsEnabled(false); }, false,
+        {"lyrics off",
+         [](PlayerState&, Settings& s) { s.setLyricsEnabled(false); },
+         false,
          {{"lyricButton", false}, {"lyricsPanel", false}}},
-        {"browser tab", [](PlayerState& p, Settings&) {
+        {"browser tab",
+         [](PlayerState& p, Settings&) {
              p.busName = kChromium;
              p.artist.clear();
              p.canSeek = false;
          },
-         false, {{"previous", false}, {"next", false}, {"seekBar", true}, {"close", true}}},
+         false,
+         {{"previous", false}, {"next", false}, {"seekBar", true}, {"close", true}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -115,8 +129,8 @@ TEST_F(PlayerViewTest, PartsFollowTheState) {
         }
         QmlLoadTest qml;
         auto* root = qobject_cast<QQuickItem*>(
-            qml.create(playerUrl("MusicPlayerView"),
-                       {{"music", object(&w->controller)}, {"settings", object(w->settings.get())}}));
+            qml.create(playerUrl("MusicPlayerView"), {{"music", object(&w->controller)},
+                                                      {"settings", object(w->settings.get())}}));
         ASSERT_TRUE(root) << qml.warnings().join('\n').toStdString();
         root->setSize({380, 150});
         // Let the cross-fades finish.
@@ -167,6 +181,43 @@ TEST_F(PlayerViewTest, DraggingTheSeekBarSeeksOnce) {
     QTest::mouseClick(&window, Qt::LeftButton, {}, quarter.toPoint());
     ASSERT_EQ(w->bus.positionsSet.size(), 2);
     EXPECT_NEAR(double(std::get<2>(w->bus.positionsSet[1])), 50e6, 1e6);
+    EXPECT_TRUE(qml.noWarnings());
+    root->setParentItem(nullptr);
+}
+
+// The music peek's player (322 wide: a text column of 178) keeps its control row inside
+// the column, and a player that is given less height than before (the welcome's 150 giving
+// way to the nook's 126) lays its rows out again within it.
+TEST_F(PlayerViewTest, RowsStayInsideThePlayerAsItIsResized) {
+    auto w = world();
+    w->start({player(kMpv, "Playing", "Song")});
+    QmlLoadTest qml;
+    auto* root = qobject_cast<QQuickItem*>(
+        qml.create(playerUrl("MusicPlayerView"),
+                   {{"music", object(&w->controller)}, {"settings", object(w->settings.get())}}));
+    ASSERT_TRUE(root);
+    QQuickWindow window;
+    window.resize(400, 200);
+    root->setParentItem(window.contentItem());
+    root->setSize({322, 160});
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    auto* controls = root->findChild<QQuickItem*>(QStringLiteral("controls"));
+    auto* artist = root->findChild<QQuickItem*>(QStringLiteral("artist"));
+    ASSERT_TRUE(controls && artist);
+    const auto drawn = [&](QQuickItem* item) {
+        return item->mapRectToItem(root, QRectF(0, 0, item->width(), item->height()));
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drawn(controls).right() > 200; }, 2000));
+    EXPECT_LE(drawn(controls).right(), root->width() + 0.5) << "the close button stays inside";
+    EXPECT_GT(drawn(controls).width(), 170) << "narrowed, not shrunk away";
+
+    root->setHeight(140);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return drawn(controls).bottom() <= 140.5 && drawn(artist).top() >= -0.5; }, 2000))
+        << "controls end at " << drawn(controls).bottom() << ", the artist starts at "
+        << drawn(artist).top();
     EXPECT_TRUE(qml.noWarnings());
     root->setParentItem(nullptr);
 }
@@ -252,7 +303,8 @@ TEST_F(PlayerViewTest, CurrentLyricRowShrinksBeforeItIsCut) {
         ASSERT_TRUE(current);
         // Pixel sizes are whole: 16.5 is drawn at 16.
         const int full = int(current->property("pointSize").toDouble());
-        const int drawn = current->property("fontInfo").value<QJSValue>().property("pixelSize").toInt();
+        const int drawn =
+            current->property("fontInfo").value<QJSValue>().property("pixelSize").toInt();
         if (c.shrinks) {
             EXPECT_LT(drawn, full);
             EXPECT_GE(drawn, std::floor(full * 0.85));
@@ -269,9 +321,8 @@ TEST_F(PlayerViewTest, CurrentLyricRowShrinksBeforeItIsCut) {
 // once; a drop hands over the local files only, and a drop of none calls nothing.
 TEST_F(PlayerViewTest, DropZoneTakesFilesAndMarchesWhileTargeted) {
     QmlLoadTest qml;
-    auto* zone = qobject_cast<QQuickItem*>(
-        qml.create(playerUrl("DropZoneView"),
-                   {{"title", "Tray"}, {"icon", "tray.and.arrow.down.fill"}}));
+    auto* zone = qobject_cast<QQuickItem*>(qml.create(
+        playerUrl("DropZoneView"), {{"title", "Tray"}, {"icon", "tray.and.arrow.down.fill"}}));
     ASSERT_TRUE(zone);
     QSignalSpy dropped(zone, SIGNAL(dropped(QVariant)));
     ASSERT_TRUE(dropped.isValid());

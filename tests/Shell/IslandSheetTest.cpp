@@ -13,6 +13,7 @@
 #include "app/Agent/TranscriptReader.h"
 #include "app/FileTray/FileTray.h"
 #include "app/Island/IslandSprings.h"
+#include "app/Music/Visuals/AnimationClock.h"
 #include "app/Shell/NotchViewModel.h"
 #include "app/Weather/Views/ClockItems.h"
 #include "app/Weather/Views/SkySceneItem.h"
@@ -439,14 +440,18 @@ protected:
         window.setColor(kBackdrop);
         window.setFlags(Qt::FramelessWindowHint);
         // The skies and clocks stand still at the test clock's time, so the views come to
-        // rest and agree with the status corner.
+        // rest and agree with the status corner; the music visuals (bars, a spinning disc)
+        // stand at one moment, so a state that shows them settles like any other.
         SkySceneItem::setFrameSource(&clock, &scheduler);
         ClockTime::setTimeSource(&clock, &scheduler);
+        AnimationClock::shared().pin(kSheetTime);
     }
     ~IslandSheet() override {
         SkySceneItem::setFrameSource(nullptr, nullptr);
         ClockTime::setTimeSource(nullptr, nullptr);
+        AnimationClock::shared().unpin();
     }
+    static constexpr double kSheetTime = 800000000.0;
 
     // The same settle time for every state: the longest of the island's springs, and a
     // little for the fades that trail them.

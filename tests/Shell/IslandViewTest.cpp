@@ -1,8 +1,6 @@
-#include "tests/Shell/ShellFixture.h"
 #include "app/Application/IslandQmlPlugins.h"
+#include "tests/Shell/IslandViewFixture.h"
 
-#include "app/FileTray/FileTray.h"
-#include "app/Shell/NotchViewModel.h"
 #include "tests/support/QmlLoadTest.h"
 
 #include <QQuickItem>
@@ -10,37 +8,10 @@
 
 #include <gtest/gtest.h>
 
-
 namespace nimbrel::test {
 namespace {
 
-class IslandViewTest : public ShellFixture {
-protected:
-    NotchViewModel& view() {
-        if (!m_view) {
-            m_view = std::make_unique<NotchViewModel>(NotchViewModel::Deps{
-                island(), *settings, services, events, [] { return std::nullopt; },
-                [this](const QList<QUrl>& urls) { tray.add(urls); },
-                [this] {
-                    return tray.draggingOut();
-                }});
-        }
-        return *m_view;
-    }
-
-    // The island's root view over this fixture's island, view model, settings and tray.
-    QObject* createRoot(QmlLoadTest& qml) {
-        return qml.create(QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Island/NotchView.qml")),
-                          {{"island", QVariant::fromValue<QObject*>(&island())},
-                           {"view", QVariant::fromValue<QObject*>(&view())},
-                           {"settings", QVariant::fromValue<QObject*>(settings.get())},
-                           {"tray", QVariant::fromValue<QObject*>(&tray)}});
-    }
-
-    ShellEvents events;
-    FileTray tray;
-    std::unique_ptr<NotchViewModel> m_view;
-};
+class IslandViewTest : public IslandViewFixture {};
 
 // The island's view loads without a warning and follows the island's state.
 TEST_F(IslandViewTest, RootFollowsTheIslandState) {

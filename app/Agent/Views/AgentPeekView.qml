@@ -1,11 +1,13 @@
 import QtQuick
 import QtQuick.Layouts
 import Nimbrel.Agent
+import Nimbrel.Island
 import Nimbrel.Localization
 
 // The island's short opening when an agent finishes or waits: a tile tinted in the state's
 // colour with its animated glyph, a headline, and a line with the project and the
-// conversation's title (each only when known).
+// conversation's title (each only when known). The headline is never cut: when it is wider
+// than its column (a long language, a narrow island) it scrolls like every one-line title.
 Item {
     id: view
 
@@ -53,15 +55,14 @@ Item {
             Layout.fillWidth: true
             spacing: 6
 
-            Text {
+            MarqueeText {
                 objectName: "headline"
                 Layout.fillWidth: true
+                Layout.preferredHeight: implicitHeight
                 text: Loc.t(view.lines.headlineKey)
                 color: "white"
                 font.pixelSize: 15
                 font.weight: Font.DemiBold
-                maximumLineCount: 1
-                elide: Text.ElideRight
             }
             RowLayout {
                 objectName: "secondLine"

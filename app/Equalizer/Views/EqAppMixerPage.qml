@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Nimbrel.Platform
+import Nimbrel.Island
 import Nimbrel.Localization
 import Nimbrel.Equalizer
 
@@ -146,9 +147,10 @@ Item {
                                 hoverEnabled: true
                                 onClicked: mixer.resetVolume(row.index)
                             }
-                            ToolTip.visible: resetArea.containsMouse
-                            ToolTip.text: Loc.t("eq.reset")
-                            ToolTip.delay: 600
+                            IslandToolTip {
+                                visible: resetArea.containsMouse
+                                text: Loc.t("eq.reset")
+                            }
                         }
                     }
                 }

@@ -317,6 +317,10 @@ EqPanelModel::Status EqPanelModel::statusFor(EqualizerController::State state, b
     return {kGrey, QString()};
 }
 
+qreal EqPanelModel::bandTrackHeight(qreal hintHeight, int hintLines) {
+    return EqSliderMath::bandTrackHeight(hintHeight, hintLines);
+}
+
 std::optional<EqPanelModel::Hint> EqPanelModel::hintFor(bool powerOn,
                                                         EqualizerController::State state,
                                                         bool longSilence, const QString& error) {

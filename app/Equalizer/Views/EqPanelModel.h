@@ -101,6 +101,8 @@ public:
     bool manualChecked() const { return presetId() == QLatin1String("custom"); }
     QStringList bandLabels() const;
 
+    // The band tracks' height beside a hint of `hintLines` lines `hintHeight` high.
+    Q_INVOKABLE static qreal bandTrackHeight(qreal hintHeight, int hintLines);
     Q_INVOKABLE void togglePower();
     // Gains, preamp, balance, width and preset back to flat, in that order.
     Q_INVOKABLE void reset();

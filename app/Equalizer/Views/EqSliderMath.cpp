@@ -31,6 +31,13 @@ bool bandValueBright(double value) {
     return std::fabs(value) > 0.4;
 }
 
+double bandTrackHeight(double hintHeight, int hintLines) {
+    if (hintLines <= 1 || hintHeight <= 0)
+        return kBandTrackHeight;
+    const double extra = hintHeight * double(hintLines - 1) / double(hintLines);
+    return std::max(kBandTrackMinHeight, kBandTrackHeight - extra);
+}
+
 double hValueAt(double x, double width, double knob, double lower, double upper,
                 std::optional<double> step) {
     const double travel = width - knob;

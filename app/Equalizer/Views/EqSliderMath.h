@@ -15,6 +15,11 @@ double bandValueAt(double y, double trackH, double thumbH, double range);
 double bandThumbLift(double value, double range, double trackH, double thumbH);
 // The value under the band slider: bright once it is more than 0.4 dB from 0.
 bool bandValueBright(double value);
+// The band tracks are 150 high; a hint that wraps onto more lines takes its extra lines'
+// height from them (down to 110), so the panel still holds the whole page.
+inline constexpr double kBandTrackHeight = 150;
+inline constexpr double kBandTrackMinHeight = 110;
+double bandTrackHeight(double hintHeight, int hintLines);
 
 // ---- the horizontal slider ---------------------------------------------------------------
 

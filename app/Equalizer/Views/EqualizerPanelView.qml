@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Nimbrel.Platform
+import Nimbrel.Island
 import Nimbrel.Localization
 import Nimbrel.Island.Pager
 import Nimbrel.Equalizer
@@ -223,9 +224,10 @@ Item {
                             hoverEnabled: true
                             acceptedButtons: Qt.NoButton
                         }
-                        ToolTip.visible: dotHover.containsMouse && panel.statusTip.length > 0
-                        ToolTip.text: panel.statusTip
-                        ToolTip.delay: 600
+                        IslandToolTip {
+                            visible: dotHover.containsMouse && panel.statusTip.length > 0
+                            text: panel.statusTip
+                        }
                     }
                 }
 
@@ -337,6 +339,8 @@ Item {
                         model: 10
                         EqBandSlider {
                             required property int index
+                            trackH: panel.bandTrackHeight(hintText.height,
+                                                          panel.hasHint ? hintText.lineCount : 1)
                             value: panel.gains[index]
                             freqLabel: panel.bandLabels[index]
                             level: panel.levels.length > index ? panel.levels[index] : -1
@@ -345,22 +349,27 @@ Item {
                     }
                 }
 
-                // At most one hint.
+                // At most one hint. It says what to do next, so it wraps rather than
+                // losing its end; the symbol stays beside its first line.
                 Row {
+                    objectName: "hint"
                     width: parent.width
                     spacing: 6
                     visible: panel.hasHint
 
                     Icon {
-                        anchors.verticalCenter: parent.verticalCenter
+                        y: (hintText.lineCount > 0 ? hintText.height / hintText.lineCount
+                                                   : hintText.height) / 2 - height / 2
                         name: panel.hintSymbol
                         size: 10
                         color: panel.hintColor
                     }
                     Text {
-                        anchors.verticalCenter: parent.verticalCenter
+                        id: hintText
+
+                        objectName: "hintText"
                         width: parent.width - 16
-                        elide: Text.ElideRight
+                        wrapMode: Text.WordWrap
                         text: panel.hintText
                         color: panel.hintColor
                         font.pixelSize: 10
@@ -444,9 +453,10 @@ Item {
             hoverEnabled: true
             onClicked: button.clicked()
         }
-        ToolTip.visible: area.containsMouse && button.help.length > 0
-        ToolTip.text: button.help
-        ToolTip.delay: 600
+        IslandToolTip {
+            visible: area.containsMouse && button.help.length > 0
+            text: button.help
+        }
     }
 
     component Chip: Rectangle {

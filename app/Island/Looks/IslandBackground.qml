@@ -117,6 +117,7 @@ Item {
         }
 
         GlowRim {
+            objectName: "glowRim"
             anchors.fill: parent
             visible: look.rim === IslandSurface.Glow
             topRadius: root.topRadius
@@ -129,6 +130,7 @@ Item {
         }
 
         GlassRim {
+            objectName: "glassRim"
             anchors.fill: parent
             visible: look.rim === IslandSurface.Glass
             topRadius: root.topRadius

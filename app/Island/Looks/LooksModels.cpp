@@ -184,8 +184,8 @@ void CompactLookModel::recompute() {
         const double h = s->collapsedHeight();
         v.artworkSize = IslandLooks::artworkSize(h);
         v.artworkCorner = IslandLooks::artworkCorner(h);
-        v.artworkStyle = rawValue(s->artworkStyle());
-        v.artworkSource = rawValue(s->artworkSource());
+        v.artworkStyle = s->artworkStyle();
+        v.artworkSource = s->artworkSource();
         const QList<QColor> effect = s->effectColors(m_artworkColor);
         v.effectColors = IslandLooks::colorVariants(effect);
         v.visualizerView = IslandLooks::visualizerViewName(

@@ -141,8 +141,9 @@ class CompactLookModel : public SettingsFollower {
 
     Q_PROPERTY(qreal artworkSize READ artworkSize NOTIFY lookChanged)
     Q_PROPERTY(qreal artworkCorner READ artworkCorner NOTIFY lookChanged)
-    Q_PROPERTY(QString artworkStyle READ artworkStyle NOTIFY lookChanged)
-    Q_PROPERTY(QString artworkSource READ artworkSource NOTIFY lookChanged)
+    // ArtworkStyle and ArtworkSource values, for AlbumArtView.
+    Q_PROPERTY(int artworkStyle READ artworkStyle NOTIFY lookChanged)
+    Q_PROPERTY(int artworkSource READ artworkSource NOTIFY lookChanged)
     // Name of the visualiser view (EqualizerView, WaveView, …), empty for none.
     Q_PROPERTY(QString visualizerView READ visualizerView NOTIFY lookChanged)
     Q_PROPERTY(QVariantList visualizerColors READ visualizerColors NOTIFY lookChanged)
@@ -177,8 +178,8 @@ public:
 
     qreal artworkSize() const { return m_values.artworkSize; }
     qreal artworkCorner() const { return m_values.artworkCorner; }
-    QString artworkStyle() const { return m_values.artworkStyle; }
-    QString artworkSource() const { return m_values.artworkSource; }
+    int artworkStyle() const { return int(m_values.artworkStyle); }
+    int artworkSource() const { return int(m_values.artworkSource); }
     QString visualizerView() const { return m_values.visualizerView; }
     QVariantList visualizerColors() const { return m_values.visualizerColors; }
     qreal gifSide() const { return m_values.gif.side; }
@@ -212,8 +213,8 @@ private:
     struct Values {
         qreal artworkSize = 0;
         qreal artworkCorner = 0;
-        QString artworkStyle;
-        QString artworkSource;
+        ArtworkStyle artworkStyle = ArtworkStyle::vinyl;
+        ArtworkSource artworkSource = ArtworkSource::song;
         QString visualizerView;
         QVariantList visualizerColors;
         IslandLooks::GifFrame gif;

@@ -61,21 +61,13 @@ Item {
                 required property string modelData
 
                 anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-                sourceComponent: {
-                    switch (modelData) {
-                    case "date":
-                        return dateItem
-                    case "clock":
-                        return clockItem
-                    case "battery":
-                        return batteryItem
-                    case "bluetooth":
-                        return bluetoothItem
-                    case "water":
-                        return waterItem
-                    }
-                    return null
-                }
+                sourceComponent: ({
+                    "dateItem": dateItem,
+                    "clockItem": clockItem,
+                    "batteryItem": batteryItem,
+                    "bluetoothItem": bluetoothItem,
+                    "waterItem": waterItem
+                })[modelData] ?? null
             }
         }
     }
@@ -115,9 +107,11 @@ Item {
             hoverEnabled: true
             onClicked: button.clicked()
 
-            ToolTip.visible: containsMouse && button.help.length > 0
-            ToolTip.text: button.help
-            ToolTip.delay: 600
+            IslandToolTip {
+                objectName: "help"
+                visible: area.containsMouse && button.help.length > 0
+                text: button.help
+            }
         }
     }
 
@@ -125,6 +119,7 @@ Item {
         id: dateItem
 
         Text {
+            objectName: "dateText"
             text: cornerModel.dateText
             color: root.foreground
             font.pixelSize: 11
@@ -136,6 +131,7 @@ Item {
         id: clockItem
 
         Text {
+            objectName: "clockText"
             text: cornerModel.clockText
             color: root.foreground
             font.pixelSize: 12

@@ -161,10 +161,27 @@ StatusCornerModel::State StatusCornerModel::compute() const {
 }
 
 QStringList StatusCornerModel::items() const {
-    QStringList raw;
-    for (const StatusItem item : m_state.items)
-        raw.append(rawValue(item));
-    return raw;
+    QStringList views;
+    for (const StatusItem item : m_state.items) {
+        switch (item) {
+        case StatusItem::date:
+            views.append(QStringLiteral("dateItem"));
+            break;
+        case StatusItem::clock:
+            views.append(QStringLiteral("clockItem"));
+            break;
+        case StatusItem::battery:
+            views.append(QStringLiteral("batteryItem"));
+            break;
+        case StatusItem::bluetooth:
+            views.append(QStringLiteral("bluetoothItem"));
+            break;
+        case StatusItem::water:
+            views.append(QStringLiteral("waterItem"));
+            break;
+        }
+    }
+    return views;
 }
 
 void StatusCornerModel::logWaterDrink() {

@@ -41,8 +41,8 @@ class StatusCornerModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QObject* powerSource READ powerSourceObject WRITE setPowerSourceObject NOTIFY
                    powerSourceChanged)
 
-    // Raw values of the items to show, in order ("date", "clock", "battery", "bluetooth",
-    // "water").
+    // The views of the items to show, in order ("dateItem", "clockItem", "batteryItem",
+    // "bluetoothItem", "waterItem").
     Q_PROPERTY(QStringList items READ items NOTIFY changed)
     Q_PROPERTY(QString dateText READ dateText NOTIFY changed)
     Q_PROPERTY(QString clockText READ clockText NOTIFY changed)

@@ -47,7 +47,8 @@ Item {
         onTapped: button.clicked()
     }
 
-    ToolTip.visible: hovered
-    ToolTip.text: Loc.t("mediaui.closeVideo")
-    ToolTip.delay: 600
+    IslandToolTip {
+        visible: button.hovered
+        text: Loc.t("mediaui.closeVideo")
+    }
 }

@@ -103,12 +103,14 @@ Item {
         Text {
             objectName: "title"
             anchors.horizontalCenter: parent.horizontalCenter
+            // A title longer than the zone is wide wraps, centred, rather than losing its end.
             width: Math.min(implicitWidth, zone.width - 16)
             text: zone.title
             color: Qt.rgba(1, 1, 1, zone.targeted ? 1 : 0.8)
             font.pixelSize: 12
             font.weight: Font.DemiBold
-            elide: Text.ElideRight
+            wrapMode: Text.WordWrap
+            horizontalAlignment: Text.AlignHCenter
         }
     }
 

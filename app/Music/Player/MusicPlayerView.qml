@@ -34,6 +34,7 @@ Item {
         compact: player.compact
         artSize: typeof player.artSize === "number" ? player.artSize : 0
         tight: player.tight
+        width: player.width
     }
 
     // ---- the artwork, while the lyric panel is off ----
@@ -74,7 +75,11 @@ Item {
         x: m.panelShown ? 0 : m.artEdge + m.rowSpacing
         width: player.width - x
         anchors.verticalCenter: parent.verticalCenter
-        height: Math.max(implicitHeight, player.height)
+        // The player's height, more only while the rows need more. It follows the player
+        // both ways: it is worked out from what the rows need, never from what they were
+        // last given, so a player that shrinks (the welcome's panel giving way to the nook)
+        // lays out anew.
+        height: Math.max(top.implicitHeight + spacing + bottom.height, player.height)
         spacing: m.stackSpacing
         Behavior on x { SpringMotion { curve: IslandSprings.liquid } }
 
@@ -84,9 +89,8 @@ Item {
             width: column.width
             // The names take their own height; the spacer in them and the panel take the
             // rest of what the player is given.
-            readonly property real rest: column.height - bottom.height - column.spacing
-            height: Math.max(m.panelShown ? panel.minimumHeight : names.implicitHeight, rest)
             implicitHeight: m.panelShown ? panel.minimumHeight : names.implicitHeight
+            height: column.height - bottom.height - column.spacing
 
             Item {
                 id: panel
@@ -186,15 +190,18 @@ Item {
 
                 Item {
                     width: parent.width
-                    height: controls.height + m.controlsGap
+                    height: controls.height * controls.scale + m.controlsGap
 
+                    // Narrowed, then scaled as a whole, to stay inside the column.
                     Row {
                         id: controls
 
                         objectName: "controls"
                         y: m.controlsGap
-                        x: m.panelShown ? (parent.width - width) / 2 : 0
-                        spacing: 16
+                        x: m.panelShown ? (parent.width - width * scale) / 2 : 0
+                        spacing: m.controlSpacing
+                        scale: m.controlScale
+                        transformOrigin: Item.TopLeft
                         Behavior on x { SpringMotion { curve: IslandSprings.liquid } }
 
                         CircleControl {
@@ -231,9 +238,10 @@ Item {
                             onClicked: m.toggleLyricsPanel()
 
                             HoverHandler { id: lyricHover }
-                            ToolTip.visible: lyricHover.hovered
-                            ToolTip.text: Loc.t("mediaui.lyricsPanel")
-                            ToolTip.delay: 600
+                            IslandToolTip {
+                                visible: lyricHover.hovered
+                                text: Loc.t("mediaui.lyricsPanel")
+                            }
                         }
                         CloseButton {
                             objectName: "close"

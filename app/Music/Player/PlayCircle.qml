@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Nimbrel.Platform
+import Nimbrel.Island
 import Nimbrel.Localization
 
 // The play/pause button: the symbol in a ringed 30 × 30 circle, with a warning badge at
@@ -67,8 +68,9 @@ Item {
         }
         HoverHandler { id: badgeHover }
         TapHandler { onTapped: control.fixRequested() }
-        ToolTip.visible: badgeHover.hovered
-        ToolTip.text: Loc.t("mediaui.axStale")
-        ToolTip.delay: 600
+        IslandToolTip {
+            visible: badgeHover.hovered
+            text: Loc.t("mediaui.axStale")
+        }
     }
 }

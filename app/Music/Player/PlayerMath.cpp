@@ -25,8 +25,8 @@ QString timeText(double seconds) {
     return QStringLiteral("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));
 }
 
-SeekBarState seekBarState(double liveElapsed, double duration,
-                          std::optional<double> dragFraction, bool canSeek, bool hover) {
+SeekBarState seekBarState(double liveElapsed, double duration, std::optional<double> dragFraction,
+                          bool canSeek, bool hover) {
     SeekBarState s;
     if (dragFraction) {
         s.fraction = clamp01(*dragFraction);
@@ -119,7 +119,42 @@ PlayerLayout playerLayout(const PlayerInputs& in) {
     l.lyricButtonEnabled = in.hasLyrics;
     l.artistLine = in.artist.isEmpty() ? in.app : in.artist;
     l.albumLine = in.album.isEmpty() ? in.app : in.album;
+    // The lyric panel takes the artwork's place, and the column the whole width.
+    if (in.width > 0)
+        l.columnWidth =
+            std::max(0.0, l.panelShown ? in.width : in.width - l.artEdge - l.rowSpacing);
+    QList<double> buttons;
+    if (in.supportsSkip)
+        buttons << kSkipButtonWidth;
+    buttons << kPlayButtonWidth;
+    if (in.supportsSkip)
+        buttons << kSkipButtonWidth;
+    if (l.lyricButtonShown)
+        buttons << kLyricButtonWidth;
+    buttons << kCloseButtonWidth;
+    l.controls = controlRowFit(buttons, in.width > 0 ? l.columnWidth : 0);
     return l;
+}
+
+ControlRowFit controlRowFit(const QList<double>& buttonWidths, double available) {
+    double buttons = 0;
+    for (const double w : buttonWidths)
+        buttons += w;
+    const double gaps = double(std::max<qsizetype>(0, buttonWidths.size() - 1));
+    ControlRowFit fit;
+    fit.width = buttons + gaps * kControlSpacing;
+    if (available <= 0 || fit.width <= available)
+        return fit;
+    if (gaps > 0 && buttons + gaps * kControlMinSpacing <= available) {
+        fit.spacing = (available - buttons) / gaps;
+        fit.width = available;
+        return fit;
+    }
+    fit.spacing = kControlMinSpacing;
+    const double natural = buttons + gaps * kControlMinSpacing;
+    fit.scale = natural > 0 ? available / natural : 1;
+    fit.width = available;
+    return fit;
 }
 
 } // namespace nimbrel::PlayerMath

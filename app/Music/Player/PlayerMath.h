@@ -2,6 +2,7 @@
 
 #include "app/Music/LyricsFetcher.h"
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -29,8 +30,8 @@ struct SeekBarState {
 };
 
 // `dragFraction` is the pointer's fraction during a drag, absent otherwise.
-SeekBarState seekBarState(double liveElapsed, double duration,
-                          std::optional<double> dragFraction, bool canSeek, bool hover);
+SeekBarState seekBarState(double liveElapsed, double duration, std::optional<double> dragFraction,
+                          bool canSeek, bool hover);
 
 // The fraction under the pointer at `x` (bar coordinates), clamped to 0…1; absent when the
 // track cannot seek or the bar has not been measured yet.
@@ -40,7 +41,9 @@ std::optional<double> dragFraction(double x, double barWidth, bool canSeek);
 std::optional<double> seekTarget(double x, double barWidth, double duration, bool canSeek);
 
 // The filled part is never quite empty, so the fill's mask keeps a size.
-inline double fillScale(double fraction) { return fraction > 0.001 ? fraction : 0.001; }
+inline double fillScale(double fraction) {
+    return fraction > 0.001 ? fraction : 0.001;
+}
 
 // ---- lyric views -----------------------------------------------------------------------
 
@@ -64,7 +67,9 @@ LyricRowStyle lyricRowStyle(int role, bool compact);
 QString lyricRowText(const LyricLines& lines, int j, int anchor);
 
 // Gap between rows, and the margin above and below a block.
-inline double lyricRowSpacing(bool compact) { return compact ? 3 : 4; }
+inline double lyricRowSpacing(bool compact) {
+    return compact ? 3 : 4;
+}
 inline constexpr double kLyricBlockMargin = 2;
 
 // Height of a block of 2 × span + 1 rows: the current row is `currentRowHeight` high, every
@@ -83,6 +88,31 @@ inline double lyricTitleHeight(double fontSize, bool twoLines) {
 // The lyric title line may shrink to this share of its size before it is cut.
 inline constexpr double kLyricTitleMinScale = 0.72;
 
+// ---- the control row ----------------------------------------------------------------------
+
+// The row's buttons: previous and next, the play circle, the lyric button, the close button.
+inline constexpr double kSkipButtonWidth = 26;
+inline constexpr double kPlayButtonWidth = 30;
+inline constexpr double kLyricButtonWidth = 26;
+inline constexpr double kCloseButtonWidth = 28;
+// The spacing the row is drawn with when its column has room, and the least it narrows to.
+inline constexpr double kControlSpacing = 16;
+inline constexpr double kControlMinSpacing = 8;
+
+// How the control row fits its column: the spacing between its buttons and a uniform scale
+// of the whole row about its leading edge.
+struct ControlRowFit {
+    double spacing = kControlSpacing;
+    double scale = 1;
+    double width = 0; // of the row as drawn (scaled)
+    friend bool operator==(const ControlRowFit&, const ControlRowFit&) = default;
+};
+
+// The buttons' widths in their order and the column's width (0 or less: not measured yet,
+// the row as designed). A row wider than its column narrows its spacing first, down to
+// kControlMinSpacing, and then scales as a whole, so it never leaves the column.
+ControlRowFit controlRowFit(const QList<double>& buttonWidths, double available);
+
 // ---- the player's layout -----------------------------------------------------------------
 
 struct PlayerInputs {
@@ -97,6 +127,8 @@ struct PlayerInputs {
     QString app;
     QString artist;
     QString album;
+    bool supportsSkip = false;
+    double width = 0; // the player's, 0 while not measured
 };
 
 struct PlayerLayout {
@@ -115,6 +147,8 @@ struct PlayerLayout {
     bool lyricButtonEnabled = false;
     QString artistLine;
     QString albumLine;
+    double columnWidth = 0; // of the text column, 0 while not measured
+    ControlRowFit controls;
 };
 PlayerLayout playerLayout(const PlayerInputs& in);
 

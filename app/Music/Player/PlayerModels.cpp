@@ -67,6 +67,13 @@ void MusicPlayerModel::setTight(bool value) {
     }
 }
 
+void MusicPlayerModel::setWidth(qreal value) {
+    if (value != m_width) {
+        m_width = value;
+        emit inputsChanged();
+    }
+}
+
 Settings* MusicPlayerModel::typedSettings() const {
     return qobject_cast<Settings*>(m_settings.data());
 }
@@ -87,6 +94,8 @@ void MusicPlayerModel::refresh() {
     in.app = m_music.text("app");
     in.artist = m_music.text("artist");
     in.album = m_music.text("album");
+    in.supportsSkip = supportsSkip();
+    in.width = m_width;
     m_layout = PlayerMath::playerLayout(in);
     emit changed();
 }
@@ -138,14 +147,14 @@ QVariantList MusicPlayerModel::fillColors() const {
     return {QVariant::fromValue(QColor(Qt::white))};
 }
 
-QString MusicPlayerModel::artworkStyle() const {
+int MusicPlayerModel::artworkStyle() const {
     const auto* s = typedSettings();
-    return rawValue(s ? s->artworkStyle() : ArtworkStyle::vinyl);
+    return int(s ? s->artworkStyle() : ArtworkStyle::vinyl);
 }
 
-QString MusicPlayerModel::artworkSource() const {
+int MusicPlayerModel::artworkSource() const {
     const auto* s = typedSettings();
-    return rawValue(s ? s->artworkSource() : ArtworkSource::song);
+    return int(s ? s->artworkSource() : ArtworkSource::song);
 }
 
 qreal MusicPlayerModel::vinylSpin() const {
@@ -249,8 +258,8 @@ void SeekBarModel::tick() {
 }
 
 void SeekBarModel::update() {
-    m_state = PlayerMath::seekBarState(m_music.liveElapsedNow(), m_duration, m_drag, m_canSeek,
-                                       m_hover);
+    m_state =
+        PlayerMath::seekBarState(m_music.liveElapsedNow(), m_duration, m_drag, m_canSeek, m_hover);
     emit changed();
 }
 
@@ -269,8 +278,7 @@ void SeekBarModel::endDrag(qreal x) {
             c->seek(*target);
         } else if (QObject* music = m_music.object();
                    music && music->metaObject()->indexOfMethod("seek(double)") >= 0) {
-            QMetaObject::invokeMethod(music, "seek", Qt::DirectConnection,
-                                      Q_ARG(double, *target));
+            QMetaObject::invokeMethod(music, "seek", Qt::DirectConnection, Q_ARG(double, *target));
         }
     }
     m_drag.reset();
@@ -337,23 +345,30 @@ QVariant LyricPanelModel::data(const QModelIndex& index, int role) const {
     const int place = j - m_anchor;
     const auto style = PlayerMath::lyricRowStyle(place, m_compact);
     switch (role) {
-    case IndexRole: return j;
-    case TextRole: return PlayerMath::lyricRowText(lines(), j, m_anchor);
-    case PlaceRole: return place;
-    case PointSizeRole: return style.pointSize;
-    case BoldRole: return style.bold;
-    case OpacityRole: return style.opacity;
-    case MaxLinesRole: return style.maxLines;
-    case MinScaleRole: return style.minScale;
+    case IndexRole:
+        return j;
+    case TextRole:
+        return PlayerMath::lyricRowText(lines(), j, m_anchor);
+    case PlaceRole:
+        return place;
+    case PointSizeRole:
+        return style.pointSize;
+    case BoldRole:
+        return style.bold;
+    case OpacityRole:
+        return style.opacity;
+    case MaxLinesRole:
+        return style.maxLines;
+    case MinScaleRole:
+        return style.minScale;
     }
     return {};
 }
 
 QHash<int, QByteArray> LyricPanelModel::roleNames() const {
-    return {{IndexRole, "lineIndex"},   {TextRole, "lineText"},
-            {PlaceRole, "place"},       {PointSizeRole, "pointSize"},
-            {BoldRole, "bold"},         {OpacityRole, "rowOpacity"},
-            {MaxLinesRole, "maxLines"}, {MinScaleRole, "minScale"}};
+    return {{IndexRole, "lineIndex"},     {TextRole, "lineText"},    {PlaceRole, "place"},
+            {PointSizeRole, "pointSize"}, {BoldRole, "bold"},        {OpacityRole, "rowOpacity"},
+            {MaxLinesRole, "maxLines"},   {MinScaleRole, "minScale"}};
 }
 
 void LyricPanelModel::setMusic(QObject* music) {
@@ -436,8 +451,8 @@ void LyricPanelModel::update() {
     int anchor = -1;
     if (const auto* c = m_music.controller())
         anchor = c->currentLyricIndex(m_music.now());
-    const int span = PlayerMath::lyricSpanThatFits(m_available, m_currentRowHeight,
-                                                   m_sideRowHeight, m_compact);
+    const int span =
+        PlayerMath::lyricSpanThatFits(m_available, m_currentRowHeight, m_sideRowHeight, m_compact);
     if (anchor == m_anchor && span == m_span && !m_rows.isEmpty())
         return;
     setRows(anchor, span);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Music/Player/PlayerSource.h"
 #include "app/Music/Player/PlayerMath.h"
+#include "app/Music/Player/PlayerSource.h"
 
 #include <QAbstractListModel>
 #include <QColor>
@@ -28,6 +28,8 @@ class MusicPlayerModel : public QObject {
     // The artwork's edge; 0 or less leaves the default.
     Q_PROPERTY(qreal artSize READ artSize WRITE setArtSize NOTIFY inputsChanged)
     Q_PROPERTY(bool tight READ tight WRITE setTight NOTIFY inputsChanged)
+    // The player's width, which the text column and its control row must fit.
+    Q_PROPERTY(qreal width READ width WRITE setWidth NOTIFY inputsChanged)
 
     Q_PROPERTY(qreal artEdge READ artEdge NOTIFY changed)
     Q_PROPERTY(qreal artCorner READ artCorner NOTIFY changed)
@@ -44,6 +46,9 @@ class MusicPlayerModel : public QObject {
     Q_PROPERTY(bool lyricButtonEnabled READ lyricButtonEnabled NOTIFY changed)
     Q_PROPERTY(QString artistLine READ artistLine NOTIFY changed)
     Q_PROPERTY(QString albumLine READ albumLine NOTIFY changed)
+    // The control row as it fits the text column: its spacing and its uniform scale.
+    Q_PROPERTY(qreal controlSpacing READ controlSpacing NOTIFY changed)
+    Q_PROPERTY(qreal controlScale READ controlScale NOTIFY changed)
 
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString trackKey READ trackKey NOTIFY changed)
@@ -60,8 +65,9 @@ class MusicPlayerModel : public QObject {
     // the title gets them only with coloured text on (else an empty list).
     Q_PROPERTY(QVariantList titleColors READ titleColors NOTIFY changed)
     Q_PROPERTY(QVariantList fillColors READ fillColors NOTIFY changed)
-    Q_PROPERTY(QString artworkStyle READ artworkStyle NOTIFY changed)
-    Q_PROPERTY(QString artworkSource READ artworkSource NOTIFY changed)
+    // ArtworkStyle and ArtworkSource values, for AlbumArtView.
+    Q_PROPERTY(int artworkStyle READ artworkStyle NOTIFY changed)
+    Q_PROPERTY(int artworkSource READ artworkSource NOTIFY changed)
     Q_PROPERTY(qreal vinylSpin READ vinylSpin NOTIFY changed)
 
 public:
@@ -77,6 +83,8 @@ public:
     void setArtSize(qreal value);
     bool tight() const { return m_tight; }
     void setTight(bool value);
+    qreal width() const { return m_width; }
+    void setWidth(qreal value);
 
     const PlayerMath::PlayerLayout& layout() const { return m_layout; }
     qreal artEdge() const { return m_layout.artEdge; }
@@ -94,6 +102,8 @@ public:
     bool lyricButtonEnabled() const { return m_layout.lyricButtonEnabled; }
     QString artistLine() const { return m_layout.artistLine; }
     QString albumLine() const { return m_layout.albumLine; }
+    qreal controlSpacing() const { return m_layout.controls.spacing; }
+    qreal controlScale() const { return m_layout.controls.scale; }
 
     QString title() const;
     QString trackKey() const;
@@ -107,8 +117,8 @@ public:
     QColor artworkColor() const;
     QVariantList titleColors() const;
     QVariantList fillColors() const;
-    QString artworkStyle() const;
-    QString artworkSource() const;
+    int artworkStyle() const;
+    int artworkSource() const;
     qreal vinylSpin() const;
 
     Q_INVOKABLE void playPause();
@@ -136,6 +146,7 @@ private:
     bool m_compact = false;
     qreal m_artSize = 0;
     bool m_tight = false;
+    qreal m_width = 0;
     PlayerMath::PlayerLayout m_layout;
 };
 
@@ -256,12 +267,11 @@ class LyricPanelModel : public QAbstractListModel {
     Q_PROPERTY(bool playing READ playing WRITE setPlaying NOTIFY inputsChanged)
     Q_PROPERTY(bool compact READ compact WRITE setCompact NOTIFY inputsChanged)
     // The height offered, and the measured heights of the current row and of a side row.
-    Q_PROPERTY(qreal availableHeight READ availableHeight WRITE setAvailableHeight NOTIFY
-                   inputsChanged)
-    Q_PROPERTY(qreal currentRowHeight READ currentRowHeight WRITE setCurrentRowHeight NOTIFY
-                   inputsChanged)
-    Q_PROPERTY(qreal sideRowHeight READ sideRowHeight WRITE setSideRowHeight NOTIFY
-                   inputsChanged)
+    Q_PROPERTY(
+        qreal availableHeight READ availableHeight WRITE setAvailableHeight NOTIFY inputsChanged)
+    Q_PROPERTY(
+        qreal currentRowHeight READ currentRowHeight WRITE setCurrentRowHeight NOTIFY inputsChanged)
+    Q_PROPERTY(qreal sideRowHeight READ sideRowHeight WRITE setSideRowHeight NOTIFY inputsChanged)
     Q_PROPERTY(int anchor READ anchor NOTIFY changed)
     Q_PROPERTY(int span READ span NOTIFY changed)
     Q_PROPERTY(QString currentText READ currentText NOTIFY changed)

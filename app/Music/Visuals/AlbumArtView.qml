@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Nimbrel.Island
 import Nimbrel.Localization
 import Nimbrel.Music.Visuals
 import Nimbrel.Platform
@@ -13,12 +14,14 @@ Item {
 
     property var artwork: null
     property bool playing: false
-    property string style: "vinyl"
+    // An ArtworkStyle value.
+    property int style: ArtworkChooser.defaultStyle
     property real artSize: 24
     property real corner: 5.6
     property real spin: 1
     property string trackTitle
-    property string source: "song"
+    // An ArtworkSource value.
+    property int source: ArtworkChooser.defaultSource
     property string trackKey
     property bool tappable: false
 
@@ -72,8 +75,9 @@ Item {
         cursorShape: root.tappable ? Qt.PointingHandCursor : Qt.ArrowCursor
         onClicked: root.tapped()
 
-        ToolTip.visible: root.tappable && containsMouse
-        ToolTip.text: Loc.t("mediaui.openPlayingTab")
-        ToolTip.delay: 600
+        IslandToolTip {
+            visible: root.tappable && area.containsMouse
+            text: Loc.t("mediaui.openPlayingTab")
+        }
     }
 }

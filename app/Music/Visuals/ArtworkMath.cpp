@@ -41,14 +41,35 @@ CurvedTitle curvedTitle(const QString& text, double size) {
     return c;
 }
 
-StyleLook styleLook(const QString& style, double size, double corner) {
-    if (style == QLatin1String("vinyl"))
+StyleLook styleLook(ArtworkStyle style, double size, double corner) {
+    switch (style) {
+    case ArtworkStyle::vinyl:
         return {Look::vinyl, 0, true};
-    if (style == QLatin1String("circle"))
+    case ArtworkStyle::circle:
         return {Look::thumbnail, size * 0.5, true};
-    if (style == QLatin1String("square"))
+    case ArtworkStyle::square:
         return {Look::thumbnail, 0, false};
+    case ArtworkStyle::thumbnail:
+        break;
+    }
     return {Look::thumbnail, corner, false};
+}
+
+namespace {
+template <typename E> std::optional<E> caseFrom(int value) {
+    for (const E known : allCases<E>())
+        if (int(known) == value)
+            return known;
+    return std::nullopt;
+}
+} // namespace
+
+std::optional<ArtworkStyle> artworkStyleFrom(int value) {
+    return caseFrom<ArtworkStyle>(value);
+}
+
+std::optional<ArtworkSource> artworkSourceFrom(int value) {
+    return caseFrom<ArtworkSource>(value);
 }
 
 bool galleryInUse(const QString& trackKey, bool sourceIsGallery, bool hasArtwork,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Music/Visuals/AnimationClock.h"
+#include "app/Settings/SettingsValues.h"
 
 #include <QByteArray>
 #include <QList>
@@ -31,8 +32,12 @@ struct StyleLook {
     double corner = 0;
     bool curved = false; // the placeholder's round look
 };
-// `style` is the stored ArtworkStyle name ("vinyl", "thumbnail", "circle", "square").
-StyleLook styleLook(const QString& style, double size, double corner);
+StyleLook styleLook(ArtworkStyle style, double size, double corner);
+
+// The style and source a view hands over as a number: the enumeration's value, or none
+// for a number that names no case.
+std::optional<ArtworkStyle> artworkStyleFrom(int value);
+std::optional<ArtworkSource> artworkSourceFrom(int value);
 
 // The gallery stands in when the track key is set, the gallery has an image for it, and
 // either the source is the gallery or the track has no artwork.

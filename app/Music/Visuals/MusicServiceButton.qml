@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Nimbrel.Island
 import Nimbrel.Localization
 import Nimbrel.Platform
 
@@ -82,8 +83,9 @@ Item {
         cursorShape: Qt.PointingHandCursor
         onClicked: root.activated()
 
-        ToolTip.visible: containsMouse
-        ToolTip.text: Loc.format("layout.openApp", [root.service.name])
-        ToolTip.delay: 600
+        IslandToolTip {
+            visible: area.containsMouse
+            text: Loc.format("layout.openApp", [root.service.name])
+        }
     }
 }

@@ -68,13 +68,13 @@ ArtworkChooser* ArtworkChooser::create(QQmlEngine*, QJSEngine*) {
     return chooser;
 }
 
-QVariantMap ArtworkChooser::choose(const QVariant& artwork, const QString& source,
+QVariantMap ArtworkChooser::choose(const QVariant& artwork, int source,
                                    const QString& trackKey) const {
     // Present is enough here; the picture itself is read once, by the view that draws it.
     const bool hasArtwork = artwork.metaType().id() == QMetaType::QImage
                                 ? !artwork.value<QImage>().isNull()
                                 : artwork.isValid() && !artwork.toString().isEmpty();
-    const bool fromGallery = source == QLatin1String("gallery");
+    const bool fromGallery = ArtworkMath::artworkSourceFrom(source) == ArtworkSource::gallery;
     // The gallery is asked only when it could be used.
     std::optional<QImage> gallery;
     if (!trackKey.isEmpty() && (fromGallery || !hasArtwork))
@@ -85,8 +85,9 @@ QVariantMap ArtworkChooser::choose(const QVariant& artwork, const QString& sourc
             {QStringLiteral("galleryInUse"), inUse}};
 }
 
-QVariantMap ArtworkChooser::look(const QString& style, double size, double corner) const {
-    const ArtworkMath::StyleLook look = ArtworkMath::styleLook(style, size, corner);
+QVariantMap ArtworkChooser::look(int style, double size, double corner) const {
+    const ArtworkMath::StyleLook look = ArtworkMath::styleLook(
+        ArtworkMath::artworkStyleFrom(style).value_or(ArtworkStyle::vinyl), size, corner);
     return {{QStringLiteral("vinyl"), look.look == ArtworkMath::Look::vinyl},
             {QStringLiteral("corner"), look.corner},
             {QStringLiteral("curved"), look.curved}};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Settings/SettingsValues.h"
+
 #include <QHash>
 #include <QImage>
 #include <QObject>
@@ -44,17 +46,24 @@ class ArtworkChooser final : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    // The values a view starts with: the ArtworkStyle and ArtworkSource defaults.
+    Q_PROPERTY(int defaultStyle READ defaultStyle CONSTANT)
+    Q_PROPERTY(int defaultSource READ defaultSource CONSTANT)
 public:
     explicit ArtworkChooser(VinylCollection& gallery, QObject* parent = nullptr)
         : QObject(parent), m_gallery(gallery) {}
     static ArtworkChooser* create(QQmlEngine*, QJSEngine*);
 
-    // {image, galleryInUse}: the gallery picture for `trackKey` when the source is the
-    // gallery ("gallery") or the track has no artwork, else `artwork`.
-    Q_INVOKABLE QVariantMap choose(const QVariant& artwork, const QString& source,
+    static int defaultStyle() { return int(ArtworkStyle::vinyl); }
+    static int defaultSource() { return int(ArtworkSource::song); }
+
+    // {image, galleryInUse}: the gallery picture for `trackKey` when the source (an
+    // ArtworkSource value) is the gallery or the track has no artwork, else `artwork`.
+    Q_INVOKABLE QVariantMap choose(const QVariant& artwork, int source,
                                    const QString& trackKey) const;
-    // {vinyl, corner, curved} for an ArtworkStyle name.
-    Q_INVOKABLE QVariantMap look(const QString& style, double size, double corner) const;
+    // {vinyl, corner, curved} for an ArtworkStyle value; a value that names no style looks
+    // like the default style.
+    Q_INVOKABLE QVariantMap look(int style, double size, double corner) const;
 
 private:
     VinylCollection& m_gallery;

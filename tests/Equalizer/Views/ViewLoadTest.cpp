@@ -105,6 +105,29 @@ TEST_F(ViewLoadTest, PanelLoadsInEachState) {
     }
 }
 
+// The hint says what to do next: a hint wider than the panel wraps onto more lines and
+// keeps its end, and the panel still holds it.
+TEST_F(ViewLoadTest, LongHintWrapsInsideThePanel) {
+    settings->setEqEnabled(true);
+    tap.completeStart(false, QStringLiteral("the output went away while the chain was being "
+                                            "built; check that PipeWire is running, then try "
+                                            "switching the equaliser off and on"));
+    ASSERT_EQ(controller->state(), State::Error);
+    qml.takeWarnings(); // the controller's own line about the failed start
+    QQuickItem* panel = create("EqualizerPanelView.qml", panelInputs());
+    ASSERT_TRUE(panel) << qml.warnings().join('\n').toStdString();
+    test::grabItem(*panel, Qt::black); // lays the page out
+    auto* hint = panel->findChild<QQuickItem*>(QStringLiteral("hintText"));
+    ASSERT_TRUE(hint);
+    EXPECT_TRUE(hint->property("text").toString().endsWith(QLatin1String("off and on")));
+    EXPECT_GE(hint->property("lineCount").toInt(), 2);
+    EXPECT_FALSE(hint->property("truncated").toBool());
+    const QRectF drawn = hint->mapRectToItem(panel, QRectF(0, 0, hint->width(), hint->height()));
+    EXPECT_LE(drawn.bottom(), panel->height());
+    EXPECT_LE(drawn.right(), panel->width());
+    EXPECT_TRUE(qml.noWarnings());
+}
+
 TEST_F(ViewLoadTest, PiecesAndSheetLoad) {
     EXPECT_TRUE(create("EqBandSlider.qml", {{"value", -6}, {"level", 0.5}, {"freqLabel", "1kHz"}}));
     EXPECT_TRUE(create("EqBandPreview.qml", {{"gains", QVariantList{1, 2, 3}}}));

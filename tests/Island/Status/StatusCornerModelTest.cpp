@@ -34,15 +34,16 @@ protected:
 };
 
 TEST_F(StatusCornerModelTest, ShowsTheItemsInTheUsersOrder) {
-    EXPECT_EQ(model.items(), (QStringList{"date", "clock", "battery", "bluetooth", "water"}));
+    EXPECT_EQ(model.items(),
+              (QStringList{"dateItem", "clockItem", "batteryItem", "bluetoothItem", "waterItem"}));
 
     settings->setStatusOrder({StatusItem::water, StatusItem::clock});
-    EXPECT_EQ(model.items(), (QStringList{"water", "clock"}));
+    EXPECT_EQ(model.items(), (QStringList{"waterItem", "clockItem"}));
 
     settings->setStatusOrder(allCases<StatusItem>());
     settings->setStatusShowDate(false);
     settings->setStatusShowBluetooth(false);
-    EXPECT_EQ(model.items(), (QStringList{"clock", "battery", "water"}));
+    EXPECT_EQ(model.items(), (QStringList{"clockItem", "batteryItem", "waterItem"}));
 }
 
 TEST_F(StatusCornerModelTest, BatteryItemFollowsTheReading) {
@@ -57,14 +58,14 @@ TEST_F(StatusCornerModelTest, BatteryItemFollowsTheReading) {
 
     // A desktop: no battery, no battery item, even with its switch on.
     battery.setReading(std::nullopt);
-    EXPECT_FALSE(model.items().contains(QStringLiteral("battery")));
+    EXPECT_FALSE(model.items().contains(QStringLiteral("batteryItem")));
     EXPECT_TRUE(settings->statusShowBattery());
 
     // A source that is only polled is read again at the next tick.
     battery.setReadingSilently(BatteryReading{40, false, false});
     scheduler.advance(StatusCornerModel::idleTick);
     EXPECT_EQ(model.batterySymbol(), QStringLiteral("battery.50"));
-    EXPECT_TRUE(model.items().contains(QStringLiteral("battery")));
+    EXPECT_TRUE(model.items().contains(QStringLiteral("batteryItem")));
 }
 
 TEST_F(StatusCornerModelTest, ClockAndDateFollowTheClockSettingsAndTheLanguage) {

@@ -159,7 +159,8 @@ TEST_P(WelcomeSubtitle, ShrinksToSeventyPercentBeforeEliding) {
     ASSERT_TRUE(root) << qml.warnings().join(u'\n').toStdString();
     auto* subtitle = root->findChild<QQuickItem*>(QStringLiteral("subtitle"));
     ASSERT_TRUE(subtitle);
-    subtitle->setProperty("text", QStringLiteral("Turn your MacBook notch into a living island."));
+    subtitle->setProperty("text",
+                          QStringLiteral("Turn the top of your screen into a living island."));
     const qreal natural = subtitle->property("contentWidth").toReal();
     ASSERT_GT(natural, 150);
 

@@ -70,22 +70,22 @@ TEST(CurvedTitle, IsCentredOnTheTop) {
 
 TEST(StyleLook, CircleAndSquareIgnoreTheCorner) {
     struct Case {
-        const char* style;
+        ArtworkStyle style;
         Look look;
         double corner;
         bool curved;
     };
     const Case cases[] = {
-        {"vinyl", Look::vinyl, 0, true},
-        {"thumbnail", Look::thumbnail, 7, false},
-        {"circle", Look::thumbnail, 30, true},
-        {"square", Look::thumbnail, 0, false},
+        {ArtworkStyle::vinyl, Look::vinyl, 0, true},
+        {ArtworkStyle::thumbnail, Look::thumbnail, 7, false},
+        {ArtworkStyle::circle, Look::thumbnail, 30, true},
+        {ArtworkStyle::square, Look::thumbnail, 0, false},
     };
     for (const Case& c : cases) {
-        const StyleLook look = styleLook(QString::fromLatin1(c.style), 60, 7);
-        EXPECT_EQ(look.look, c.look) << c.style;
-        EXPECT_DOUBLE_EQ(look.corner, c.corner) << c.style;
-        EXPECT_EQ(look.curved, c.curved) << c.style;
+        const StyleLook look = styleLook(c.style, 60, 7);
+        EXPECT_EQ(look.look, c.look) << int(c.style);
+        EXPECT_DOUBLE_EQ(look.corner, c.corner) << int(c.style);
+        EXPECT_EQ(look.curved, c.curved) << int(c.style);
     }
 }
 
@@ -199,21 +199,22 @@ TEST_F(GalleryFixture, ChooserFollowsTheSourceAndTheTrackKey) {
     struct Case {
         const char* name;
         QVariant artwork;
-        const char* source;
+        ArtworkSource source;
         const char* key;
         bool galleryInUse;
         QColor shows; // invalid: nothing
     };
     const Case cases[] = {
-        {"song with artwork shows the artwork", artwork, "song", "k", false, Qt::magenta},
-        {"song without artwork shows the gallery", none, "song", "k", true, Qt::green},
-        {"gallery over the artwork", artwork, "gallery", "k", true, Qt::green},
-        {"no key, no gallery", artwork, "gallery", "", false, Qt::magenta},
-        {"no key, no artwork: the placeholder", none, "song", "", false, QColor()},
+        {"song with artwork shows the artwork", artwork, ArtworkSource::song, "k", false,
+         Qt::magenta},
+        {"song without artwork shows the gallery", none, ArtworkSource::song, "k", true, Qt::green},
+        {"gallery over the artwork", artwork, ArtworkSource::gallery, "k", true, Qt::green},
+        {"no key, no gallery", artwork, ArtworkSource::gallery, "", false, Qt::magenta},
+        {"no key, no artwork: the placeholder", none, ArtworkSource::song, "", false, QColor()},
     };
     for (const Case& c : cases) {
         const QVariantMap choice =
-            chooser.choose(c.artwork, QString::fromLatin1(c.source), QString::fromLatin1(c.key));
+            chooser.choose(c.artwork, int(c.source), QString::fromLatin1(c.key));
         EXPECT_EQ(choice.value("galleryInUse").toBool(), c.galleryInUse) << c.name;
         const QImage shown = choice.value("image").value<QImage>();
         EXPECT_EQ(shown.isNull() ? QColor() : shown.pixelColor(0, 0), c.shows) << c.name;
@@ -221,7 +222,7 @@ TEST_F(GalleryFixture, ChooserFollowsTheSourceAndTheTrackKey) {
 
     VinylCollection empty(dir.filePath("none"));
     ArtworkChooser noGallery(empty);
-    EXPECT_FALSE(noGallery.choose(none, QStringLiteral("gallery"), QStringLiteral("k"))
+    EXPECT_FALSE(noGallery.choose(none, int(ArtworkSource::gallery), QStringLiteral("k"))
                      .value("galleryInUse")
                      .toBool())
         << "an empty gallery leaves the placeholder";

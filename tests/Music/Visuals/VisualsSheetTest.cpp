@@ -5,12 +5,14 @@
 // background. The checks are coarse: no warnings, and every cell draws something.
 #include "app/Music/Visuals/AnimationClock.h"
 #include "app/Music/Visuals/VideoBackground.h"
+#include "app/Settings/SettingsValues.h"
 #include "tests/support/PngWriter.h"
 #include "tests/support/QmlLoadTest.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QMetaEnum>
 #include <QPainter>
 #include <QProcess>
 #include <QQuickItem>
@@ -25,6 +27,7 @@
 Q_IMPORT_QML_PLUGIN(NimbrelMusicVisualsPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelPlatformPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelLocalizationPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelIslandPlugin)
 
 namespace nimbrel {
 namespace {
@@ -85,6 +88,9 @@ Rectangle {
     property var art: null
     property string gif
     property url clip
+    // ArtworkStyle and ArtworkSource values by case name.
+    property var style: ({})
+    property var source: ({})
     readonly property var palettes: [
         { "name": "two colours", "colors": ["#f2ff5e9a", "#f27a5cff"] },
         { "name": "one colour", "colors": ["#f238d39f"] },
@@ -203,21 +209,21 @@ Rectangle {
                         label: styleRow.modelData + " · artwork"
                         frameWidth: 92; frameHeight: 92
                         AlbumArtView { anchors.centerIn: parent; artSize: 80; corner: 14
-                            style: styleRow.modelData; artwork: sheet.art; playing: true
+                            style: sheet.style[styleRow.modelData]; artwork: sheet.art; playing: true
                             trackTitle: "Midnight City" }
                     }
                     Cell {
                         label: styleRow.modelData + " · title"
                         frameWidth: 92; frameHeight: 92
                         AlbumArtView { anchors.centerIn: parent; artSize: 80; corner: 14
-                            style: styleRow.modelData; playing: true
+                            style: sheet.style[styleRow.modelData]; playing: true
                             trackTitle: sheet.longTitle }
                     }
                     Cell {
                         label: styleRow.modelData + " · no title"
                         frameWidth: 92; frameHeight: 92
                         AlbumArtView { anchors.centerIn: parent; artSize: 80; corner: 14
-                            style: styleRow.modelData; playing: false }
+                            style: sheet.style[styleRow.modelData]; playing: false }
                     }
                 }
             }
@@ -227,37 +233,37 @@ Rectangle {
             Cell {
                 label: "vinyl 180 · long title on the arc"
                 frameWidth: 200; frameHeight: 200
-                AlbumArtView { anchors.centerIn: parent; artSize: 180; style: "vinyl"
+                AlbumArtView { anchors.centerIn: parent; artSize: 180; style: sheet.style.vinyl
                     trackTitle: sheet.longTitle }
             }
             Cell {
                 label: "square 180 · long title, two lines"
                 frameWidth: 200; frameHeight: 200
-                AlbumArtView { anchors.centerIn: parent; artSize: 180; style: "square"
+                AlbumArtView { anchors.centerIn: parent; artSize: 180; style: sheet.style.square
                     trackTitle: sheet.longTitle }
             }
             Cell {
                 label: "gallery disc for a track (full art, small hole)"
                 frameWidth: 200; frameHeight: 200
-                AlbumArtView { anchors.centerIn: parent; artSize: 180; style: "vinyl"
-                    source: "gallery"; trackKey: "Midnight City|Artist"; artwork: sheet.art }
+                AlbumArtView { anchors.centerIn: parent; artSize: 180; style: sheet.style.vinyl
+                    source: sheet.source.gallery; trackKey: "Midnight City|Artist"; artwork: sheet.art }
             }
             Cell {
                 label: "gallery, thumbnail style"
                 frameWidth: 92; frameHeight: 92
-                AlbumArtView { anchors.centerIn: parent; artSize: 80; style: "thumbnail"
-                    corner: 14; source: "gallery"; trackKey: "Another Track" }
+                AlbumArtView { anchors.centerIn: parent; artSize: 80; style: sheet.style.thumbnail
+                    corner: 14; source: sheet.source.gallery; trackKey: "Another Track" }
             }
             Cell {
                 label: "thumbnail 24 (compact island)"
                 frameWidth: 92; frameHeight: 48
                 AlbumArtView { anchors.centerIn: parent; artSize: 24; corner: 5.6
-                    style: "thumbnail"; artwork: sheet.art }
+                    style: sheet.style.thumbnail; artwork: sheet.art }
             }
             Cell {
                 label: "vinyl 24 (compact island)"
                 frameWidth: 92; frameHeight: 48
-                AlbumArtView { anchors.centerIn: parent; artSize: 24; style: "vinyl"
+                AlbumArtView { anchors.centerIn: parent; artSize: 24; style: sheet.style.vinyl
                     trackTitle: "Midnight City" }
             }
         }
@@ -284,6 +290,15 @@ Rectangle {
     }
 }
 )QML";
+
+// An enumeration's values by case name, for the sheet's QML.
+template <typename E> QVariantMap caseValues() {
+    const QMetaEnum meta = QMetaEnum::fromType<E>();
+    QVariantMap values;
+    for (int i = 0; i < meta.keyCount(); ++i)
+        values.insert(QString::fromLatin1(meta.key(i)), meta.value(i));
+    return values;
+}
 
 // The sheet's cell frames, in the visual tree (Repeater's items have no QObject parent).
 QList<QQuickItem*> cellsOf(QQuickItem* root) {
@@ -313,7 +328,9 @@ TEST(MusicVisualsSheet, RendersEveryVisualEveryStyleAndTheEmptyState) {
     auto* sheet = qobject_cast<QQuickItem*>(qml.createFromSource(
         kSheetQml, {{"art", QVariant::fromValue(sampleArtwork())},
                     {"gif", writePixelArt(dir)},
-                    {"clip", clip.isEmpty() ? QUrl() : QUrl::fromLocalFile(clip)}}));
+                    {"clip", clip.isEmpty() ? QUrl() : QUrl::fromLocalFile(clip)},
+                    {"style", caseValues<ArtworkStyle>()},
+                    {"source", caseValues<ArtworkSource>()}}));
     ASSERT_TRUE(sheet) << qml.warnings().join(u'\n').toStdString();
     // The bars have run 0.37 s since they were created.
     clock.pin(kSheetTime + 0.37);

@@ -20,6 +20,7 @@
 Q_IMPORT_QML_PLUGIN(NimbrelMusicVisualsPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelPlatformPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelLocalizationPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelIslandPlugin)
 
 namespace nimbrel {
 namespace {
@@ -59,8 +60,12 @@ TEST_F(MusicVisualsView, EveryViewLoadsAtItsSize) {
         {"DotsView.qml", {}, {24, 16}},
         {"DotsView.qml", {{"count", 0}}, {0, 16}},
         {"GIFView.qml", {{"path", "/no/such.gif"}, {"playing", true}}, {0, 0}},
-        {"AlbumArtView.qml", {{"style", "vinyl"}, {"artSize", 60}, {"playing", true}}, {60, 60}},
-        {"AlbumArtView.qml", {{"style", "thumbnail"}, {"tappable", true}}, {24, 24}},
+        {"AlbumArtView.qml",
+         {{"style", int(ArtworkStyle::vinyl)}, {"artSize", 60}, {"playing", true}},
+         {60, 60}},
+        {"AlbumArtView.qml",
+         {{"style", int(ArtworkStyle::thumbnail)}, {"tappable", true}},
+         {24, 24}},
         {"MusicEmptyView.qml", {}, {}},
         {"VideoBGView.qml", {{"anchorY", 0.2}}, {0, 0}},
     };
@@ -185,34 +190,34 @@ TEST_F(MusicVisualsView, GifPlaysItsFramesAndHoldsOneWhilePaused) {
 
 TEST_F(MusicVisualsView, ArtworkStylesPickTheirLookAndCorner) {
     struct Case {
-        const char* style;
+        ArtworkStyle style;
         const char* look;
         double corner;
         bool curved;
     };
     const Case cases[] = {
-        {"vinyl", "vinyl", 0, true},
-        {"thumbnail", "thumbnail", 9, false},
-        {"circle", "thumbnail", 30, true},
-        {"square", "thumbnail", 0, false},
+        {ArtworkStyle::vinyl, "vinyl", 0, true},
+        {ArtworkStyle::thumbnail, "thumbnail", 9, false},
+        {ArtworkStyle::circle, "thumbnail", 30, true},
+        {ArtworkStyle::square, "thumbnail", 0, false},
     };
     for (const Case& c : cases) {
         QQuickItem* art =
-            create("AlbumArtView.qml", {{"style", c.style}, {"artSize", 60}, {"corner", 9}});
+            create("AlbumArtView.qml", {{"style", int(c.style)}, {"artSize", 60}, {"corner", 9}});
         ASSERT_TRUE(art);
         auto* picture = child<ArtworkItem>(*art);
         ASSERT_TRUE(picture);
-        EXPECT_EQ(picture->look(), QLatin1String(c.look)) << c.style;
-        EXPECT_DOUBLE_EQ(picture->corner(), c.corner) << c.style;
-        EXPECT_EQ(picture->curved(), c.curved) << c.style;
-        EXPECT_EQ(picture->size(), QSizeF(60, 60)) << c.style;
+        EXPECT_EQ(picture->look(), QLatin1String(c.look)) << int(c.style);
+        EXPECT_DOUBLE_EQ(picture->corner(), c.corner) << int(c.style);
+        EXPECT_EQ(picture->curved(), c.curved) << int(c.style);
+        EXPECT_EQ(picture->size(), QSizeF(60, 60)) << int(c.style);
     }
 }
 
 TEST_F(MusicVisualsView, VinylDrawsItsDiscOncePerDiscAndTurnsOnlyWhilePlaying) {
     QImage art(8, 8, QImage::Format_RGB32);
     art.fill(Qt::blue);
-    QQuickItem* view = create("AlbumArtView.qml", {{"style", "vinyl"},
+    QQuickItem* view = create("AlbumArtView.qml", {{"style", int(ArtworkStyle::vinyl)},
                                                    {"artSize", 40},
                                                    {"playing", true},
                                                    {"artwork", QVariant::fromValue(art)},
@@ -250,23 +255,24 @@ TEST_F(MusicVisualsView, TheBundledGalleryStandsInForATrack) {
     QImage art(8, 8, QImage::Format_RGB32);
     art.fill(Qt::blue);
     struct Case {
-        const char* source;
+        ArtworkSource source;
         const char* key;
         bool gallery;
     };
-    const Case cases[] = {
-        {"gallery", "Song|Artist", true}, {"song", "Song|Artist", false}, {"gallery", "", false}};
+    const Case cases[] = {{ArtworkSource::gallery, "Song|Artist", true},
+                          {ArtworkSource::song, "Song|Artist", false},
+                          {ArtworkSource::gallery, "", false}};
     for (const Case& c : cases) {
-        QQuickItem* view = create("AlbumArtView.qml", {{"style", "vinyl"},
+        QQuickItem* view = create("AlbumArtView.qml", {{"style", int(ArtworkStyle::vinyl)},
                                                        {"artwork", QVariant::fromValue(art)},
-                                                       {"source", c.source},
+                                                       {"source", int(c.source)},
                                                        {"trackKey", c.key}});
         ASSERT_TRUE(view);
         auto* disc = child<ArtworkItem>(*view);
-        EXPECT_EQ(disc->fullArt(), c.gallery) << c.source << " " << c.key;
+        EXPECT_EQ(disc->fullArt(), c.gallery) << int(c.source) << " " << c.key;
         const QImage shown = ArtworkItem::imageFrom(disc->imageValue());
         ASSERT_FALSE(shown.isNull());
-        EXPECT_EQ(shown.pixelColor(0, 0) == QColor(Qt::blue), !c.gallery) << c.source;
+        EXPECT_EQ(shown.pixelColor(0, 0) == QColor(Qt::blue), !c.gallery) << int(c.source);
     }
 }
 
@@ -334,8 +340,9 @@ TEST_F(MusicVisualsView, HoveringAServiceEnlargesItAndDeepensItsShadow) {
 
 TEST_F(MusicVisualsView, OnlyATappableArtworkShowsTheOpenOverlayOnHover) {
     for (const bool tappable : {false, true}) {
-        QQuickItem* art = create("AlbumArtView.qml",
-                                 {{"tappable", tappable}, {"artSize", 40}, {"style", "thumbnail"}});
+        QQuickItem* art = create(
+            "AlbumArtView.qml",
+            {{"tappable", tappable}, {"artSize", 40}, {"style", int(ArtworkStyle::thumbnail)}});
         ASSERT_TRUE(art);
         Shown shown(*art);
         auto* overlay = art->findChild<QQuickItem*>(QStringLiteral("overlay"));
