@@ -4,6 +4,7 @@ import Nimbrel.Island.Placeholders
 import Nimbrel.Localization
 import Nimbrel.SettingsWindow
 import Nimbrel.SettingsWindow.Controls
+import Nimbrel.Weather
 
 // The General tab's live mock: the top of a screen with the collapsed island, the same with
 // the expanded island, both scaled to `availW`, and the read-outs of the sizes. Numbers

@@ -184,16 +184,17 @@ TEST_F(IslandChoices, EveryStoredChoiceReachesItsOwnLook) {
         bool hairline;
         int glowColors; // 0: no glow rim
         bool glass;
+        const char* scene; // the painted scene over the body: none, weather or season
     };
     for (const BackgroundLook& b :
-         {BackgroundLook{IslandBackground::solid, 1, false, 0, false},
-          BackgroundLook{IslandBackground::classic, 2, true, 0, false},
-          BackgroundLook{IslandBackground::neon, 1, false, 2, false},
-          BackgroundLook{IslandBackground::led, 1, false, 8, false},
-          BackgroundLook{IslandBackground::liquidGlass, 1, false, 0, true},
-          BackgroundLook{IslandBackground::weather, 1, false, 0, false},
-          BackgroundLook{IslandBackground::season, 1, false, 0, false},
-          BackgroundLook{IslandBackground::video, 1, false, 0, false}}) {
+         {BackgroundLook{IslandBackground::solid, 1, false, 0, false, ""},
+          BackgroundLook{IslandBackground::classic, 2, true, 0, false, ""},
+          BackgroundLook{IslandBackground::neon, 1, false, 2, false, ""},
+          BackgroundLook{IslandBackground::led, 1, false, 8, false, ""},
+          BackgroundLook{IslandBackground::liquidGlass, 1, false, 0, true, ""},
+          BackgroundLook{IslandBackground::weather, 0, false, 0, false, "weather"},
+          BackgroundLook{IslandBackground::season, 0, false, 0, false, "season"},
+          BackgroundLook{IslandBackground::video, 1, false, 0, false, ""}}) {
         choices.push_back(
             {caseName(b.kind), [b](Settings& settings) { settings.setIslandBackground(b.kind); },
              Choice::Island::open,
@@ -207,13 +208,24 @@ TEST_F(IslandChoices, EveryStoredChoiceReachesItsOwnLook) {
                  const bool hairline = body->property("hairline").toBool();
                  const int glowColors =
                      glow->isVisible() ? int(glow->property("colors").toList().size()) : 0;
+                 QString scene;
+                 if (QQuickItem* loader = named(root, "scene");
+                     loader && loader->property("active").toBool()) {
+                     const auto* item = loader->property("item").value<QObject*>();
+                     scene = !item                                      ? QStringLiteral("?")
+                             : item->property("code").isValid()         ? QStringLiteral("weather")
+                             : item->property("season").isValid()       ? QStringLiteral("season")
+                                                                        : QStringLiteral("?");
+                 }
                  return expect(fills == b.fills && hairline == b.hairline &&
-                                   glowColors == b.glowColors && glass->isVisible() == b.glass,
-                               QStringLiteral("fills %1, hairline %2, glow %3, glass %4")
+                                   glowColors == b.glowColors && glass->isVisible() == b.glass &&
+                                   scene == QLatin1String(b.scene),
+                               QStringLiteral("fills %1, hairline %2, glow %3, glass %4, scene %5")
                                    .arg(fills)
                                    .arg(hairline)
                                    .arg(glowColors)
-                                   .arg(glass->isVisible()));
+                                   .arg(glass->isVisible())
+                                   .arg(scene));
              }});
     }
     // Compact slots: each its own view at the leading side of a quiet closed island.
