@@ -332,6 +332,9 @@ void AppDelegate::registerWidgetPanes() {
                  {QStringLiteral("model"), QVariant::fromValue<QObject*>(m_chargePane.get())}};
          }});
     m_widgetPanes->registerPane(
+        WidgetKind::music,
+        {QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/WidgetSettings/MusicWidgetSettings.qml")), {}});
+    m_widgetPanes->registerPane(
         WidgetKind::equalizer,
         {QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Equalizer/EqualizerWidgetSettings.qml")), [this] {
              return QVariantMap{

@@ -2,7 +2,6 @@
 
 #include "app/Localization/L10n.h"
 #include "app/Settings/Settings.h"
-#include "platform/Sound/SystemSound.h"
 
 #include <QFileInfo>
 

@@ -58,7 +58,7 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         {"statusbar", 29, "statusbar.itemDate", "statusbar.btCase"},
         {"tools", 43, "tools.hkToggleIsland", "focus.tasksClearDone"},
         {"chargemusic", 3, "chargemusic.unplugged", "chargemusic.charging"},
-        {"widgetsMusic", 38, "widgets.music.artist", "widgets.music.notChosen"},
+        {"widgetsMusic", 40, "widgets.music.artist", "widgets.music.notChosen"},
         {"widgetsWeather", 37, "widgets.seconds", "widgets.weather.testFooter"},
         {"widgetsChargeClock", 41, "widgets.group.onisland", "widgets.clock.tip"},
         {"widgetsMisc", 51, "widgets.fileTray.title", "widgets.quicklinks.tapToAdd"},
@@ -96,8 +96,8 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         }
         total += group.entries.size();
     }
-    EXPECT_EQ(total, 1257);
-    EXPECT_EQ(L10n::table().size(), 1257);
+    EXPECT_EQ(total, 1259);
+    EXPECT_EQ(L10n::table().size(), 1259);
 }
 
 TEST(BundledTexts, IslandScenesOfTheCatalogueStandInItsOrder) {

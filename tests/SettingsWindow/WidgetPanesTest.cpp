@@ -8,6 +8,7 @@
 #include "app/Equalizer/Views/EqPaneModel.h"
 #include "app/Localization/L10n.h"
 #include "app/WidgetSettings/ChargePaneModel.h"
+#include "app/WidgetSettings/MusicPaneModel.h"
 #include "platform/Sound/RecordingSystemSound.h"
 #include "platform/Sound/SystemSound.h"
 #include "tests/Settings/SettingsFixture.h"
@@ -23,6 +24,8 @@
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace nimbrel {
 namespace {
@@ -248,6 +251,104 @@ TEST_F(ChargePane, TheTestButtonAddsOnePingAndTheSoundsAreTheFourteen) {
         EXPECT_TRUE(SystemSound::isKnown(name)) << name.toStdString();
 }
 
+class MusicPane : public test::SettingsFixture {
+protected:
+    MusicPane() {
+        setCurrentAppLang(AppLang::en);
+        model.setSettingsObject(settings.get());
+    }
+
+    std::unique_ptr<Settings> settings = live();
+    MusicPaneModel model;
+};
+
+TEST_F(MusicPane, PickersListTheCasesInOrderAndWriteTheChosenOne) {
+    EXPECT_EQ(model.artworkStyles(), (QStringList{"Vinyl", "Cover art", "Circle", "Square"}));
+    EXPECT_EQ(model.visualizers().size(), 9);
+    EXPECT_EQ(model.musicSources().size(), 4);
+    EXPECT_EQ(model.musicSources().at(2), QStringLiteral("Apple Music"));
+    EXPECT_EQ(model.musicSources().at(3), QStringLiteral("Spotify"));
+    EXPECT_EQ(model.musicSourceIndex(), 0);
+
+    model.setArtworkStyleIndex(3);
+    EXPECT_EQ(settings->artworkStyle(), ArtworkStyle::square);
+    model.setMusicSourceIndex(1);
+    EXPECT_EQ(settings->musicSource(), MusicSource::automatic);
+    model.setVisualizerIndex(8);
+    EXPECT_EQ(settings->compactVisualizer(), VisualizerType::none);
+    model.setGifQualityIndex(1);
+    EXPECT_EQ(settings->gifQuality(), GifQuality::pixelPerfect);
+    model.setArtworkStyleIndex(4); // out of range: nothing
+    model.setArtworkStyleIndex(-1);
+    EXPECT_EQ(settings->artworkStyle(), ArtworkStyle::square);
+}
+
+TEST_F(MusicPane, RowsFollowTheirSettings) {
+    settings->setArtworkStyle(ArtworkStyle::vinyl);
+    EXPECT_TRUE(model.showsSpinSpeed());
+    settings->setArtworkStyle(ArtworkStyle::circle);
+    EXPECT_FALSE(model.showsSpinSpeed());
+
+    const struct {
+        bool automatic, gradient;
+        bool color2;
+        const char* footer;
+        const char* color1;
+    } rows[] = {
+        {false, false, false, "widgets.music.effectFooter", "widgets.music.effectColor"},
+        {false, true, true, "widgets.music.effectFooter", "widgets.music.color1"},
+        {true, false, false, "widgets.music.effectFooter", "widgets.music.effectColor"},
+        {true, true, false, "widgets.music.effectFooterAuto", "widgets.music.color1"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.automatic) + std::to_string(row.gradient));
+        settings->setEffectColorAuto(row.automatic);
+        settings->setEffectGradient(row.gradient);
+        EXPECT_EQ(model.showsColor2(), row.color2);
+        EXPECT_EQ(model.effectFooter(), L(row.footer));
+        EXPECT_EQ(model.color1Label(), L(row.color1));
+    }
+
+    settings->setCompactVisualizer(VisualizerType::gif);
+    EXPECT_TRUE(model.showsGifRows());
+    EXPECT_EQ(model.previewVisualizer(), QStringLiteral("EqualizerView")) << "no GIF chosen";
+    settings->setGifPath(home.writeFile("cat.gif", "GIF89a"));
+    EXPECT_EQ(model.previewVisualizer(), QStringLiteral("GIFView"));
+    settings->setCompactVisualizer(VisualizerType::none);
+    EXPECT_TRUE(model.previewVisualizer().isEmpty());
+    EXPECT_FALSE(model.showsGifRows());
+}
+
+TEST_F(MusicPane, ValueTexts) {
+    const struct {
+        double value;
+        const char* multiplier;
+        const char* whole;
+    } rows[] = {
+        {1, "1.0x", "1"},         {0.3, "0.3x", "0"},          {2.96, "3.0x", "2"},
+        {-12.7, "-12.7x", "-12"}, {std::nan(""), "0.0x", "0"}, {INFINITY, "0.0x", "0"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.value);
+        EXPECT_EQ(MusicPaneModel::multiplierText(row.value), QString::fromLatin1(row.multiplier));
+        EXPECT_EQ(MusicPaneModel::wholeText(row.value), QString::fromLatin1(row.whole));
+    }
+}
+
+TEST_F(MusicPane, OnlyALocalGifFileIsChosenAndDeleteKeepsTheFile) {
+    EXPECT_EQ(model.gifName(), L("widgets.music.notChosen"));
+    EXPECT_FALSE(model.hasGif());
+    const QString png = home.writeFile("a.png", "PNG");
+    EXPECT_FALSE(model.chooseGif(QUrl::fromLocalFile(png)));
+    EXPECT_FALSE(model.chooseGif(QUrl("https://example.org/a.gif")));
+    const QString gif = home.writeFile("gifs/dancing cat.gif", "GIF89a");
+    EXPECT_TRUE(model.chooseGif(QUrl::fromLocalFile(gif)));
+    EXPECT_EQ(model.gifName(), QStringLiteral("dancing cat.gif"));
+    model.clearGif();
+    EXPECT_TRUE(settings->gifPath().isEmpty());
+    EXPECT_TRUE(QFile::exists(gif));
+}
+
 class PaneViews : public test::SettingsFixture {
 protected:
     PaneViews() { setCurrentAppLang(AppLang::en); }
@@ -300,6 +401,31 @@ TEST_F(PaneViews, TheEqualizerPaneLoadsWithAndWithoutItsController) {
         EXPECT_TRUE(settings->eqEnabled());
         settings->setEqEnabled(false);
     }
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join('\n').toStdString();
+}
+
+TEST_F(PaneViews, TheMusicPaneLoadsAndHidesTheVisualizerWithMusicOff) {
+    settings->setCompactVisualizer(VisualizerType::gif);
+    auto* pane = qobject_cast<QQuickItem*>(
+        qml.create(QUrl("qrc:/qt/qml/Nimbrel/WidgetSettings/MusicWidgetSettings.qml"),
+                   {{"settings", QVariant::fromValue<QObject*>(settings.get())}, {"kind", 0}}));
+    ASSERT_TRUE(pane) << qml.warnings().join('\n').toStdString();
+    pane->setSize({560, 1200});
+    QQuickItem* section = findItem(pane, "visualizerSection");
+    QQuickItem* source = findItem(pane, "musicSource");
+    QQuickItem* gifRow = findItem(pane, "gifFile");
+    ASSERT_TRUE(section && source && gifRow);
+    EXPECT_TRUE(section->isVisible());
+    EXPECT_TRUE(gifRow->isVisible());
+    EXPECT_TRUE(source->isEnabled());
+
+    settings->setMusicEnabled(false);
+    EXPECT_FALSE(section->isVisible());
+    EXPECT_FALSE(source->isEnabled());
+    for (VisualizerType type :
+         {VisualizerType::spectrograph, VisualizerType::waves, VisualizerType::clock,
+          VisualizerType::battery, VisualizerType::pet, VisualizerType::none})
+        settings->setCompactVisualizer(type);
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join('\n').toStdString();
 }
 
