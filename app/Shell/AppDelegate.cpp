@@ -2,7 +2,9 @@
 
 #include "app/Agent/AgentMonitor.h"
 #include "app/Agent/EventSender.h"
+#include "app/Agent/HookInstaller.h"
 #include "app/Agent/TranscriptReader.h"
+#include "app/Agent/Views/AgentPaneModel.h"
 #include "app/Equalizer/EqualizerController.h"
 #include "app/Equalizer/PipeWireAppAudio.h"
 #include "app/Equalizer/PipeWireTap.h"
@@ -15,17 +17,21 @@
 #include "app/Settings/Observe.h"
 #include "app/Settings/Settings.h"
 #include "app/SettingsWindow/SettingsWindowController.h"
+#include "app/Shell/HotkeyManager.h"
 #include "app/Shell/NotchController.h"
 #include "app/Shell/NotchViewModel.h"
 #include "app/Shell/NotchWindow.h"
 #include "app/Shell/PeekSounds.h"
+#include "app/Shell/SelectionAction.h"
 #include "app/Shell/ShellLog.h"
 #include "app/Shell/SoundFile.h"
 #include "app/SystemControls/BatteryCenter.h"
-#include "app/WidgetSettings/WidgetPaneRegistry.h"
 #include "app/Weather/WeatherController.h"
 #include "app/Weather/WeatherServices.h"
+#include "app/WidgetSettings/ChargePaneModel.h"
+#include "app/WidgetSettings/WidgetPaneRegistry.h"
 #include "platform/FolderWatcher/InotifyFolderWatcher.h"
+#include "platform/Hotkeys/HotkeyBackend.h"
 #include "platform/Http/HttpClient.h"
 #include "platform/Icons/QmlModules.h"
 #include "platform/IslandWindow/CompositorMonitor.h"
@@ -60,6 +66,11 @@ AppDelegate::~AppDelegate() {
     // Windows go before the engine that created their views, and the islands before the
     // controllers they read.
     m_settingsWindow.reset();
+    m_agentPane.reset();
+    m_chargePane.reset();
+    m_hotkeys.reset();
+    m_hotkeyBackend.reset();
+    m_selection.reset();
     m_notch.reset();
     m_preview.reset();
     m_agents.reset();
@@ -186,6 +197,7 @@ void AppDelegate::startApp() {
     m_pointer = createX11PointerMonitor();
     m_drag = createX11DragPasteboard();
     m_compositor = createX11CompositorMonitor();
+    registerWidgetPanes();
 
     auto pointerUpward = [this] {
         const QPointF p = m_pointer ? m_pointer->location() : QPointF(QCursor::pos());
@@ -288,11 +300,97 @@ void AppDelegate::startApp() {
 
     // A gift file opened before the islands existed is shown now.
     showPendingPokemonGift();
-    // The settings window was made with the islands, which open it. The hot keys follow
-    // here when they arrive.
+    // The settings window was made with the islands, which open it.
+    setupHotkeys();
 
     LoginItem::system(m_defaults).set(true);
     qCInfo(lcShell, "Nimbrel sẵn sàng trên %d màn hình.", int(m_notch->notches().size()));
+}
+
+void AppDelegate::registerWidgetPanes() {
+    // Each pane is built anew whenever its kind is selected; what it edits lives here.
+    m_agentPane = std::make_unique<AgentPaneModel>(AgentPaneModel::Deps{
+        m_settings, m_sound.get(), AgentPaths::homeDir(), HookInstaller::currentExecutablePath()});
+    m_widgetPanes->registerPane(
+        WidgetKind::agentMonitor,
+        {QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Agent/AgentMonitorWidgetSettings.qml")), [this] {
+             return QVariantMap{
+                 {QStringLiteral("model"), QVariant::fromValue<QObject*>(m_agentPane.get())}};
+         }});
+    m_chargePane = std::make_unique<ChargePaneModel>(
+        m_settings, [this](const QString& name, const QString& path) {
+            // As the charge peek plays it: the user's file when it plays, else the named one.
+            if (!path.isEmpty() && m_soundFile->play(path))
+                return;
+            m_sound->play(name);
+        });
+    m_widgetPanes->registerPane(
+        WidgetKind::charge,
+        {QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/WidgetSettings/ChargeWidgetSettings.qml")),
+         [this] {
+             return QVariantMap{
+                 {QStringLiteral("model"), QVariant::fromValue<QObject*>(m_chargePane.get())}};
+         }});
+    m_widgetPanes->registerPane(
+        WidgetKind::music,
+        {QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/WidgetSettings/MusicWidgetSettings.qml")), {}});
+    m_widgetPanes->registerPane(
+        WidgetKind::equalizer,
+        {QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Equalizer/EqualizerWidgetSettings.qml")), [this] {
+             return QVariantMap{
+                 {QStringLiteral("equalizer"), QVariant::fromValue<QObject*>(m_equalizer.get())}};
+         }});
+}
+
+void AppDelegate::setupHotkeys() {
+    using hotkeys::HotkeyId;
+    m_hotkeyBackend = createX11HotkeyBackend();
+    m_hotkeys = std::make_unique<HotkeyManager>(m_hotkeyBackend.get());
+    m_selection = std::make_unique<SelectionAction>(QtPasteboard::system(), Scheduler::main());
+
+    m_hotkeys->setAction(HotkeyId::toggleIsland,
+                         [this] { m_settings.setManualOpen(!m_settings.manualOpen()); });
+    m_hotkeys->setAction(HotkeyId::playPause, [this] { m_music->playPause(); });
+    m_hotkeys->setAction(HotkeyId::nextTrack, [this] { m_music->nextTrack(); });
+    m_hotkeys->setAction(HotkeyId::previousTrack, [this] { m_music->previousTrack(); });
+    m_hotkeys->setAction(HotkeyId::lockIsland, [this] { m_notch->toggleLock(); });
+    m_hotkeys->setAction(HotkeyId::translateSelection, [this] { m_selection->trigger(); });
+    // The focus room and the lock-screen action take their keys when they arrive; until
+    // then both combinations are held and do nothing.
+
+    applyTranslateHotkey();
+    applyLockScreenHotkey();
+    observe(&m_settings, &Settings::hotkeysEnabled, &Settings::hotkeysEnabledChanged, this,
+            [this](bool on) {
+                if (on)
+                    m_hotkeys->install();
+                else
+                    m_hotkeys->uninstall();
+            });
+    // A recorder writes key code and modifiers one after the other: each is applied.
+    connect(&m_settings, &Settings::translateKeyCodeChanged, this,
+            &AppDelegate::applyTranslateHotkey);
+    connect(&m_settings, &Settings::translateModifiersChanged, this,
+            &AppDelegate::applyTranslateHotkey);
+    connect(&m_settings, &Settings::lockScreenHotkeyKeyCodeChanged, this,
+            &AppDelegate::applyLockScreenHotkey);
+    connect(&m_settings, &Settings::lockScreenHotkeyModifiersChanged, this,
+            &AppDelegate::applyLockScreenHotkey);
+}
+
+void AppDelegate::applyTranslateHotkey() {
+    const hotkeys::KeyCombination combination{
+        m_settings.translateKeyCode(), hotkeys::maskedModifiers(m_settings.translateModifiers())};
+    if (combination != m_hotkeys->translateCombination())
+        m_hotkeys->setTranslateCombination(combination);
+}
+
+void AppDelegate::applyLockScreenHotkey() {
+    const hotkeys::KeyCombination combination{
+        m_settings.lockScreenHotkeyKeyCode(),
+        hotkeys::maskedModifiers(m_settings.lockScreenHotkeyModifiers())};
+    if (combination != m_hotkeys->lockCombination())
+        m_hotkeys->setLockCombination(combination);
 }
 
 void AppDelegate::removeStaleTemporaries(const QString& eqFolder) {

@@ -15,6 +15,8 @@ class QQmlEngine;
 namespace nimbrel {
 
 class AgentMonitor;
+class AgentPaneModel;
+class ChargePaneModel;
 class CompositorMonitor;
 class DragPasteboard;
 class EqualizerController;
@@ -23,6 +25,8 @@ class FileTray;
 class FolderWatcher;
 class ImageUploader;
 class WelcomeCenter;
+class HotkeyBackend;
+class HotkeyManager;
 class HttpClient;
 class MusicController;
 class NotchController;
@@ -32,6 +36,7 @@ class PipeWireTap;
 class PointerMonitor;
 class PowerSource;
 class QtScreenSource;
+class SelectionAction;
 class SoundFile;
 class Settings;
 class SettingsWindowController;
@@ -64,9 +69,17 @@ public:
     // Where features register their panes of the settings window's Widgets page.
     WidgetPaneRegistry* widgetPanes() const { return m_widgetPanes.get(); }
     WeatherController* weather() const { return m_weather.get(); }
+    // The global hot keys; null before start-up.
+    HotkeyManager* hotkeys() const { return m_hotkeys.get(); }
+    // What the selection hot key takes; a feature that acts on the text connects to it.
+    SelectionAction* selectionAction() const { return m_selection.get(); }
 
 private:
     void startApp();
+    void registerWidgetPanes();
+    void setupHotkeys();
+    void applyTranslateHotkey();
+    void applyLockScreenHotkey();
     void showPendingPokemonGift();
     void removeStaleTemporaries(const QString& eqFolder);
 
@@ -102,6 +115,11 @@ private:
     std::unique_ptr<NotchController> m_notch;
     std::unique_ptr<TranscriptReader> m_transcripts;
     std::unique_ptr<AgentMonitor> m_agents;
+    std::unique_ptr<AgentPaneModel> m_agentPane;
+    std::unique_ptr<ChargePaneModel> m_chargePane;
+    std::unique_ptr<HotkeyBackend> m_hotkeyBackend;
+    std::unique_ptr<HotkeyManager> m_hotkeys;
+    std::unique_ptr<SelectionAction> m_selection;
     // The game's gift preview; set when the game store starts.
     std::function<void(const QString&)> m_previewGift;
 };

@@ -23,12 +23,16 @@ public:
         replace(text, {}, false);
     }
 
+    std::optional<QString> selectionText() const override { return selected; }
+
     // Another application's copy.
     void copyText(const QString& text, bool concealed = false) { replace(text, {}, concealed); }
     void copyPng(const QByteArray& png) { replace(std::nullopt, png, false); }
     // Something without text or image (files, rich data).
     void copyOther() { replace(std::nullopt, {}, false); }
 
+    // What the user has selected (without copying it).
+    std::optional<QString> selected;
     int writes = 0;
     bool announceAtOnce = false;
 

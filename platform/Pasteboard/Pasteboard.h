@@ -28,6 +28,9 @@ public:
     virtual QByteArray pngImage(qint64 maxBytes) const = 0;
     // Replaces the contents with plain text.
     virtual void setText(const QString& text) = 0;
+    // The text the user has selected right now, apart from any copy (X11's PRIMARY
+    // selection); none where the system keeps no such selection or it holds no text.
+    virtual std::optional<QString> selectionText() const { return std::nullopt; }
 
 signals:
     void changed();

@@ -36,6 +36,19 @@ std::optional<QString> QtPasteboard::text() const {
     return data->text();
 }
 
+std::optional<QString> QtPasteboard::selectionText() const {
+    if (!m_clipboard || !m_clipboard->supportsSelection())
+        return std::nullopt;
+    const QMimeData* data = m_clipboard->mimeData(QClipboard::Selection);
+    if (!data || !data->hasText())
+        return std::nullopt;
+    // A selection marked secret is never handed on, as on the clipboard.
+    const QString type = QString::fromLatin1(kConcealedHintType);
+    if (data->hasFormat(type) && isConcealedHint(data->data(type)))
+        return std::nullopt;
+    return data->text();
+}
+
 bool QtPasteboard::concealed() const {
     const QMimeData* data = m_clipboard ? m_clipboard->mimeData() : nullptr;
     const QString type = QString::fromLatin1(kConcealedHintType);

@@ -21,6 +21,7 @@ public:
     bool concealed() const override;
     QByteArray pngImage(qint64 maxBytes) const override;
     void setText(const QString& text) override;
+    std::optional<QString> selectionText() const override;
 
     // The process-wide pasteboard over the application's clipboard; null without a
     // QGuiApplication.

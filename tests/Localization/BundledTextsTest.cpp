@@ -56,11 +56,11 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         {"notchui", 19, "notchui.trayEmpty", "notchui.settingsWindowTitle"},
         {"trayfiles", 33, "trayfiles.title", "trayfiles.wxThunderNight"},
         {"statusbar", 29, "statusbar.itemDate", "statusbar.btCase"},
-        {"tools", 40, "tools.hkToggleIsland", "focus.tasksClearDone"},
+        {"tools", 43, "tools.hkToggleIsland", "focus.tasksClearDone"},
         {"chargemusic", 3, "chargemusic.unplugged", "chargemusic.charging"},
-        {"widgetsMusic", 38, "widgets.music.artist", "widgets.music.notChosen"},
+        {"widgetsMusic", 40, "widgets.music.artist", "widgets.music.notChosen"},
         {"widgetsWeather", 37, "widgets.seconds", "widgets.weather.testFooter"},
-        {"widgetsChargeClock", 40, "widgets.group.onisland", "widgets.clock.tip"},
+        {"widgetsChargeClock", 41, "widgets.group.onisland", "widgets.clock.tip"},
         {"widgetsMisc", 51, "widgets.fileTray.title", "widgets.quicklinks.tapToAdd"},
         {"widgetsKind", 26, "widgets.kind.music", "widgets.sub.water"},
         {"agent", 42, "agent.state.working", "widgets.agent.how2"},
@@ -71,7 +71,7 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         {"lockScreen", 26, "lock.kind", "lock.exitHint"},
         {"ticker", 21, "widgets.kind.ticker", "widgets.ticker.how2"},
         {"systemMonitor", 16, "widgets.kind.systemMonitor", "widgets.sysmon.showDisk"},
-        {"equalizer", 25, "eq.tab", "eq.permissionHelp"},
+        {"equalizer", 29, "eq.tab", "eq.permissionHelp"},
         {"welcome", 2, "welcome.subtitle", "welcome.start"},
         {"quickControls", 14, "qc.kind", "qc.volNA"},
     };
@@ -96,8 +96,8 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         }
         total += group.entries.size();
     }
-    EXPECT_EQ(total, 1249);
-    EXPECT_EQ(L10n::table().size(), 1249);
+    EXPECT_EQ(total, 1259);
+    EXPECT_EQ(L10n::table().size(), 1259);
 }
 
 TEST(BundledTexts, IslandScenesOfTheCatalogueStandInItsOrder) {

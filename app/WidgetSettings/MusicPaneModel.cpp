@@ -1,0 +1,290 @@
+#include "app/WidgetSettings/MusicPaneModel.h"
+
+#include "app/Localization/L10n.h"
+#include "app/Settings/Settings.h"
+#include "app/WidgetSettings/DemoArt.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace nimbrel {
+
+namespace {
+
+template <typename E> struct Options;
+
+template <> struct Options<ArtworkStyle> {
+    static constexpr ArtworkStyle all[] = {ArtworkStyle::vinyl, ArtworkStyle::thumbnail,
+                                           ArtworkStyle::circle, ArtworkStyle::square};
+    static QString label(ArtworkStyle v) {
+        switch (v) {
+        case ArtworkStyle::vinyl:
+            return L(QStringLiteral("config.artwork.vinyl"));
+        case ArtworkStyle::thumbnail:
+            return L(QStringLiteral("config.artwork.thumbnail"));
+        case ArtworkStyle::circle:
+            return L(QStringLiteral("config.artwork.circle"));
+        case ArtworkStyle::square:
+            break;
+        }
+        return L(QStringLiteral("config.artwork.square"));
+    }
+};
+
+template <> struct Options<ArtworkSource> {
+    static constexpr ArtworkSource all[] = {ArtworkSource::song, ArtworkSource::gallery};
+    static QString label(ArtworkSource v) {
+        return L(v == ArtworkSource::song ? QStringLiteral("config.artworkSource.song")
+                                          : QStringLiteral("config.artworkSource.gallery"));
+    }
+};
+
+template <> struct Options<VisualizerType> {
+    static constexpr VisualizerType all[] = {
+        VisualizerType::spectrograph, VisualizerType::waves, VisualizerType::circle,
+        VisualizerType::dots,         VisualizerType::clock, VisualizerType::battery,
+        VisualizerType::gif,          VisualizerType::pet,   VisualizerType::none};
+    static QString label(VisualizerType v) { return localizedName(v); }
+};
+
+template <> struct Options<GifQuality> {
+    static constexpr GifQuality all[] = {GifQuality::interpolated, GifQuality::pixelPerfect};
+    static QString label(GifQuality v) {
+        return L(v == GifQuality::interpolated ? QStringLiteral("config.gif.interpolated")
+                                               : QStringLiteral("config.gif.pixelPerfect"));
+    }
+};
+
+// The stored cases stay; their labels say what each does with the MPRIS players here.
+template <> struct Options<MusicSource> {
+    static constexpr MusicSource all[] = {MusicSource::system, MusicSource::automatic,
+                                          MusicSource::appleMusic, MusicSource::spotify};
+    static QString label(MusicSource v) {
+        switch (v) {
+        case MusicSource::system:
+            return L(QStringLiteral("widgets.music.sourceSystem"));
+        case MusicSource::automatic:
+            return L(QStringLiteral("widgets.music.sourceAuto"));
+        case MusicSource::appleMusic:
+            return QStringLiteral("Apple Music");
+        case MusicSource::spotify:
+            break;
+        }
+        return QStringLiteral("Spotify");
+    }
+};
+
+template <typename E> QStringList labels() {
+    QStringList out;
+    for (E v : Options<E>::all)
+        out << Options<E>::label(v);
+    return out;
+}
+
+template <typename E> int indexOf(E value) {
+    int i = 0;
+    for (E v : Options<E>::all) {
+        if (v == value)
+            return i;
+        ++i;
+    }
+    return -1;
+}
+
+template <typename E> std::optional<E> at(int index) {
+    int i = 0;
+    for (E v : Options<E>::all) {
+        if (i++ == index)
+            return v;
+    }
+    return std::nullopt;
+}
+
+QString viewName(VisualizerType shown) {
+    switch (shown) {
+    case VisualizerType::spectrograph:
+        return QStringLiteral("EqualizerView");
+    case VisualizerType::waves:
+        return QStringLiteral("WaveView");
+    case VisualizerType::circle:
+        return QStringLiteral("VibratingCircleView");
+    case VisualizerType::dots:
+        return QStringLiteral("DotsView");
+    case VisualizerType::clock:
+        return QStringLiteral("MiniClockView");
+    case VisualizerType::battery:
+        return QStringLiteral("MacBatteryView");
+    case VisualizerType::gif:
+        return QStringLiteral("GIFView");
+    case VisualizerType::pet:
+        return QStringLiteral("PetVisualizerView");
+    case VisualizerType::none:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+MusicPaneModel::MusicPaneModel(QObject* parent) : QObject(parent) {}
+
+QObject* MusicPaneModel::settingsObject() const {
+    return m_settings.data();
+}
+
+void MusicPaneModel::setSettingsObject(QObject* object) {
+    auto* settings = qobject_cast<Settings*>(object);
+    if (settings == m_settings)
+        return;
+    disconnect(m_link);
+    m_settings = settings;
+    if (m_settings)
+        m_link = connect(m_settings, &Settings::changed, this, &MusicPaneModel::changed);
+    emit changed();
+}
+
+#define NIMBREL_PICKER(Getter, Setter, Labels, Enum, Prop, SetProp)                                \
+    QStringList MusicPaneModel::Labels() const {                                                   \
+        return labels<Enum>();                                                                     \
+    }                                                                                              \
+    int MusicPaneModel::Getter() const {                                                           \
+        return m_settings ? indexOf(m_settings->Prop()) : -1;                                      \
+    }                                                                                              \
+    void MusicPaneModel::Setter(int index) {                                                       \
+        if (const auto value = at<Enum>(index); value && m_settings)                               \
+            m_settings->SetProp(*value);                                                           \
+    }
+
+NIMBREL_PICKER(artworkStyleIndex, setArtworkStyleIndex, artworkStyles, ArtworkStyle, artworkStyle,
+               setArtworkStyle)
+NIMBREL_PICKER(artworkSourceIndex, setArtworkSourceIndex, artworkSources, ArtworkSource,
+               artworkSource, setArtworkSource)
+NIMBREL_PICKER(visualizerIndex, setVisualizerIndex, visualizers, VisualizerType, compactVisualizer,
+               setCompactVisualizer)
+NIMBREL_PICKER(gifQualityIndex, setGifQualityIndex, gifQualities, GifQuality, gifQuality,
+               setGifQuality)
+NIMBREL_PICKER(musicSourceIndex, setMusicSourceIndex, musicSources, MusicSource, musicSource,
+               setMusicSource)
+#undef NIMBREL_PICKER
+
+bool MusicPaneModel::showsSpinSpeed() const {
+    return m_settings && m_settings->artworkStyle() == ArtworkStyle::vinyl;
+}
+
+bool MusicPaneModel::showsGifRows() const {
+    return m_settings && m_settings->compactVisualizer() == VisualizerType::gif;
+}
+
+bool MusicPaneModel::showsPetRows() const {
+    return m_settings && m_settings->compactVisualizer() == VisualizerType::pet;
+}
+
+bool MusicPaneModel::showsColor2() const {
+    return m_settings && m_settings->effectGradient() && !m_settings->effectColorAuto();
+}
+
+QString MusicPaneModel::color1Label() const {
+    return L(m_settings && m_settings->effectGradient()
+                 ? QStringLiteral("widgets.music.color1")
+                 : QStringLiteral("widgets.music.effectColor"));
+}
+
+QString MusicPaneModel::effectFooter() const {
+    const bool automatic =
+        m_settings && m_settings->effectColorAuto() && m_settings->effectGradient();
+    return L(automatic ? QStringLiteral("widgets.music.effectFooterAuto")
+                       : QStringLiteral("widgets.music.effectFooter"));
+}
+
+QString MusicPaneModel::multiplierText(double value) {
+    if (!std::isfinite(value))
+        value = 0;
+    return QString::number(value, 'f', 1) + QLatin1Char('x');
+}
+
+QString MusicPaneModel::wholeText(double value) {
+    if (!std::isfinite(value))
+        return QStringLiteral("0");
+    return QString::number(qint64(std::trunc(std::clamp(value, -1e15, 1e15))));
+}
+
+QString MusicPaneModel::spinText() const {
+    return multiplierText(m_settings ? m_settings->vinylSpin() : 1.0);
+}
+
+QString MusicPaneModel::extendText() const {
+    return wholeText(m_settings ? m_settings->compactExtend() : 0);
+}
+
+QString MusicPaneModel::offsetVText() const {
+    return wholeText(m_settings ? m_settings->gifVerticalOffset() : 0);
+}
+
+QString MusicPaneModel::offsetHText() const {
+    return wholeText(m_settings ? m_settings->gifHorizontalOffset() : 0);
+}
+
+QString MusicPaneModel::zoomText() const {
+    return multiplierText(m_settings ? m_settings->gifScale() : 1.0);
+}
+
+bool MusicPaneModel::hasGif() const {
+    return m_settings && !m_settings->gifPath().isEmpty();
+}
+
+QString MusicPaneModel::gifName() const {
+    if (!hasGif())
+        return L(QStringLiteral("widgets.music.notChosen"));
+    return QFileInfo(m_settings->gifPath()).fileName();
+}
+
+bool MusicPaneModel::chooseGif(const QUrl& url) {
+    if (!m_settings || !url.isLocalFile())
+        return false;
+    const QFileInfo info(url.toLocalFile());
+    if (!info.isFile() || info.suffix().compare(QLatin1String("gif"), Qt::CaseInsensitive) != 0)
+        return false;
+    m_settings->setGifPath(info.absoluteFilePath());
+    return true;
+}
+
+void MusicPaneModel::clearGif() {
+    if (m_settings)
+        m_settings->setGifPath(QString());
+}
+
+QImage MusicPaneModel::cover() const {
+    return DemoArt::cover();
+}
+
+QVariantList MusicPaneModel::effectColors() const {
+    return m_settings ? m_settings->effectColorsFor(DemoArt::coverColor()) : QVariantList{};
+}
+
+QVariantList MusicPaneModel::visualizerColors() const {
+    QVariantList out;
+    if (!m_settings)
+        return out;
+    for (QColor color : m_settings->effectColors(DemoArt::coverColor())) {
+        color.setAlphaF(0.95f);
+        out << color;
+    }
+    return out;
+}
+
+bool MusicPaneModel::gifPixelPerfect() const {
+    return m_settings && m_settings->gifQuality() == GifQuality::pixelPerfect;
+}
+
+QString MusicPaneModel::previewVisualizer() const {
+    if (!m_settings)
+        return {};
+    VisualizerType shown = m_settings->compactVisualizer();
+    // Without a GIF chosen, the GIF kind shows the spectrum bars.
+    if (shown == VisualizerType::gif && m_settings->gifPath().isEmpty())
+        shown = VisualizerType::spectrograph;
+    return viewName(shown);
+}
+
+} // namespace nimbrel

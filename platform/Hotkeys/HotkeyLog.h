@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+namespace nimbrel {
+
+Q_DECLARE_LOGGING_CATEGORY(lcHotkeys)
+
+} // namespace nimbrel

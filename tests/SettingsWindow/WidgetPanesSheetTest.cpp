@@ -1,0 +1,107 @@
+// The feature panes of the Widgets page drawn on a 2× display (OpenGL under Xvfb) side by
+// side in one contact sheet, widget-panes-sheet.png, for eyeballing.
+#include "app/Agent/Views/AgentPaneModel.h"
+#include "app/Equalizer/EqualizerController.h"
+#include "app/Equalizer/FakeAudioTap.h"
+#include "app/WidgetSettings/ChargePaneModel.h"
+#include "tests/Settings/SettingsFixture.h"
+#include "tests/support/PngWriter.h"
+#include "tests/support/QmlLoadTest.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QQuickItem>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <vector>
+
+namespace nimbrel {
+namespace {
+
+class WidgetPanesSheet : public test::SettingsFixture {
+protected:
+    std::unique_ptr<Settings> settings = live();
+    test::QmlLoadTest qml;
+};
+
+TEST_F(WidgetPanesSheet, ThePanesAtTwiceTheScale) {
+    settings->setLanguage(AppLang::en);
+    home.writeFile(".claude/settings.json", "{ not json");
+    AgentPaneModel agents({*settings, nullptr, home.path().toStdString(), "/x/Nimbrel"});
+    agents.setHookInstalled(QStringLiteral("claude"), true); // shows the error row
+    agents.setHookInstalled(QStringLiteral("codex"), true);
+    ChargePaneModel charge(*settings, {});
+    settings->setChargeSoundPath(home.writeFile("sounds/plug-in chime.wav", "RIFF"));
+    FakeAudioTap tap;
+    EqualizerController equalizer(tap, clock, scheduler);
+    settings->setEqGains({6, 4, 2, 0, -2, -3, -1, 2, 4, 5});
+
+    const QVariant live = QVariant::fromValue<QObject*>(settings.get());
+    const struct {
+        const char* title;
+        const char* url;
+        QVariantMap extra;
+    } panes[] = {
+        {"Agent monitor",
+         "qrc:/qt/qml/Nimbrel/Agent/AgentMonitorWidgetSettings.qml",
+         {{"model", QVariant::fromValue<QObject*>(&agents)}}},
+        {"Equalizer",
+         "qrc:/qt/qml/Nimbrel/Equalizer/EqualizerWidgetSettings.qml",
+         {{"equalizer", QVariant::fromValue<QObject*>(&equalizer)}}},
+        {"Music", "qrc:/qt/qml/Nimbrel/WidgetSettings/MusicWidgetSettings.qml", {}},
+        {"Charge notifications",
+         "qrc:/qt/qml/Nimbrel/WidgetSettings/ChargeWidgetSettings.qml",
+         {{"model", QVariant::fromValue<QObject*>(&charge)}}},
+    };
+    const QSize cell(560, 1100);
+    std::vector<QImage> grabs;
+    for (const auto& pane : panes) {
+        SCOPED_TRACE(pane.title);
+        QVariantMap properties = pane.extra;
+        properties.insert(QStringLiteral("settings"), live);
+        auto* item =
+            qobject_cast<QQuickItem*>(qml.create(QUrl(QString::fromLatin1(pane.url)), properties));
+        ASSERT_TRUE(item) << qml.warnings().join('\n').toStdString();
+        item->setSize(cell);
+        const auto grab = test::grabItem(*item, QColor(0xf2, 0xf2, 0xf4));
+        ASSERT_FALSE(grab.image.isNull());
+        EXPECT_GT(
+            test::countDifferingPixels(grab.image, grab.image.rect(), QColor(0xf2, 0xf2, 0xf4)),
+            1000);
+        grabs.push_back(grab.image);
+    }
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join('\n').toStdString();
+
+    const qreal dpr = qGuiApp->devicePixelRatio();
+    const int label = int(28 * dpr);
+    const int gap = int(16 * dpr);
+    const QSize size = grabs.front().size();
+    QImage sheet(int(grabs.size()) * (size.width() + gap) + gap, size.height() + label + 2 * gap,
+                 QImage::Format_RGB32);
+    sheet.fill(QColor(0x30, 0x30, 0x34));
+    QPainter painter(&sheet);
+    QFont font;
+    font.setPixelSize(int(15 * dpr));
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    for (std::size_t i = 0; i < grabs.size(); ++i) {
+        const int x = gap + int(i) * (size.width() + gap);
+        painter.drawText(QRect(x, gap, size.width(), label), Qt::AlignLeft | Qt::AlignVCenter,
+                         QString::fromLatin1(panes[i].title));
+        QImage image = grabs[i];
+        image.setDevicePixelRatio(1);
+        painter.drawImage(QPoint(x, gap + label), image);
+    }
+    painter.end();
+    const QString path =
+        test::artifactPath(QDir::currentPath(), QStringLiteral("widget-panes-sheet.png"));
+    QString error;
+    ASSERT_TRUE(test::writePng(sheet, path, &error)) << error.toStdString();
+    std::cout << "contact sheet: " << path.toStdString() << std::endl;
+}
+
+} // namespace
+} // namespace nimbrel

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The global hot keys of the running program: ⌥⌘N (Alt+Super+N) opens the island and
+# closes it again; with text selected in another program (xclip owns PRIMARY), the
+# selection key (Super+N) takes that text; switching the hot keys off in the stored
+# settings of a new run leaves the combinations to other programs.
+# Usage: hotkeys.sh <path to Nimbrel> [<folder for the screenshots>]
+set -euo pipefail
+nimbrel="$1"
+shots="${2:-}"
+here="$(cd "$(dirname "$0")" && pwd)"
+for tool in xdotool xclip import; do
+    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+source "$here/common.sh"
+e2e_enter xvfb "$@"
+
+xsetroot -solid '#3060a0'
+mkdir -p "$XDG_CONFIG_HOME/Nimbrel"
+printf '%s\n' '{"settings.v1": {"musicEnabled": false, "clockEnabled": false, "weatherEnabled": false, "pokemonWidgetEnabled": false}, "welcome.seen.v1": true}' \
+    >"$XDG_CONFIG_HOME/Nimbrel/defaults.json"
+
+start() {
+    "$nimbrel" >"$work/log" 2>&1 &
+    app=$!
+    pids+=("$app")
+    for _ in $(seq 300); do grep -q "sẵn sàng trên" "$work/log" && break; sleep 0.1; done
+    grep -q "sẵn sàng trên" "$work/log" || fail "not ready"
+}
+stop() {
+    kill -TERM "$app"
+    local status=0
+    wait "$app" || status=$?
+    [ "$status" -eq 0 ] || fail "exit status $status"
+}
+open_below() { [ "$(pixel 960 195)" = "0,0,0" ]; }
+wait_for() { # condition…
+    for _ in $(seq 60); do "$@" && return 0; sleep 0.1; done
+    return 1
+}
+
+start
+grep -q "Hotkeys: 8 of 8 installed" "$work/log" || fail "the eight hot keys were not installed"
+move 960 500
+wait_for eval '! open_below' || fail "the island was open before any key"
+
+xdotool key super+alt+n
+wait_for open_below || fail "Alt+Super+N did not open the island"
+[ -z "$shots" ] || import -window root "$shots/hotkeys-open.png"
+xdotool key super+alt+n
+wait_for eval '! open_below' || fail "Alt+Super+N again did not close the island"
+
+printf '  words from a terminal \n' | xclip -selection primary -quiet &
+pids+=($!)
+for _ in $(seq 50); do [ "$(xclip -selection primary -o 2>/dev/null)" != "" ] && break; sleep 0.1; done
+xdotool key super+n
+wait_for grep -q "Hotkeys: selection of 20 characters taken" "$work/log" ||
+    fail "the selection did not reach the selection action"
+grep -q "words from a terminal" "$work/log" && fail "the selected text was logged"
+stop
+
+# Switched off: nothing is grabbed, so the combination does nothing here.
+printf '%s\n' '{"settings.v1": {"hotkeysEnabled": false, "musicEnabled": false}, "welcome.seen.v1": true}' \
+    >"$XDG_CONFIG_HOME/Nimbrel/defaults.json"
+start
+xdotool key super+alt+n
+sleep 1
+! open_below || fail "a hot key worked while switched off"
+grep -q "Hotkeys: pressed" "$work/log" && fail "a press arrived while switched off"
+stop
+echo "ok: Alt+Super+N opens and closes the island, the selection key takes PRIMARY, switched off nothing is grabbed"
