@@ -53,6 +53,8 @@
 #include <QQmlEngine>
 #include <QScreen>
 
+#include <utility>
+
 namespace nimbrel {
 
 namespace {
@@ -174,6 +176,16 @@ void AppDelegate::startApp() {
     // The settings window, opened by the islands' gear; it is built on its first opening.
     // Features add their panes of its Widgets page to the registry here.
     m_widgetPanes = std::make_unique<WidgetPaneRegistry>();
+    // The clock, weather, file tray and clipboard panes need the live settings alone.
+    const std::pair<WidgetKind, const char*> settingsOnlyPanes[] = {
+        {WidgetKind::clock, "Weather/ClockWidgetSettings.qml"},
+        {WidgetKind::weather, "Weather/WeatherWidgetSettings.qml"},
+        {WidgetKind::fileTray, "FileTray/FileTrayWidgetSettings.qml"},
+        {WidgetKind::clipboard, "FileTray/ClipboardWidgetSettings.qml"},
+    };
+    for (const auto& [kind, file] : settingsOnlyPanes)
+        m_widgetPanes->registerPane(
+            kind, {QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/") + QLatin1String(file)), {}});
     m_settingsWindow = std::make_unique<SettingsWindowController>(SettingsWindowController::Deps{
         *m_engine,
         m_settings,
