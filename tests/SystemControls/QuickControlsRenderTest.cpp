@@ -37,7 +37,8 @@ TEST(QuickControlsRender, HudStylesFillFromTheBottomInTheLevelColour) {
         const qreal s = grab.image.width() / 76.0;
         auto at = [&](double x, double y) { return grab.image.pixelColor(int(x * s), int(y * s)); };
         // The body spans y 22…178, centred at x 38.
-        const QColor low = at(38, 170);
+        // Above the symbol of the pill, on the lowest segment of the bars.
+        const QColor low = at(38, QString::fromLatin1(c.style) == u"bars" ? 140 : 162);
         const QColor high = at(38, 40);
         if (c.value > 0) {
             EXPECT_GT(low.red(), 180) << "level colour near the bottom";

@@ -76,7 +76,6 @@ Item {
             text: QcLook.percentText(dial.value)
             font.pixelSize: 10
             font.bold: true
-            font.features: { "tnum": 1 }
             color: Qt.rgba(1, 1, 1, dial.enabled ? 0.92 : 0.4)
             style: Text.Raised
             styleColor: Qt.rgba(0, 0, 0, 0.35)

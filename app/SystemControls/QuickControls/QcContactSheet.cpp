@@ -57,8 +57,10 @@ int render(const QString& outputPath) {
     QQmlEngine engine;
     registerQmlModules(engine);
     QQmlComponent component(&engine, kSheetView);
-    std::unique_ptr<QObject> root(component.createWithInitialProperties(
-        {{QStringLiteral("settings"), QVariant::fromValue<QObject*>(&settings)}}));
+    std::unique_ptr<QObject> root(
+        component.isReady() ? component.createWithInitialProperties(
+                                  {{QStringLiteral("settings"), QVariant::fromValue<QObject*>(&settings)}})
+                            : nullptr);
     auto* item = qobject_cast<QQuickItem*>(root.get());
     if (!item) {
         qCWarning(lcSystemControls, "⚠️ QC sheet: the view did not load: %s",
