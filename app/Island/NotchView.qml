@@ -2,6 +2,7 @@ import QtQuick
 import Nimbrel.Island
 import Nimbrel.Island.Looks
 import Nimbrel.Island.Placeholders
+import Nimbrel.QuickControls
 import Nimbrel.Weather
 
 // The root of one screen's island: the island hangs top-centred in its larger window and
@@ -24,6 +25,8 @@ Item {
     property var powerSource: null
     property var equalizer: null // EqualizerController
     property var weather: null // WeatherController
+    property var quickControls: null // SystemControlsCenter
+    property string displayID: "" // the island's screen
 
     readonly property bool ready: view !== null && settings !== null
     // The outline's radii move with the island's size.
@@ -170,6 +173,8 @@ Item {
             anchors.leftMargin: root.radius + 16
             anchors.bottomMargin: 13
             settings: root.settings
+            center: root.quickControls
+            displayID: root.displayID
             opacity: 0
             visible: opacity > 0
             enabled: wanted

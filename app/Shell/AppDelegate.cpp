@@ -26,6 +26,7 @@
 #include "app/Shell/ShellLog.h"
 #include "app/Shell/SoundFile.h"
 #include "app/SystemControls/BatteryCenter.h"
+#include "app/SystemControls/QuickControls/SystemControlsCenter.h"
 #include "app/Weather/WeatherController.h"
 #include "app/Weather/WeatherServices.h"
 #include "app/WidgetSettings/ChargePaneModel.h"
@@ -121,8 +122,14 @@ void AppDelegate::startApp() {
         std::make_unique<WeatherServices>(*m_http, WeatherEndpoints::fromEnvironment(),
                                           Clock::system()));
     m_weather->start();
-    // The ticker, system monitor and system controls follow here as their subsystems
-    // arrive. The battery centre reads the low-power state from now on.
+    // The ticker and system monitor follow here as their subsystems arrive. The quick
+    // controls follow the output volume and the monitors from now on; the battery centre
+    // reads the low-power state.
+    SystemControlsCenter* quickControls = SystemControlsCenter::shared();
+    quickControls->configure(m_settings);
+    m_services.dialDragging = [quickControls] {
+        return quickControls->dialDragging();
+    };
     BatteryCenter::shared();
     // The aquarium follows here when it arrives.
 
@@ -186,6 +193,13 @@ void AppDelegate::startApp() {
     for (const auto& [kind, file] : settingsOnlyPanes)
         m_widgetPanes->registerPane(
             kind, {QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/") + QLatin1String(file)), {}});
+    m_widgetPanes->registerPane(
+        WidgetKind::quickControls,
+        {QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/QuickControls/QuickControlsWidgetSettings.qml")),
+         [] {
+             return QVariantMap{
+                 {QStringLiteral("center"), QVariant::fromValue<QObject*>(SystemControlsCenter::shared())}};
+         }});
     m_settingsWindow = std::make_unique<SettingsWindowController>(SettingsWindowController::Deps{
         *m_engine,
         m_settings,
@@ -255,6 +269,9 @@ void AppDelegate::startApp() {
                 {QStringLiteral("powerSource"), QVariant::fromValue<QObject*>(m_power.get())},
                 {QStringLiteral("equalizer"), QVariant::fromValue<QObject*>(m_equalizer.get())},
                 {QStringLiteral("weather"), QVariant::fromValue<QObject*>(m_weather.get())},
+                {QStringLiteral("quickControls"),
+                 QVariant::fromValue<QObject*>(SystemControlsCenter::shared())},
+                {QStringLiteral("displayID"), notch.screenName()},
             };
             return std::make_unique<NotchWindow>(notch, *m_engine, m_screens->space(), kIslandView,
                                                  extra);

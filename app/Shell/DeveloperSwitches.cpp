@@ -1,9 +1,12 @@
 #include "app/Shell/DeveloperSwitches.h"
 
 #include "app/Equalizer/Views/EqContactSheet.h"
+#include "app/SystemControls/QuickControls/DdcBrightness.h"
+#include "app/SystemControls/QuickControls/QcContactSheet.h"
 #include "app/Weather/Views/WeatherContactSheet.h"
 
 #include <QCoreApplication>
+#include <QTextStream>
 
 #include <cstring>
 
@@ -20,8 +23,15 @@ std::vector<DeveloperSwitch> developerSwitches() {
          [] {
              return EqContactSheet::render();
          }},
-        {QStringLiteral("--qc-sheet"), {}},
-        {QStringLiteral("--ddc-probe"), {}},
+        {QStringLiteral("--qc-sheet"),
+         [] {
+             return QcContactSheet::render();
+         }},
+        {QStringLiteral("--ddc-probe"),
+         [] {
+             QTextStream out(stdout);
+             return DdcBrightness::probe(out);
+         }},
         {QStringLiteral("--grid-sheet"), {}},
         {QStringLiteral("--island-match"), {}},
         {QStringLiteral("--grid-sizes"), {}},
@@ -30,14 +40,19 @@ std::vector<DeveloperSwitch> developerSwitches() {
 
 void prepareDeveloperSwitchEnvironment(int argc, char** argv) {
     // The switches that draw a picture at twice the scale.
-    static const char* const pictures[] = {"--contact-sheet", "--eq-sheet"};
+    static const char* const pictures[] = {"--contact-sheet", "--eq-sheet", "--qc-sheet"};
     bool drawing = false;
-    for (int i = 1; i < argc && !drawing; ++i)
+    bool probing = false;
+    for (int i = 1; i < argc && !drawing; ++i) {
         for (const char* name : pictures)
             drawing = drawing || std::strcmp(argv[i], name) == 0;
-    if (!drawing)
+        // The probe reads the X screens when there is a display, and reports the buses
+        // alone without one.
+        probing = probing || std::strcmp(argv[i], "--ddc-probe") == 0;
+    }
+    if (!drawing && !probing)
         return;
-    if (!qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+    if (drawing && !qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
         qputenv("QT_SCALE_FACTOR", "2");
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -73,7 +73,7 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         {"systemMonitor", 16, "widgets.kind.systemMonitor", "widgets.sysmon.showDisk"},
         {"equalizer", 29, "eq.tab", "eq.permissionHelp"},
         {"welcome", 2, "welcome.subtitle", "welcome.start"},
-        {"quickControls", 14, "qc.kind", "qc.volNA"},
+        {"quickControls", 15, "qc.kind", "qc.ddcNoAccess"},
     };
     const QList<TextGroup>& parts = L10n::parts();
     ASSERT_EQ(parts.size(), qsizetype(std::size(expected)));

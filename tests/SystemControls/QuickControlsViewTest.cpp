@@ -1,0 +1,136 @@
+// The quick controls' views load offscreen without a warning, take the centre's state, and
+// the dial draws its scale and pointer at fixed levels.
+#include "app/Settings/Settings.h"
+#include "app/SystemControls/QuickControls/CornerDialController.h"
+#include "app/SystemControls/QuickControls/SystemControlsCenter.h"
+#include "platform/AudioControl/FakeAudioControl.h"
+#include "platform/Storage/UserDefaults.h"
+#include "platform/Time/ManualScheduler.h"
+#include "tests/support/PngWriter.h"
+#include "tests/support/QmlLoadTest.h"
+
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+
+namespace nimbrel {
+namespace {
+
+const QString kModule = QStringLiteral("qrc:/qt/qml/Nimbrel/QuickControls/");
+
+class ViewTest : public ::testing::Test {
+protected:
+    ViewTest() {
+        env.defaults = &memory;
+        env.clock = &clock;
+        env.scheduler = &scheduler;
+        settings = std::make_unique<Settings>(Settings::Template{}, env);
+        centre.configure(*settings);
+        audio.deliver();
+    }
+    QVariant obj(QObject* o) { return QVariant::fromValue<QObject*>(o); }
+
+    ManualClock clock;
+    ManualScheduler scheduler{clock};
+    MemoryUserDefaults memory;
+    SettingsEnvironment env;
+    std::unique_ptr<Settings> settings;
+    FakeAudioControl audio;
+    SystemControlsCenter centre{SystemControlsCenter::Deps{
+        audio, clock, scheduler, nullptr, nullptr, nullptr, [] { return QString(); },
+        [](const QString&) { return false; }, nullptr}};
+};
+
+QQuickItem* child(QObject* root, const char* name) {
+    return root->findChild<QQuickItem*>(QString::fromLatin1(name));
+}
+
+TEST_F(ViewTest, EveryViewLoadsWithoutWarnings) {
+    test::QmlLoadTest qml;
+    const struct {
+        const char* file;
+        QVariantMap props;
+    } views[] = {
+        {"CornerArcSlider.qml", {{"settings", obj(settings.get())}, {"center", obj(&centre)}}},
+        {"CornerArcSlider.qml", {{"sheetValue", 0.3}, {"sheetMode", 1}, {"sheetCollapsed", true}}},
+        {"QcHudView.qml", {{"settings", obj(settings.get())}, {"center", obj(&centre)}}},
+        {"QuickControlsWidgetSettings.qml",
+         {{"settings", obj(settings.get())}, {"kind", 14}, {"center", obj(&centre)}}},
+        {"QcContactSheet.qml", {{"settings", obj(settings.get())}}},
+    };
+    for (const auto& v : views) {
+        QObject* root = qml.create(QUrl(kModule + QLatin1String(v.file)), v.props);
+        EXPECT_TRUE(root) << v.file << ": " << qml.warnings().join('\n').toStdString();
+    }
+    EXPECT_TRUE(qml.noWarnings());
+}
+
+TEST_F(ViewTest, PaneWarnsWhileTheVolumeCannotBeSetAndGreysTheHudControls) {
+    test::QmlLoadTest qml;
+    QObject* pane = qml.create(QUrl(kModule + "QuickControlsWidgetSettings.qml"),
+                               {{"settings", obj(settings.get())}, {"kind", 14},
+                                {"center", obj(&centre)}});
+    ASSERT_TRUE(pane) << qml.warnings().join('\n').toStdString();
+    QQuickItem* warning = child(pane, "volumeWarning");
+    ASSERT_TRUE(warning);
+    EXPECT_FALSE(warning->isVisible());
+    audio.settable = false;
+    audio.deliver();
+    EXPECT_TRUE(warning->property("visible").toBool());
+
+    QQuickItem* style = child(pane, "hudStyle");
+    ASSERT_TRUE(style);
+    EXPECT_TRUE(style->isEnabled());
+    settings->setQuickControlsHUD(false);
+    EXPECT_FALSE(style->isEnabled());
+    EXPECT_EQ(settings->qcHudStyle(), QStringLiteral("pill")) << "kept while greyed out";
+    QQuickItem* hud = child(pane, "previewHud");
+    ASSERT_TRUE(hud);
+    EXPECT_TRUE(hud->property("shown").toBool()) << "the preview is forced on";
+}
+
+TEST_F(ViewTest, HudFollowsTheCentreAndTheStoredLook) {
+    test::QmlLoadTest qml;
+    QObject* hud = qml.create(QUrl(kModule + "QcHudView.qml"),
+                              {{"settings", obj(settings.get())}, {"center", obj(&centre)}});
+    ASSERT_TRUE(hud);
+    EXPECT_FALSE(hud->property("shown").toBool());
+    centre.nudgeActive(-0.5);
+    scheduler.runDue();
+    EXPECT_TRUE(hud->property("shown").toBool());
+    QQuickItem* icon = child(hud, "hudIcon");
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->property("name").toString(), QStringLiteral("speaker.slash.fill"));
+    settings->setQcHudStyle(QStringLiteral("slim"));
+    EXPECT_FALSE(icon->isVisible()) << "the slim bar has no symbol";
+    EXPECT_EQ(child(hud, "hudBody")->width(), 16);
+    scheduler.advance(std::chrono::milliseconds(1150));
+    EXPECT_FALSE(hud->property("shown").toBool());
+}
+
+TEST_F(ViewTest, DialDrawsTheScaleAroundThePointer) {
+    test::QmlLoadTest qml;
+    auto* dial = qobject_cast<QQuickItem*>(qml.create(
+        QUrl(kModule + "CornerArcSlider.qml"),
+        {{"sheetValue", 0.0}, {"sheetMode", 0}, {"sheetNoScrim", true}}));
+    ASSERT_TRUE(dial);
+    const auto grab = test::grabItem(*dial, Qt::black);
+    ASSERT_FALSE(grab.image.isNull());
+    const qreal s = grab.image.width() / 130.0;
+    auto px = [s](double x, double y, double w, double h) {
+        return QRect(int(x * s), int(y * s), std::max(1, int(w * s)), std::max(1, int(h * s)));
+    };
+    // The yellow pointer at 45° (from the centre (56, 72) up and right).
+    const QColor mid = grab.image.pixelColor(px(56 + 45 * 0.7071, 72 - 45 * 0.7071, 1, 1).topLeft());
+    EXPECT_GT(mid.red(), 200);
+    EXPECT_GT(mid.green(), 160);
+    EXPECT_LT(mid.blue(), 90);
+    // Ticks clockwise of the pointer at level 0 (near 10°), none counter-clockwise (near 80°).
+    EXPECT_GT(test::countDifferingPixels(grab.image, px(56 + 42, 72 - 10, 8, 6), Qt::black), 0);
+    EXPECT_EQ(test::countDifferingPixels(grab.image, px(56 + 5, 72 - 50, 6, 6), Qt::black), 0);
+    // The percentage.
+    EXPECT_GT(test::countDifferingPixels(grab.image, px(48, 70, 14, 10), Qt::black), 0);
+}
+
+} // namespace
+} // namespace nimbrel
