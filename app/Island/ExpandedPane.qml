@@ -6,6 +6,7 @@ import Nimbrel.Island.Welcome
 import Nimbrel.Equalizer
 import Nimbrel.Music.Player
 import Nimbrel.FileTray
+import Nimbrel.Water
 
 // The one pane of the open island. A new pane key while the island stays open cross-fades
 // the old pane out and the new one in; the pane as a whole fades in with the opening spring
@@ -113,8 +114,7 @@ Item {
         id: waterPeekPane
         WaterPeekView {
             vertical: false
-            theme: String(pane.settings.waterTheme)
-            peekStyle: String(pane.settings.waterPeekStyle)
+            settings: pane.settings
         }
     }
     Component {

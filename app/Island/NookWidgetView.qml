@@ -2,6 +2,7 @@ import QtQuick
 import Nimbrel.Agent
 import Nimbrel.Island.Placeholders
 import Nimbrel.Weather
+import Nimbrel.Water
 import Nimbrel.Music.Player
 import Nimbrel.Music.Visuals
 

@@ -161,6 +161,8 @@ public:
     static QString systemScreenshotFolder(const Paths& paths);
     Q_INVOKABLE void logWaterDrink();
     Q_INVOKABLE void removeWaterDrink();
+    // Whether the stored water count belongs to today (otherwise the views show 0).
+    bool waterCountIsToday() const { return isToday(m_waterConsumedDate); }
     qint64 waterDrinksPerDay() const;
 
     Q_INVOKABLE QVariantList effectColorsFor(const QColor& musicColor) const;

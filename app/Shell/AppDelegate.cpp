@@ -27,6 +27,7 @@
 #include "app/Shell/SoundFile.h"
 #include "app/SystemControls/BatteryCenter.h"
 #include "app/SystemControls/QuickControls/SystemControlsCenter.h"
+#include "app/Water/WaterSound.h"
 #include "app/Weather/WeatherController.h"
 #include "app/Weather/WeatherServices.h"
 #include "app/WidgetSettings/ChargePaneModel.h"
@@ -42,6 +43,7 @@
 #include "platform/PointerMonitor/PointerMonitor.h"
 #include "platform/PowerSource/PowerSource.h"
 #include "platform/Screens/QtScreenSource.h"
+#include "platform/Session/SessionActivity.h"
 #include "platform/Sound/QtSystemSound.h"
 #include "platform/Storage/AtomicFile.h"
 #include "platform/Storage/Paths.h"
@@ -219,6 +221,16 @@ void AppDelegate::startApp() {
     m_soundFile = std::make_unique<SoundFile>();
     m_peekSounds = std::make_unique<PeekSounds>(
         *m_sound, [this](const QString& path) { return m_soundFile->play(path); });
+    // The water widget's pane, with the reminder's sound for its preview button.
+    m_waterSound = std::make_unique<WaterSound>(*m_sound, m_settings);
+    m_widgetPanes->registerPane(
+        WidgetKind::water,
+        {QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Water/WaterReminderWidgetSettings.qml")),
+         [this] {
+             return QVariantMap{
+                 {QStringLiteral("waterSound"), QVariant::fromValue<QObject*>(m_waterSound.get())}};
+         }});
+    m_session = createLinuxSessionActivity();
     m_power = createSystemPowerSource();
     m_pointer = createX11PointerMonitor();
     m_drag = createX11DragPasteboard();
@@ -283,6 +295,9 @@ void AppDelegate::startApp() {
         m_folderWatcher.get(),
         [] { return Settings::systemScreenshotFolder(Paths::current()); },
         Paths::current().appSupportPath(QStringLiteral("Screenshots")),
+    };
+    deps.userActiveWithin = [this](std::chrono::milliseconds window) {
+        return m_session->activeWithin(window);
     };
     m_notch = std::make_unique<NotchController>(std::move(deps));
     if (m_pointer) {

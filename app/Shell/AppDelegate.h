@@ -40,10 +40,12 @@ class SelectionAction;
 class SoundFile;
 class Settings;
 class SettingsWindowController;
+class SessionActivity;
 class SystemSound;
 class TranscriptReader;
 class UserDefaults;
 class WidgetPaneRegistry;
+class WaterSound;
 class WeatherController;
 
 // The application's one delegate: owns the long-lived controllers, starts the features in
@@ -108,6 +110,8 @@ private:
     std::unique_ptr<SystemSound> m_sound;
     std::unique_ptr<SoundFile> m_soundFile;
     std::unique_ptr<PeekSounds> m_peekSounds;
+    std::unique_ptr<WaterSound> m_waterSound;
+    std::unique_ptr<SessionActivity> m_session;
     std::unique_ptr<PowerSource> m_power;
     std::unique_ptr<PointerMonitor> m_pointer;
     std::unique_ptr<DragPasteboard> m_drag;

@@ -79,6 +79,9 @@ public:
         FolderWatcher* folderWatcher = nullptr;
         std::function<QString()> systemScreenshotFolder;
         QString screenshotStore;
+        // Whether the user was at the machine within the given time; a reminder logs its
+        // drink by itself only then. None: always.
+        std::function<bool(std::chrono::milliseconds)> userActiveWithin;
     };
 
     explicit NotchController(Deps deps, QObject* parent = nullptr);

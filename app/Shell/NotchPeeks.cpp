@@ -147,8 +147,15 @@ void NotchController::triggerWaterPeek(bool test) {
     if (!test) {
         if (!m_deps.settings.waterReminderEnabled())
             return;
-        if (m_deps.settings.waterAutoLog())
-            m_deps.settings.logWaterDrink();
+        if (m_deps.settings.waterAutoLog()) {
+            // A reminder that falls while nobody is there (overnight) counts no drink.
+            const auto interval =
+                std::chrono::minutes(std::max<qint64>(1, m_deps.settings.waterIntervalMinutes()));
+            if (!m_deps.userActiveWithin || m_deps.userActiveWithin(interval))
+                m_deps.settings.logWaterDrink();
+            else
+                qCInfo(lcShell, "Water: reminder while the session is idle, no drink logged");
+        }
     }
     for (const auto& notch : m_notches) {
         notch->setTab(PanelTab::nook);

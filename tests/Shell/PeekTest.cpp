@@ -220,6 +220,36 @@ TEST_F(PeekTest, WaterTestPeeksWithoutLoggingWhileTheReminderIsOff) {
     EXPECT_EQ(settings->waterConsumedML(), before);
 }
 
+TEST_F(PeekTest, WaterAutoLogCountsOnlyWhileTheUserIsThere) {
+    std::vector<std::chrono::milliseconds> asked;
+    bool present = false;
+    userActiveWithin = [&](std::chrono::milliseconds window) {
+        asked.push_back(window);
+        return present;
+    };
+    settings->setWaterAutoLog(true);
+    settings->setWaterIntervalMinutes(30);
+    settings->setWaterReminderEnabled(true);
+    const qint64 before = settings->waterConsumedML();
+
+    // Nobody there (overnight): the reminder still shows, but no drink is logged.
+    advance(30 * 60);
+    EXPECT_TRUE(peeking());
+    EXPECT_EQ(settings->waterConsumedML(), before);
+    ASSERT_EQ(asked.size(), 1u);
+    // "There" means input since the previous reminder.
+    EXPECT_EQ(asked.front(), std::chrono::minutes(30));
+
+    present = true;
+    advance(30 * 60);
+    EXPECT_EQ(settings->waterConsumedML(), before + settings->waterPerDrinkML());
+
+    // The test reminder never asks and never logs.
+    settings->setWaterTestPing(settings->waterTestPing() + 1);
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(settings->waterConsumedML(), before + settings->waterPerDrinkML());
+}
+
 TEST_F(PeekTest, AgentAlertsFollowTheirSwitches) {
     struct Case {
         const char* name;

@@ -103,6 +103,9 @@ protected:
                 [this] { return systemShots(); },
                 screenshotStore(),
             };
+            deps.userActiveWithin = [this](std::chrono::milliseconds window) {
+                return userActiveWithin ? userActiveWithin(window) : true;
+            };
             m_controller = std::make_unique<NotchController>(std::move(deps));
         }
         return *m_controller;
@@ -144,6 +147,8 @@ protected:
     QPointF pointer{kFarAway};
     QList<QUrl> dragUrls;
     std::optional<BatterySample> battery;
+    // Whether the user was at the machine within a time; none: always.
+    std::function<bool(std::chrono::milliseconds)> userActiveWithin;
     std::vector<FakeIslandWindow*> windows;
     // None: a compositing manager is assumed.
     CompositorMonitor* compositor = nullptr;

@@ -7,6 +7,7 @@ import Nimbrel.Agent
 import Nimbrel.Island.Placeholders
 import Nimbrel.Music.Visuals
 import Nimbrel.Weather
+import Nimbrel.Water
 
 // What the closed island shows beside the notch, framed to this item (the island's size):
 // the charge view, the music row (artwork, visualiser, progress line), the two compact
