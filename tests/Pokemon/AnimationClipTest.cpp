@@ -2,6 +2,9 @@
 
 #include "app/Pokemon/PokemonAnimation.h"
 #include "app/Pokemon/PokemonArt.h"
+#include "tests/support/PngWriter.h"
+
+#include <QPainter>
 
 using namespace nimbrel;
 using namespace nimbrel::test;
@@ -121,6 +124,39 @@ TEST_F(StoreAnimation, GeneratedPicturesAreStableAndDistinct) {
     const PokemonAnimationClip* clip = store->animation({25, false}, false);
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->frames().size(), PokemonArt::kFrameCount);
+}
+
+} // namespace
+
+namespace {
+
+// Sixty species from across the catalogue, each normal and shiny, for review by eye. The
+// sheet lands in the build folder (or $NIMBREL_ARTIFACTS).
+TEST_F(StoreAnimation, ContactSheetOfSixtySpecies) {
+    auto store = makeStore();
+    constexpr int cell = 96, columns = 10, rows = 12;
+    QImage sheet(columns * cell, rows * cell, QImage::Format_ARGB32);
+    sheet.fill(QColor(24, 24, 28));
+    QPainter painter(&sheet);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    int drawn = 0;
+    for (int i = 0; i < 60; ++i) {
+        const qint64 id = 1 + i * 17;
+        for (bool shiny : {false, true}) {
+            const QImage picture = store->image({id, shiny}, false);
+            ASSERT_FALSE(picture.isNull()) << id;
+            const int slot = i * 2 + (shiny ? 1 : 0);
+            painter.drawImage(QRect((slot % columns) * cell, (slot / columns) * cell, cell, cell),
+                              picture);
+            ++drawn;
+        }
+    }
+    painter.end();
+    EXPECT_EQ(drawn, 120);
+    const QString path = artifactPath(QStringLiteral(NIMBREL_POKEMON_BUILD_DIR),
+                                      QStringLiteral("pokemon_contact.png"));
+    QString error;
+    EXPECT_TRUE(writePng(sheet, path, &error)) << error.toStdString();
 }
 
 } // namespace
