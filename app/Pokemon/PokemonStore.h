@@ -1,0 +1,197 @@
+#pragma once
+
+#include "PokemonKit/PokemonEncounter.h"
+#include "PokemonKit/PokemonProgress.h"
+#include "PokemonKit/PokemonSpecies.h"
+#include "app/Pokemon/PokemonAnimation.h"
+#include "platform/Time/Scheduler.h"
+
+#include <QCache>
+#include <QHash>
+#include <QImage>
+#include <QObject>
+#include <QSet>
+#include <QTimeZone>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace nimbrel {
+
+class Clock;
+class RandomSource;
+class Scheduler;
+
+// The one live owner of the collection game: the save record, the two catalogues, the live
+// wild encounter, the game's notices and the picture caches. Every change of the record
+// copies the published record, applies one rule to the copy, saves the copy and publishes it
+// only when the save succeeded. Main thread only; file reads and writes happen inline (the
+// save file is small).
+class PokemonStore final : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The game store is made by the application")
+    Q_PROPERTY(bool enabled READ enabled WRITE setEnabled NOTIFY enabledChanged)
+    Q_PROPERTY(QString errorMessage READ errorMessageText NOTIFY errorMessageChanged)
+    Q_PROPERTY(QString adventureNotice READ adventureNoticeText NOTIFY adventureNoticeChanged)
+    // Bumped on every publication of the record, so bindings that read the store through
+    // invokable queries re-evaluate.
+    Q_PROPERTY(int revision READ revision NOTIFY progressChanged)
+    Q_PROPERTY(int catalogCount READ catalogCount CONSTANT)
+
+public:
+    static constexpr qint64 kMaxFileBytes = 4'000'000;
+    static constexpr double kEncounterLifetime = 45;
+    static constexpr int kThrowResultMs = 3200;
+    static constexpr int kThrowClearMs = 2800;
+    static constexpr qint64 kAnimationCostLimit = 33'554'432;
+
+    struct Deps {
+        Clock& clock;
+        Scheduler& scheduler;
+        RandomSource& random;
+        QString file;          // the save file
+        QByteArray catalog;    // the "pokemon-catalog" resource's bytes
+        QByteArray megaStones; // the "pokemon-mega" resource's bytes
+        QTimeZone zone = QTimeZone::systemTimeZone();
+    };
+
+    // Loads the save file at once; never fails (a failed load ends in the failure state).
+    explicit PokemonStore(Deps deps);
+    ~PokemonStore() override;
+
+    // The process's store: the real clock, the main scheduler, the system random source,
+    // the bundled catalogues and the save file in the application-support folder. Made on
+    // first use, on the main thread.
+    static PokemonStore& shared();
+    // Where the save file lives by default.
+    static QString defaultFile();
+    static QByteArray bundledCatalog();
+    static QByteArray bundledMegaCatalog();
+
+    // --- State ---------------------------------------------------------------------------
+    const PokemonCatalog& catalog() const { return m_catalog; }
+    const PokemonMegaCatalog& megaCatalog() const { return m_megaCatalog; }
+    const PokemonProgress& progress() const { return m_progress; }
+    void publishProgress(PokemonProgress progress);
+    const std::optional<PokemonEncounter>& encounter() const { return m_encounter; }
+    void publishEncounter(std::optional<PokemonEncounter> encounter);
+    const std::optional<QString>& errorMessage() const { return m_errorMessage; }
+    void setErrorMessage(std::optional<QString> text);
+    QString errorMessageText() const { return m_errorMessage.value_or(QString()); }
+    bool enabled() const { return m_enabled; }
+    void setEnabled(bool enabled);
+    const std::optional<QString>& adventureNotice() const { return m_adventureNotice; }
+    QString adventureNoticeText() const { return m_adventureNotice.value_or(QString()); }
+    void setAdventureNotice(std::optional<QString> text);
+    const std::optional<PokemonIdentity>& celebration() const { return m_celebration; }
+    bool celebrationFromEgg() const { return m_celebrationFromEgg; }
+    void setCelebration(std::optional<PokemonIdentity> pokemon, bool fromEgg);
+    bool storageHealthy() const { return m_storageHealthy; }
+    std::optional<qint64> migrationVersion() const { return m_migrationVersion; }
+    const QString& file() const { return m_file; }
+    int revision() const { return m_revision; }
+    int catalogCount() const { return int(m_catalog.size()); }
+
+    // The file name of the one-time backup written before a file of this version is
+    // upgraded ("collection.v1.json.before-goals-v7.bak" for version 7).
+    static QString backupSuffix(qint64 version);
+
+    // --- Queries -------------------------------------------------------------------------
+    const PokemonSpecies* species(qint64 id) const;
+    std::optional<PokemonMegaStone> megaForm(const PokemonIdentity& pokemon) const;
+    // "25", "25-shiny", or the active mega form's sprite number when asked for.
+    QString spriteKey(const PokemonIdentity& pokemon, bool useMega) const;
+    // The still picture (null when there is none); cached for the process.
+    QImage image(const PokemonIdentity& pokemon, bool useMega);
+    // The looping clip, or null; decoded once, kept in a cost-limited cache.
+    const PokemonAnimationClip* animation(const PokemonIdentity& pokemon, bool useMega);
+    // Where pictures come from: a sprite key → the still picture and the GIF bytes. The
+    // default draws them with the game's own generator.
+    struct PictureSource {
+        std::function<QImage(const QString& key)> still;
+        std::function<QList<PokemonAnimationClip::SourceFrame>(const QString& key)> frames;
+    };
+    void setPictureSource(PictureSource source);
+
+    // Validates and writes a whole record (see the .cpp); false with an error text published.
+    bool save(const PokemonProgress& progress);
+
+    // --- Player actions (PokemonStoreActions.cpp) ----------------------------------------
+    void summon(bool allowStone);
+    Q_INVOKABLE void dismissEncounter();
+    void selectBall(PokemonBall ball);
+    void selectBerry(std::optional<PokemonBerry> berry);
+    double catchChance(PokemonBall ball, const PokemonSpecies& species) const;
+    void throwBall(std::optional<PokemonBall> ball);
+    bool exchangeDuplicates(const QList<PokemonExchangeItem>& items, PokemonBall ball,
+                            qint64 batches);
+    void setMega(const PokemonIdentity& pokemon, const std::optional<PokemonMegaStone>& stone);
+    void evolvePokemon(const PokemonIdentity& pokemon, const PokemonSpecies& target);
+    void refreshAdventure(PokemonDate now);
+    void beginLegendEncounter(PokemonLegend legend);
+    void startTrip(const QList<PokemonIdentity>& party, PokemonBiome biome);
+    void claimTrip();
+    void hatchEgg(const QUuid& egg);
+    void beginResearchEncounter();
+    void finishResearchRound();
+    // Changes the record by one rule (commit): false when the rule refused or the save failed.
+    bool commit(const std::function<bool(PokemonProgress&)>& rule);
+
+    PokemonDate now() const;
+
+signals:
+    void progressChanged();
+    void encounterChanged();
+    void errorMessageChanged();
+    void enabledChanged();
+    void adventureNoticeChanged();
+    void celebrationChanged();
+    // Every first catch of a variant (a new species, or its first shiny) from the wild.
+    void newCapture(nimbrel::PokemonIdentity pokemon);
+
+private:
+    void loadCatalogues(const QByteArray& catalog, const QByteArray& mega);
+    void load();
+    void prepare();
+    PokemonProgress decodeBackup(const QByteArray& bytes);
+    void enterFailureState();
+    std::set<qint64> validSpecies() const;
+    QMap<QString, qint64> validMegaStones() const;
+    PokemonEncounter makeEncounter(const PokemonIdentity& pokemon,
+                                   const std::optional<QString>& stoneID);
+    void resolveThrow(QUuid encounterID, bool success);
+
+    class Generator;
+    Clock& m_clock;
+    Scheduler& m_scheduler;
+    RandomSource& m_random;
+    std::unique_ptr<PokemonRandomGenerator> m_generator;
+    std::unique_ptr<UuidSource> m_uuids;
+    PokemonCalendar m_calendar;
+    QString m_file;
+    PokemonCatalog m_catalog;
+    PokemonMegaCatalog m_megaCatalog;
+    PokemonProgress m_progress;
+    std::optional<PokemonEncounter> m_encounter;
+    std::optional<QString> m_errorMessage;
+    bool m_enabled = true;
+    bool m_storageHealthy = true;
+    std::optional<qint64> m_migrationVersion;
+    std::optional<QString> m_adventureNotice;
+    std::optional<PokemonIdentity> m_celebration;
+    bool m_celebrationFromEgg = true;
+    int m_revision = 0;
+    mutable std::optional<QHash<qint64, qsizetype>> m_speciesByID;
+    PictureSource m_pictures;
+    QHash<QString, QImage> m_images;
+    QCache<QString, PokemonAnimationClip> m_animations;
+    QSet<QString> m_missingAnimations;
+    std::vector<TaskId> m_throwTasks;
+};
+
+} // namespace nimbrel
+
+Q_DECLARE_METATYPE(nimbrel::PokemonIdentity)
