@@ -2,6 +2,7 @@ import QtQuick
 import Nimbrel.Agent
 import Nimbrel.Island.Placeholders
 import Nimbrel.Weather
+import Nimbrel.SystemControls
 import Nimbrel.Music.Player
 import Nimbrel.Music.Visuals
 
@@ -16,6 +17,7 @@ Loader {
     property var music: null
     property var agents: null
     property var weather: null
+    property var systemMonitor: null // SystemMonitorController
 
     sourceComponent: {
         switch (widget) {
@@ -89,6 +91,6 @@ Loader {
     }
     Component {
         id: monitorWidget
-        SystemMonitorView { settings: widgetView.settings }
+        SystemMonitorView { settings: widgetView.settings; monitor: widgetView.systemMonitor }
     }
 }

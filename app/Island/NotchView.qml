@@ -24,6 +24,8 @@ Item {
     property var powerSource: null
     property var equalizer: null // EqualizerController
     property var weather: null // WeatherController
+    property var systemMonitor: null // SystemMonitorController
+    property var bluetooth: null // BluetoothController
 
     readonly property bool ready: view !== null && settings !== null
     // The outline's radii move with the island's size.
@@ -86,6 +88,8 @@ Item {
             island: root.island
             agents: root.agents
             weather: root.weather
+            systemMonitor: root.systemMonitor
+            powerSource: root.powerSource
             islandSize: Qt.size(islandBox.width, islandBox.height)
         }
 
@@ -109,6 +113,8 @@ Item {
             preview: root.preview
             equalizer: root.equalizer
             weather: root.weather
+            systemMonitor: root.systemMonitor
+            bluetooth: root.bluetooth
             radius: root.radius
         }
 

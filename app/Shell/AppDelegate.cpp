@@ -22,9 +22,11 @@
 #include "app/Shell/ShellLog.h"
 #include "app/Shell/SoundFile.h"
 #include "app/SystemControls/BatteryCenter.h"
-#include "app/WidgetSettings/WidgetPaneRegistry.h"
+#include "app/SystemControls/Bluetooth/BluetoothController.h"
+#include "app/SystemControls/Monitor/SystemMonitorController.h"
 #include "app/Weather/WeatherController.h"
 #include "app/Weather/WeatherServices.h"
+#include "app/WidgetSettings/WidgetPaneRegistry.h"
 #include "platform/FolderWatcher/InotifyFolderWatcher.h"
 #include "platform/Http/HttpClient.h"
 #include "platform/Icons/QmlModules.h"
@@ -64,6 +66,8 @@ AppDelegate::~AppDelegate() {
     m_preview.reset();
     m_agents.reset();
     m_weather.reset();
+    m_bluetooth.reset();
+    m_bluetoothSource.reset();
     m_music.reset();
     m_equalizer.reset();
     m_eqApps.reset();
@@ -101,15 +105,21 @@ void AppDelegate::startApp() {
     connect(m_music.get(), &MusicController::nowChanged, &m_events, &ShellEvents::changed);
     m_music->start();
 
-    // Bluetooth follows here when it arrives. The weather refreshes every 15 minutes while
-    // some view needs it.
+    // The connected Bluetooth devices, followed while the status corner shows them.
+    m_bluetoothSource = createSystemBluetoothSource();
+    m_bluetooth = std::make_unique<BluetoothController>(m_settings, *m_bluetoothSource);
+    m_bluetooth->start();
+    // The weather refreshes every 15 minutes while some view needs it.
     m_weather = std::make_unique<WeatherController>(
         m_settings, Scheduler::main(),
         std::make_unique<WeatherServices>(*m_http, WeatherEndpoints::fromEnvironment(),
                                           Clock::system()));
     m_weather->start();
-    // The ticker, system monitor and system controls follow here as their subsystems
-    // arrive. The battery centre reads the low-power state from now on.
+    // The ticker and system controls follow here as their subsystems arrive. The system
+    // monitor samples while one of its views is on screen and it is switched on.
+    SystemMonitorController::shared().setSettings(&m_settings);
+    SystemMonitorController::shared().start();
+    // The battery centre reads the low-power state from now on.
     BatteryCenter::shared();
     // The aquarium follows here when it arrives.
 
@@ -163,6 +173,14 @@ void AppDelegate::startApp() {
     // The settings window, opened by the islands' gear; it is built on its first opening.
     // Features add their panes of its Widgets page to the registry here.
     m_widgetPanes = std::make_unique<WidgetPaneRegistry>();
+    m_widgetPanes->registerPane(
+        WidgetKind::systemMonitor,
+        {QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/SystemControls/SystemMonitorWidgetSettings.qml")),
+         [] {
+             return QVariantMap{
+                 {QStringLiteral("monitor"),
+                  QVariant::fromValue<QObject*>(&SystemMonitorController::shared())}};
+         }});
     m_settingsWindow = std::make_unique<SettingsWindowController>(SettingsWindowController::Deps{
         *m_engine,
         m_settings,
@@ -231,6 +249,9 @@ void AppDelegate::startApp() {
                 {QStringLiteral("powerSource"), QVariant::fromValue<QObject*>(m_power.get())},
                 {QStringLiteral("equalizer"), QVariant::fromValue<QObject*>(m_equalizer.get())},
                 {QStringLiteral("weather"), QVariant::fromValue<QObject*>(m_weather.get())},
+                {QStringLiteral("bluetooth"), QVariant::fromValue<QObject*>(m_bluetooth.get())},
+                {QStringLiteral("systemMonitor"),
+                 QVariant::fromValue<QObject*>(&SystemMonitorController::shared())},
             };
             return std::make_unique<NotchWindow>(notch, *m_engine, m_screens->space(), kIslandView,
                                                  extra);

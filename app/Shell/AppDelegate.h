@@ -15,6 +15,8 @@ class QQmlEngine;
 namespace nimbrel {
 
 class AgentMonitor;
+class BluetoothController;
+class BluetoothSource;
 class CompositorMonitor;
 class DragPasteboard;
 class EqualizerController;
@@ -64,6 +66,7 @@ public:
     // Where features register their panes of the settings window's Widgets page.
     WidgetPaneRegistry* widgetPanes() const { return m_widgetPanes.get(); }
     WeatherController* weather() const { return m_weather.get(); }
+    BluetoothController* bluetooth() const { return m_bluetooth.get(); }
 
 private:
     void startApp();
@@ -80,6 +83,8 @@ private:
     std::unique_ptr<HttpClient> m_http;
     std::unique_ptr<ImageUploader> m_uploader;
     std::unique_ptr<MusicController> m_music;
+    std::unique_ptr<BluetoothSource> m_bluetoothSource;
+    std::unique_ptr<BluetoothController> m_bluetooth;
     std::unique_ptr<WeatherController> m_weather;
     std::unique_ptr<PipeWireTap> m_eqTap;
     std::unique_ptr<PipeWireAppAudio> m_eqApps;

@@ -7,6 +7,7 @@ import Nimbrel.Agent
 import Nimbrel.Island.Placeholders
 import Nimbrel.Music.Visuals
 import Nimbrel.Weather
+import Nimbrel.SystemControls
 
 // What the closed island shows beside the notch, framed to this item (the island's size):
 // the charge view, the music row (artwork, visualiser, progress line), the two compact
@@ -39,6 +40,8 @@ Item {
     property var weather: null
     property var ticker: null
     property var systemMonitor: null
+    // The power source the battery gauges read.
+    property var powerSource: null
     // Whether a pet pack is selected; none can be until pets exist.
     property bool hasPet: false
 
@@ -364,6 +367,7 @@ Item {
     Component {
         id: battery
         MacBatteryView {
+            powerSource: root.powerSource
             colors: look.visualizerColors
         }
     }
@@ -406,6 +410,7 @@ Item {
     Component {
         id: slotBattery
         MacBatteryView {
+            powerSource: root.powerSource
             colors: ["white"]
         }
     }

@@ -1,0 +1,85 @@
+// The battery gauge and the charge peek offscreen: symbols by level, the bolt only while
+// charging, the no-battery form, and the gauge following its power source.
+#include "platform/PowerSource/FakePowerSource.h"
+#include "tests/support/QmlLoadTest.h"
+
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+
+namespace nimbrel {
+namespace {
+
+const QString kViews = QStringLiteral("qrc:/qt/qml/Nimbrel/SystemControls/");
+
+class BatteryViews : public ::testing::Test {
+protected:
+    QQuickItem* make(const char* file, QVariantMap properties = {}) {
+        auto* item =
+            qobject_cast<QQuickItem*>(qml.create(QUrl(kViews + QLatin1String(file)), properties));
+        EXPECT_TRUE(item) << qml.warnings().join(u'\n').toStdString();
+        return item;
+    }
+    static QQuickItem* part(QQuickItem* root, const char* name) {
+        return root->findChild<QQuickItem*>(QLatin1String(name));
+    }
+    static QString symbolOf(QQuickItem* root, const char* name) {
+        QQuickItem* item = part(root, name);
+        return item ? item->property("name").toString() : QString();
+    }
+
+    test::QmlLoadTest qml;
+};
+
+TEST_F(BatteryViews, GaugeFollowsThePowerSource) {
+    FakePowerSource source(BatteryReading{57, false, true});
+    QQuickItem* gauge =
+        make("MacBatteryView.qml", {{"powerSource", QVariant::fromValue<QObject*>(&source)},
+                                    {"colors", QVariantList{QColor(Qt::red)}}});
+    ASSERT_TRUE(gauge);
+    EXPECT_EQ(symbolOf(gauge, "symbol"), QStringLiteral("battery.50"));
+    EXPECT_EQ(part(gauge, "level")->property("text").toString(), QStringLiteral("57%"));
+    EXPECT_FALSE(part(gauge, "bolt")->isVisible()) << "plugged in but not charging";
+    EXPECT_EQ(part(gauge, "symbol")->property("color").value<QColor>(), QColor(Qt::red));
+
+    source.setReading(BatteryReading{90, true, true});
+    EXPECT_EQ(symbolOf(gauge, "symbol"), QStringLiteral("battery.100"));
+    EXPECT_TRUE(part(gauge, "bolt")->isVisible());
+
+    source.setReading(std::nullopt);
+    EXPECT_EQ(symbolOf(gauge, "symbol"), QStringLiteral("battery.slash"));
+    EXPECT_EQ(part(gauge, "level")->property("text").toString(), QStringLiteral("—"));
+    EXPECT_FALSE(part(gauge, "bolt")->isVisible()) << "never a bolt without a battery";
+    EXPECT_TRUE(qml.noWarnings()) << qml.warnings().join(u'\n').toStdString();
+}
+
+TEST_F(BatteryViews, GaugeWithoutASourceShowsNoBattery) {
+    QQuickItem* gauge = make("MacBatteryView.qml");
+    ASSERT_TRUE(gauge);
+    EXPECT_EQ(symbolOf(gauge, "symbol"), QStringLiteral("battery.slash"));
+    EXPECT_EQ(part(gauge, "symbol")->property("color").value<QColor>(), QColor(Qt::white));
+}
+
+TEST_F(BatteryViews, ChargePeekPluggedAndUnplugged) {
+    struct Case {
+        bool unplugged, full;
+        const char* state;
+        QColor tint;
+        bool bolt;
+    };
+    for (const Case& c : {Case{false, false, "bolt.fill", QColor(52, 199, 89), true},
+                          Case{false, true, "bolt.fill", QColor(52, 199, 89), true},
+                          Case{true, false, "powerplug.fill", QColor(255, 149, 0), false}}) {
+        QQuickItem* view = make("ChargeCompactView.qml",
+                                {{"percent", 76}, {"unplugged", c.unplugged}, {"full", c.full}});
+        ASSERT_TRUE(view);
+        EXPECT_EQ(symbolOf(view, "state"), QLatin1String(c.state));
+        EXPECT_EQ(part(view, "state")->property("color").value<QColor>(), c.tint);
+        EXPECT_EQ(symbolOf(view, "battery"), QStringLiteral("battery.75"));
+        EXPECT_EQ(part(view, "level")->property("text").toString(), QStringLiteral("76%"));
+        EXPECT_EQ(part(view, "bolt")->isVisible(), c.bolt);
+    }
+}
+
+} // namespace
+} // namespace nimbrel
