@@ -2,8 +2,11 @@
 
 #include "app/Localization/L10n.h"
 #include "app/Settings/Settings.h"
+#include "app/SystemControls/SystemControlsLog.h"
 
 #include <QVariantMap>
+
+#include <algorithm>
 
 namespace nimbrel {
 
@@ -75,6 +78,10 @@ void BluetoothController::refresh() {
     if (next == m_devices)
         return;
     m_devices = next;
+    const auto withBattery =
+        std::count_if(next.cbegin(), next.cend(), [](const BTDevice& d) { return d.battery; });
+    qCInfo(lcSystemControls, "Bluetooth: %d connected device(s), %d with a battery level",
+           int(next.size()), int(withBattery));
     emit devicesChanged();
 }
 

@@ -1,6 +1,7 @@
 #include "app/SystemControls/Monitor/SystemMonitorController.h"
 
 #include "app/Settings/Settings.h"
+#include "app/SystemControls/SystemControlsLog.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -63,7 +64,12 @@ void SystemMonitorController::scheduleCheck() {
 }
 
 void SystemMonitorController::refreshIfNeeded() {
-    if (needed())
+    const bool sampling = needed();
+    if (sampling != m_sampling) {
+        m_sampling = sampling;
+        qCInfo(lcSystemControls, "SystemMonitor: sampling %s", sampling ? "on" : "off");
+    }
+    if (sampling)
         refresh();
 }
 
@@ -91,6 +97,8 @@ void SystemMonitorController::removeViewer() {
         return;
     --m_viewers;
     emit viewersChanged();
+    if (m_viewers == 0)
+        refreshIfNeeded();
 }
 
 } // namespace nimbrel

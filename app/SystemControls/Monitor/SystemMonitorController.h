@@ -70,6 +70,7 @@ private:
     SysMetrics m_m;
     int m_viewers = 0;
     bool m_started = false;
+    bool m_sampling = false; // as last logged
     std::optional<SteadyTime> m_lastSample;
     ScopedTask m_timer;
     ScopedTask m_check;
