@@ -1,11 +1,14 @@
-// The battery gauge and the charge peek offscreen: symbols by level, the bolt only while
-// charging, the no-battery form, and the gauge following its power source.
+// The battery gauge, the charge peek and the Bluetooth row offscreen: symbols by level, the
+// bolt only while charging, the no-battery form, the gauge following its power source, and
+// the battery pill only where a device reports a level.
 #include "platform/PowerSource/FakePowerSource.h"
 #include "tests/support/QmlLoadTest.h"
 
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
+
+#include <functional>
 
 namespace nimbrel {
 namespace {
@@ -79,6 +82,59 @@ TEST_F(BatteryViews, ChargePeekPluggedAndUnplugged) {
         EXPECT_EQ(part(view, "level")->property("text").toString(), QStringLiteral("76%"));
         EXPECT_EQ(part(view, "bolt")->isVisible(), c.bolt);
     }
+}
+
+TEST_F(BatteryViews, BluetoothRowShowsThePillOnlyWithALevel) {
+    QQuickItem* row =
+        make("BluetoothDeviceRow.qml", {{"device", QVariantMap{{"id", "AA"},
+                                                               {"name", "Mouse"},
+                                                               {"symbol", "magicmouse"},
+                                                               {"detail", ""},
+                                                               {"battery", 45}}}});
+    ASSERT_TRUE(row);
+    EXPECT_EQ(symbolOf(row, "symbol"), QStringLiteral("magicmouse"));
+    QQuickItem* pill = part(row, "pill");
+    ASSERT_TRUE(pill);
+    EXPECT_TRUE(pill->isVisible());
+    QQuickItem* pillSymbol = pill->findChild<QQuickItem*>(QStringLiteral("symbol"));
+    ASSERT_TRUE(pillSymbol);
+    EXPECT_EQ(pillSymbol->property("name").toString(), QStringLiteral("battery.50percent"));
+    EXPECT_EQ(pillSymbol->property("color").value<QColor>(), QColor(255, 204, 0));
+    EXPECT_FALSE(part(row, "detail")->isVisible());
+
+    QQuickItem* none =
+        make("BluetoothDeviceRow.qml", {{"device", QVariantMap{{"id", "BB"},
+                                                               {"name", "Keyboard"},
+                                                               {"symbol", "keyboard"},
+                                                               {"detail", "Case 60%"}}}});
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(part(none, "pill")->isVisible());
+    EXPECT_TRUE(part(none, "detail")->isVisible());
+    EXPECT_TRUE(qml.noWarnings()) << qml.warnings().join(u'\n').toStdString();
+}
+
+// The island's Bluetooth tab lists the controller's devices, one row each.
+TEST_F(BatteryViews, BluetoothTabListsTheDevices) {
+    const QVariantList devices{
+        QVariantMap{{"id", "AA"}, {"name", "Headset"}, {"symbol", "airpodspro"}, {"battery", 80}},
+        QVariantMap{{"id", "BB"}, {"name", "Mouse"}, {"symbol", "magicmouse"}}};
+    auto* pane = qobject_cast<QQuickItem*>(
+        qml.create(QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Island/BluetoothPane.qml")),
+                   {{"devices", devices}, {"width", 400}, {"height", 200}}));
+    ASSERT_TRUE(pane) << qml.warnings().join(u'\n').toStdString();
+    // Repeater rows are items of the tree, not QObject children of the pane.
+    QStringList names;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+        for (QQuickItem* child : item->childItems()) {
+            if (child->objectName() == QLatin1String("name"))
+                names << child->property("text").toString();
+            walk(child);
+        }
+    };
+    walk(pane);
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"Headset", "Mouse"}));
+    EXPECT_TRUE(qml.noWarnings()) << qml.warnings().join(u'\n').toStdString();
 }
 
 } // namespace
