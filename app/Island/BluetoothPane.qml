@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Nimbrel.Localization
-import Nimbrel.Island.Placeholders
+import Nimbrel.SystemControls
 import Nimbrel.Island.Status
 
 // The connected Bluetooth devices with their batteries, or a note that there are none.

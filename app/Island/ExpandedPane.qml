@@ -26,6 +26,8 @@ Item {
     property var preview: null
     property var equalizer: null
     property var weather: null
+    property var systemMonitor: null
+    property var bluetooth: null // BluetoothController
     property real radius: 30
 
     readonly property bool shown: view !== null && view.paneShown
@@ -141,6 +143,7 @@ Item {
             music: pane.music
             agents: pane.agents
             weather: pane.weather
+            systemMonitor: pane.systemMonitor
         }
     }
     Component {
@@ -155,7 +158,9 @@ Item {
     }
     Component {
         id: bluetoothPane
-        BluetoothPane {}
+        BluetoothPane {
+            devices: pane.bluetooth ? pane.bluetooth.devices : []
+        }
     }
     Component {
         id: calculatorPane

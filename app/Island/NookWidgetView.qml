@@ -3,6 +3,7 @@ import Nimbrel.Agent
 import Nimbrel.Island.Placeholders
 import Nimbrel.Weather
 import Nimbrel.Water
+import Nimbrel.SystemControls
 import Nimbrel.Music.Player
 import Nimbrel.Music.Visuals
 
@@ -17,6 +18,7 @@ Loader {
     property var music: null
     property var agents: null
     property var weather: null
+    property var systemMonitor: null // SystemMonitorController
 
     sourceComponent: {
         switch (widget) {
@@ -90,6 +92,6 @@ Loader {
     }
     Component {
         id: monitorWidget
-        SystemMonitorView { settings: widgetView.settings }
+        SystemMonitorView { settings: widgetView.settings; monitor: widgetView.systemMonitor }
     }
 }

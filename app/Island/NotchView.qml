@@ -27,6 +27,8 @@ Item {
     property var weather: null // WeatherController
     property var quickControls: null // SystemControlsCenter
     property string displayID: "" // the island's screen
+    property var systemMonitor: null // SystemMonitorController
+    property var bluetooth: null // BluetoothController
 
     readonly property bool ready: view !== null && settings !== null
     // The outline's radii move with the island's size.
@@ -89,6 +91,8 @@ Item {
             island: root.island
             agents: root.agents
             weather: root.weather
+            systemMonitor: root.systemMonitor
+            powerSource: root.powerSource
             islandSize: Qt.size(islandBox.width, islandBox.height)
         }
 
@@ -112,6 +116,8 @@ Item {
             preview: root.preview
             equalizer: root.equalizer
             weather: root.weather
+            systemMonitor: root.systemMonitor
+            bluetooth: root.bluetooth
             radius: root.radius
         }
 

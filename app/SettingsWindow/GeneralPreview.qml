@@ -6,6 +6,7 @@ import Nimbrel.SettingsWindow
 import Nimbrel.SettingsWindow.Controls
 import Nimbrel.Weather
 import Nimbrel.Water
+import Nimbrel.SystemControls
 
 // The General tab's live mock: the top of a screen with the collapsed island, the same with
 // the expanded island, both scaled to `availW`, and the read-outs of the sizes. Numbers

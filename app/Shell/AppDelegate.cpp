@@ -26,6 +26,8 @@
 #include "app/Shell/ShellLog.h"
 #include "app/Shell/SoundFile.h"
 #include "app/SystemControls/BatteryCenter.h"
+#include "app/SystemControls/Bluetooth/BluetoothController.h"
+#include "app/SystemControls/Monitor/SystemMonitorController.h"
 #include "app/SystemControls/QuickControls/SystemControlsCenter.h"
 #include "app/Water/WaterSound.h"
 #include "app/Weather/WeatherController.h"
@@ -80,6 +82,8 @@ AppDelegate::~AppDelegate() {
     m_preview.reset();
     m_agents.reset();
     m_weather.reset();
+    m_bluetooth.reset();
+    m_bluetoothSource.reset();
     m_music.reset();
     m_equalizer.reset();
     m_eqApps.reset();
@@ -117,16 +121,21 @@ void AppDelegate::startApp() {
     connect(m_music.get(), &MusicController::nowChanged, &m_events, &ShellEvents::changed);
     m_music->start();
 
-    // Bluetooth follows here when it arrives. The weather refreshes every 15 minutes while
-    // some view needs it.
+    // The connected Bluetooth devices, followed while the status corner shows them.
+    m_bluetoothSource = createSystemBluetoothSource();
+    m_bluetooth = std::make_unique<BluetoothController>(m_settings, *m_bluetoothSource);
+    m_bluetooth->start();
+    // The weather refreshes every 15 minutes while some view needs it.
     m_weather = std::make_unique<WeatherController>(
         m_settings, Scheduler::main(),
         std::make_unique<WeatherServices>(*m_http, WeatherEndpoints::fromEnvironment(),
                                           Clock::system()));
     m_weather->start();
-    // The ticker and system monitor follow here as their subsystems arrive. The quick
-    // controls follow the output volume and the monitors from now on; the battery centre
-    // reads the low-power state.
+    // The ticker follows here when it arrives. The system monitor samples while one of its
+    // views is on screen and it is switched on. The quick controls follow the output volume
+    // and the monitors from now on; the battery centre reads the low-power state.
+    SystemMonitorController::shared().setSettings(&m_settings);
+    SystemMonitorController::shared().start();
     SystemControlsCenter* quickControls = SystemControlsCenter::shared();
     quickControls->configure(m_settings);
     m_services.dialDragging = [quickControls] {
@@ -201,6 +210,14 @@ void AppDelegate::startApp() {
          [] {
              return QVariantMap{
                  {QStringLiteral("center"), QVariant::fromValue<QObject*>(SystemControlsCenter::shared())}};
+         }});
+    m_widgetPanes->registerPane(
+        WidgetKind::systemMonitor,
+        {QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/SystemControls/SystemMonitorWidgetSettings.qml")),
+         [] {
+             return QVariantMap{
+                 {QStringLiteral("monitor"),
+                  QVariant::fromValue<QObject*>(&SystemMonitorController::shared())}};
          }});
     m_settingsWindow = std::make_unique<SettingsWindowController>(SettingsWindowController::Deps{
         *m_engine,
@@ -284,6 +301,9 @@ void AppDelegate::startApp() {
                 {QStringLiteral("quickControls"),
                  QVariant::fromValue<QObject*>(SystemControlsCenter::shared())},
                 {QStringLiteral("displayID"), notch.screenName()},
+                {QStringLiteral("bluetooth"), QVariant::fromValue<QObject*>(m_bluetooth.get())},
+                {QStringLiteral("systemMonitor"),
+                 QVariant::fromValue<QObject*>(&SystemMonitorController::shared())},
             };
             return std::make_unique<NotchWindow>(notch, *m_engine, m_screens->space(), kIslandView,
                                                  extra);

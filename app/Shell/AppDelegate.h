@@ -17,6 +17,8 @@ namespace nimbrel {
 class AgentMonitor;
 class AgentPaneModel;
 class ChargePaneModel;
+class BluetoothController;
+class BluetoothSource;
 class CompositorMonitor;
 class DragPasteboard;
 class EqualizerController;
@@ -75,6 +77,7 @@ public:
     HotkeyManager* hotkeys() const { return m_hotkeys.get(); }
     // What the selection hot key takes; a feature that acts on the text connects to it.
     SelectionAction* selectionAction() const { return m_selection.get(); }
+    BluetoothController* bluetooth() const { return m_bluetooth.get(); }
 
 private:
     void startApp();
@@ -95,6 +98,8 @@ private:
     std::unique_ptr<HttpClient> m_http;
     std::unique_ptr<ImageUploader> m_uploader;
     std::unique_ptr<MusicController> m_music;
+    std::unique_ptr<BluetoothSource> m_bluetoothSource;
+    std::unique_ptr<BluetoothController> m_bluetooth;
     std::unique_ptr<WeatherController> m_weather;
     std::unique_ptr<PipeWireTap> m_eqTap;
     std::unique_ptr<PipeWireAppAudio> m_eqApps;

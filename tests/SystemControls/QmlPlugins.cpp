@@ -1,3 +1,3 @@
-// The QML modules the quick controls draw with (and the island and settings window they sit in).
+// The QML modules the system controls' views and panes draw with, named once for this binary.
 #include "app/Application/IslandQmlPlugins.h"
 #include "app/Application/SettingsQmlPlugins.h"

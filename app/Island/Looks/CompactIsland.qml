@@ -8,6 +8,7 @@ import Nimbrel.Island.Placeholders
 import Nimbrel.Music.Visuals
 import Nimbrel.Weather
 import Nimbrel.Water
+import Nimbrel.SystemControls
 
 // What the closed island shows beside the notch, framed to this item (the island's size):
 // the charge view, the music row (artwork, visualiser, progress line), the two compact
@@ -40,6 +41,8 @@ Item {
     property var weather: null
     property var ticker: null
     property var systemMonitor: null
+    // The power source the battery gauges read.
+    property var powerSource: null
     // Whether a pet pack is selected; none can be until pets exist.
     property bool hasPet: false
 
@@ -365,6 +368,7 @@ Item {
     Component {
         id: battery
         MacBatteryView {
+            powerSource: root.powerSource
             colors: look.visualizerColors
         }
     }
@@ -407,6 +411,7 @@ Item {
     Component {
         id: slotBattery
         MacBatteryView {
+            powerSource: root.powerSource
             colors: ["white"]
         }
     }
