@@ -174,8 +174,8 @@ void AppDelegate::startApp() {
         WidgetKind::quickControls,
         {QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/QuickControls/QuickControlsWidgetSettings.qml")),
          [] {
-             return QVariantMap{
-                 {QStringLiteral("center"), QVariant::fromValue<QObject*>(SystemControlsCenter::shared())}};
+             return QVariantMap{{QStringLiteral("center"),
+                                 QVariant::fromValue<QObject*>(SystemControlsCenter::shared())}};
          }});
     m_settingsWindow = std::make_unique<SettingsWindowController>(SettingsWindowController::Deps{
         *m_engine,

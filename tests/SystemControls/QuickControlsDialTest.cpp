@@ -23,9 +23,12 @@ TEST(QcLookTest, HudSymbolsFollowTheLevel) {
         double value;
         const char* icon;
     } const cases[] = {
-        {QCMode::volume, 0.0, "speaker.slash.fill"},  {QCMode::volume, 0.003, "speaker.slash.fill"},
-        {QCMode::volume, 0.004, "speaker.wave.1.fill"}, {QCMode::volume, 0.34, "speaker.wave.2.fill"},
-        {QCMode::volume, 0.67, "speaker.wave.3.fill"},  {QCMode::brightness, 0.0, "sun.max.fill"},
+        {QCMode::volume, 0.0, "speaker.slash.fill"},
+        {QCMode::volume, 0.003, "speaker.slash.fill"},
+        {QCMode::volume, 0.004, "speaker.wave.1.fill"},
+        {QCMode::volume, 0.34, "speaker.wave.2.fill"},
+        {QCMode::volume, 0.67, "speaker.wave.3.fill"},
+        {QCMode::brightness, 0.0, "sun.max.fill"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(qclook::hudIcon(c.mode, c.value), QString::fromLatin1(c.icon)) << c.value;

@@ -272,7 +272,8 @@ void DdcBrightness::read(const QString& display,
     m_queue.post([weak, queue, self, display, completion = std::move(completion)] {
         std::optional<double> level;
         if (const auto lane = weak.lock()) {
-            if (const auto service = lane->services.find(display); service != lane->services.end()) {
+            if (const auto service = lane->services.find(display);
+                service != lane->services.end()) {
                 if (const auto reading = lane->readLevel(*service)) {
                     lane->learnMaximum(display, *reading);
                     level = std::clamp(double(reading->current) / lane->maxLevel.value(display),
@@ -354,7 +355,9 @@ DdcBrightness* DdcBrightness::shared() {
     static DdcQueue* const queue = new ThreadDdcQueue(QCoreApplication::instance());
     static DdcBrightness* const instance = [] {
         auto* ddc = new DdcBrightness(*bus, *queue, Scheduler::main(), &systemDisplays);
-        auto rescan = [ddc] { ddc->scheduleRescan(); };
+        auto rescan = [ddc] {
+            ddc->scheduleRescan();
+        };
         if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
             QObject::connect(app, &QGuiApplication::screenAdded, ddc, rescan);
             QObject::connect(app, &QGuiApplication::screenRemoved, ddc, rescan);

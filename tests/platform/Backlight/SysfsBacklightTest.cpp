@@ -67,8 +67,8 @@ TEST(SysfsBacklight, WritesThroughLogind) {
                    {session, QStringLiteral("org.freedesktop.login1.Session"), QVariantMap(),
                     QVariant::fromValue(QList<QVariant>{})});
     bus.callOrFail(service, session, mock, QStringLiteral("AddMethod"),
-                   {QStringLiteral("org.freedesktop.login1.Session"), QStringLiteral("SetBrightness"),
-                    QStringLiteral("ssu"), QString(), QString()});
+                   {QStringLiteral("org.freedesktop.login1.Session"),
+                    QStringLiteral("SetBrightness"), QStringLiteral("ssu"), QString(), QString()});
 
     QTemporaryDir root;
     addDevice(root.path(), "intel_backlight", "raw", 19200, 4800);
