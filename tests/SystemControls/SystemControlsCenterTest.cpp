@@ -4,6 +4,7 @@
 #include "app/Settings/Settings.h"
 #include "app/SystemControls/QuickControls/DdcBrightness.h"
 #include "app/SystemControls/QuickControls/DdcQueue.h"
+#include "app/SystemControls/QuickControls/QcHudWindow.h"
 #include "platform/AudioControl/FakeAudioControl.h"
 #include "platform/Backlight/FakeBacklight.h"
 #include "platform/DdcBus/FakeDdcBus.h"
@@ -254,6 +255,23 @@ TEST_F(CenterTest, PollRunsWhileAnyDialIsOpen) {
     backlight.level = 0.1;
     scheduler.advance(3s);
     EXPECT_DOUBLE_EQ(qc.brightness(), 0.7);
+}
+
+} // namespace
+} // namespace nimbrel
+
+namespace nimbrel {
+namespace {
+
+TEST(QcHudWindowTest, GoesToTheMiddleOfTheLeftEdgeOfThePointersScreen) {
+    const QList<QRect> screens{QRect(0, 0, 1280, 800), QRect(1280, 0, 1920, 1080)};
+    const std::optional<QRect> primary = screens.front();
+    EXPECT_EQ(QcHudWindow::placement(screens, primary, {100, 100}), QPoint(0, 300));
+    EXPECT_EQ(QcHudWindow::placement(screens, primary, {2000, 900}), QPoint(1280, 440))
+        << "the second screen";
+    EXPECT_EQ(QcHudWindow::placement(screens, primary, {-50, -50}), QPoint(0, 300))
+        << "outside every screen: the primary one";
+    EXPECT_EQ(QcHudWindow::placement({}, std::nullopt, {0, 0}), std::nullopt);
 }
 
 } // namespace

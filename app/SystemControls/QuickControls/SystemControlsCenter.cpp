@@ -34,10 +34,6 @@ SystemControlsCenter::~SystemControlsCenter() {
     *m_alive = false;
 }
 
-SystemControlsCenter* SystemControlsCenter::create(QQmlEngine*, QJSEngine*) {
-    return shared();
-}
-
 void SystemControlsCenter::setDialDragging(bool on) {
     if (m_dialDragging == on)
         return;
