@@ -96,8 +96,8 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         }
         total += group.entries.size();
     }
-    EXPECT_EQ(total, 1249);
-    EXPECT_EQ(L10n::table().size(), 1249);
+    EXPECT_EQ(total, 1250);
+    EXPECT_EQ(L10n::table().size(), 1250);
 }
 
 TEST(BundledTexts, IslandScenesOfTheCatalogueStandInItsOrder) {

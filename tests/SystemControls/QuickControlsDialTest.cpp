@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
 #include <cmath>
 #include <numbers>
 
@@ -176,8 +178,13 @@ TEST_F(DialTest, ClosingTheIslandUnregistersAnOpenDial) {
     }
     EXPECT_EQ(centre.visibleCount(), 1);
     EXPECT_TRUE(centre.polling());
+    dial.dragChanged({100, 60});
+    QSignalSpy state(&dial, &CornerDialController::stateChanged);
     dial.disappear();
     EXPECT_FALSE(centre.polling());
+    EXPECT_FALSE(dial.expanded());
+    EXPECT_FALSE(centre.dialDragging()) << "the island must not stay open for a lost drag";
+    EXPECT_GE(state.count(), 1);
 }
 
 TEST_F(DialTest, DisabledLevelIgnoresDrags) {

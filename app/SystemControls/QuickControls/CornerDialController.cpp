@@ -3,6 +3,7 @@
 #include "app/SystemControls/QuickControls/QcLook.h"
 
 #include <cmath>
+#include <utility>
 
 namespace nimbrel {
 
@@ -173,9 +174,16 @@ void CornerDialController::chooseMode(int mode) {
 
 void CornerDialController::disappear() {
     m_collapse.cancel();
-    if (!m_expanded || !live())
+    m_hoverInside = false;
+    m_lastDragAngle.reset();
+    const bool wasDragging = std::exchange(m_dragging, false);
+    if (!m_expanded || !live()) {
+        if (wasDragging)
+            emit stateChanged();
         return;
+    }
     m_expanded = false;
+    emit stateChanged();
     if (center()) {
         center()->setDialDragging(false);
         center()->panelDisappeared();
