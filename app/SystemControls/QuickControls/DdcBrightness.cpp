@@ -121,10 +121,7 @@ struct DdcBrightness::Lane {
                                 .arg(p.connector)
                                 .arg(p.bus)
                                 .arg(shortHash(p.edid)));
-        if (result.access != DdcAccess::ok) {
-            if (log)
-                log->append(QStringLiteral("ddc: bus: %1").arg(describeAccess(result.access)));
-        } else {
+        if (result.access == DdcAccess::ok) {
             // By identity only: a display whose EDID no connector shares stays without control.
             for (const DdcDisplay& d : externals) {
                 const auto it = std::find_if(ports.begin(), ports.end(), [&](const DdcPort& p) {
