@@ -208,8 +208,8 @@ void AppDelegate::startApp() {
         WidgetKind::quickControls,
         {QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/QuickControls/QuickControlsWidgetSettings.qml")),
          [] {
-             return QVariantMap{
-                 {QStringLiteral("center"), QVariant::fromValue<QObject*>(SystemControlsCenter::shared())}};
+             return QVariantMap{{QStringLiteral("center"),
+                                 QVariant::fromValue<QObject*>(SystemControlsCenter::shared())}};
          }});
     m_widgetPanes->registerPane(
         WidgetKind::systemMonitor,

@@ -57,7 +57,8 @@ struct PulseAudioControl::Impl {
             return;
         }
         const QByteArray utf8 = name.toUtf8();
-        if (pa_operation* op = pa_context_get_sink_info_by_name(c, utf8.constData(), &Impl::onSink, self))
+        if (pa_operation* op =
+                pa_context_get_sink_info_by_name(c, utf8.constData(), &Impl::onSink, self))
             pa_operation_unref(op);
     }
 
@@ -76,7 +77,8 @@ struct PulseAudioControl::Impl {
         const char* node = pa_proplist_gets(info->proplist, "node.name");
         if (node && QString::fromUtf8(node) == self->names.virtualPlayback) {
             self->foundPlayback = true;
-            if (pa_operation* op = pa_context_get_sink_info_by_index(c, info->sink, &Impl::onSink, self))
+            if (pa_operation* op =
+                    pa_context_get_sink_info_by_index(c, info->sink, &Impl::onSink, self))
                 pa_operation_unref(op);
         }
     }
@@ -109,9 +111,9 @@ struct PulseAudioControl::Impl {
         switch (pa_context_get_state(c)) {
         case PA_CONTEXT_READY: {
             pa_context_set_subscribe_callback(c, &Impl::onEvent, self);
-            const auto mask = pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SINK |
-                                                     PA_SUBSCRIPTION_MASK_SERVER |
-                                                     PA_SUBSCRIPTION_MASK_SINK_INPUT);
+            const auto mask =
+                pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SERVER |
+                                       PA_SUBSCRIPTION_MASK_SINK_INPUT);
             if (pa_operation* op = pa_context_subscribe(c, mask, nullptr, nullptr))
                 pa_operation_unref(op);
             self->resolve();
@@ -125,7 +127,8 @@ struct PulseAudioControl::Impl {
                 self->warnedOnce = true;
                 PulseAudioControl* o = self->owner;
                 QMetaObject::invokeMethod(
-                    o, [] { qCWarning(lcAudioControl, "⚠️ Volume: no sound server; retrying"); },
+                    o,
+                    [] { qCWarning(lcAudioControl, "⚠️ Volume: no sound server; retrying"); },
                     Qt::QueuedConnection);
             }
             // Connect again later, from the main thread.

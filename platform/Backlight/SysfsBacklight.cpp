@@ -106,7 +106,8 @@ void SysfsBacklight::set(double level) {
     if (!max || *max <= 0)
         return;
     QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1/session/auto"),
+        QStringLiteral("org.freedesktop.login1"),
+        QStringLiteral("/org/freedesktop/login1/session/auto"),
         QStringLiteral("org.freedesktop.login1.Session"), QStringLiteral("SetBrightness"));
     call << QStringLiteral("backlight") << m_device << rawValue(level, *max);
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, 2000));

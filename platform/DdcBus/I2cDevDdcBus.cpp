@@ -98,10 +98,11 @@ QList<DdcPort> I2cDevDdcBus::scan() const {
         if (!ddc.isSymLink() && !ddc.exists())
             continue;
         const int bus = busNumberOf(ddc.symLinkTarget().isEmpty() ? ddc.absoluteFilePath()
-                                                                   : ddc.symLinkTarget());
+                                                                  : ddc.symLinkTarget());
         if (bus < 0)
             continue;
-        found.append(DdcPort{name, bus, readSmallFile(base + QStringLiteral("/edid"), kMaxEdidBytes),
+        found.append(DdcPort{name, bus,
+                             readSmallFile(base + QStringLiteral("/edid"), kMaxEdidBytes),
                              isInternalConnector(name)});
     }
     return found;

@@ -13,11 +13,9 @@ namespace nimbrel {
 
 namespace {
 
-template <typename T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
+template <typename T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
-template <typename T>
-Reply<T> own(T* p) {
+template <typename T> Reply<T> own(T* p) {
     return Reply<T>(p, &std::free);
 }
 
@@ -25,8 +23,8 @@ Reply<T> own(T* p) {
 
 QMap<QString, QByteArray> xOutputEdids() {
     QMap<QString, QByteArray> result;
-    auto* native = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                           : nullptr;
+    auto* native =
+        qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     xcb_connection_t* c = native ? native->connection() : nullptr;
     if (!c)
         return result;
@@ -34,8 +32,8 @@ QMap<QString, QByteArray> xOutputEdids() {
     if (!ext || !ext->present)
         return result;
     const char atomName[] = "EDID";
-    auto atom = own(xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 1, std::strlen(atomName), atomName), nullptr));
+    auto atom = own(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, std::strlen(atomName), atomName), nullptr));
     if (!atom || atom->atom == XCB_ATOM_NONE)
         return result;
     const xcb_setup_t* setup = xcb_get_setup(c);
@@ -44,7 +42,8 @@ QMap<QString, QByteArray> xOutputEdids() {
             c, xcb_randr_get_screen_resources_current(c, roots.data->root), nullptr));
         if (!res)
             continue;
-        const xcb_randr_output_t* outputs = xcb_randr_get_screen_resources_current_outputs(res.get());
+        const xcb_randr_output_t* outputs =
+            xcb_randr_get_screen_resources_current_outputs(res.get());
         const int count = xcb_randr_get_screen_resources_current_outputs_length(res.get());
         for (int i = 0; i < count; ++i) {
             auto info = own(xcb_randr_get_output_info_reply(
@@ -64,10 +63,9 @@ QMap<QString, QByteArray> xOutputEdids() {
                 continue;
             const int length = xcb_randr_get_output_property_data_length(prop.get());
             if (length > 0)
-                result.insert(name,
-                              QByteArray(reinterpret_cast<const char*>(
-                                             xcb_randr_get_output_property_data(prop.get())),
-                                         length));
+                result.insert(name, QByteArray(reinterpret_cast<const char*>(
+                                                   xcb_randr_get_output_property_data(prop.get())),
+                                               length));
         }
     }
     return result;

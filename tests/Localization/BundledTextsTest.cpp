@@ -96,8 +96,8 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         }
         total += group.entries.size();
     }
-    EXPECT_EQ(total, 1259);
-    EXPECT_EQ(L10n::table().size(), 1259);
+    EXPECT_EQ(total, 1260);
+    EXPECT_EQ(L10n::table().size(), 1260);
 }
 
 TEST(BundledTexts, IslandScenesOfTheCatalogueStandInItsOrder) {

@@ -30,9 +30,18 @@ QList<QByteArray> setMessages(const FakeDdcBus::Monitor& m) {
 
 TEST(DdcWire, MessagesCarryTheFoldedChecksum) {
     EXPECT_EQ(DdcBrightness::getRequest().toHex(), "820110ac");
-    EXPECT_EQ(DdcBrightness::setMessage(50).toHex(), "840310" "00" "32" "9a");
-    EXPECT_EQ(DdcBrightness::setMessage(0).toHex(), "840310" "00" "00" "a8");
-    EXPECT_EQ(DdcBrightness::setMessage(300).toHex(), "840310" "01" "2c" "85");
+    EXPECT_EQ(DdcBrightness::setMessage(50).toHex(), "840310"
+                                                     "00"
+                                                     "32"
+                                                     "9a");
+    EXPECT_EQ(DdcBrightness::setMessage(0).toHex(), "840310"
+                                                    "00"
+                                                    "00"
+                                                    "a8");
+    EXPECT_EQ(DdcBrightness::setMessage(300).toHex(), "840310"
+                                                      "01"
+                                                      "2c"
+                                                      "85");
 }
 
 TEST(DdcWire, RepliesAreCheckedBeforeTheyAreBelieved) {
@@ -65,7 +74,9 @@ protected:
     InlineDdcQueue queue{&scheduler, false};
     FakeDdcBus bus;
     QList<DdcDisplay> displays;
-    DdcBrightness ddc{bus, queue, scheduler, [this] { return displays; }};
+    DdcBrightness ddc{bus, queue, scheduler, [this] {
+                          return displays;
+                      }};
 
     std::optional<double> readNow(const QString& id) {
         std::optional<double> got;
@@ -199,7 +210,8 @@ TEST(DdcProbe, SaysWhyThereIsNothingToControl) {
     withMonitor.addMonitor(QStringLiteral("DP-1"), edid('a'), 70, 100);
     text.clear();
     DdcBrightness::probe(out, withMonitor, {{QStringLiteral("DP-1"), edid('a'), false}});
-    EXPECT_TRUE(text.contains(QStringLiteral("display DP-1: brightness 70/100"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("display DP-1: brightness 70/100")))
+        << text.toStdString();
 }
 
 } // namespace

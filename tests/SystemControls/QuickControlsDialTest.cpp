@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
 #include <cmath>
 #include <numbers>
 
@@ -23,9 +25,12 @@ TEST(QcLookTest, HudSymbolsFollowTheLevel) {
         double value;
         const char* icon;
     } const cases[] = {
-        {QCMode::volume, 0.0, "speaker.slash.fill"},  {QCMode::volume, 0.003, "speaker.slash.fill"},
-        {QCMode::volume, 0.004, "speaker.wave.1.fill"}, {QCMode::volume, 0.34, "speaker.wave.2.fill"},
-        {QCMode::volume, 0.67, "speaker.wave.3.fill"},  {QCMode::brightness, 0.0, "sun.max.fill"},
+        {QCMode::volume, 0.0, "speaker.slash.fill"},
+        {QCMode::volume, 0.003, "speaker.slash.fill"},
+        {QCMode::volume, 0.004, "speaker.wave.1.fill"},
+        {QCMode::volume, 0.34, "speaker.wave.2.fill"},
+        {QCMode::volume, 0.67, "speaker.wave.3.fill"},
+        {QCMode::brightness, 0.0, "sun.max.fill"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(qclook::hudIcon(c.mode, c.value), QString::fromLatin1(c.icon)) << c.value;
@@ -173,8 +178,13 @@ TEST_F(DialTest, ClosingTheIslandUnregistersAnOpenDial) {
     }
     EXPECT_EQ(centre.visibleCount(), 1);
     EXPECT_TRUE(centre.polling());
+    dial.dragChanged({100, 60});
+    QSignalSpy state(&dial, &CornerDialController::stateChanged);
     dial.disappear();
     EXPECT_FALSE(centre.polling());
+    EXPECT_FALSE(dial.expanded());
+    EXPECT_FALSE(centre.dialDragging()) << "the island must not stay open for a lost drag";
+    EXPECT_GE(state.count(), 1);
 }
 
 TEST_F(DialTest, DisabledLevelIgnoresDrags) {

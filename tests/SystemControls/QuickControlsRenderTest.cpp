@@ -27,15 +27,19 @@ TEST(QuickControlsRender, HudStylesFillFromTheBottomInTheLevelColour) {
     } cases[] = {{"pill", 0.68}, {"bars", 0.68}, {"slim", 0.68}, {"pill", 0.0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.style);
-        auto* hud = qobject_cast<QQuickItem*>(
-            qml.create(kHud, {{"sheetValue", c.value}, {"sheetMode", 0}, {"forceOn", true},
-                              {"hudStyle", QString::fromLatin1(c.style)},
-                              {"levelColor", QColor(Qt::red)}}));
+        auto* hud =
+            qobject_cast<QQuickItem*>(qml.create(kHud, {{"sheetValue", c.value},
+                                                        {"sheetMode", 0},
+                                                        {"forceOn", true},
+                                                        {"hudStyle", QString::fromLatin1(c.style)},
+                                                        {"levelColor", QColor(Qt::red)}}));
         ASSERT_TRUE(hud) << qml.warnings().join('\n').toStdString();
         const auto grab = test::grabItem(*hud, Qt::white);
         ASSERT_FALSE(grab.image.isNull());
         const qreal s = grab.image.width() / 76.0;
-        auto at = [&](double x, double y) { return grab.image.pixelColor(int(x * s), int(y * s)); };
+        auto at = [&](double x, double y) {
+            return grab.image.pixelColor(int(x * s), int(y * s));
+        };
         // The body spans y 22…178, centred at x 38.
         // Above the symbol of the pill, on the lowest segment of the bars.
         const QColor low = at(38, QString::fromLatin1(c.style) == u"bars" ? 140 : 162);

@@ -67,9 +67,9 @@ TEST_F(ViewTest, EveryViewLoadsWithoutWarnings) {
 
 TEST_F(ViewTest, PaneWarnsWhileTheVolumeCannotBeSetAndGreysTheHudControls) {
     test::QmlLoadTest qml;
-    QObject* pane = qml.create(QUrl(kModule + "QuickControlsWidgetSettings.qml"),
-                               {{"settings", obj(settings.get())}, {"kind", 14},
-                                {"center", obj(&centre)}});
+    QObject* pane =
+        qml.create(QUrl(kModule + "QuickControlsWidgetSettings.qml"),
+                   {{"settings", obj(settings.get())}, {"kind", 14}, {"center", obj(&centre)}});
     ASSERT_TRUE(pane) << qml.warnings().join('\n').toStdString();
     QQuickItem* warning = child(pane, "volumeWarning");
     ASSERT_TRUE(warning);
@@ -110,9 +110,9 @@ TEST_F(ViewTest, HudFollowsTheCentreAndTheStoredLook) {
 
 TEST_F(ViewTest, DialDrawsTheScaleAroundThePointer) {
     test::QmlLoadTest qml;
-    auto* dial = qobject_cast<QQuickItem*>(qml.create(
-        QUrl(kModule + "CornerArcSlider.qml"),
-        {{"sheetValue", 0.0}, {"sheetMode", 0}, {"sheetNoScrim", true}}));
+    auto* dial = qobject_cast<QQuickItem*>(
+        qml.create(QUrl(kModule + "CornerArcSlider.qml"),
+                   {{"sheetValue", 0.0}, {"sheetMode", 0}, {"sheetNoScrim", true}}));
     ASSERT_TRUE(dial);
     const auto grab = test::grabItem(*dial, Qt::black);
     ASSERT_FALSE(grab.image.isNull());
@@ -121,7 +121,8 @@ TEST_F(ViewTest, DialDrawsTheScaleAroundThePointer) {
         return QRect(int(x * s), int(y * s), std::max(1, int(w * s)), std::max(1, int(h * s)));
     };
     // The yellow pointer at 45° (from the centre (56, 72) up and right).
-    const QColor mid = grab.image.pixelColor(px(56 + 45 * 0.7071, 72 - 45 * 0.7071, 1, 1).topLeft());
+    const QColor mid =
+        grab.image.pixelColor(px(56 + 45 * 0.7071, 72 - 45 * 0.7071, 1, 1).topLeft());
     EXPECT_GT(mid.red(), 200);
     EXPECT_GT(mid.green(), 160);
     EXPECT_LT(mid.blue(), 90);

@@ -1,9 +1,10 @@
 // The quick controls centre on scripted services: nudges, clicks, the HUD's timing, modes,
 // the brightness routes and the poll while dials are open.
+#include "app/SystemControls/QuickControls/SystemControlsCenter.h"
 #include "app/Settings/Settings.h"
 #include "app/SystemControls/QuickControls/DdcBrightness.h"
 #include "app/SystemControls/QuickControls/DdcQueue.h"
-#include "app/SystemControls/QuickControls/SystemControlsCenter.h"
+#include "app/SystemControls/QuickControls/QcHudWindow.h"
 #include "platform/AudioControl/FakeAudioControl.h"
 #include "platform/Backlight/FakeBacklight.h"
 #include "platform/DdcBus/FakeDdcBus.h"
@@ -44,8 +45,8 @@ protected:
     SystemControlsCenter& make(bool withDdc = false) {
         center = std::make_unique<SystemControlsCenter>(SystemControlsCenter::Deps{
             audio, clock, scheduler, &backlight, withDdc ? &ddc : nullptr, &sound,
-            [] { return QStringLiteral("eDP-1"); },
-            [](const QString& d) { return d == u"eDP-1"; }, &hud});
+            [] { return QStringLiteral("eDP-1"); }, [](const QString& d) { return d == u"eDP-1"; },
+            &hud});
         return *center;
     }
     SystemControlsCenter& configured(double volume = 0.5) {
@@ -83,8 +84,7 @@ TEST_F(CenterTest, NudgesClickAtEachStepCrossed) {
         {0.49, 0.02, false, 0.51}, // 19.6 and 20.4 both round to step 20
         {0.51, 0.01, true, 0.52},  // steps 20 and 21
         {1.0, 0.1, false, 1.0},    // already at the top: nothing at all
-        {0.0, -0.1, false, 0.0},
-        {0.3, -0.5, true, 0.0},
+        {0.0, -0.1, false, 0.0},   {0.3, -0.5, true, 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << " + " << c.delta);
@@ -255,6 +255,23 @@ TEST_F(CenterTest, PollRunsWhileAnyDialIsOpen) {
     backlight.level = 0.1;
     scheduler.advance(3s);
     EXPECT_DOUBLE_EQ(qc.brightness(), 0.7);
+}
+
+} // namespace
+} // namespace nimbrel
+
+namespace nimbrel {
+namespace {
+
+TEST(QcHudWindowTest, GoesToTheMiddleOfTheLeftEdgeOfThePointersScreen) {
+    const QList<QRect> screens{QRect(0, 0, 1280, 800), QRect(1280, 0, 1920, 1080)};
+    const std::optional<QRect> primary = screens.front();
+    EXPECT_EQ(QcHudWindow::placement(screens, primary, {100, 100}), QPoint(0, 300));
+    EXPECT_EQ(QcHudWindow::placement(screens, primary, {2000, 900}), QPoint(1280, 440))
+        << "the second screen";
+    EXPECT_EQ(QcHudWindow::placement(screens, primary, {-50, -50}), QPoint(0, 300))
+        << "outside every screen: the primary one";
+    EXPECT_EQ(QcHudWindow::placement({}, std::nullopt, {0, 0}), std::nullopt);
 }
 
 } // namespace

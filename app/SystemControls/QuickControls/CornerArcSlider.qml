@@ -25,6 +25,8 @@ Item {
     implicitHeight: 100
 
     Component.onDestruction: dial.disappear()
+    // The island closing disables the dial: an open one is unregistered then.
+    onEnabledChanged: if (!enabled) dial.disappear()
 
     CornerDialController {
         id: dial

@@ -3,6 +3,7 @@
 #include "app/SystemControls/QuickControls/QcLook.h"
 
 #include <cmath>
+#include <utility>
 
 namespace nimbrel {
 
@@ -15,9 +16,10 @@ void QcLevelSource::setCenter(SystemControlsCenter* center) {
         disconnect(m_center, nullptr, this, nullptr);
     m_center = center;
     if (center) {
-        for (auto signal : {&SystemControlsCenter::volumeChanged, &SystemControlsCenter::volumeOKChanged,
-                            &SystemControlsCenter::brightnessChanged,
-                            &SystemControlsCenter::brightnessOKChanged, &SystemControlsCenter::modeChanged})
+        for (auto signal :
+             {&SystemControlsCenter::volumeChanged, &SystemControlsCenter::volumeOKChanged,
+              &SystemControlsCenter::brightnessChanged, &SystemControlsCenter::brightnessOKChanged,
+              &SystemControlsCenter::modeChanged})
             connect(center, signal, this, &QcLevelSource::changed);
     }
     emit changed();
@@ -26,8 +28,9 @@ void QcLevelSource::setCenter(SystemControlsCenter* center) {
 void QcLevelSource::setSheetValue(const QVariant& value) {
     bool ok = false;
     const double v = value.toDouble(&ok);
-    const std::optional<double> next =
-        value.isValid() && !value.isNull() && ok && std::isfinite(v) ? std::optional(v) : std::nullopt;
+    const std::optional<double> next = value.isValid() && !value.isNull() && ok && std::isfinite(v)
+                                           ? std::optional(v)
+                                           : std::nullopt;
     if (next == m_sheetValue)
         return;
     m_sheetValue = next;
@@ -37,9 +40,9 @@ void QcLevelSource::setSheetValue(const QVariant& value) {
 void QcLevelSource::setSheetMode(const QVariant& mode) {
     bool ok = false;
     const int m = mode.toInt(&ok);
-    const std::optional<QCMode> next =
-        mode.isValid() && !mode.isNull() && ok && (m == 0 || m == 1) ? std::optional(QCMode(m))
-                                                                     : std::nullopt;
+    const std::optional<QCMode> next = mode.isValid() && !mode.isNull() && ok && (m == 0 || m == 1)
+                                           ? std::optional(QCMode(m))
+                                           : std::nullopt;
     if (next == m_sheetMode)
         return;
     m_sheetMode = next;
@@ -171,9 +174,16 @@ void CornerDialController::chooseMode(int mode) {
 
 void CornerDialController::disappear() {
     m_collapse.cancel();
-    if (!m_expanded || !live())
+    m_hoverInside = false;
+    m_lastDragAngle.reset();
+    const bool wasDragging = std::exchange(m_dragging, false);
+    if (!m_expanded || !live()) {
+        if (wasDragging)
+            emit stateChanged();
         return;
+    }
     m_expanded = false;
+    emit stateChanged();
     if (center()) {
         center()->setDialDragging(false);
         center()->panelDisappeared();

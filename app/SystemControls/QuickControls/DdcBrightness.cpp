@@ -121,10 +121,7 @@ struct DdcBrightness::Lane {
                                 .arg(p.connector)
                                 .arg(p.bus)
                                 .arg(shortHash(p.edid)));
-        if (result.access != DdcAccess::ok) {
-            if (log)
-                log->append(QStringLiteral("ddc: bus: %1").arg(describeAccess(result.access)));
-        } else {
+        if (result.access == DdcAccess::ok) {
             // By identity only: a display whose EDID no connector shares stays without control.
             for (const DdcDisplay& d : externals) {
                 const auto it = std::find_if(ports.begin(), ports.end(), [&](const DdcPort& p) {
@@ -272,7 +269,8 @@ void DdcBrightness::read(const QString& display,
     m_queue.post([weak, queue, self, display, completion = std::move(completion)] {
         std::optional<double> level;
         if (const auto lane = weak.lock()) {
-            if (const auto service = lane->services.find(display); service != lane->services.end()) {
+            if (const auto service = lane->services.find(display);
+                service != lane->services.end()) {
                 if (const auto reading = lane->readLevel(*service)) {
                     lane->learnMaximum(display, *reading);
                     level = std::clamp(double(reading->current) / lane->maxLevel.value(display),
@@ -354,7 +352,9 @@ DdcBrightness* DdcBrightness::shared() {
     static DdcQueue* const queue = new ThreadDdcQueue(QCoreApplication::instance());
     static DdcBrightness* const instance = [] {
         auto* ddc = new DdcBrightness(*bus, *queue, Scheduler::main(), &systemDisplays);
-        auto rescan = [ddc] { ddc->scheduleRescan(); };
+        auto rescan = [ddc] {
+            ddc->scheduleRescan();
+        };
         if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
             QObject::connect(app, &QGuiApplication::screenAdded, ddc, rescan);
             QObject::connect(app, &QGuiApplication::screenRemoved, ddc, rescan);

@@ -59,9 +59,9 @@ void paintHud(QPainter& p, int style, double value, const QColor& level) {
         for (int i = 0; i < count; ++i) {
             const bool on = i >= count - lit;
             p.setBrush(on ? withAlpha(level, 0.95) : withAlpha(Qt::white, 0.16));
-            p.drawPath(capsule(QRectF(stack.left(), stack.top() + i * (segment + spacing),
-                                      stack.width(), segment),
-                               2.5));
+            p.drawPath(capsule(
+                QRectF(stack.left(), stack.top() + i * (segment + spacing), stack.width(), segment),
+                2.5));
         }
         break;
     }

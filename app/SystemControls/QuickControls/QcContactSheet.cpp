@@ -58,9 +58,10 @@ int render(const QString& outputPath) {
     registerQmlModules(engine);
     QQmlComponent component(&engine, kSheetView);
     std::unique_ptr<QObject> root(
-        component.isReady() ? component.createWithInitialProperties(
-                                  {{QStringLiteral("settings"), QVariant::fromValue<QObject*>(&settings)}})
-                            : nullptr);
+        component.isReady()
+            ? component.createWithInitialProperties(
+                  {{QStringLiteral("settings"), QVariant::fromValue<QObject*>(&settings)}})
+            : nullptr);
     auto* item = qobject_cast<QQuickItem*>(root.get());
     if (!item) {
         qCWarning(lcSystemControls, "⚠️ QC sheet: the view did not load: %s",
@@ -93,8 +94,8 @@ int render(const QString& outputPath) {
     atomic::WriteOptions options;
     options.mode = 0644;
     if (const auto written = writeFileAtomically(outputPath, png, options); !written) {
-        qCWarning(lcSystemControls, "⚠️ QC sheet: could not write %s: %s", qPrintable(outputPath),
-                  qPrintable(describe(written)));
+        qCWarning(lcSystemControls, "⚠️ QC sheet: could not write %s: %s",
+                  qPrintable(outputPath), qPrintable(describe(written)));
         return 1;
     }
     qCInfo(lcSystemControls, "QC sheet -> %s (%dx%d)", qPrintable(outputPath), image.width(),

@@ -67,8 +67,8 @@ void QcHudWindow::build() {
     islandwindow::setInputRegion(m_window.get(), QRegion());
     m_compositor = createX11CompositorMonitor();
     if (m_compositor)
-        QObject::connect(m_compositor.get(), &CompositorMonitor::compositingChanged,
-                         m_window.get(), [this] { applyClip(); });
+        QObject::connect(m_compositor.get(), &CompositorMonitor::compositingChanged, m_window.get(),
+                         [this] { applyClip(); });
     applyClip();
 }
 
@@ -102,8 +102,8 @@ void QcHudWindow::show() {
     for (const QScreen* s : QGuiApplication::screens())
         screens.append(s->geometry());
     const QScreen* primary = QGuiApplication::primaryScreen();
-    if (const auto at = placement(screens, primary ? std::optional(primary->geometry()) : std::nullopt,
-                                  QCursor::pos()))
+    if (const auto at = placement(
+            screens, primary ? std::optional(primary->geometry()) : std::nullopt, QCursor::pos()))
         m_window->setPosition(*at);
     applyClip();
     m_window->show();

@@ -34,8 +34,8 @@ public:
     // Where the window goes for a pointer: the middle of the left edge of the screen that
     // holds it (the first of `screens` that does, else `primary`); nothing when there is no
     // screen at all.
-    static std::optional<QPoint> placement(const QList<QRect>& screens, std::optional<QRect> primary,
-                                           QPoint pointer);
+    static std::optional<QPoint> placement(const QList<QRect>& screens,
+                                           std::optional<QRect> primary, QPoint pointer);
 
 private:
     void build();

@@ -34,10 +34,6 @@ SystemControlsCenter::~SystemControlsCenter() {
     *m_alive = false;
 }
 
-SystemControlsCenter* SystemControlsCenter::create(QQmlEngine*, QJSEngine*) {
-    return shared();
-}
-
 void SystemControlsCenter::setDialDragging(bool on) {
     if (m_dialDragging == on)
         return;
@@ -197,7 +193,8 @@ void SystemControlsCenter::pollBrightness() {
     // its notifications and a monitor is too slow to poll.
     if (route(effectiveDisplay()) != Route::builtIn)
         return;
-    if (const auto level = m_deps.backlight->read(); level && std::abs(*level - m_brightness) > kEcho)
+    if (const auto level = m_deps.backlight->read();
+        level && std::abs(*level - m_brightness) > kEcho)
         setBrightnessValue(*level);
 }
 
@@ -205,8 +202,8 @@ void SystemControlsCenter::bumpHUD() {
     if (m_settings && !m_settings->quickControlsHUD())
         return;
     showHUD();
-    m_hudHide = ScopedTask(m_deps.scheduler,
-                           m_deps.scheduler.after(kHudHold, [this] { hideHUD(); }));
+    m_hudHide =
+        ScopedTask(m_deps.scheduler, m_deps.scheduler.after(kHudHold, [this] { hideHUD(); }));
 }
 
 void SystemControlsCenter::showHUD() {
@@ -217,8 +214,9 @@ void SystemControlsCenter::showHUD() {
     if (m_hudVisible)
         return;
     // One turn later, so the window is on screen before its content slides in.
-    m_hudShow = ScopedTask(m_deps.scheduler, m_deps.scheduler.after(std::chrono::milliseconds(0),
-                                                                    [this] { setHudVisible(true); }));
+    m_hudShow =
+        ScopedTask(m_deps.scheduler, m_deps.scheduler.after(std::chrono::milliseconds(0),
+                                                            [this] { setHudVisible(true); }));
 }
 
 void SystemControlsCenter::hideHUD() {

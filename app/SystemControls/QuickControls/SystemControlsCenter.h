@@ -13,9 +13,6 @@
 #include <memory>
 #include <optional>
 
-class QQmlEngine;
-class QJSEngine;
-
 namespace nimbrel {
 
 class AudioControl;
@@ -91,7 +88,6 @@ public:
 
     // The application's centre on the real services, created on first use (main thread).
     static SystemControlsCenter* shared();
-    static SystemControlsCenter* create(QQmlEngine*, QJSEngine*);
 
     double volume() const { return m_volume; }
     bool volumeOK() const { return m_volumeOK; }

@@ -1,4 +1,5 @@
 // The shared centre on the real services.
+#include "app/Equalizer/PipeWireTap.h"
 #include "app/Settings/Settings.h"
 #include "app/SystemControls/QuickControls/DdcBrightness.h"
 #include "app/SystemControls/QuickControls/QcHudWindow.h"
@@ -59,8 +60,9 @@ SystemControlsCenter* SystemControlsCenter::shared() {
     if (instance)
         return instance;
     // The equaliser's own sink and stream: while it runs, the volume is the real output's.
-    static auto* audio = new PulseAudioControl(PulseAudioControl::Names{
-        QStringLiteral("nimbrel_equalizer"), QStringLiteral("nimbrel_equalizer_output")});
+    static auto* audio = new PulseAudioControl(
+        PulseAudioControl::Names{QString::fromLatin1(PipeWireTap::kSinkName),
+                                 QString::fromLatin1(PipeWireTap::kPlaybackName)});
     static auto* backlight = new SysfsBacklight();
     static auto* sound = new QtSystemSound();
     static auto* hud = new LazyHud(instance);
