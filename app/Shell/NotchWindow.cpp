@@ -28,7 +28,10 @@ NotchWindow::NotchWindow(ScreenNotch& notch, QQmlEngine& engine, ScreenSpace spa
     QQmlComponent component(&engine, view);
     QVariantMap properties = extraProperties;
     properties.insert(QStringLiteral("island"), QVariant::fromValue(&notch));
-    std::unique_ptr<QObject> object(component.createWithInitialProperties(properties));
+    // A view that failed to compile is never instantiated (Qt 6.4 crashes creating from a
+    // component in error): the window stays empty and the log says why.
+    std::unique_ptr<QObject> object(
+        component.isError() ? nullptr : component.createWithInitialProperties(properties));
     if (!object)
         qCWarning(lcShell, "⚠️ Island: the view did not load: %s",
                   qUtf8Printable(component.errorString()));
