@@ -16,7 +16,7 @@ class Settings;
 // and the index of the stored value, which rows exist, the value texts of the sliders, the
 // footer, the GIF file, and the previews' colours and visualiser. The form's switches and
 // sliders bind the settings directly. Main thread.
-class MusicPaneModel final : public QObject {
+class MusicPaneModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QObject* settings READ settingsObject WRITE setSettingsObject NOTIFY changed)

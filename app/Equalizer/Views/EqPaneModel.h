@@ -19,7 +19,7 @@ class Settings;
 // state in words, and the button that opens the system's volume control (pavucontrol)
 // where it is installed. PipeWire asks for no capture permission, so the pane shows the
 // state where a permission would be explained. Main thread.
-class EqPaneModel final : public QObject {
+class EqPaneModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QObject* settings READ settingsObject WRITE setSettingsObject NOTIFY changed)
