@@ -33,6 +33,7 @@ TEST_F(WidgetPanesSheet, ThePanesAtTwiceTheScale) {
     AgentPaneModel agents({*settings, nullptr, home.path().toStdString(), "/x/Nimbrel"});
     agents.setHookInstalled(QStringLiteral("claude"), true); // shows the error row
     agents.setHookInstalled(QStringLiteral("codex"), true);
+    qml.takeWarnings(); // the refusal to touch the broken file is logged as a warning
     ChargePaneModel charge(*settings, {});
     settings->setChargeSoundPath(home.writeFile("sounds/plug-in chime.wav", "RIFF"));
     FakeAudioTap tap;
