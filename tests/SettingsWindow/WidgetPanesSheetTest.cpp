@@ -57,7 +57,8 @@ TEST_F(WidgetPanesSheet, ThePanesAtTwiceTheScale) {
          "qrc:/qt/qml/Nimbrel/WidgetSettings/ChargeWidgetSettings.qml",
          {{"model", QVariant::fromValue<QObject*>(&charge)}}},
     };
-    const QSize cell(560, 1100);
+    // The detail area of the 900-point settings window.
+    const QSize cell(609, 1100);
     std::vector<QImage> grabs;
     for (const auto& pane : panes) {
         SCOPED_TRACE(pane.title);
