@@ -95,10 +95,10 @@ for _ in $(seq 30); do xdotool click 5; done
 sleep 0.5
 shot hooks
 
-# The switches' column: the rightmost light handles in the pane; the hooks' rows are the
-# last eleven switches from the top of the hook section, the first being Claude Code.
-switch_x=$((X + ${HOOK_SWITCH_X:-836}))
-claude_y=$((Y + ${HOOK_CLAUDE_Y:-422}))
+# Claude Code's switch, the first hook row, where the form scrolled to its end puts it in
+# the 900 × 980 window (measured on the test display; the screenshot "hooks" shows it).
+switch_x=$((X + 836))
+claude_y=$((Y + 422))
 xdotool mousemove "$switch_x" "$claude_y" click 1
 for _ in $(seq 50); do commands Stop | grep -q -- '--agent claude' && break; sleep 0.1; done
 shot claude-on
