@@ -124,7 +124,7 @@ WidgetSettingsScaffold {
             spacing: 12
 
             PreviewColumn {
-                width: (previews.width - 12) * 0.6
+                width: (previews.width - 12) / 2
                 title: Loc.t("common.expanded")
 
                 MusicPreview {
@@ -137,12 +137,12 @@ WidgetSettingsScaffold {
                 }
             }
             PreviewColumn {
-                width: (previews.width - 12) * 0.4
+                width: (previews.width - 12) / 2
                 title: Loc.t("common.collapsed")
 
                 CollapsedMusicPreview {
-                    anchors.centerIn: parent
-                    width: Math.min(parent.width - 28, implicitWidth)
+                    anchors.fill: parent
+                    anchors.margins: 14
                     settings: pane.settings
                 }
             }

@@ -33,6 +33,7 @@ TEST_F(WidgetPanesSheet, ThePanesAtTwiceTheScale) {
     AgentPaneModel agents({*settings, nullptr, home.path().toStdString(), "/x/Nimbrel"});
     agents.setHookInstalled(QStringLiteral("claude"), true); // shows the error row
     agents.setHookInstalled(QStringLiteral("codex"), true);
+    qml.takeWarnings(); // the refusal to touch the broken file is logged as a warning
     ChargePaneModel charge(*settings, {});
     settings->setChargeSoundPath(home.writeFile("sounds/plug-in chime.wav", "RIFF"));
     FakeAudioTap tap;
@@ -56,7 +57,8 @@ TEST_F(WidgetPanesSheet, ThePanesAtTwiceTheScale) {
          "qrc:/qt/qml/Nimbrel/WidgetSettings/ChargeWidgetSettings.qml",
          {{"model", QVariant::fromValue<QObject*>(&charge)}}},
     };
-    const QSize cell(560, 1100);
+    // The detail area of the 900-point settings window.
+    const QSize cell(609, 1100);
     std::vector<QImage> grabs;
     for (const auto& pane : panes) {
         SCOPED_TRACE(pane.title);

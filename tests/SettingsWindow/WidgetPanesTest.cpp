@@ -15,6 +15,7 @@
 #include "tests/SettingsWindow/FindItem.h"
 #include "tests/support/QmlLoadTest.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -169,14 +170,20 @@ TEST_F(EqPane, TheStateInWordsFollowsTheEqualizer) {
     EXPECT_EQ(model.enableFooter(), L("eq.sub"));
 
     settings->setEqEnabled(true);
-    tap.autoComplete.reset();
     scheduler.runDue();
-    if (tap.pendingStarts() > 0) {
-        EXPECT_EQ(model.stateText(), L("eq.starting"));
-        tap.completeStart(false, QStringLiteral("no default output"));
-        EXPECT_TRUE(model.failed());
-        EXPECT_EQ(model.stateText(), L("eq.errorPrefix") + " no default output");
-    }
+    ASSERT_EQ(tap.pendingStarts(), 1);
+    EXPECT_EQ(model.stateText(), L("eq.starting"));
+    tap.completeStart(true);
+    EXPECT_EQ(model.stateText(), L("eq.active"));
+    EXPECT_FALSE(model.failed());
+    settings->setEqEnabled(false);
+    EXPECT_EQ(model.stateText(), L("eq.stateOff"));
+
+    settings->setEqEnabled(true);
+    scheduler.runDue();
+    tap.completeStart(false, QStringLiteral("no default output"));
+    EXPECT_TRUE(model.failed());
+    EXPECT_EQ(model.stateText(), L("eq.errorPrefix") + " no default output");
 
     equalizerAvailable = false;
     EXPECT_EQ(model.enableFooter(), L("eq.needOS"));
@@ -376,8 +383,14 @@ TEST_F(PaneViews, TheAgentPaneLoadsAndShowsTheHookError) {
     claude->setProperty("checked", true);
     QMetaObject::invokeMethod(claude, "toggled");
     EXPECT_TRUE(error->parentItem()->isVisible());
+    // The rows are made anew from the model: the switch shows the file's state.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    claude = findItem(pane, "hook-claude");
+    ASSERT_TRUE(claude);
     EXPECT_FALSE(claude->property("checked").toBool());
-    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join('\n').toStdString();
+    const QStringList expected = qml.takeWarnings();
+    ASSERT_EQ(expected.size(), 1) << expected.join('\n').toStdString();
+    EXPECT_TRUE(expected.first().contains(QStringLiteral("not a JSON object")));
 }
 
 TEST_F(PaneViews, TheEqualizerPaneLoadsWithAndWithoutItsController) {

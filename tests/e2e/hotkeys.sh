@@ -49,22 +49,19 @@ wait_for open_below || fail "Alt+Super+N did not open the island"
 xdotool key super+alt+n
 wait_for eval '! open_below' || fail "Alt+Super+N again did not close the island"
 
-printf '  words from a terminal \n' | xclip -selection primary -quiet &
+printf '  words from a terminal \n' | xclip -selection primary -quiet >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 50); do [ "$(xclip -selection primary -o 2>/dev/null)" != "" ] && break; sleep 0.1; done
 xdotool key super+n
-wait_for grep -q "Hotkeys: selection of 20 characters taken" "$work/log" ||
+wait_for grep -q "Hotkeys: selection of 21 characters taken" "$work/log" ||
     fail "the selection did not reach the selection action"
 grep -q "words from a terminal" "$work/log" && fail "the selected text was logged"
 stop
 
-# Switched off: nothing is grabbed, so the combination does nothing here.
+# Switched off: nothing is grabbed (installing happens before the program says it is ready).
 printf '%s\n' '{"settings.v1": {"hotkeysEnabled": false, "musicEnabled": false}, "welcome.seen.v1": true}' \
     >"$XDG_CONFIG_HOME/Nimbrel/defaults.json"
 start
-xdotool key super+alt+n
-sleep 1
-! open_below || fail "a hot key worked while switched off"
-grep -q "Hotkeys: pressed" "$work/log" && fail "a press arrived while switched off"
+grep -q "Hotkeys: .* installed" "$work/log" && fail "hot keys were grabbed while switched off"
 stop
 echo "ok: Alt+Super+N opens and closes the island, the selection key takes PRIMARY, switched off nothing is grabbed"

@@ -244,7 +244,12 @@ WidgetSettingsScaffold {
                             objectName: "hook-" + hookRow.modelData.id
                             checked: hookRow.modelData.installed
                             Accessible.name: hookRow.modelData.name
-                            onToggled: pane.model.setHookInstalled(hookRow.modelData.id, checked)
+                            onToggled: {
+                                pane.model.setHookInstalled(hookRow.modelData.id, checked)
+                                // When the file did not change (the write failed), the row's
+                                // data stays the same: the switch must show it again.
+                                checked = Qt.binding(() => hookRow.modelData.installed)
+                            }
                         }
                     }
                 }

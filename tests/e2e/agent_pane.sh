@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# The agent monitor's pane end to end: in the settings window's Widgets tab, switching
+# Claude Code on writes our hook into ~/.claude/settings.json beside a foreign hook that
+# was there; an agent event through that hook command reaches the island; switching it
+# off removes only ours.
+# Usage: agent_pane.sh <path to Nimbrel> [<folder for the screenshots>]
+set -euo pipefail
+nimbrel="$1"
+shots="${2:-}"
+here="$(cd "$(dirname "$0")" && pwd)"
+for tool in xdotool import convert python3; do
+    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+source "$here/common.sh"
+e2e_enter xvfb "$@"
+
+title="Settings — Nimbrel"
+shot() { [ -z "$shots" ] || import -window root "$shots/agent-pane-$1.png" 2>/dev/null || true; }
+fail() {
+    echo "FAIL: $*"
+    shot fail
+    echo "--- log:"
+    cat "$work/log" 2>/dev/null || true
+    exit 1
+}
+set -E
+trap 'fail "line $LINENO: $BASH_COMMAND"' ERR
+
+mkdir -p "$XDG_CONFIG_HOME/Nimbrel" "$HOME/.claude"
+printf '%s\n' '{"settings.v1": {"language": "en", "agentSoundEnabled": false, "musicEnabled": false, "clipboardEnabled": false}, "welcome.seen.v1": true}' \
+    >"$XDG_CONFIG_HOME/Nimbrel/defaults.json"
+claude="$HOME/.claude/settings.json"
+printf '%s\n' '{"hooks": {"Stop": [{"hooks": [{"type": "command", "command": "/usr/local/bin/notify-me"}]}]}, "theme": "dark"}' >"$claude"
+xsetroot -solid '#3060a0'
+
+# The commands registered under one event of the file, one a line.
+commands() {
+    python3 -c 'import json,sys
+d=json.load(open(sys.argv[1]))
+for g in d.get("hooks",{}).get(sys.argv[2],[]):
+    for h in g.get("hooks",[]): print(h.get("command",""))' "$claude" "$1"
+}
+
+"$nimbrel" >"$work/log" 2>&1 &
+app=$!
+pids+=($app)
+for _ in $(seq 300); do grep -q "sẵn sàng trên" "$work/log" && break; sleep 0.1; done
+grep -q "sẵn sàng trên" "$work/log" || fail "Nimbrel did not come up"
+sleep 1
+
+pixels() { # width height left top
+    import -window root -crop "$1x$2+$3+$4" -depth 8 txt:- 2>/dev/null | sed -n '2,$p' |
+        sed -E "s/^([0-9]+),([0-9]+):[^(]*\(([0-9]+),([0-9]+),([0-9]+).*/\1 \2 \3 \4 \5/" |
+        awk -v L="$3" -v T="$4" '{ print $1 + L, $2 + T, $3, $4, $5 }'
+}
+
+open_settings() {
+    move 960 12
+    sleep 0.5
+    move 960 40
+    local gear="" seen=""
+    for _ in $(seq 40); do
+        sleep 0.3
+        gear=$(pixels 700 30 960 4 | awk '$3 > 150 && $4 > 150 && $5 > 150 { if ($1 > x) { x = $1; y = $2 } }
+                                          END { if (x) print x - 6, y }')
+        [ -n "$gear" ] && [ "$gear" = "$seen" ] && break
+        seen="$gear"
+    done
+    [ -n "$gear" ] && [ "$gear" = "$seen" ] || fail "no gear on the open island"
+    move ${gear% *} ${gear#* }
+    sleep 0.5
+    xdotool click 1
+    for _ in $(seq 50); do
+        wid=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -1 || true)
+        [ -n "$wid" ] && return 0
+        sleep 0.1
+    done
+    fail "the settings window did not come up"
+}
+
+open_settings
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+echo "settings window at $X,$Y ${WIDTH}x$HEIGHT"
+# The Widgets tab, its first group ("On island") and the agent monitor's row (the ninth).
+xdotool mousemove $((X + 450)) $((Y + 25)) click 1
+sleep 0.5
+xdotool mousemove $((X + 60)) $((Y + 78)) click 1
+sleep 0.5
+xdotool mousemove $((X + 120)) $((Y + 97 + 12 + 8 * 56 + 25)) click 1
+sleep 1
+# The pane's form scrolled to its end: the hook switches of the eleven agents, then
+# "How it works".
+xdotool mousemove $((X + 600)) $((Y + HEIGHT / 2))
+for _ in $(seq 30); do xdotool click 5; done
+sleep 0.5
+shot hooks
+
+# Claude Code's switch, the first hook row, where the form scrolled to its end puts it in
+# the 900 × 980 window (measured on the test display; the screenshot "hooks" shows it).
+switch_x=$((X + 836))
+claude_y=$((Y + 422))
+xdotool mousemove "$switch_x" "$claude_y" click 1
+for _ in $(seq 50); do commands Stop | grep -q -- '--agent claude' && break; sleep 0.1; done
+shot claude-on
+commands Stop | grep -qx '/usr/local/bin/notify-me' || fail "the foreign hook was lost"
+[ "$(commands Stop | grep -c -- '--agent claude')" -eq 1 ] || fail "our hook was not written once"
+grep -q '"theme": "dark"' "$claude" || fail "the file's other settings were lost"
+[ ! -e "$HOME/.codex" ] || fail "an agent the user did not switch on was written"
+
+# The hook command as the agent would run it reaches the island.
+hook=$(commands Stop | grep -- '--agent claude')
+echo '{"session_id": "pane-1", "cwd": "/tmp/project", "hook_event_name": "Stop"}' |
+    bash -c "$hook" || fail "the hook command failed"
+for _ in $(seq 50); do grep -q "AgentMonitor: alert done" "$work/log" && break; sleep 0.1; done
+grep -q "AgentMonitor: alert done" "$work/log" || fail "the hook's event did not reach the island"
+
+xdotool mousemove "$switch_x" "$claude_y" click 1
+for _ in $(seq 50); do commands Stop | grep -q -- '--agent claude' || break; sleep 0.1; done
+shot claude-off
+[ "$(commands Stop)" = "/usr/local/bin/notify-me" ] || fail "switching off did not leave only the foreign hook"
+
+kill -TERM "$app"
+status=0
+wait "$app" || status=$?
+[ "$status" -eq 0 ] || fail "exit status $status"
+echo "ok: the Claude Code switch writes our hook beside a foreign one, its event reaches the island, and off removes only ours"
