@@ -270,6 +270,8 @@ WidgetSettingsScaffold {
     FolderDialog {
         id: folderDialog
 
+        objectName: "folderDialog"
+
         onAccepted: trayPane.chooseFolder(selectedFolder)
     }
 }

@@ -10,6 +10,7 @@ Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 #include "app/WidgetSettings/WidgetPaneRegistry.h"
 #include "tests/Settings/SettingsFixture.h"
 #include "tests/SettingsWindow/FindItem.h"
+#include "tests/support/HttpFixtureServer.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/QmlLoadTest.h"
 
@@ -25,12 +26,38 @@ namespace {
 class TrayWeatherStartup : public test::SettingsFixture {
 protected:
     TrayWeatherStartup() {
-        // Nothing leaves the machine: every weather service at a closed loopback port.
-        qputenv("NIMBREL_WEATHER_LOOPBACK_PORT", "9");
+        // Nothing leaves the machine: every weather service at the loopback fixture.
+        qputenv("NIMBREL_WEATHER_LOOPBACK_PORT", QByteArray::number(server.baseUrl().port()));
         settings->setLanguage(AppLang::en);
         settings->setEqEnabled(false);
     }
     ~TrayWeatherStartup() override { qunsetenv("NIMBREL_WEATHER_LOOPBACK_PORT"); }
+
+    // The settings window of `delegate` on its Widgets tab with `kind` selected; the page's
+    // pane holder.
+    static QQuickItem* openPane(AppDelegate& delegate, WidgetKind kind) {
+        delegate.settingsWindow()->show();
+        QQuickView* window = delegate.settingsWindow()->window();
+        if (!window || !QTest::qWaitForWindowExposed(window))
+            return nullptr;
+        window->rootObject()->setProperty("tab", 1);
+        auto* widgets = window->rootObject()->findChild<QQuickItem*>(QStringLiteral("widgetsPane"));
+        QObject* page = widgets ? widgets->property("model").value<QObject*>() : nullptr;
+        if (!page)
+            return nullptr;
+        // Each kind is found in whichever group lists it.
+        for (int group = 0; group < 3; ++group) {
+            QMetaObject::invokeMethod(page, "selectGroup", Q_ARG(int, group));
+            QMetaObject::invokeMethod(page, "select", Q_ARG(int, int(kind)));
+            if (page->property("selected").toInt() == int(kind))
+                break;
+        }
+        if (page->property("selected").toInt() != int(kind))
+            return nullptr;
+        return test::findItem(widgets, QStringLiteral("widgetPane"));
+    }
+
+    test::HttpFixtureServer server;
 
     std::unique_ptr<Settings> settings = live();
     test::LogCapture qmlLog{test::QmlLoadTest::defaultCategories()};
@@ -41,17 +68,6 @@ TEST_F(TrayWeatherStartup, TheSettingsWindowBuildsThePanesRegisteredAtStartUp) {
     delegate.applicationDidFinishLaunching();
     ASSERT_TRUE(delegate.widgetPanes());
     ASSERT_TRUE(delegate.settingsWindow());
-
-    delegate.settingsWindow()->show();
-    QQuickView* window = delegate.settingsWindow()->window();
-    ASSERT_TRUE(window);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    window->rootObject()->setProperty("tab", 1);
-    auto* widgets = window->rootObject()->findChild<QQuickItem*>(QStringLiteral("widgetsPane"));
-    ASSERT_TRUE(widgets);
-    QObject* page = widgets->property("model").value<QObject*>();
-    auto* loader = test::findItem(widgets, QStringLiteral("widgetPane"));
-    ASSERT_TRUE(page && loader);
 
     const struct {
         WidgetKind kind;
@@ -68,13 +84,8 @@ TEST_F(TrayWeatherStartup, TheSettingsWindowBuildsThePanesRegisteredAtStartUp) {
         ASSERT_TRUE(registered);
         EXPECT_TRUE(registered->component.toString().endsWith(QLatin1String(row.file)));
 
-        for (int group = 0; group < 3; ++group) {
-            QMetaObject::invokeMethod(page, "selectGroup", Q_ARG(int, group));
-            QMetaObject::invokeMethod(page, "select", Q_ARG(int, int(row.kind)));
-            if (page->property("selected").toInt() == int(row.kind))
-                break;
-        }
-        ASSERT_EQ(page->property("selected").toInt(), int(row.kind));
+        QQuickItem* loader = openPane(delegate, row.kind);
+        ASSERT_TRUE(loader);
         EXPECT_EQ(loader->property("source").toUrl(), registered->component);
         auto* pane = loader->property("item").value<QQuickItem*>();
         ASSERT_TRUE(pane) << qmlLog.texts().join('\n').toStdString();
@@ -83,6 +94,37 @@ TEST_F(TrayWeatherStartup, TheSettingsWindowBuildsThePanesRegisteredAtStartUp) {
     QStringList paneWarnings = qmlLog.texts();
     paneWarnings.removeIf([](const QString& t) { return !t.contains(u"WidgetSettings.qml"); });
     EXPECT_TRUE(paneWarnings.isEmpty()) << paneWarnings.join('\n').toStdString();
+    delegate.applicationWillTerminate();
+}
+
+TEST_F(TrayWeatherStartup, ACityTypedInTheWeatherPaneIsLookedUpByTheWeatherService) {
+    settings->setWeatherEnabled(true);
+    server.route("GET", "/v1/search", test::HttpFixtureRoute::withStatus(404));
+    AppDelegate delegate(*settings, defaults);
+    delegate.applicationDidFinishLaunching();
+    QQuickItem* loader = openPane(delegate, WidgetKind::weather);
+    ASSERT_TRUE(loader);
+    auto* pane = loader->property("item").value<QQuickItem*>();
+    ASSERT_TRUE(pane);
+    QQuickItem* field = test::findItem(pane, QStringLiteral("cityField"));
+    ASSERT_TRUE(field);
+    field->forceActiveFocus();
+    QQuickWindow* window = field->window();
+    for (char key : {'h', 'u', 'e'})
+        QTest::keyClick(window, key);
+    EXPECT_EQ(settings->weatherCity(), QStringLiteral("hue"));
+
+    // The service waits for a pause in the typing, then asks the geocoding service once for
+    // the whole name.
+    auto geocoded = [this] {
+        QStringList names;
+        for (const test::HttpFixtureRequest& request : server.requests())
+            if (request.path() == "/v1/search")
+                names << request.queryValue(QStringLiteral("name")).value_or(QString());
+        return names;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !geocoded().isEmpty(); }, 8000));
+    EXPECT_EQ(geocoded(), QStringList{QStringLiteral("hue")});
     delegate.applicationWillTerminate();
 }
 

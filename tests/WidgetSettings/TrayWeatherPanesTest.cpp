@@ -119,9 +119,9 @@ TEST_F(TrayWeatherPanes, EveryPaneLoadsWithoutWarningsInEachOfItsStates) {
         Settings& own = *others.emplace_back(live());
         own.setLanguage(AppLang::en);
         row.state(own);
-        QObject* view = qml.create(
-            row.url, {{QStringLiteral("settings"), QVariant::fromValue<QObject*>(&own)},
-                      {QStringLiteral("kind"), 0}});
+        QObject* view =
+            qml.create(row.url, {{QStringLiteral("settings"), QVariant::fromValue<QObject*>(&own)},
+                                 {QStringLiteral("kind"), 0}});
         EXPECT_TRUE(view) << qml.warnings().join('\n').toStdString();
         EXPECT_TRUE(qml.noWarnings());
     }
@@ -201,6 +201,20 @@ TEST_F(TrayWeatherPanes, TheTrayPaneShowsItsZonesFolderAndStepperAsTheSettingsSa
     EXPECT_EQ(child(root, "folderPath")->property("text").toString(), QStringLiteral("~/Shots"));
     click(autoButton);
     EXPECT_TRUE(settings->screenshotFolder().isEmpty());
+
+    // "Choose…" starts in the folder in use; what the chooser accepts is stored in full.
+    ASSERT_TRUE(QDir().mkpath(settings->environment().paths.screenshotsDir()));
+    auto* dialog = root->findChild<QObject*>(QStringLiteral("folderDialog"));
+    ASSERT_TRUE(dialog);
+    // The pane was made outside a window here (the page makes it inside one).
+    dialog->setProperty("parentWindow", QVariant::fromValue<QWindow*>(&window));
+    click(child(root, "chooseFolderButton"));
+    EXPECT_TRUE(dialog->property("visible").toBool());
+    EXPECT_EQ(dialog->property("currentFolder").toUrl(),
+              QUrl::fromLocalFile(settings->environment().paths.screenshotsDir()));
+    dialog->setProperty("selectedFolder", QUrl::fromLocalFile(shots));
+    QMetaObject::invokeMethod(dialog, "accept");
+    EXPECT_EQ(settings->screenshotFolder(), shots);
 
     settings->setScreenshotShowSeconds(1);
     QQuickItem* stepper = child(root, "expandStepper");

@@ -81,6 +81,9 @@ WidgetSettingsScaffold {
                     }
                     Text {
                         objectName: "previewLocation"
+                        width: Math.min(implicitWidth, 200)
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
                         text: weatherPane.location
                         color: Qt.rgba(1, 1, 1, 0.6)
                         font.pixelSize: 10
