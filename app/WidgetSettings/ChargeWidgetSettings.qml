@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Fusion
 import QtQuick.Dialogs
-import Nimbrel.Island.Placeholders
+import Nimbrel.SystemControls
 import Nimbrel.Localization
 import Nimbrel.Platform
 import Nimbrel.SettingsWindow.Controls
