@@ -24,6 +24,7 @@ Item {
     property var powerSource: null
     property var equalizer: null // EqualizerController
     property var weather: null // WeatherController
+    property var scenes: null // IslandSceneStore
 
     readonly property bool ready: view !== null && settings !== null
     // The outline's radii move with the island's size.
@@ -76,6 +77,7 @@ Item {
             musicTitle: root.music ? root.music.title : ""
             artworkColor: root.music ? root.music.artworkColor : "black"
             weather: root.weather
+            scenes: root.scenes
         }
 
         CompactIsland {

@@ -34,6 +34,10 @@ class IslandSceneStore final : public QObject {
     Q_PROPERTY(QString selected READ selected WRITE setSelected NOTIFY selectedChanged)
     Q_PROPERTY(QUrl selectedUrl READ selectedUrl NOTIFY selectionStateChanged)
     Q_PROPERTY(qreal selectedAnchorY READ selectedAnchorY NOTIFY selectedChanged)
+    // What the video background shows: the selected scene's file when it is on disk, else
+    // its poster.
+    Q_PROPERTY(bool showsVideo READ showsVideo NOTIFY selectionStateChanged)
+    Q_PROPERTY(bool showsPoster READ showsPoster NOTIFY selectionStateChanged)
 
 public:
     static constexpr const char* kSelectionKey = "islandSceneSlug";
@@ -78,6 +82,8 @@ public:
     QUrl readyUrl(const QString& slug) const;
     QUrl selectedUrl() const;
     qreal selectedAnchorY() const;
+    bool showsVideo() const { return !selectedUrl().isEmpty(); }
+    bool showsPoster() const { return !showsVideo() && !m_selected.isEmpty(); }
     QUrl addressOf(const QString& slug) const;
     QString fileOf(const QString& slug) const;
     // Rebuilds the set of downloaded scenes from the folder.

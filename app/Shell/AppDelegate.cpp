@@ -12,6 +12,7 @@
 #include "app/FileTray/ImageUploader.h"
 #include "app/Island/Welcome/WelcomeCenter.h"
 #include "app/Music/MusicController.h"
+#include "app/Scenes/IslandSceneStore.h"
 #include "app/Settings/Observe.h"
 #include "app/Settings/Settings.h"
 #include "app/SettingsWindow/SettingsWindowController.h"
@@ -22,9 +23,9 @@
 #include "app/Shell/ShellLog.h"
 #include "app/Shell/SoundFile.h"
 #include "app/SystemControls/BatteryCenter.h"
-#include "app/WidgetSettings/WidgetPaneRegistry.h"
 #include "app/Weather/WeatherController.h"
 #include "app/Weather/WeatherServices.h"
+#include "app/WidgetSettings/WidgetPaneRegistry.h"
 #include "platform/FolderWatcher/InotifyFolderWatcher.h"
 #include "platform/Http/HttpClient.h"
 #include "platform/Icons/QmlModules.h"
@@ -64,6 +65,7 @@ AppDelegate::~AppDelegate() {
     m_preview.reset();
     m_agents.reset();
     m_weather.reset();
+    m_scenes.reset();
     m_music.reset();
     m_equalizer.reset();
     m_eqApps.reset();
@@ -108,6 +110,9 @@ void AppDelegate::startApp() {
         std::make_unique<WeatherServices>(*m_http, WeatherEndpoints::fromEnvironment(),
                                           Clock::system()));
     m_weather->start();
+    // The video scenes of the island's background, downloaded when chosen.
+    m_scenes = std::make_unique<IslandSceneStore>(
+        *m_http, m_defaults, IslandSceneStore::defaultOptions(Paths::current().appSupportDir()));
     // The ticker, system monitor and system controls follow here as their subsystems
     // arrive. The battery centre reads the low-power state from now on.
     BatteryCenter::shared();
@@ -231,6 +236,7 @@ void AppDelegate::startApp() {
                 {QStringLiteral("powerSource"), QVariant::fromValue<QObject*>(m_power.get())},
                 {QStringLiteral("equalizer"), QVariant::fromValue<QObject*>(m_equalizer.get())},
                 {QStringLiteral("weather"), QVariant::fromValue<QObject*>(m_weather.get())},
+                {QStringLiteral("scenes"), QVariant::fromValue<QObject*>(m_scenes.get())},
             };
             return std::make_unique<NotchWindow>(notch, *m_engine, m_screens->space(), kIslandView,
                                                  extra);

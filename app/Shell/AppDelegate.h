@@ -24,6 +24,7 @@ class FolderWatcher;
 class ImageUploader;
 class WelcomeCenter;
 class HttpClient;
+class IslandSceneStore;
 class MusicController;
 class NotchController;
 class PeekSounds;
@@ -64,6 +65,7 @@ public:
     // Where features register their panes of the settings window's Widgets page.
     WidgetPaneRegistry* widgetPanes() const { return m_widgetPanes.get(); }
     WeatherController* weather() const { return m_weather.get(); }
+    IslandSceneStore* scenes() const { return m_scenes.get(); }
 
 private:
     void startApp();
@@ -81,6 +83,7 @@ private:
     std::unique_ptr<ImageUploader> m_uploader;
     std::unique_ptr<MusicController> m_music;
     std::unique_ptr<WeatherController> m_weather;
+    std::unique_ptr<IslandSceneStore> m_scenes;
     std::unique_ptr<PipeWireTap> m_eqTap;
     std::unique_ptr<PipeWireAppAudio> m_eqApps;
     std::unique_ptr<EqualizerController> m_equalizer;
