@@ -177,6 +177,7 @@ void AppDelegate::startApp() {
             return screen ? std::optional<QRect>(screen->availableGeometry()) : std::nullopt;
         },
         [] { QCoreApplication::quit(); },
+        m_scenes.get(),
     });
     m_services.openSettings = [this] {
         m_settingsWindow->show();
