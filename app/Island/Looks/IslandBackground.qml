@@ -143,6 +143,9 @@ Item {
 
                     anchors.fill: parent
                     visible: false
+                    // Handed to the mask as a layer: a painted item gives its texture only
+                    // once its window is exposed.
+                    layer.enabled: true
                     topRadius: root.topRadius
                     bottomRadius: root.bottomRadius
                     ringInset: root.ringInset
