@@ -1,4 +1,5 @@
 import QtQuick
+import Nimbrel.Grid
 import Nimbrel.Island.Pager
 import Nimbrel.Island.Placeholders
 
@@ -23,6 +24,8 @@ Item {
         sourceComponent: IslandGridView {
             settings: nook.settings
             music: nook.music
+            weather: nook.weather
+            agents: nook.agents
             onOpenPokemon: (journey) => nook.view.openPokemon(journey)
         }
     }

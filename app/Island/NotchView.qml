@@ -29,6 +29,7 @@ Item {
     property string displayID: "" // the island's screen
     property var systemMonitor: null // SystemMonitorController
     property var bluetooth: null // BluetoothController
+    property var scenes: null // IslandSceneStore
 
     readonly property bool ready: view !== null && settings !== null
     // The outline's radii move with the island's size.
@@ -81,6 +82,7 @@ Item {
             musicTitle: root.music ? root.music.title : ""
             artworkColor: root.music ? root.music.artworkColor : "black"
             weather: root.weather
+            scenes: root.scenes
         }
 
         CompactIsland {

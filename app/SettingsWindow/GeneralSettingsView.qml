@@ -1,4 +1,5 @@
 import QtQuick
+import Nimbrel.Scenes
 import QtQuick.Controls.Fusion
 import Nimbrel.Island.Looks
 import Nimbrel.Localization
@@ -14,6 +15,8 @@ Item {
 
     property var settings: null
     property var controller: null
+    // The video scenes of the background chooser (IslandSceneStore).
+    property var scenes: null
     readonly property alias model: general
 
     GeneralPaneModel {
@@ -201,7 +204,7 @@ Item {
                 enabled: pane.islandOn
                 opacity: enabled ? 1 : 0.55
 
-                // The current background; its picker comes with the island backgrounds.
+                // The current background and its chooser.
                 Item {
                     width: parent.width
                     height: 32
@@ -213,6 +216,7 @@ Item {
                         width: 60
                         height: 28
                         settings: pane.settings
+                        scenes: pane.scenes
                         topRadius: 6
                         bottomRadius: 12
                         ringInset: 10
@@ -236,6 +240,13 @@ Item {
                             color: SettingsTheme.secondary
                         }
                     }
+                }
+
+                IslandBackgroundChooser {
+                    objectName: "backgroundChooser"
+                    width: parent.width
+                    settings: pane.settings
+                    scenes: pane.scenes
                 }
             }
 

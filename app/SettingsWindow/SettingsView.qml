@@ -12,6 +12,8 @@ Rectangle {
     property var settings: null
     property var controller: null
     property var registry: null
+    // The video scenes of the background chooser (IslandSceneStore).
+    property var scenes: null
     // 0 General, 1 Widgets, 2 Layout.
     property int tab: 0
 
@@ -75,6 +77,7 @@ Rectangle {
                 anchors.fill: parent
                 settings: root.settings
                 controller: root.controller
+                scenes: root.scenes
             }
         }
 

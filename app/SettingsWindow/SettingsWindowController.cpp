@@ -69,6 +69,7 @@ void SettingsWindowController::create() {
         {QStringLiteral("settings"), QVariant::fromValue<QObject*>(&m_deps.settings)},
         {QStringLiteral("controller"), QVariant::fromValue<QObject*>(this)},
         {QStringLiteral("registry"), QVariant::fromValue<QObject*>(&m_deps.panes)},
+        {QStringLiteral("scenes"), QVariant::fromValue<QObject*>(m_deps.scenes)},
     });
     window->setResizeMode(QQuickView::SizeRootObjectToView);
     window->setSource(kRootView);

@@ -34,6 +34,8 @@ public:
         std::function<std::optional<QRect>()> visibleFrame;
         // Ends the program through its normal termination (the settings are saved there).
         std::function<void()> quit;
+        // The video scenes the General pane's background chooser offers (IslandSceneStore).
+        QObject* scenes = nullptr;
     };
 
     explicit SettingsWindowController(Deps deps, QObject* parent = nullptr);

@@ -14,6 +14,7 @@
 #include "app/FileTray/ImageUploader.h"
 #include "app/Island/Welcome/WelcomeCenter.h"
 #include "app/Music/MusicController.h"
+#include "app/Scenes/IslandSceneStore.h"
 #include "app/Settings/Observe.h"
 #include "app/Settings/Settings.h"
 #include "app/SettingsWindow/SettingsWindowController.h"
@@ -84,6 +85,7 @@ AppDelegate::~AppDelegate() {
     m_weather.reset();
     m_bluetooth.reset();
     m_bluetoothSource.reset();
+    m_scenes.reset();
     m_music.reset();
     m_equalizer.reset();
     m_eqApps.reset();
@@ -131,6 +133,9 @@ void AppDelegate::startApp() {
         std::make_unique<WeatherServices>(*m_http, WeatherEndpoints::fromEnvironment(),
                                           Clock::system()));
     m_weather->start();
+    // The video scenes of the island's background, downloaded when chosen.
+    m_scenes = std::make_unique<IslandSceneStore>(
+        *m_http, m_defaults, IslandSceneStore::defaultOptions(Paths::current().appSupportDir()));
     // The ticker follows here when it arrives. The system monitor samples while one of its
     // views is on screen and it is switched on. The quick controls follow the output volume
     // and the monitors from now on; the battery centre reads the low-power state.
@@ -228,6 +233,7 @@ void AppDelegate::startApp() {
             return screen ? std::optional<QRect>(screen->availableGeometry()) : std::nullopt;
         },
         [] { QCoreApplication::quit(); },
+        m_scenes.get(),
     });
     m_services.openSettings = [this] {
         m_settingsWindow->show();
@@ -304,6 +310,7 @@ void AppDelegate::startApp() {
                 {QStringLiteral("bluetooth"), QVariant::fromValue<QObject*>(m_bluetooth.get())},
                 {QStringLiteral("systemMonitor"),
                  QVariant::fromValue<QObject*>(&SystemMonitorController::shared())},
+                {QStringLiteral("scenes"), QVariant::fromValue<QObject*>(m_scenes.get())},
             };
             return std::make_unique<NotchWindow>(notch, *m_engine, m_screens->space(), kIslandView,
                                                  extra);

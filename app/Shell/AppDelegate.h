@@ -30,6 +30,7 @@ class WelcomeCenter;
 class HotkeyBackend;
 class HotkeyManager;
 class HttpClient;
+class IslandSceneStore;
 class MusicController;
 class NotchController;
 class PeekSounds;
@@ -78,6 +79,7 @@ public:
     // What the selection hot key takes; a feature that acts on the text connects to it.
     SelectionAction* selectionAction() const { return m_selection.get(); }
     BluetoothController* bluetooth() const { return m_bluetooth.get(); }
+    IslandSceneStore* scenes() const { return m_scenes.get(); }
 
 private:
     void startApp();
@@ -101,6 +103,7 @@ private:
     std::unique_ptr<BluetoothSource> m_bluetoothSource;
     std::unique_ptr<BluetoothController> m_bluetooth;
     std::unique_ptr<WeatherController> m_weather;
+    std::unique_ptr<IslandSceneStore> m_scenes;
     std::unique_ptr<PipeWireTap> m_eqTap;
     std::unique_ptr<PipeWireAppAudio> m_eqApps;
     std::unique_ptr<EqualizerController> m_equalizer;

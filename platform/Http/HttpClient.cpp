@@ -13,9 +13,14 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QTemporaryFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <limits>
+#include <unistd.h>
 
 namespace nimbrel {
 
@@ -118,6 +123,10 @@ QString toString(HttpError error) {
         return QStringLiteral("Cancelled");
     case HttpError::LocalFile:
         return QStringLiteral("LocalFile");
+    case HttpError::FileWrite:
+        return QStringLiteral("FileWrite");
+    case HttpError::Rejected:
+        return QStringLiteral("Rejected");
     case HttpError::Decoding:
         return QStringLiteral("Decoding");
     }
@@ -176,6 +185,12 @@ struct HttpClient::Pending {
     qint64 wireBytes = 0;
     bool codingKnown = false;
     std::unique_ptr<BodyDecoder> decoder;
+    // Download mode: the temporary file the body streams to (removed unless committed),
+    // where it goes, and its content check.
+    std::unique_ptr<QTemporaryFile> sink;
+    QString destination;
+    std::function<bool(QIODevice&)> accept;
+    qint64 sinkBytes = 0;
 };
 
 HttpClient::HttpClient(QObject* parent) : HttpClient(Scheduler::main(), parent) {}
@@ -297,6 +312,43 @@ HttpRequestId HttpClient::postMultipart(const HttpRequest& request,
             return reply;
         },
         std::move(callback), std::move(progress));
+}
+
+HttpRequestId HttpClient::download(const HttpRequest& request, const HttpDownload& target,
+                                   ProgressCallback progress, Callback callback) {
+    auto sink =
+        std::make_unique<QTemporaryFile>(target.destination + QStringLiteral(".nbtmp-XXXXXX"));
+    if (!isSupportedUrl(request.url))
+        return failEarly("GET", request.url, HttpError::InvalidUrl,
+                         QStringLiteral("not an absolute http(s) address"), std::move(callback));
+    if (target.destination.isEmpty() || !sink->open())
+        return failEarly("GET", request.url, HttpError::FileWrite,
+                         QStringLiteral("cannot create the temporary file"), std::move(callback));
+    const HttpRequestId id =
+        start("GET", request, [this](const QNetworkRequest& r) { return m_manager->get(r); },
+              std::move(callback), {});
+    auto it = m_pending.find(id);
+    if (it == m_pending.end())
+        return id;
+    Pending& p = *it->second;
+    p.sink = std::move(sink);
+    p.destination = target.destination;
+    p.accept = target.accept;
+    if (progress) {
+        p.progress = std::make_shared<ProgressCallback>(std::move(progress));
+        std::weak_ptr<ProgressCallback> weak = p.progress;
+        connect(p.reply, &QNetworkReply::downloadProgress, this,
+                [this, weak](qint64 received, qint64 total) {
+                    QMetaObject::invokeMethod(
+                        this,
+                        [weak, received, total] {
+                            if (auto progress = weak.lock())
+                                (*progress)(received, total);
+                        },
+                        Qt::QueuedConnection);
+                });
+    }
+    return id;
 }
 
 HttpRequestId HttpClient::start(const char* method, const HttpRequest& request,
@@ -438,6 +490,63 @@ HttpError HttpClient::drain(Pending& p, QString& why) {
             return HttpError::Decoding;
         }
     }
+    return spill(p, why);
+}
+
+HttpError HttpClient::spill(Pending& p, QString& why) {
+    if (!p.sink || p.body.isEmpty())
+        return HttpError::None;
+    // Only a successful answer's body is worth keeping; an error page is dropped as it comes.
+    const int status = p.reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status < 200 || status >= 300) {
+        p.body.clear();
+        return HttpError::None;
+    }
+    p.sinkBytes += p.body.size();
+    if (p.sinkBytes > p.cap) {
+        why = QStringLiteral("more than %1 bytes").arg(p.cap);
+        return HttpError::TooLarge;
+    }
+    if (p.sink->write(p.body) != p.body.size()) {
+        why = QStringLiteral("write: ") + p.sink->errorString();
+        return HttpError::FileWrite;
+    }
+    p.body.clear();
+    return HttpError::None;
+}
+
+HttpError HttpClient::commitDownload(Pending& p, QString& why) {
+    QTemporaryFile& file = *p.sink;
+    bool known = false;
+    const qint64 declared =
+        p.reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+    // A body cut short on a connection that closed reads as complete to Qt; the length the
+    // server announced tells. It counts the bytes on the wire, so only for a plain body.
+    if (known && !p.decoder && p.wireBytes != declared) {
+        why = QStringLiteral("%1 of the %2 announced bytes arrived").arg(p.wireBytes).arg(declared);
+        return HttpError::Network;
+    }
+    if (!file.flush() || ::fsync(file.handle()) != 0) {
+        why = QStringLiteral("flush: ") + file.errorString();
+        return HttpError::FileWrite;
+    }
+    if (p.accept) {
+        if (!file.seek(0)) {
+            why = QStringLiteral("seek: ") + file.errorString();
+            return HttpError::FileWrite;
+        }
+        if (!p.accept(file)) {
+            why = QStringLiteral("the content check refused the body");
+            return HttpError::Rejected;
+        }
+    }
+    file.close();
+    if (::rename(QFile::encodeName(file.fileName()).constData(),
+                 QFile::encodeName(p.destination).constData()) != 0) {
+        why = QStringLiteral("rename: ") + QString::fromLocal8Bit(std::strerror(errno));
+        return HttpError::FileWrite;
+    }
+    file.setAutoRemove(false);
     return HttpError::None;
 }
 
@@ -462,6 +571,16 @@ void HttpClient::onFinished(HttpRequestId id) {
     if (p.decoder && p.decoder->finish() != BodyDecoder::Status::Ok) {
         abortWith(id, HttpError::Decoding, p.decoder->errorText());
         return;
+    }
+    if (p.sink && status >= 200 && status < 300) {
+        if (const HttpError failed = spill(p, why); failed != HttpError::None) {
+            abortWith(id, failed, why);
+            return;
+        }
+        if (const HttpError failed = commitDownload(p, why); failed != HttpError::None) {
+            abortWith(id, failed, why);
+            return;
+        }
     }
     HttpResponse response;
     response.status = status;

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QIODevice>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -36,6 +37,8 @@ enum class HttpError {
     Cancelled,  // HttpClient::cancel()
     LocalFile,  // a file to upload could not be opened as a regular file
     Decoding,   // the body's content coding (gzip, deflate) is damaged, cut short or unknown
+    FileWrite,  // a download could not be written to its temporary file or moved into place
+    Rejected,   // a download arrived whole but its content check refused it
 };
 
 QString toString(HttpError error);
@@ -82,6 +85,17 @@ struct HttpFormEntry {
 
 using HttpRequestId = quint64;
 
+// A download streamed to a file. The body goes to a temporary file beside `destination`;
+// only a 2xx answer that arrived whole (as long as its Content-Length said) and passes
+// `accept` replaces the destination, by rename. Anything else removes the temporary and
+// leaves the destination as it was. The request's maxResponseBytes caps the file.
+struct HttpDownload {
+    QString destination;
+    // Looks at the finished temporary file (opened for reading at its start); false
+    // rejects it. None accepts every body.
+    std::function<bool(QIODevice& file)> accept;
+};
+
 // The one way the program talks to the web. Base addresses are settings the caller holds;
 // this class only sees full URLs.
 //
@@ -116,6 +130,12 @@ public:
 
     static bool isValidBoundary(const QByteArray& boundary);
 
+    // GET into a file (see HttpDownload). Progress reports (bytes received, total; the total
+    // is -1 when the server did not say) come before the callback. The callback's response
+    // has an empty body; ok() means the file is in place.
+    HttpRequestId download(const HttpRequest& request, const HttpDownload& target,
+                           ProgressCallback progress, Callback callback);
+
     // Aborts a pending request and runs its callback with Cancelled before returning.
     // Ids that are unknown or whose answer is already on its way are ignored, so the
     // callback still runs once.
@@ -146,6 +166,10 @@ private:
     // Reads what arrived into the body, decoded; None, or TooLarge or Decoding with the
     // reason in `why`.
     HttpError drain(Pending& pending, QString& why);
+    // A finished 2xx download: the temporary checked and moved into place.
+    HttpError commitDownload(Pending& pending, QString& why);
+    // Download mode: moves what drain() decoded from the body to the temporary file.
+    HttpError spill(Pending& pending, QString& why);
     std::unique_ptr<Pending> take(HttpRequestId id);
     void deliverLater(std::unique_ptr<Pending> pending, HttpResponse response);
     static void logOutcome(const Pending& pending, const HttpResponse& response);

@@ -39,6 +39,13 @@ struct Config {
     static constexpr const char* kFileHostBase = "https://catbox.moe";
     static constexpr const char* kFileHostUploadPath = "/user/api.php";
     static constexpr qint64 kFileHostMaxUploadBytes = 200LL * 1024 * 1024;
+    // The island's video scenes: the release-download folder that serves
+    // "island-v1/vid-<slug>.mov", the largest scene file taken and the deadline of one
+    // download. Whoever ships a build puts the scene host here.
+    static constexpr const char* kIslandSceneBase =
+        "https://github.com/nimbrel/island-scenes/releases/download/";
+    static constexpr qint64 kIslandSceneMaxBytes = 300LL * 1024 * 1024;
+    static constexpr std::chrono::milliseconds kIslandSceneTimeout{10 * 60 * 1000};
 };
 
 } // namespace nimbrel

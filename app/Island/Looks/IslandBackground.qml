@@ -1,6 +1,8 @@
 import QtQuick
+import Qt5Compat.GraphicalEffects
 import Nimbrel.Island.Looks
 import Nimbrel.Island.Placeholders
+import Nimbrel.Scenes
 import Nimbrel.Weather
 
 // The island's background, framed to this item (the island's size): its two shadows, the
@@ -27,6 +29,8 @@ Item {
     property bool fx: false
     // The weather controller the weather background paints.
     property var weather: null
+    // The scene store the video background plays from (IslandSceneStore).
+    property var scenes: null
     property bool playing: false
     property color artworkColor: "black"
     property string musicTitle
@@ -114,6 +118,52 @@ Item {
             anchors.fill: parent
             active: look.scene !== 0
             sourceComponent: look.scene === 1 ? weatherScene : seasonScene
+        }
+
+        // The video scene, clipped to the outline.
+        Loader {
+            objectName: "videoScene"
+            anchors.fill: parent
+            active: look.video && root.scenes !== null && !root.plainlyClosed
+            sourceComponent: Item {
+                id: clipped
+
+                readonly property real pad: mask.bleed
+
+                x: -pad
+                y: -pad
+                width: frame.width + 2 * pad
+                height: frame.height + 2 * pad
+                opacity: root.settings ? root.settings.opacity : 1
+                layer.enabled: true
+                layer.effect: OpacityMask { maskSource: mask }
+
+                IslandSurface {
+                    id: mask
+
+                    anchors.fill: parent
+                    visible: false
+                    // Handed to the mask as a layer: a painted item gives its texture only
+                    // once its window is exposed.
+                    layer.enabled: true
+                    topRadius: root.topRadius
+                    bottomRadius: root.bottomRadius
+                    ringInset: root.ringInset
+                    leftRing: root.leftRing
+                    rightRing: root.rightRing
+                    fillColors: ["white"]
+                    rim: IslandSurface.NoRim
+                }
+
+                IslandSceneBG {
+                    x: clipped.pad
+                    y: clipped.pad
+                    width: frame.width
+                    height: frame.height
+                    store: root.scenes
+                    playing: root.playing
+                }
+            }
         }
 
         GlowRim {

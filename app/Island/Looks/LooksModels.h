@@ -54,6 +54,8 @@ class BackgroundLookModel : public SettingsFollower {
 
     // The scene: SceneKind (0 none, 1 weather, 2 season) and what it shows.
     Q_PROPERTY(int scene READ scene NOTIFY lookChanged)
+    // The video scene plays over the body.
+    Q_PROPERTY(bool video READ video NOTIFY inputsChanged)
     Q_PROPERTY(int wxCode READ wxCode NOTIFY lookChanged)
     Q_PROPERTY(bool wxDay READ wxDay NOTIFY lookChanged)
     Q_PROPERTY(int season READ season NOTIFY lookChanged)
@@ -89,6 +91,7 @@ public:
     const IslandLooks::BackgroundLook& look() const { return m_look; }
     const IslandLooks::SceneLook& sceneLook() const { return m_scene; }
     int scene() const { return int(m_scene.kind); }
+    bool video() const { return m_kind == int(IslandBackground::video); }
     int wxCode() const { return m_scene.code; }
     bool wxDay() const { return m_scene.isDay; }
     int season() const { return int(m_scene.season); }

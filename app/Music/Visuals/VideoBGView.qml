@@ -15,6 +15,9 @@ Item {
     property bool playing: true
     property bool fill: true
 
+    // The file could not be played.
+    signal failed()
+
     clip: true
 
     VideoBackground {
@@ -36,6 +39,7 @@ Item {
         videoOutput: output
         // No audio output: the scene is silent, and no sound server is asked for.
         onSourceChanged: root.applyPlaying()
+        onErrorOccurred: root.failed()
         // Loaded means prerolled: the first frame has reached the output, playing or not.
         onMediaStatusChanged: {
             if (mediaStatus === MediaPlayer.LoadedMedia || mediaStatus === MediaPlayer.BufferedMedia

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "app/Settings/SettingsValues.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+
+namespace nimbrel {
+
+// The arithmetic of the quick-links tile: how many buttons fit in a row and how many rows
+// fit, and how the links are cut into pages when they do not all fit. The sizes match the
+// quick-links view's buttons.
+namespace GridQuickLinks {
+
+struct Metrics {
+    QuickLinksTheme theme = QuickLinksTheme::circle;
+    bool compact = false;
+    bool showName = false;
+};
+
+inline constexpr double kDotsStrip = 16;
+// A horizontal drag must go further than this to turn the page.
+inline constexpr double kDragThreshold = 24;
+
+double buttonWidth(const Metrics& m);
+int perRow(double w, const Metrics& m);
+int rowsFit(double h, const Metrics& m);
+
+struct Paging {
+    bool paged = false;
+    int perRow = 1;
+    int perPage = 0; // links per page; all of them when not paged
+    int pages = 1;
+};
+Paging paging(int linkCount, double w, double h, const Metrics& m);
+// The page shown for a stored page index.
+int shownPage(int page, int pages);
+// Where a paging action lands: limited to the last page, then to at least 0.
+int goPage(int target, int pages);
+// -1, 0 or +1: the page step a finished drag asks for.
+int dragStep(double dx, double dy);
+
+} // namespace GridQuickLinks
+
+// The water tile: today's share of the goal and the sizes of its two layouts.
+namespace GridWater {
+
+struct Progress {
+    qint64 consumed = 0; // today's millilitres; an earlier day's count shows as 0
+    qint64 goal = 1;     // at least 1
+    double fraction = 0; // consumed / goal, at most 1
+    int percent = 0;     // fraction × 100, truncated
+};
+Progress progress(qint64 consumedML, const QDateTime& consumedDate, qint64 goalML,
+                  const QDateTime& now, const QTimeZone& zone);
+
+struct Layout {
+    double vesselW = 0;
+    double vesselH = 0;
+    double buttonSide = 0;
+};
+// A wide tile: vessel beside the numbers, buttons side by side.
+Layout wideLayout(double h);
+// Square and larger: vessel with the percent on it, buttons stacked.
+Layout tallLayout(double w, double h);
+
+} // namespace GridWater
+
+} // namespace nimbrel

@@ -1,0 +1,94 @@
+import QtQuick
+import Nimbrel.Grid
+import Nimbrel.Island.Pager
+import Nimbrel.Island.Placeholders
+
+// The quick links inside a grid tile: all of them when they fit, else in pages with dots,
+// turned by a horizontal drag, a dot click or (when interactive) a two-finger swipe.
+Item {
+    id: root
+
+    property var links: []
+    property int theme: 0
+    property bool compact: false
+    property bool showName: false
+    property bool interactive: false
+    // The page asked for; the page shown is limited to the pages there are.
+    property int page: 0
+
+    readonly property var paging: GridRules.linksPaging(links.length, width, height, theme,
+                                                         compact, showName)
+    readonly property int shownPage: GridRules.linksShownPage(page, paging.pages)
+
+    function goPage(target) {
+        page = GridRules.linksGoPage(target, paging.pages)
+    }
+
+    QuickLinksView {
+        objectName: "links"
+        anchors.top: parent.top
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: parent.width
+        height: root.paging.paged ? parent.height - 16 : parent.height
+        links: root.paging.paged ? Array.prototype.slice.call(root.links, root.shownPage * root.paging.perPage,
+                                                              (root.shownPage + 1) * root.paging.perPage)
+                                 : root.links
+        compact: root.compact
+        theme: String(root.theme)
+        perRow: root.paging.perRow
+        showName: root.showName
+    }
+
+    DragHandler {
+        target: null
+        enabled: root.paging.paged
+        dragThreshold: 20
+        onActiveChanged: {
+            if (!active) {
+                const step = GridRules.linksDragStep(translation.x, translation.y)
+                if (step !== 0)
+                    root.goPage(root.shownPage + step)
+            }
+        }
+    }
+
+    Row {
+        objectName: "dots"
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        visible: root.paging.paged
+        height: 14
+        spacing: 3
+
+        Repeater {
+            model: root.paging.paged ? root.paging.pages : 0
+
+            delegate: Item {
+                required property int index
+
+                width: 16
+                height: 14
+
+                Rectangle {
+                    anchors.centerIn: parent
+                    width: 5
+                    height: 5
+                    radius: 2.5
+                    color: "white"
+                    opacity: parent.index === root.shownPage ? 0.9 : 0.3
+                }
+                TapHandler {
+                    onTapped: root.goPage(parent.index)
+                }
+            }
+        }
+    }
+
+    Loader {
+        anchors.fill: parent
+        active: root.interactive && root.paging.paged
+        sourceComponent: TrackpadSwipe {
+            onSwipe: step => root.goPage(root.shownPage + step)
+        }
+    }
+}

@@ -1,0 +1,116 @@
+#include "app/Scenes/BackgroundChooser.h"
+
+#include "app/Scenes/IslandSceneStore.h"
+#include "app/Settings/Settings.h"
+
+#include <cmath>
+
+namespace nimbrel {
+
+BackgroundChooser::BackgroundChooser(QObject* parent) : QObject(parent) {}
+
+QObject* BackgroundChooser::settingsObject() const {
+    return m_settings.data();
+}
+
+QObject* BackgroundChooser::storeObject() const {
+    return m_store.data();
+}
+
+void BackgroundChooser::setSettings(QObject* settings) {
+    m_settings = qobject_cast<Settings*>(settings);
+    setStore(m_store.data());
+}
+
+void BackgroundChooser::setStore(QObject* store) {
+    for (const auto& c : std::as_const(m_connections))
+        disconnect(c);
+    m_connections.clear();
+    m_store = qobject_cast<IslandSceneStore*>(store);
+    if (m_settings)
+        m_connections << connect(m_settings, &Settings::changed, this, &BackgroundChooser::changed);
+    if (m_store) {
+        for (auto signal :
+             {&IslandSceneStore::downloadedChanged, &IslandSceneStore::progressChanged,
+              &IslandSceneStore::failedChanged, &IslandSceneStore::selectedChanged})
+            m_connections << connect(m_store, signal, this, &BackgroundChooser::scenesChanged);
+    }
+    emit inputsChanged();
+    emit changed();
+    emit scenesChanged();
+}
+
+QVariantList BackgroundChooser::kinds() const {
+    QVariantList out;
+    for (int k = 0; k <= int(IslandBackground::video); ++k)
+        out.append(QVariantMap{{"tag", k}, {"titleKey", labelKey(IslandBackground(k))}});
+    return out;
+}
+
+int BackgroundChooser::kind() const {
+    return m_settings ? int(m_settings->islandBackground()) : 0;
+}
+
+QString BackgroundChooser::blurbKey() const {
+    static const char* const keys[] = {"solid",       "classic", "neon",   "led",
+                                       "liquidGlass", "weather", "season", "video"};
+    const int k = kind();
+    if (k < 0 || k > int(IslandBackground::video))
+        return {};
+    return QStringLiteral("bgpicker.blurb.") + QLatin1String(keys[k]);
+}
+
+bool BackgroundChooser::showsScenes() const {
+    return m_settings && m_settings->islandBackground() == IslandBackground::video;
+}
+
+bool BackgroundChooser::showsOpacity() const {
+    return m_settings && m_settings->islandBackground() != IslandBackground::liquidGlass;
+}
+
+QString BackgroundChooser::opacityText() const {
+    return m_settings ? percentText(m_settings->opacity()) : QString();
+}
+
+QString BackgroundChooser::percentText(double fraction) {
+    return QString::number(qint64(std::trunc(fraction * 100))) + QLatin1Char('%');
+}
+
+QVariantList BackgroundChooser::scenes() const {
+    QVariantList out;
+    if (!m_store)
+        return out;
+    const QVariantMap progress = m_store->progress();
+    for (const IslandScene& scene : IslandScenes::catalog()) {
+        const auto running = progress.find(scene.slug);
+        const bool downloading = running != progress.end();
+        out.append(QVariantMap{
+            {"slug", scene.slug},
+            {"name", scene.name},
+            {"selected", m_store->selected() == scene.slug},
+            {"ready", m_store->isDownloaded(scene.slug)},
+            {"downloading", downloading},
+            {"failed", !downloading && m_store->isFailed(scene.slug)},
+            {"percent", downloading ? percentText(running->toDouble()) : QString()},
+        });
+    }
+    return out;
+}
+
+void BackgroundChooser::choose(int kind) {
+    if (!m_settings || kind < 0 || kind > int(IslandBackground::video))
+        return;
+    m_settings->setIslandBackground(IslandBackground(kind));
+}
+
+void BackgroundChooser::setOpacity(double opacity) {
+    if (m_settings)
+        m_settings->setOpacity(std::clamp(opacity, kMinOpacity, kMaxOpacity));
+}
+
+void BackgroundChooser::selectScene(const QString& slug) {
+    if (m_store)
+        m_store->select(slug);
+}
+
+} // namespace nimbrel

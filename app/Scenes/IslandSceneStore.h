@@ -1,0 +1,118 @@
+#pragma once
+
+#include "app/Scenes/IslandScene.h"
+#include "platform/Http/HttpClient.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+#include <QUrl>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+namespace nimbrel {
+
+class UserDefaults;
+
+// The download cache of the video scenes: which scenes are on disk, the progress of the
+// running downloads, which failed, and the island's selected scene (kept in the user
+// defaults under "islandSceneSlug"). A scene is downloaded on demand, at most once at a
+// time, streamed to a temporary file and moved into place only when it arrived whole and
+// looks like a video; files are never deleted, only replaced by a newer download.
+//
+// Only catalogue slugs are accepted: a slug is a file name and part of an address.
+// Main thread only.
+class IslandSceneStore final : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made at start-up")
+    Q_PROPERTY(QStringList downloaded READ downloaded NOTIFY downloadedChanged)
+    // slug → fraction done (0…1), only while its download runs.
+    Q_PROPERTY(QVariantMap progress READ progress NOTIFY progressChanged)
+    Q_PROPERTY(QStringList failed READ failed NOTIFY failedChanged)
+    Q_PROPERTY(QString selected READ selected WRITE setSelected NOTIFY selectedChanged)
+    Q_PROPERTY(QUrl selectedUrl READ selectedUrl NOTIFY selectionStateChanged)
+    Q_PROPERTY(qreal selectedAnchorY READ selectedAnchorY NOTIFY selectedChanged)
+    // What the video background shows: the selected scene's file when it is on disk, else
+    // its poster.
+    Q_PROPERTY(bool showsVideo READ showsVideo NOTIFY selectionStateChanged)
+    Q_PROPERTY(bool showsPoster READ showsPoster NOTIFY selectionStateChanged)
+
+public:
+    static constexpr const char* kSelectionKey = "islandSceneSlug";
+
+    struct Options {
+        // The folder of the scene files.
+        QString folder;
+        // Scene n is fetched from base + "island-v1/vid-" + n + ".mov".
+        QUrl base;
+        qint64 maxBytes = 0;
+        std::chrono::milliseconds timeout{0};
+    };
+    // The application's: <data>/Nimbrel/island-scenes, the configured host (or a loopback
+    // one named by NIMBREL_SCENE_HOST), the size cap and deadline of Config.
+    static Options defaultOptions(const QString& appSupportDir);
+
+    IslandSceneStore(HttpClient& http, UserDefaults& defaults, Options options,
+                     QObject* parent = nullptr);
+    ~IslandSceneStore() override;
+
+    QStringList downloaded() const;
+    QVariantMap progress() const;
+    QStringList failed() const;
+    QString selected() const { return m_selected; }
+    // Persists every assignment; a slug outside the catalogue is refused.
+    void setSelected(const QString& slug);
+
+    bool isDownloaded(const QString& slug) const { return m_downloaded.contains(slug); }
+    bool isDownloading(const QString& slug) const { return m_tasks.contains(slug); }
+    bool isFailed(const QString& slug) const { return m_failed.contains(slug); }
+
+    // The user chose a scene: selected at once when on disk, else downloaded and selected
+    // when the download lands.
+    Q_INVOKABLE void select(const QString& slug);
+    // Fetches a scene without selecting it (a prefetch).
+    Q_INVOKABLE void ensureReady(const QString& slug);
+    // The player could not play the file: it no longer counts as downloaded, and the
+    // selected scene is fetched again, once per run.
+    Q_INVOKABLE void playbackFailed(const QString& slug);
+
+    void download(const QString& slug);
+    QUrl readyUrl(const QString& slug) const;
+    QUrl selectedUrl() const;
+    qreal selectedAnchorY() const;
+    bool showsVideo() const { return !selectedUrl().isEmpty(); }
+    bool showsPoster() const { return !showsVideo() && !m_selected.isEmpty(); }
+    QUrl addressOf(const QString& slug) const;
+    QString fileOf(const QString& slug) const;
+    // Rebuilds the set of downloaded scenes from the folder.
+    void refresh();
+
+    // Whether a file's start is an ISO media container's (the "ftyp" box of .mov and .mp4).
+    static bool looksLikeVideo(QIODevice& file);
+
+signals:
+    void downloadedChanged();
+    void progressChanged();
+    void failedChanged();
+    void selectedChanged();
+    // The selection or whether it is on disk changed.
+    void selectionStateChanged();
+
+private:
+    void finishDownload(const QString& slug, bool ok);
+
+    HttpClient& m_http;
+    UserDefaults& m_defaults;
+    Options m_options;
+    QSet<QString> m_downloaded;
+    QHash<QString, double> m_progress;
+    QSet<QString> m_failed;
+    QString m_selected;
+    QHash<QString, HttpRequestId> m_tasks;
+    QSet<QString> m_noAutoSelect;
+    QSet<QString> m_refetched;
+};
+
+} // namespace nimbrel

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QImage>
+#include <QQuickPaintedItem>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class QPainter;
+
+namespace nimbrel {
+
+// The poster of a scene, drawn by us from its slug: a sky in the scene's mood (night, dusk,
+// day, green, water or snow, read from the slug's words, else chosen by the slug), a sun or
+// moon, stars at night and three rows of hills. The same slug always gives the same
+// picture. It stands in for the video until the video is on disk.
+namespace ScenePoster {
+
+enum class Mood { night, dusk, day, green, water, snow };
+Mood moodOf(const QString& slug);
+void paint(QPainter& painter, const QRectF& rect, const QString& slug);
+// A poster of `size` pixels (at most 1024 on a side).
+QImage render(const QString& slug, QSize size);
+
+} // namespace ScenePoster
+
+class ScenePosterItem : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(ScenePoster)
+    Q_PROPERTY(QString slug READ slug WRITE setSlug NOTIFY slugChanged)
+
+public:
+    explicit ScenePosterItem(QQuickItem* parent = nullptr);
+
+    QString slug() const { return m_slug; }
+    void setSlug(const QString& slug);
+    void paint(QPainter* painter) override;
+
+signals:
+    void slugChanged();
+
+private:
+    QString m_slug;
+};
+
+} // namespace nimbrel

@@ -1,0 +1,233 @@
+// The scene download cache against a loopback fixture: progress, selection and prefetch,
+// and every way a download can go wrong leaving nothing in place.
+#include "app/Scenes/IslandSceneStore.h"
+#include "platform/Storage/UserDefaults.h"
+#include "tests/support/HttpFixtureServer.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace nimbrel {
+namespace {
+
+using test::HttpFixtureRoute;
+
+// The start of an ISO media file: a 20-byte "ftyp" box, then filler.
+QByteArray videoBytes(int size = 4096) {
+    QByteArray bytes("\x00\x00\x00\x14"
+                     "ftypqt  \x00\x00\x02\x00qt  ",
+                     20);
+    bytes.append(QByteArray(size - bytes.size(), 'v'));
+    return bytes;
+}
+
+QByteArray path(const char* slug) {
+    return QByteArray("/scenes/island-v1/vid-") + slug + ".mov";
+}
+
+class SceneStore : public ::testing::Test {
+protected:
+    std::unique_ptr<IslandSceneStore> make() {
+        IslandSceneStore::Options options;
+        options.folder = dir.path() + QStringLiteral("/island-scenes");
+        options.base = server.url(QStringLiteral("/scenes/"));
+        options.maxBytes = 64 * 1024;
+        options.timeout = std::chrono::milliseconds(5000);
+        return std::make_unique<IslandSceneStore>(http, defaults, options);
+    }
+    QString file(const char* slug) const {
+        return dir.path() + QStringLiteral("/island-scenes/vid-%1.mov").arg(QLatin1String(slug));
+    }
+    bool settle(IslandSceneStore& store, const QString& slug) {
+        return QTest::qWaitFor([&] { return !store.isDownloading(slug); }, 5000);
+    }
+    QStringList folderEntries() const {
+        return QDir(dir.path() + QStringLiteral("/island-scenes"))
+            .entryList(QDir::Files | QDir::Hidden);
+    }
+
+    QTemporaryDir dir;
+    MemoryUserDefaults defaults;
+    test::HttpFixtureServer server;
+    HttpClient http;
+};
+
+TEST_F(SceneStore, StartsOnTheDefaultSceneWithoutWritingIt) {
+    auto store = make();
+    EXPECT_EQ(store->selected(), QStringLiteral("2b-midnight-bloom"));
+    EXPECT_FALSE(defaults.value(IslandSceneStore::kSelectionKey).isValid());
+    EXPECT_TRUE(store->downloaded().isEmpty());
+    EXPECT_TRUE(store->selectedUrl().isEmpty());
+}
+
+TEST_F(SceneStore, FindsScenesPlacedByHandAndIgnoresOtherFiles) {
+    QDir().mkpath(dir.path() + QStringLiteral("/island-scenes"));
+    for (const char* name : {"vid-moon.mov", "vid-not-a-scene.mov", "moon.mov"}) {
+        QFile f(dir.path() + QStringLiteral("/island-scenes/") + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    defaults.setValue(IslandSceneStore::kSelectionKey, QStringLiteral("moon"));
+    auto store = make();
+    EXPECT_EQ(store->downloaded(), QStringList{QStringLiteral("moon")});
+    EXPECT_EQ(store->selectedUrl(), QUrl::fromLocalFile(file("moon")));
+    EXPECT_DOUBLE_EQ(store->selectedAnchorY(), 0.49);
+}
+
+TEST_F(SceneStore, SelectingAnAbsentSceneDownloadsItThenSelectsIt) {
+    HttpFixtureRoute slow = HttpFixtureRoute::ok(videoBytes(8192), "video/quicktime");
+    slow.chunkSize = 2048;
+    slow.chunkInterval = std::chrono::milliseconds(20);
+    server.route("GET", path("fireflies"), slow);
+    auto store = make();
+    QSignalSpy progress(store.get(), &IslandSceneStore::progressChanged);
+
+    store->select(QStringLiteral("fireflies"));
+    EXPECT_EQ(store->progress().value(QStringLiteral("fireflies")), 0.0) << "0 at once";
+    EXPECT_EQ(store->selected(), QStringLiteral("2b-midnight-bloom")) << "not before it lands";
+    store->select(QStringLiteral("fireflies"));
+    ASSERT_TRUE(settle(*store, QStringLiteral("fireflies")));
+
+    EXPECT_EQ(server.requests().size(), 1) << "one download per scene";
+    EXPECT_GT(progress.count(), 2) << "progress reported along the way";
+    EXPECT_TRUE(store->progress().isEmpty());
+    EXPECT_EQ(store->selected(), QStringLiteral("fireflies"));
+    EXPECT_EQ(defaults.value(IslandSceneStore::kSelectionKey).toString(),
+              QStringLiteral("fireflies"));
+    QFile landed(file("fireflies"));
+    ASSERT_TRUE(landed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(landed.readAll(), videoBytes(8192));
+    EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("vid-fireflies.mov")})
+        << "no temporary left";
+
+    // A downloaded scene is selected at once.
+    store->select(QStringLiteral("2b-midnight-bloom"));
+    ASSERT_TRUE(settle(*store, QStringLiteral("2b-midnight-bloom")));
+    store->select(QStringLiteral("fireflies"));
+    EXPECT_EQ(store->selected(), QStringLiteral("fireflies"));
+}
+
+TEST_F(SceneStore, PrefetchLeavesTheSelectionAloneUnlessTheUserChoosesIt) {
+    server.route("GET", path("moon"), HttpFixtureRoute::ok(videoBytes()));
+    server.route("GET", path("flowers"), HttpFixtureRoute::ok(videoBytes()));
+    auto store = make();
+    store->ensureReady(QStringLiteral("moon"));
+    ASSERT_TRUE(settle(*store, QStringLiteral("moon")));
+    EXPECT_TRUE(store->isDownloaded(QStringLiteral("moon")));
+    EXPECT_EQ(store->selected(), QStringLiteral("2b-midnight-bloom"));
+
+    store->ensureReady(QStringLiteral("flowers"));
+    store->select(QStringLiteral("flowers")); // while the prefetch runs
+    ASSERT_TRUE(settle(*store, QStringLiteral("flowers")));
+    EXPECT_EQ(store->selected(), QStringLiteral("flowers"));
+
+    store->ensureReady(QString());
+    EXPECT_TRUE(store->progress().isEmpty());
+}
+
+TEST_F(SceneStore, BadDownloadsLeaveNothingInPlace) {
+    struct Case {
+        const char* what;
+        const char* slug;
+        HttpFixtureRoute route;
+    };
+    HttpFixtureRoute cut = HttpFixtureRoute::ok(videoBytes(2048));
+    cut.declaredContentLength = 4096;
+    HttpFixtureRoute huge = HttpFixtureRoute::ok(videoBytes(80 * 1024));
+    HttpFixtureRoute hugeUnannounced = huge;
+    hugeUnannounced.omitContentLength = true;
+    const Case cases[] = {
+        {"404", "moon", HttpFixtureRoute::withStatus(404, "not here")},
+        {"a captive portal's page", "flowers",
+         HttpFixtureRoute::ok("<html><body>Sign in to the network</body></html>", "text/html")},
+        {"a body cut short", "fireworks", cut},
+        {"over the size cap, announced", "corgi-fun", huge},
+        {"over the size cap, streamed", "cute-frogs", hugeUnannounced},
+    };
+    auto store = make();
+    for (const Case& c : cases) {
+        server.route("GET", path(c.slug), c.route);
+        store->select(QString::fromLatin1(c.slug));
+        ASSERT_TRUE(settle(*store, QString::fromLatin1(c.slug))) << c.what;
+        EXPECT_TRUE(store->isFailed(QString::fromLatin1(c.slug))) << c.what;
+        EXPECT_FALSE(store->isDownloaded(QString::fromLatin1(c.slug))) << c.what;
+        EXPECT_FALSE(QFile::exists(file(c.slug))) << c.what;
+    }
+    EXPECT_TRUE(store->progress().isEmpty());
+    EXPECT_TRUE(folderEntries().isEmpty()) << folderEntries().join(u' ').toStdString();
+    EXPECT_EQ(store->selected(), QStringLiteral("2b-midnight-bloom"));
+
+    // A new try clears the failure and can succeed.
+    server.route("GET", path("moon"), HttpFixtureRoute::ok(videoBytes()));
+    store->select(QStringLiteral("moon"));
+    EXPECT_FALSE(store->isFailed(QStringLiteral("moon")));
+    ASSERT_TRUE(settle(*store, QStringLiteral("moon")));
+    EXPECT_EQ(store->selected(), QStringLiteral("moon"));
+}
+
+TEST_F(SceneStore, RefusesSlugsOutsideTheCatalogue) {
+    defaults.setValue(IslandSceneStore::kSelectionKey, QStringLiteral("../../../etc/passwd"));
+    auto store = make();
+    EXPECT_EQ(store->selected(), QStringLiteral("2b-midnight-bloom"));
+    for (const QString& slug : {QStringLiteral("../escape"), QStringLiteral("moon?x=1"),
+                                QStringLiteral("not-in-the-list")}) {
+        store->select(slug);
+        store->ensureReady(slug);
+        store->setSelected(slug);
+    }
+    QTest::qWait(50);
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_EQ(store->selected(), QStringLiteral("2b-midnight-bloom"));
+    EXPECT_TRUE(store->failed().isEmpty());
+}
+
+TEST_F(SceneStore, AFileThatDoesNotPlayIsFetchedAgainOnce) {
+    server.route("GET", path("moon"), HttpFixtureRoute::ok(videoBytes()));
+    auto store = make();
+    store->select(QStringLiteral("moon"));
+    ASSERT_TRUE(settle(*store, QStringLiteral("moon")));
+    ASSERT_EQ(server.requests().size(), 1);
+
+    store->playbackFailed(QStringLiteral("moon"));
+    EXPECT_TRUE(store->selectedUrl().isEmpty()) << "the poster stands meanwhile";
+    ASSERT_TRUE(settle(*store, QStringLiteral("moon")));
+    EXPECT_EQ(server.requests().size(), 2);
+    EXPECT_TRUE(store->isDownloaded(QStringLiteral("moon")));
+
+    store->playbackFailed(QStringLiteral("moon"));
+    QTest::qWait(50);
+    EXPECT_EQ(server.requests().size(), 2) << "only once per run";
+}
+
+TEST(SceneFile, RecognisesIsoMediaOnly) {
+    struct Case {
+        QByteArray bytes;
+        bool video;
+    };
+    const Case cases[] = {
+        {videoBytes(), true},
+        {QByteArray("<!DOCTYPE html><html>"), false},
+        {QByteArray("\x00\x00\x00\x14"
+                    "ftyp",
+                    8),
+         false},
+        {QByteArray("\x00\x00\x00\x04"
+                    "ftypqt  \x00\x00",
+                    14),
+         false},
+    };
+    for (const Case& c : cases) {
+        QBuffer buffer;
+        buffer.setData(c.bytes);
+        buffer.open(QIODevice::ReadOnly);
+        EXPECT_EQ(IslandSceneStore::looksLikeVideo(buffer), c.video) << c.bytes.toHex().constData();
+    }
+}
+
+} // namespace
+} // namespace nimbrel
