@@ -1,11 +1,15 @@
 # nimbrel_add_test(<name> LABELS <label>... SOURCES <file>... LIBRARIES <target>...
-#                  [ENVIRONMENT <VAR=value>...] [DISPLAY])
+#                  [ENVIRONMENT <VAR=value>...] [DISPLAY] [TIMEOUT <seconds>])
 #
 # One GoogleTest executable, discovered into CTest before each run. The shared test main
 # (tests/support) creates the Qt application first. Tests run offscreen unless DISPLAY is
 # given, in which case they need the X display that scripts/test provides (xvfb-run).
+# TIMEOUT raises the 120 s limit of each test for suites that draw a great deal.
 function(nimbrel_add_test name)
-    cmake_parse_arguments(T "DISPLAY" "" "LABELS;SOURCES;LIBRARIES;ENVIRONMENT" ${ARGN})
+    cmake_parse_arguments(T "DISPLAY" "TIMEOUT" "LABELS;SOURCES;LIBRARIES;ENVIRONMENT" ${ARGN})
+    if(NOT T_TIMEOUT)
+        set(T_TIMEOUT 120)
+    endif()
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE ${T_LIBRARIES} nimbrel_test_support GTest::gtest
                                           GTest::gmock)
@@ -24,7 +28,7 @@ function(nimbrel_add_test name)
         # display) gives two sets of tests instead of one overwriting the other.
         TEST_PREFIX "${name}."
         TEST_LIST ${name}_TESTS
-        PROPERTIES TIMEOUT 120)
+        PROPERTIES TIMEOUT ${T_TIMEOUT})
     # gtest_discover_tests flattens list values in PROPERTIES (a second label or variable
     # would become a property name), so the list-valued properties are set by a script
     # CTest reads after the discovered tests.
