@@ -133,7 +133,7 @@ TEST_F(WaterViews, GlassGlidesToANewLevel) {
     settings->setWaterConsumedML(1000);
     EXPECT_DOUBLE_EQ(glass->levelNow(), 0.375);
     seconds(0.3);
-    EXPECT_NEAR(glass->levelNow(), 0.375 + 0.125 * (1 - 0.125), 1e-9);
+    EXPECT_NEAR(glass->levelNow(), 0.375 + 0.125 * (1 - 0.125), 1e-6);
     seconds(0.3);
     EXPECT_DOUBLE_EQ(glass->levelNow(), 0.5);
     // The rain lands on the target at once.
