@@ -18,8 +18,7 @@ using namespace nimbrel;
 
 constexpr double kScale = 2;
 
-template <typename Draw>
-void frames(benchmark::State& state, QSizeF size, Draw draw) {
+template <typename Draw> void frames(benchmark::State& state, QSizeF size, Draw draw) {
     QImage image((size * kScale).toSize(), QImage::Format_ARGB32_Premultiplied);
     double t = 800000000;
     for (auto _ : state) {

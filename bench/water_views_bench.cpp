@@ -15,8 +15,8 @@
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 
 Q_IMPORT_QML_PLUGIN(NimbrelWaterPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelWeatherPlugin)

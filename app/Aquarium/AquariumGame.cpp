@@ -30,10 +30,10 @@ AquariumGame::~AquariumGame() = default;
 
 void AquariumGame::start() {
     m_lastTick = m_deps.clock.now();
-    m_timer = ScopedTask(m_deps.scheduler,
-                         m_deps.scheduler.every(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                    kTickInterval),
-                                                [this] { tick(); }));
+    m_timer = ScopedTask(
+        m_deps.scheduler,
+        m_deps.scheduler.every(std::chrono::duration_cast<std::chrono::milliseconds>(kTickInterval),
+                               [this] { tick(); }));
 }
 
 void AquariumGame::stop() {
@@ -272,10 +272,10 @@ void AquariumGame::requestSave() {
     }
     const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(due - now);
     m_pendingSave = ScopedTask(m_deps.scheduler, m_deps.scheduler.after(wait, [this] {
-                                   m_pendingSave = ScopedTask();
-                                   if (m_dirty)
-                                       save();
-                               }));
+        m_pendingSave = ScopedTask();
+        if (m_dirty)
+            save();
+    }));
 }
 
 void AquariumGame::save() {

@@ -8,17 +8,17 @@ namespace nimbrel {
 
 const SpeciesInfo& speciesInfo(FishSpecies species) {
     static const SpeciesInfo table[] = {
-        {"aqua.fish.guppy", 1, 12, 15},      {"aqua.fish.goldfish", 3, 11, 70},
-        {"aqua.fish.koi", 9, 10, 280},       {"aqua.fish.angel", 24, 9, 900},
-        {"aqua.fish.arowana", 65, 8, 3000},  {"aqua.fish.dragon", 180, 7, 9000},
+        {"aqua.fish.guppy", 1, 12, 15},     {"aqua.fish.goldfish", 3, 11, 70},
+        {"aqua.fish.koi", 9, 10, 280},      {"aqua.fish.angel", 24, 9, 900},
+        {"aqua.fish.arowana", 65, 8, 3000}, {"aqua.fish.dragon", 180, 7, 9000},
     };
     const auto i = static_cast<std::size_t>(species);
     return i < std::size(table) ? table[i] : table[0];
 }
 
 const QList<FishSpecies>& allSpecies() {
-    static const QList<FishSpecies> all{FishSpecies::guppy, FishSpecies::goldfish,
-                                        FishSpecies::koi,   FishSpecies::angel,
+    static const QList<FishSpecies> all{FishSpecies::guppy,   FishSpecies::goldfish,
+                                        FishSpecies::koi,     FishSpecies::angel,
                                         FishSpecies::arowana, FishSpecies::dragon};
     return all;
 }
@@ -31,8 +31,8 @@ double rate(FishSpecies species, double growth) {
 }
 
 qint64 coinValue(FishSpecies species, double growth) {
-    return std::max<qint64>(1, qint64(std::round((1 + 0.6 * growth) *
-                                                 double(speciesInfo(species).coinValue))));
+    return std::max<qint64>(
+        1, qint64(std::round((1 + 0.6 * growth) * double(speciesInfo(species).coinValue))));
 }
 
 qint64 salePayout(FishSpecies species, double growth) {

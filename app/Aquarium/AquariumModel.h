@@ -25,9 +25,9 @@ template <> struct RawValues<FishSpecies> {
 
 struct SpeciesInfo {
     const char* nameKey;
-    qint64 coinValue;     // one dropped coin of a new-born fish
-    int spawnInterval;    // fed seconds between two coins
-    qint64 price;         // coins
+    qint64 coinValue;  // one dropped coin of a new-born fish
+    int spawnInterval; // fed seconds between two coins
+    qint64 price;      // coins
 };
 const SpeciesInfo& speciesInfo(FishSpecies species);
 const QList<FishSpecies>& allSpecies();

@@ -16,9 +16,12 @@ TEST_F(AquariumGameTest, SpeciesTableAndRules) {
         qint64 price;
     };
     const Case cases[] = {
-        {FishSpecies::guppy, "guppy", 1, 12, 15},       {FishSpecies::goldfish, "goldfish", 3, 11, 70},
-        {FishSpecies::koi, "koi", 9, 10, 280},          {FishSpecies::angel, "angel", 24, 9, 900},
-        {FishSpecies::arowana, "arowana", 65, 8, 3000}, {FishSpecies::dragon, "dragon", 180, 7, 9000},
+        {FishSpecies::guppy, "guppy", 1, 12, 15},
+        {FishSpecies::goldfish, "goldfish", 3, 11, 70},
+        {FishSpecies::koi, "koi", 9, 10, 280},
+        {FishSpecies::angel, "angel", 24, 9, 900},
+        {FishSpecies::arowana, "arowana", 65, 8, 3000},
+        {FishSpecies::dragon, "dragon", 180, 7, 9000},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(rawValue(c.species), QString::fromLatin1(c.raw));

@@ -22,9 +22,9 @@ TEST_F(AquariumSaveTest, RoundTrip) {
     EXPECT_EQ(back->lastSeen, d.lastSeen);
     EXPECT_EQ(back->fish, d.fish);
     // Dates count from 2001-01-01 UTC.
-    EXPECT_DOUBLE_EQ(
-        AquariumSave::toReferenceSeconds(QDateTime(QDate(2001, 1, 1), QTime(0, 1), QTimeZone::utc())),
-        60);
+    EXPECT_DOUBLE_EQ(AquariumSave::toReferenceSeconds(
+                         QDateTime(QDate(2001, 1, 1), QTime(0, 1), QTimeZone::utc())),
+                     60);
 }
 
 TEST_F(AquariumSaveTest, ValuesComeBackIntoRange) {
