@@ -28,13 +28,17 @@ printf '{"settings.v1": {"language": "en", "compactSlotRight": "Nước", "water
 "$nimbrel" >"$work/log" 2>&1 &
 pid=$!
 pids+=("$pid")
-for _ in $(seq 300); do grep -q "App: started" "$work/log" && break; sleep 0.1; done
-grep -q "App: started" "$work/log" || fail "not started"
+for _ in $(seq 300); do grep -q "sẵn sàng trên" "$work/log" && break; sleep 0.1; done
+grep -q "sẵn sàng trên" "$work/log" || fail "not started"
 started=$(date +%s)
-sleep 1
 
 # The closed island: the compact slot's drop, three quarters full, in rose.
-n=$(rose_pixels 420x40+750+0)
+n=0
+for _ in $(seq 30); do
+    n=$(rose_pixels 420x40+750+0)
+    [ "$n" -gt 8 ] && break
+    sleep 0.2
+done
 [ -z "$shots" ] || import -window root -crop 600x60+660+0 "$shots/water-closed.png"
 [ "$n" -gt 8 ] || fail "no rose drop on the closed island ($n pixels)"
 
