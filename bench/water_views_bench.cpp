@@ -6,7 +6,7 @@
 #include "platform/Icons/QmlModules.h"
 #include "platform/Storage/UserDefaults.h"
 
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -32,10 +32,12 @@ double cpuSeconds() {
 }
 
 // Share of one core used while the event loop runs for `seconds`.
-double measure(QGuiApplication& app, double seconds) {
+// (A loop of its own: quitting the application would close its windows.)
+double measure(double seconds) {
     const double before = cpuSeconds();
-    QTimer::singleShot(int(seconds * 1000), &app, &QCoreApplication::quit);
-    app.exec();
+    QEventLoop loop;
+    QTimer::singleShot(int(seconds * 1000), &loop, &QEventLoop::quit);
+    loop.exec();
     return 100 * (cpuSeconds() - before) / seconds;
 }
 
@@ -76,11 +78,13 @@ Row {
     window.setColor(Qt::black);
     root->setParentItem(window.contentItem());
     window.show();
-    measure(app, 1); // first frames, fonts, shaders
+    measure(1); // first frames, fonts, shaders
+    QObject* glass = root->findChild<QObject*>(QStringLiteral("glass"));
+    std::printf("water views: the glass %s\n",
+                glass && glass->property("ticking").toBool() ? "animates" : "stands still");
     std::printf("water views: cup and girl peek shown: CPU %.1f %% of one core\n",
-                measure(app, seconds));
+                measure(seconds));
     window.hide();
-    std::printf("water views: same views hidden: CPU %.1f %% of one core\n",
-                measure(app, seconds / 2));
+    std::printf("water views: same views hidden: CPU %.1f %% of one core\n", measure(seconds / 2));
     return 0;
 }
