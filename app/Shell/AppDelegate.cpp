@@ -322,9 +322,7 @@ void AppDelegate::startApp() {
         m_folderWatcher.get(),
         [] { return Settings::systemScreenshotFolder(Paths::current()); },
         Paths::current().appSupportPath(QStringLiteral("Screenshots")),
-    };
-    deps.userActiveWithin = [this](std::chrono::milliseconds window) {
-        return m_session->activeWithin(window);
+        [this](std::chrono::milliseconds window) { return m_session->activeWithin(window); },
     };
     m_notch = std::make_unique<NotchController>(std::move(deps));
     if (m_pointer) {

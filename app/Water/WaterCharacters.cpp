@@ -23,9 +23,9 @@ QPainterPath girlBody() {
     p.cubicTo(640, 170, 700, 250, 660, 345);
     p.moveTo(585, 150);
     p.cubicTo(610, 210, 600, 260, 570, 300);
-    p.addEllipse(QPointF(425, 200), 9, 9);       // eye
+    p.addEllipse(QPointF(425, 200), 9, 9); // eye
     p.moveTo(392, 250);
-    p.quadTo(405, 262, 420, 255);                // lips
+    p.quadTo(405, 262, 420, 255); // lips
     // Neck and dress.
     p.moveTo(470, 312);
     p.lineTo(470, 350);
@@ -78,8 +78,8 @@ QPainterPath boyBody() {
     p.cubicTo(110, 20, 215, 10, 228, 80);
     p.moveTo(150, 45);
     p.quadTo(170, 60, 200, 50);
-    p.addEllipse(QPointF(195, 100), 10, 14);     // ear
-    p.addEllipse(QPointF(130, 92), 6, 6);        // eye
+    p.addEllipse(QPointF(195, 100), 10, 14); // ear
+    p.addEllipse(QPointF(130, 92), 6, 6);    // eye
     // Neck, shirt, trousers, shoes.
     p.moveTo(160, 160);
     p.lineTo(160, 180);
@@ -160,8 +160,8 @@ QPainterPath shark() {
 
 void strokeLines(QPainter& painter, const QPainterPath& path, const QColor& tint, double scale) {
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(tint, kLineWidth / std::max(scale, 1e-6), Qt::SolidLine, Qt::RoundCap,
-                        Qt::RoundJoin));
+    painter.setPen(
+        QPen(tint, kLineWidth / std::max(scale, 1e-6), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPath(path);
 }
 

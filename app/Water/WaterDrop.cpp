@@ -54,8 +54,8 @@ void paintBadge(QPainter& painter, QPointF center, double circle, double symbol,
     painter.setPen(Qt::NoPen);
     painter.setBrush(faint);
     painter.drawEllipse(center, circle / 2, circle / 2);
-    painter.fillPath(shape(QRectF(center.x() - symbol / 2, center.y() - symbol / 2, symbol, symbol)),
-                     color);
+    painter.fillPath(
+        shape(QRectF(center.x() - symbol / 2, center.y() - symbol / 2, symbol, symbol)), color);
     painter.restore();
 }
 

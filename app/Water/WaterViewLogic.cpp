@@ -55,11 +55,11 @@ qint64 stepped(qint64 value, qint64 delta, qint64 lo, qint64 hi) {
 
 const QStringList& soundNames() {
     static const QStringList names{
-        QStringLiteral("Hero"),   QStringLiteral("Glass"),     QStringLiteral("Ping"),
-        QStringLiteral("Pop"),    QStringLiteral("Blow"),      QStringLiteral("Bottle"),
-        QStringLiteral("Frog"),   QStringLiteral("Funk"),      QStringLiteral("Morse"),
-        QStringLiteral("Purr"),   QStringLiteral("Sosumi"),    QStringLiteral("Submarine"),
-        QStringLiteral("Tink"),   QStringLiteral("Basso"),
+        QStringLiteral("Hero"), QStringLiteral("Glass"),  QStringLiteral("Ping"),
+        QStringLiteral("Pop"),  QStringLiteral("Blow"),   QStringLiteral("Bottle"),
+        QStringLiteral("Frog"), QStringLiteral("Funk"),   QStringLiteral("Morse"),
+        QStringLiteral("Purr"), QStringLiteral("Sosumi"), QStringLiteral("Submarine"),
+        QStringLiteral("Tink"), QStringLiteral("Basso"),
     };
     return names;
 }

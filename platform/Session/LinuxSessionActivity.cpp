@@ -29,8 +29,8 @@ class LinuxSessionActivity final : public SessionActivity {
     Q_OBJECT
 public:
     LinuxSessionActivity() : m_bus(QDBusConnection::systemBus()) {
-        if (auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                                : nullptr) {
+        if (auto* x11 =
+                qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
             m_display = x11->display();
             int event = 0, error = 0;
             m_hasIdle = m_display && XScreenSaverQueryExtension(m_display, &event, &error);
@@ -70,11 +70,10 @@ private slots:
 
 private:
     void readHint() {
-        QDBusMessage call =
-            QDBusMessage::createMethodCall(kLogin, kSessionPath, kProperties, QStringLiteral("Get"));
+        QDBusMessage call = QDBusMessage::createMethodCall(kLogin, kSessionPath, kProperties,
+                                                           QStringLiteral("Get"));
         call << kSessionInterface << kIdleHint;
-        auto* watcher =
-            new QDBusPendingCallWatcher(m_bus.asyncCall(call, kReadTimeoutMs), this);
+        auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, kReadTimeoutMs), this);
         connect(watcher, &QDBusPendingCallWatcher::finished, this,
                 [this](QDBusPendingCallWatcher* w) {
                     w->deleteLater();

@@ -102,9 +102,9 @@ protected:
                 &folders,
                 [this] { return systemShots(); },
                 screenshotStore(),
-            };
-            deps.userActiveWithin = [this](std::chrono::milliseconds window) {
-                return userActiveWithin ? userActiveWithin(window) : true;
+                [this](std::chrono::milliseconds window) {
+                    return userActiveWithin ? userActiveWithin(window) : true;
+                },
             };
             m_controller = std::make_unique<NotchController>(std::move(deps));
         }

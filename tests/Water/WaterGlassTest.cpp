@@ -53,12 +53,17 @@ TEST(WaterGlass, InteriorHalfWidth) {
         double half;
     };
     const Case cases[] = {
-        {CupStyle::tumbler, {50, 68}, 0, 23},      {CupStyle::tumbler, {50, 68}, 68, 17.5},
-        {CupStyle::tumbler, {50, 68}, 200, 17.5},  {CupStyle::jar, {50, 68}, 0, 17.5},
-        {CupStyle::jar, {50, 68}, 68, 22},         {CupStyle::bottle, {50, 68}, 34, 20.25},
-        {CupStyle::tumbler, {3, 68}, 0, 2},        {CupStyle::jar, {3, 68}, 68, 2},
+        {CupStyle::tumbler, {50, 68}, 0, 23},
+        {CupStyle::tumbler, {50, 68}, 68, 17.5},
+        {CupStyle::tumbler, {50, 68}, 200, 17.5},
+        {CupStyle::jar, {50, 68}, 0, 17.5},
+        {CupStyle::jar, {50, 68}, 68, 22},
+        {CupStyle::bottle, {50, 68}, 34, 20.25},
+        {CupStyle::tumbler, {3, 68}, 0, 2},
+        {CupStyle::jar, {3, 68}, 68, 2},
         // Below one point high, the raw y interpolates (clamped to 0 … 1).
-        {CupStyle::tumbler, {50, 0.5}, 0.5, 20.25}, {CupStyle::tumbler, {50, 0.5}, 3, 17.5},
+        {CupStyle::tumbler, {50, 0.5}, 0.5, 20.25},
+        {CupStyle::tumbler, {50, 0.5}, 3, 17.5},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(WaterGlass::interiorHalf(c.style, c.size, c.y), c.half)

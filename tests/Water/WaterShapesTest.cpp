@@ -1,7 +1,7 @@
 #include "app/Water/WaterShapes.h"
-#include "app/Water/WaterTheme.h"
 #include "app/Localization/CurrentLanguage.h"
 #include "app/Localization/L10n.h"
+#include "app/Water/WaterTheme.h"
 
 #include <gtest/gtest.h>
 
@@ -47,12 +47,20 @@ TEST(WaterShapes, VesselOutlinesPassThroughTheirPoints) {
          {{4, 0}, {96, 0}, {85, 191}, {76, 200}, {24, 200}, {15, 191}, {4, 0}}},
         {"bottle",
          WaterShapes::bottle(kRect),
-         {{33, 0}, {67, 0}, {67, 48}, {90, 80}, {90, 190}, {80, 200}, {20, 200}, {10, 190},
-          {10, 80}, {33, 48}, {33, 0}}},
+         {{33, 0},
+          {67, 0},
+          {67, 48},
+          {90, 80},
+          {90, 190},
+          {80, 200},
+          {20, 200},
+          {10, 190},
+          {10, 80},
+          {33, 48},
+          {33, 0}}},
         {"jar",
          WaterShapes::jar(kRect),
-         {{15, 0}, {85, 0}, {94, 32}, {94, 191}, {85, 200}, {15, 200}, {6, 191}, {6, 32},
-          {15, 0}}},
+         {{15, 0}, {85, 0}, {94, 32}, {94, 191}, {85, 200}, {15, 200}, {6, 191}, {6, 32}, {15, 0}}},
         {"handle", WaterShapes::mugHandle(kRect), {{68, 56}, {68, 144}}},
     };
     for (const Case& c : cases) {
@@ -102,13 +110,11 @@ TEST(WaterShapes, WaveFollowsLevelAndSamplesEveryTwoPoints) {
         int samples;
     };
     const Case cases[] = {
-        {0, 20, 40, 11},   // empty: along the bottom
-        {1, 20, 0, 11},    // full: the top edge
-        {1.4, 20, 0, 11},  // above 1 counts as full
-        {-0.5, 20, 40, 11},
-        {0.25, 5, 30, 3},  // samples 0, 2, 4, then straight to (5, Hf)
-        {0.5, 0, 20, 1},
-        {0.5, -3, 20, 0},
+        {0, 20, 40, 11},                      // empty: along the bottom
+        {1, 20, 0, 11},                       // full: the top edge
+        {1.4, 20, 0, 11},                     // above 1 counts as full
+        {-0.5, 20, 40, 11}, {0.25, 5, 30, 3}, // samples 0, 2, 4, then straight to (5, Hf)
+        {0.5, 0, 20, 1},    {0.5, -3, 20, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << " width " << c.width);
@@ -125,11 +131,11 @@ TEST(WaterShapes, WaveFollowsLevelAndSamplesEveryTwoPoints) {
         EXPECT_NEAR(v[calm].y(), c.calm, 1e-9);
         for (int i = 0; i < c.samples; ++i) {
             EXPECT_NEAR(v[1 + calm + i].x(), 2 * i, 1e-9);
-            EXPECT_NEAR(v[1 + calm + i].y(),
-                        c.calm + 2 * std::sin(2 * i / std::max(c.width, 1.0) * 1.6 * 2 *
-                                                  std::numbers::pi +
-                                              std::numbers::pi / 2),
-                        1e-9);
+            EXPECT_NEAR(
+                v[1 + calm + i].y(),
+                c.calm + 2 * std::sin(2 * i / std::max(c.width, 1.0) * 1.6 * 2 * std::numbers::pi +
+                                      std::numbers::pi / 2),
+                1e-9);
         }
         EXPECT_EQ(v[1 + calm + c.samples], QPointF(c.width, 40));
     }

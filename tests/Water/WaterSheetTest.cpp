@@ -1,8 +1,8 @@
 // The water views at 2× on one contact sheet, water-sheet.png in the build folder, for
 // checking by eye: every vessel in every theme (at rising levels), the compact slot, and
 // the reminder's peek in both layouts with each picture, all at one fixed moment.
-#include "app/Water/Views/WaterItems.h"
 #include "app/Localization/CurrentLanguage.h"
+#include "app/Water/Views/WaterItems.h"
 #include "tests/Settings/SettingsFixture.h"
 #include "tests/support/PngWriter.h"
 #include "tests/support/QmlLoadTest.h"
@@ -101,8 +101,8 @@ TEST_F(WaterSheet, RendersEveryVesselThemeAndPeek) {
         }
 
     test::QmlLoadTest qml;
-    auto* sheet = qobject_cast<QQuickItem*>(
-        qml.createFromSource(kSheet, {{"cups", cups}, {"peeks", peeks}}));
+    auto* sheet =
+        qobject_cast<QQuickItem*>(qml.createFromSource(kSheet, {{"cups", cups}, {"peeks", peeks}}));
     ASSERT_TRUE(sheet) << qml.warnings().join(u'\n').toStdString();
     const test::ItemGrab grab = test::grabItem(*sheet, QColor("#101418"));
     ASSERT_FALSE(grab.image.isNull());

@@ -1,6 +1,6 @@
-#include "app/Water/WaterSound.h"
 #include "app/Water/WaterViewLogic.h"
 #include "app/Localization/CurrentLanguage.h"
+#include "app/Water/WaterSound.h"
 #include "platform/Session/SessionActivity.h"
 #include "platform/Sound/RecordingSystemSound.h"
 #include "tests/Settings/SettingsFixture.h"
@@ -24,10 +24,10 @@ TEST(WaterDay, CountsOnlyTodayAndCapsProgress) {
     };
     const Case cases[] = {
         {750, true, 2000, 750, 2000, 0.375, "37%"},
-        {750, false, 2000, 0, 2000, 0, "0%"},   // yesterday's count
+        {750, false, 2000, 0, 2000, 0, "0%"}, // yesterday's count
         {2250, true, 2000, 2250, 2000, 1, "100%"},
         {1998, true, 2000, 1998, 2000, 0.999, "99%"}, // never rounded up
-        {10, true, 0, 10, 1, 1, "100%"},        // a goal below 2 counts as 1
+        {10, true, 0, 10, 1, 1, "100%"},              // a goal below 2 counts as 1
         {10, true, -5, 10, 1, 1, "100%"},
     };
     for (const Case& c : cases) {
@@ -45,8 +45,8 @@ TEST(WaterTexts, InTheInterfaceLanguage) {
     EXPECT_EQ(compactText(750), QStringLiteral("750ml"));
     EXPECT_EQ(consumedOfGoal(750, 2000), QStringLiteral("750 / 2000 ml"));
     const std::pair<qint64, const char*> intervals[] = {
-        {15, "15 min"}, {45, "45 min"}, {59, "59 min"}, {60, "1 h"},
-        {75, "1 h 15 min"}, {240, "4 h"}, {0, "0 min"},
+        {15, "15 min"},     {45, "45 min"}, {59, "59 min"}, {60, "1 h"},
+        {75, "1 h 15 min"}, {240, "4 h"},   {0, "0 min"},
     };
     for (const auto& [minutes, text] : intervals)
         EXPECT_EQ(intervalLabel(minutes), QString::fromUtf8(text)) << minutes;
@@ -100,13 +100,10 @@ TEST(SessionActivity, RecentInputFirstThenLogindsHint) {
         bool active;
     };
     const Case cases[] = {
-        {minutes(5), std::nullopt, true},
-        {minutes(61), std::nullopt, false},
-        {minutes(5), true, true},   // input says someone is there
-        {minutes(90), false, false},
-        {std::nullopt, true, false},
-        {std::nullopt, false, true},
-        {std::nullopt, std::nullopt, true},
+        {minutes(5), std::nullopt, true}, {minutes(61), std::nullopt, false},
+        {minutes(5), true, true}, // input says someone is there
+        {minutes(90), false, false},      {std::nullopt, true, false},
+        {std::nullopt, false, true},      {std::nullopt, std::nullopt, true},
     };
     for (const Case& c : cases) {
         FakeSessionActivity activity;

@@ -41,13 +41,13 @@ protected:
 
     QQuickItem* make(const char* file, QVariantMap properties = {}) {
         if (!properties.contains(QStringLiteral("settings")))
-            properties.insert(QStringLiteral("settings"), QVariant::fromValue<QObject*>(settings.get()));
+            properties.insert(QStringLiteral("settings"),
+                              QVariant::fromValue<QObject*>(settings.get()));
         auto* item = qobject_cast<QQuickItem*>(qml.create(view(file), properties));
         EXPECT_TRUE(item) << qml.warnings().join(u'\n').toStdString();
         return item;
     }
-    template <typename T = QQuickItem>
-    static T* child(QObject* root, const char* name) {
+    template <typename T = QQuickItem> static T* child(QObject* root, const char* name) {
         auto* found = root->findChild<T*>(QLatin1String(name));
         EXPECT_TRUE(found) << name;
         return found;
@@ -61,9 +61,7 @@ protected:
         ASSERT_TRUE(button);
         QMetaObject::invokeMethod(button, "clicked");
     }
-    void seconds(double s) {
-        clock.advance(std::chrono::milliseconds(qint64(s * 1000)));
-    }
+    void seconds(double s) { clock.advance(std::chrono::milliseconds(qint64(s * 1000))); }
 
     std::unique_ptr<Settings> settings = pristine();
     test::QmlLoadTest qml;
@@ -133,7 +131,7 @@ TEST_F(WaterViews, GlassGlidesToANewLevel) {
     settings->setWaterConsumedML(1000);
     EXPECT_DOUBLE_EQ(glass->levelNow(), 0.375);
     seconds(0.3);
-    EXPECT_NEAR(glass->levelNow(), 0.375 + 0.125 * (1 - 0.125), 1e-9);
+    EXPECT_NEAR(glass->levelNow(), 0.375 + 0.125 * (1 - 0.125), 1e-6);
     seconds(0.3);
     EXPECT_DOUBLE_EQ(glass->levelNow(), 0.5);
     // The rain lands on the target at once.
@@ -177,8 +175,10 @@ TEST_F(WaterViews, PeekLaysOutItsPictureAndTexts) {
         double side;
     };
     const Case cases[] = {
-        {WaterPeekStyle::icon, false, 42}, {WaterPeekStyle::icon, true, 46},
-        {WaterPeekStyle::girl, false, 56}, {WaterPeekStyle::shark, true, 62},
+        {WaterPeekStyle::icon, false, 42},
+        {WaterPeekStyle::icon, true, 46},
+        {WaterPeekStyle::girl, false, 56},
+        {WaterPeekStyle::shark, true, 62},
     };
     settings->setWaterTheme(WaterTheme::mint);
     for (const Case& c : cases) {

@@ -54,7 +54,7 @@ Item {
                     text: day.percentText
                     color: "white"
                     font.family: Fonts.roundedFamily
-                    font.pixelSize: 12.5
+                    font.pixelSize: 13
                     font.weight: Font.Black
                     style: Text.Raised
                     styleColor: Qt.rgba(0, 0, 0, 0.5)

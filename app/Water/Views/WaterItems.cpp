@@ -83,7 +83,8 @@ void WaterMovingItem::updateTicking() {
         return;
     if (want) {
         Scheduler& scheduler = WaterFrames::scheduler();
-        m_tick = ScopedTask(scheduler, scheduler.every(WaterFrames::kInterval, [this] { update(); }));
+        m_tick =
+            ScopedTask(scheduler, scheduler.every(WaterFrames::kInterval, [this] { update(); }));
     } else {
         m_tick.cancel();
     }

@@ -32,8 +32,7 @@ void WaterDay::setSettingsObject(QObject* settings) {
 static WaterViewLogic::Day dayOf(const Settings* s) {
     if (!s)
         return WaterViewLogic::day(0, false, 0);
-    return WaterViewLogic::day(s->waterConsumedML(), s->waterCountIsToday(),
-                               s->waterDailyGoalML());
+    return WaterViewLogic::day(s->waterConsumedML(), s->waterCountIsToday(), s->waterDailyGoalML());
 }
 
 qint64 WaterDay::consumed() const {
@@ -82,7 +81,8 @@ void WaterPaneModel::setSettingsObject(QObject* settings) {
 }
 
 QString WaterPaneModel::intervalLabel() const {
-    return m_settings ? WaterViewLogic::intervalLabel(m_settings->waterIntervalMinutes()) : QString();
+    return m_settings ? WaterViewLogic::intervalLabel(m_settings->waterIntervalMinutes())
+                      : QString();
 }
 
 QString WaterPaneModel::themeHeader() const {

@@ -70,7 +70,7 @@ Item {
             horizontalAlignment: root.vertical ? Text.AlignHCenter : Text.AlignLeft
             text: Loc.t("water.peekTitle")
             color: "white"
-            font.pixelSize: root.vertical ? 13.5 : 14.5
+            font.pixelSize: root.vertical ? 14 : 15
             font.weight: Font.DemiBold
             elide: Text.ElideRight
         }
@@ -80,12 +80,12 @@ Item {
             horizontalAlignment: root.vertical ? Text.AlignHCenter : Text.AlignLeft
             text: Loc.t("water.peekSubtitle")
             color: Qt.rgba(1, 1, 1, 0.55)
-            font.pixelSize: root.vertical ? 11 : 11.5
+            font.pixelSize: root.vertical ? 11 : 12
             wrapMode: root.vertical ? Text.Wrap : Text.NoWrap
             maximumLineCount: root.vertical ? 2 : 1
             elide: Text.ElideRight
             fontSizeMode: root.vertical ? Text.FixedSize : Text.HorizontalFit
-            minimumPixelSize: 9.2
+            minimumPixelSize: 9
         }
     }
 }

@@ -50,14 +50,6 @@ Item {
 
         anchors.fill: parent
         hoverEnabled: true
-        // The circle is the hit shape.
-        containmentMask: QtObject {
-            function contains(point) {
-                const dx = point.x - button.width / 2
-                const dy = point.y - button.height / 2
-                return dx * dx + dy * dy <= button.width * button.width / 4
-            }
-        }
         onClicked: button.clicked()
     }
 }
