@@ -26,6 +26,7 @@ Item {
             music: nook.music
             weather: nook.weather
             agents: nook.agents
+            systemMonitor: nook.systemMonitor
             onOpenPokemon: (journey) => nook.view.openPokemon(journey)
         }
     }

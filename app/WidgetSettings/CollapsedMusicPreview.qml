@@ -2,6 +2,7 @@ import QtQuick
 import Qt5Compat.GraphicalEffects
 import Nimbrel.Island.Placeholders
 import Nimbrel.Music.Visuals
+import Nimbrel.SystemControls
 import Nimbrel.Weather
 import Nimbrel.WidgetSettings
 

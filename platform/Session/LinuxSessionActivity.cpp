@@ -29,9 +29,9 @@ class LinuxSessionActivity final : public SessionActivity {
     Q_OBJECT
 public:
     LinuxSessionActivity() : m_bus(QDBusConnection::systemBus()) {
-        if (auto* x11 =
-                qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
-            m_display = x11->display();
+        // A connection of our own: the toolkit's display stays the toolkit's alone.
+        if (qGuiApp && qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+            m_display = XOpenDisplay(nullptr);
             int event = 0, error = 0;
             m_hasIdle = m_display && XScreenSaverQueryExtension(m_display, &event, &error);
         }
@@ -40,6 +40,11 @@ public:
         m_bus.connect(kLogin, kSessionPath, kProperties, QStringLiteral("PropertiesChanged"), this,
                       SLOT(onPropertiesChanged(QString, QVariantMap, QStringList)));
         readHint();
+    }
+
+    ~LinuxSessionActivity() override {
+        if (m_display)
+            XCloseDisplay(m_display);
     }
 
     std::optional<std::chrono::milliseconds> inputIdle() const override {

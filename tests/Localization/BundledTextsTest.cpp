@@ -246,8 +246,8 @@ TEST(BundledTexts, RowsGivenInFullAreStoredExactly) {
         {"widgetsMusic", "widgets.music.zoom", ptBR, u"Zoom"},
         {"widgetsWeather", "widgets.weather.windSample", ru, u"Ветер 8 км/ч"},
         {"widgetsChargeClock", "widgets.charge.soundFooter", vi,
-         u"Chọn một âm hệ thống macOS, hoặc bấm \"Chọn tệp…\" để dùng tệp âm riêng (.mp3, .wav, "
-         u".aiff, .m4a…). Khi đã chọn tệp riêng, âm hệ thống sẽ bị bỏ qua."},
+         u"Chọn một âm có sẵn, hoặc bấm \"Chọn tệp…\" để dùng tệp WAV của riêng bạn. Khi đã "
+         u"chọn tệp riêng, âm có sẵn sẽ bị bỏ qua."},
         {"widgetsChargeClock", "widgets.group.nook", es, u"Vidu"},
         {"widgetsMisc", "widgets.quicklinks.tapToAdd", en,
          u"Tap a shortcut on the left\nto put it on the island"},

@@ -2,6 +2,7 @@ import QtQuick
 import Nimbrel.Grid
 import Nimbrel.Island.Placeholders
 import Nimbrel.Platform
+import Nimbrel.Water
 
 // The water widget in a wide or larger grid tile: the vessel at today's share of the goal,
 // the numbers, and buttons that log a drink or take one back.

@@ -15,6 +15,7 @@ Item {
     property var music: null
     property var weather: null
     property var agents: null
+    property var systemMonitor: null // SystemMonitorController
 
     signal openPokemon(bool journey)
 
@@ -111,6 +112,7 @@ Item {
                         music: root.music
                         weather: root.weather
                         agents: root.agents
+                        systemMonitor: root.systemMonitor
                         interactive: true
                         onOpenPokemon: journey => root.openPokemon(journey)
                     }

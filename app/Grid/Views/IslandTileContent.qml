@@ -5,6 +5,7 @@ import Nimbrel.Island.Placeholders
 import Nimbrel.Music.Player
 import Nimbrel.Music.Visuals
 import Nimbrel.Platform
+import Nimbrel.SystemControls
 import Nimbrel.Weather
 
 // What one grid tile shows: the widget's reduced view on small and wide tiles, its own
@@ -18,6 +19,7 @@ Item {
     property var music: null
     property var weather: null
     property var agents: null
+    property var systemMonitor: null // SystemMonitorController
     property bool interactive: false
     property bool fitArtToHeight: true
 
@@ -318,6 +320,9 @@ Item {
     }
     Component {
         id: monitorTile
-        SystemMonitorView { settings: root.settings }
+        SystemMonitorView {
+            settings: root.settings
+            monitor: root.systemMonitor
+        }
     }
 }
