@@ -6,6 +6,7 @@ import Nimbrel.Island.Welcome
 import Nimbrel.Equalizer
 import Nimbrel.Music.Player
 import Nimbrel.FileTray
+import Nimbrel.Pokemon
 
 // The one pane of the open island. A new pane key while the island stays open cross-fades
 // the old pane out and the new one in; the pane as a whole fades in with the opening spring
@@ -25,6 +26,7 @@ Item {
     property var preview: null
     property var equalizer: null
     property var weather: null
+    property var pokemon: null
     property real radius: 30
 
     readonly property bool shown: view !== null && view.paneShown
@@ -104,6 +106,7 @@ Item {
     Component {
         id: pokemonPeekPane
         PokemonCapturePeekView {
+            store: pane.pokemon
             speciesID: pane.island.pokemonPeekSpecies
             shiny: pane.island.pokemonPeekShiny
             preview: pane.island.pokemonPeekIsPreview
@@ -141,6 +144,7 @@ Item {
             music: pane.music
             agents: pane.agents
             weather: pane.weather
+            pokemon: pane.pokemon
         }
     }
     Component {
@@ -189,6 +193,6 @@ Item {
     }
     Component {
         id: pokemonPane
-        PokemonIslandView {}
+        PokemonIslandView { store: pane.pokemon }
     }
 }

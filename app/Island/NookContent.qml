@@ -12,6 +12,7 @@ Item {
     property var music: null
     property var agents: null
     property var weather: null
+    property var pokemon: null
 
     readonly property var pages: view !== null ? view.nookPages : []
     readonly property bool grid: settings !== null && settings.islandUsesGrid
@@ -58,6 +59,7 @@ Item {
             music: nook.music
             agents: nook.agents
             weather: nook.weather
+            pokemon: nook.pokemon
         }
     }
 }

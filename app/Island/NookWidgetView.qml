@@ -4,6 +4,7 @@ import Nimbrel.Island.Placeholders
 import Nimbrel.Weather
 import Nimbrel.Music.Player
 import Nimbrel.Music.Visuals
+import Nimbrel.Pokemon
 
 // One widget of the nook, by its name.
 Loader {
@@ -16,6 +17,7 @@ Loader {
     property var music: null
     property var agents: null
     property var weather: null
+    property var pokemon: null
 
     sourceComponent: {
         switch (widget) {
@@ -35,6 +37,7 @@ Loader {
     Component {
         id: pokemonWidget
         PokemonNookWidget {
+            store: widgetView.pokemon
             compact: false
             interactive: true
             onOpen: (journey) => widgetView.view.openPokemon(journey)

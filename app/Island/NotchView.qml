@@ -24,6 +24,7 @@ Item {
     property var powerSource: null
     property var equalizer: null // EqualizerController
     property var weather: null // WeatherController
+    property var pokemon: null // PokemonStore
 
     readonly property bool ready: view !== null && settings !== null
     // The outline's radii move with the island's size.
@@ -109,6 +110,7 @@ Item {
             preview: root.preview
             equalizer: root.equalizer
             weather: root.weather
+            pokemon: root.pokemon
             radius: root.radius
         }
 

@@ -24,6 +24,10 @@ class FolderWatcher;
 class ImageUploader;
 class WelcomeCenter;
 class HttpClient;
+class IdleTime;
+class PokemonDesktopController;
+class PokemonEncounterWindow;
+class SessionPresence;
 class MusicController;
 class NotchController;
 class PeekSounds;
@@ -64,6 +68,8 @@ public:
     // Where features register their panes of the settings window's Widgets page.
     WidgetPaneRegistry* widgetPanes() const { return m_widgetPanes.get(); }
     WeatherController* weather() const { return m_weather.get(); }
+    PokemonDesktopController* pokemonDesktop() const { return m_pokemonDesktop.get(); }
+    PokemonEncounterWindow* pokemonEncounterWindow() const { return m_encounterWindow.get(); }
 
 private:
     void startApp();
@@ -102,6 +108,11 @@ private:
     std::unique_ptr<NotchController> m_notch;
     std::unique_ptr<TranscriptReader> m_transcripts;
     std::unique_ptr<AgentMonitor> m_agents;
+    // Wild encounters on the desktop; the panel's view comes from the engine above.
+    std::unique_ptr<IdleTime> m_idle;
+    std::unique_ptr<SessionPresence> m_presence;
+    std::unique_ptr<PokemonEncounterWindow> m_encounterWindow;
+    std::unique_ptr<PokemonDesktopController> m_pokemonDesktop;
     // The game's gift preview; set when the game store starts.
     std::function<void(const QString&)> m_previewGift;
 };
