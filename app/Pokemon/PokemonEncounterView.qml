@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Nimbrel.Pokemon
 
 // The wild Pokémon standing on the desktop with a glow of its rarity's colour. A click throws
@@ -91,16 +90,11 @@ Item {
             font.pixelSize: 12
         }
         MouseArea {
-            id: area
             objectName: "catchArea"
             anchors.fill: parent
-            hoverEnabled: true
             enabled: view.phase === 0
             acceptedButtons: Qt.LeftButton
             onClicked: view.store.throwDefault()
         }
-        ToolTip.visible: area.containsMouse && view.phase === 0
-        ToolTip.delay: 500
-        ToolTip.text: view.info.hint || ""
     }
 }

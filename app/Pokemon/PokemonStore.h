@@ -163,7 +163,8 @@ public:
     Q_INVOKABLE void chooseTerrain(int terrain);
     Q_INVOKABLE double buttonOpacity(bool enabled, bool pressed) const;
     // The live encounter for the desktop panel: exists, speciesID, shiny, stone, phase
-    // (0 waiting, 1 throwing, 2 caught, 3 escaped), tint (the rarity's colour), stoneColor.
+    // (0 waiting, 1 throwing, 2 caught, 3 escaped), tint and glow (the rarity's colour),
+    // stoneColor.
     Q_INVOKABLE QVariantMap encounterInfo() const;
     // A click on the wild Pokémon: a regular Poké Ball (a Mega Stone is collected).
     Q_INVOKABLE void throwDefault();

@@ -7,6 +7,7 @@
 #include "app/Application/SettingsQmlPlugins.h"
 #include "app/Localization/CurrentLanguage.h"
 #include "app/Pokemon/PokemonArt.h"
+#include "app/Pokemon/PokemonEncounterWindow.h"
 #include "app/Pokemon/PokemonPainters.h"
 #include "app/Pokemon/PokemonPaneModel.h"
 #include "app/Pokemon/PokemonViewLogic.h"
@@ -18,6 +19,8 @@
 
 #include <QPainter>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
 
 using namespace nimbrel;
 using namespace nimbrel::test;
@@ -209,6 +212,26 @@ TEST(PokemonArtwork, BallStaysRoundAndTypesHaveTheirColours) {
               PokemonPalette::type(QStringLiteral("normal")));
     EXPECT_EQ(PokemonPalette::type(QStringLiteral("dragon")),
               PokemonPalette::type(QStringLiteral("ghost")));
+}
+
+} // namespace
+
+namespace {
+
+// The desktop panel: a click on the wild Pokémon throws a Poké Ball.
+TEST_F(PokemonViews, AClickOnTheEncounterPanelThrows) {
+    auto store = makeStore();
+    QmlLoadTest qml;
+    PokemonEncounterWindow panel(qml.engine(), *store);
+    placeEncounter(*store, {25, false});
+    panel.show({100, 100});
+    ASSERT_TRUE(panel.window());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.window()));
+    QTest::mouseClick(panel.window(), Qt::LeftButton, {}, QPoint(60, 50));
+    ASSERT_TRUE(store->encounter());
+    EXPECT_EQ(store->encounter()->phase, PokemonEncounter::Phase::throwing);
+    panel.close();
+    EXPECT_FALSE(panel.window()->isVisible());
 }
 
 } // namespace
