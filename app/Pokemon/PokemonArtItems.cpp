@@ -2,6 +2,7 @@
 
 #include "app/Pokemon/PokemonPainters.h"
 #include "platform/Time/Clock.h"
+#include "platform/UserPresence/ReduceMotion.h"
 
 #include <QPainter>
 
@@ -18,6 +19,9 @@ constexpr std::chrono::milliseconds kFrameInterval(1000 / 12);
 } // namespace
 
 PokemonSpriteItem::PokemonSpriteItem(QQuickItem* parent) : QQuickPaintedItem(parent) {
+    // Read once per process: the desktop's setting at start.
+    static const bool reduce = systemReducesMotion();
+    m_reduceMotion = reduce;
     setAntialiasing(false);
     setSmooth(false);
 }

@@ -94,6 +94,8 @@ Item {
             anchors.fill: parent
             enabled: view.phase === 0
             acceptedButtons: Qt.LeftButton
+            Accessible.role: Accessible.Button
+            Accessible.name: view.info.hint || ""
             onClicked: view.store.throwDefault()
         }
     }

@@ -136,8 +136,8 @@ QVariantMap PokemonStore::encounterInfo() const {
          }()},
         {QStringLiteral("stoneColor"),
          QColor::fromHsv(megaStoneHue(e.stoneID.value_or(QString())), 166, 235)},
-        {QStringLiteral("hint"), L(e.stoneID ? QStringLiteral("pokemon.collectStone")
-                                             : QStringLiteral("pokemon.hoverCatch"))},
+        {QStringLiteral("hint"),
+         L(e.stoneID ? QStringLiteral("pokemon.collectStone") : QStringLiteral("pokemon.catch"))},
     };
 }
 
