@@ -7,6 +7,7 @@ import Nimbrel.Equalizer
 import Nimbrel.Music.Player
 import Nimbrel.FileTray
 import Nimbrel.Water
+import Nimbrel.Pokemon
 
 // The one pane of the open island. A new pane key while the island stays open cross-fades
 // the old pane out and the new one in; the pane as a whole fades in with the opening spring
@@ -28,6 +29,7 @@ Item {
     property var weather: null
     property var systemMonitor: null
     property var bluetooth: null // BluetoothController
+    property var pokemon: null
     property real radius: 30
 
     readonly property bool shown: view !== null && view.paneShown
@@ -107,6 +109,7 @@ Item {
     Component {
         id: pokemonPeekPane
         PokemonCapturePeekView {
+            store: pane.pokemon
             speciesID: pane.island.pokemonPeekSpecies
             shiny: pane.island.pokemonPeekShiny
             preview: pane.island.pokemonPeekIsPreview
@@ -144,6 +147,7 @@ Item {
             agents: pane.agents
             weather: pane.weather
             systemMonitor: pane.systemMonitor
+            pokemon: pane.pokemon
         }
     }
     Component {
@@ -194,6 +198,6 @@ Item {
     }
     Component {
         id: pokemonPane
-        PokemonIslandView {}
+        PokemonIslandView { store: pane.pokemon }
     }
 }

@@ -14,6 +14,7 @@ Item {
     property var agents: null
     property var weather: null
     property var systemMonitor: null
+    property var pokemon: null
 
     readonly property var pages: view !== null ? view.nookPages : []
     readonly property bool grid: settings !== null && settings.islandUsesGrid
@@ -64,6 +65,7 @@ Item {
             agents: nook.agents
             weather: nook.weather
             systemMonitor: nook.systemMonitor
+            pokemon: nook.pokemon
         }
     }
 }

@@ -6,6 +6,7 @@ import Nimbrel.Water
 import Nimbrel.SystemControls
 import Nimbrel.Music.Player
 import Nimbrel.Music.Visuals
+import Nimbrel.Pokemon
 
 // One widget of the nook, by its name.
 Loader {
@@ -19,6 +20,7 @@ Loader {
     property var agents: null
     property var weather: null
     property var systemMonitor: null // SystemMonitorController
+    property var pokemon: null
 
     sourceComponent: {
         switch (widget) {
@@ -38,6 +40,7 @@ Loader {
     Component {
         id: pokemonWidget
         PokemonNookWidget {
+            store: widgetView.pokemon
             compact: false
             interactive: true
             onOpen: (journey) => widgetView.view.openPokemon(journey)

@@ -30,6 +30,7 @@ Item {
     property var systemMonitor: null // SystemMonitorController
     property var bluetooth: null // BluetoothController
     property var scenes: null // IslandSceneStore
+    property var pokemon: null // PokemonStore
 
     readonly property bool ready: view !== null && settings !== null
     // The outline's radii move with the island's size.
@@ -120,6 +121,7 @@ Item {
             weather: root.weather
             systemMonitor: root.systemMonitor
             bluetooth: root.bluetooth
+            pokemon: root.pokemon
             radius: root.radius
         }
 

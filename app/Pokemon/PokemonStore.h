@@ -12,6 +12,8 @@
 #include <QObject>
 #include <QSet>
 #include <QTimeZone>
+#include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -137,10 +139,35 @@ public:
     void hatchEgg(const QUuid& egg);
     void beginResearchEncounter();
     void finishResearchRound();
+    // The terrain of the next wild encounters; saved at once.
+    void selectTerrain(PokemonTerrain terrain);
     // Changes the record by one rule (commit): false when the rule refused or the save failed.
     bool commit(const std::function<bool(PokemonProgress&)>& rule);
 
     PokemonDate now() const;
+
+    // A gift file handed to the application: kept for the gift sheet to show.
+    void previewGiftFile(const QString& path);
+    const std::optional<QString>& pendingGiftFile() const { return m_pendingGiftFile; }
+
+    // --- What the game's views read (PokemonStoreViews.cpp) ------------------------------
+    Q_INVOKABLE QString peekName(int speciesID, bool shiny) const;
+    Q_INVOKABLE bool compactTile(bool compact, double width, double height) const;
+    // The island tile's numbers and texts, derived afresh from the record.
+    Q_INVOKABLE QVariantMap tile() const;
+    // One entry per terrain: terrain, text, symbol, enabled, current.
+    Q_INVOKABLE QVariantList terrainItems() const;
+    Q_INVOKABLE QString terrainTitleNow() const;
+    Q_INVOKABLE QString terrainSymbolNow() const;
+    Q_INVOKABLE QString terrainHelp() const;
+    Q_INVOKABLE void chooseTerrain(int terrain);
+    Q_INVOKABLE double buttonOpacity(bool enabled, bool pressed) const;
+    // The live encounter for the desktop panel: exists, speciesID, shiny, stone, phase
+    // (0 waiting, 1 throwing, 2 caught, 3 escaped), tint and glow (the rarity's colour),
+    // stoneColor.
+    Q_INVOKABLE QVariantMap encounterInfo() const;
+    // A click on the wild Pokémon: a regular Poké Ball (a Mega Stone is collected).
+    Q_INVOKABLE void throwDefault();
 
 signals:
     void progressChanged();
@@ -190,6 +217,7 @@ private:
     QCache<QString, PokemonAnimationClip> m_animations;
     QSet<QString> m_missingAnimations;
     std::vector<TaskId> m_throwTasks;
+    std::optional<QString> m_pendingGiftFile;
 };
 
 } // namespace nimbrel

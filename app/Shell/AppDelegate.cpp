@@ -15,6 +15,9 @@
 #include "app/Island/Welcome/WelcomeCenter.h"
 #include "app/Music/MusicController.h"
 #include "app/Scenes/IslandSceneStore.h"
+#include "app/Pokemon/PokemonDesktopController.h"
+#include "app/Pokemon/PokemonEncounterWindow.h"
+#include "app/Pokemon/PokemonStore.h"
 #include "app/Settings/Observe.h"
 #include "app/Settings/Settings.h"
 #include "app/SettingsWindow/SettingsWindowController.h"
@@ -34,6 +37,8 @@
 #include "app/Weather/WeatherController.h"
 #include "app/Weather/WeatherServices.h"
 #include "app/WidgetSettings/ChargePaneModel.h"
+#include "app/Weather/WeatherController.h"
+#include "app/Weather/WeatherServices.h"
 #include "app/WidgetSettings/WidgetPaneRegistry.h"
 #include "platform/FolderWatcher/InotifyFolderWatcher.h"
 #include "platform/Hotkeys/HotkeyBackend.h"
@@ -51,7 +56,9 @@
 #include "platform/Storage/AtomicFile.h"
 #include "platform/Storage/Paths.h"
 #include "platform/Time/Clock.h"
+#include "platform/Time/RandomSource.h"
 #include "platform/Time/Scheduler.h"
+#include "platform/UserPresence/UserPresence.h"
 
 #include <QCursor>
 #include <QDBusConnection>
@@ -73,6 +80,8 @@ AppDelegate::AppDelegate(Settings& settings, UserDefaults& defaults, QObject* pa
 AppDelegate::~AppDelegate() {
     // Windows go before the engine that created their views, and the islands before the
     // controllers they read.
+    m_pokemonDesktop.reset();
+    m_encounterWindow.reset();
     m_settingsWindow.reset();
     m_agentPane.reset();
     m_chargePane.reset();
@@ -149,6 +158,15 @@ void AppDelegate::startApp() {
     BatteryCenter::shared();
     // The aquarium follows here when it arrives.
 
+    // The collection game: the store follows the game switch, and a gift file opened with
+    // the application is handed to it.
+    PokemonStore& game = PokemonStore::shared();
+    observe(&m_settings, &Settings::pokemonEnabled, &Settings::pokemonEnabledChanged, this,
+            [&game](bool on) { game.setEnabled(on); });
+    m_previewGift = [&game](const QString& path) {
+        game.previewGiftFile(path);
+    };
+
     // The clipboard history follows its two settings from now on.
     ClipboardStore& clipboard = ClipboardStore::shared();
     clipboard.setMaxItems(int(m_settings.clipboardMaxItems()));
@@ -196,6 +214,23 @@ void AppDelegate::startApp() {
     m_folderWatcher = std::make_unique<InotifyFolderWatcher>();
     m_engine = std::make_unique<QQmlEngine>();
     registerQmlModules(*m_engine);
+    // Wild Pokémon on the desktop while the user is at the computer.
+    m_idle = createX11IdleTime();
+    m_presence =
+        createLogindSessionPresence(QDBusConnection::systemBus(), QDBusConnection::sessionBus());
+    m_encounterWindow = std::make_unique<PokemonEncounterWindow>(*m_engine, game);
+    m_pokemonDesktop = std::make_unique<PokemonDesktopController>(
+        PokemonDesktopController::Deps{game, Clock::system(), Scheduler::main(),
+                                       RandomSource::system(), m_idle.get(), *m_encounterWindow});
+    connect(m_presence.get(), &SessionPresence::awayChanged, m_pokemonDesktop.get(),
+            [this](bool away) { m_pokemonDesktop->setPaused(away); });
+    connect(qGuiApp, &QGuiApplication::screenAdded, m_pokemonDesktop.get(),
+            [this] { m_pokemonDesktop->screensChanged(); });
+    connect(qGuiApp, &QGuiApplication::screenRemoved, m_pokemonDesktop.get(),
+            [this] { m_pokemonDesktop->screensChanged(); });
+    m_pokemonDesktop->start();
+    if (m_presence->away())
+        m_pokemonDesktop->setPaused(true);
     // The settings window, opened by the islands' gear; it is built on its first opening.
     // Features add their panes of its Widgets page to the registry here.
     m_widgetPanes = std::make_unique<WidgetPaneRegistry>();
@@ -224,6 +259,9 @@ void AppDelegate::startApp() {
                  {QStringLiteral("monitor"),
                   QVariant::fromValue<QObject*>(&SystemMonitorController::shared())}};
          }});
+    m_widgetPanes->registerPane(
+        WidgetKind::pokemon,
+        {QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Pokemon/PokemonWidgetSettings.qml")), {}});
     m_settingsWindow = std::make_unique<SettingsWindowController>(SettingsWindowController::Deps{
         *m_engine,
         m_settings,
@@ -311,6 +349,7 @@ void AppDelegate::startApp() {
                 {QStringLiteral("systemMonitor"),
                  QVariant::fromValue<QObject*>(&SystemMonitorController::shared())},
                 {QStringLiteral("scenes"), QVariant::fromValue<QObject*>(m_scenes.get())},
+                {QStringLiteral("pokemon"), QVariant::fromValue<QObject*>(&PokemonStore::shared())},
             };
             return std::make_unique<NotchWindow>(notch, *m_engine, m_screens->space(), kIslandView,
                                                  extra);
@@ -366,6 +405,11 @@ void AppDelegate::startApp() {
         return m_agents->hasActive();
     };
     m_agents->start();
+
+    // A first catch of a variant peeks the islands.
+    connect(&game, &PokemonStore::newCapture, m_notch.get(), [this](PokemonIdentity pokemon) {
+        m_notch->pokemonCaptured({int(pokemon.speciesID), pokemon.shiny});
+    });
 
     // A gift file opened before the islands existed is shown now.
     showPendingPokemonGift();
@@ -499,6 +543,8 @@ void AppDelegate::applicationWillTerminate() {
     // saved last.
     if (m_equalizer)
         m_equalizer->stop();
+    if (m_pokemonDesktop)
+        m_pokemonDesktop->stop();
     m_settings.saveNow();
 }
 

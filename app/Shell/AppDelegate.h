@@ -31,6 +31,10 @@ class HotkeyBackend;
 class HotkeyManager;
 class HttpClient;
 class IslandSceneStore;
+class IdleTime;
+class PokemonDesktopController;
+class PokemonEncounterWindow;
+class SessionPresence;
 class MusicController;
 class NotchController;
 class PeekSounds;
@@ -80,6 +84,8 @@ public:
     SelectionAction* selectionAction() const { return m_selection.get(); }
     BluetoothController* bluetooth() const { return m_bluetooth.get(); }
     IslandSceneStore* scenes() const { return m_scenes.get(); }
+    PokemonDesktopController* pokemonDesktop() const { return m_pokemonDesktop.get(); }
+    PokemonEncounterWindow* pokemonEncounterWindow() const { return m_encounterWindow.get(); }
 
 private:
     void startApp();
@@ -132,6 +138,11 @@ private:
     std::unique_ptr<HotkeyBackend> m_hotkeyBackend;
     std::unique_ptr<HotkeyManager> m_hotkeys;
     std::unique_ptr<SelectionAction> m_selection;
+    // Wild encounters on the desktop; the panel's view comes from the engine above.
+    std::unique_ptr<IdleTime> m_idle;
+    std::unique_ptr<SessionPresence> m_presence;
+    std::unique_ptr<PokemonEncounterWindow> m_encounterWindow;
+    std::unique_ptr<PokemonDesktopController> m_pokemonDesktop;
     // The game's gift preview; set when the game store starts.
     std::function<void(const QString&)> m_previewGift;
 };

@@ -52,11 +52,6 @@ row_has_capsule() {
         awk '$1 == $2 && $2 == $3 && $1 >= 30 && $1 <= 55 { found = 1 } END { exit !found }'
 }
 
-# A second start hands its files to the running one and ends at once.
-touch "$work/friend.pokegift"
-timeout 10 "$nimbrel" "$work/friend.pokegift" >"$work/second" 2>&1 || fail "second start failed"
-grep -q "already running; handed over 1 file" "$work/second" || fail "second start did not hand over"
-
 # Closed: the desktop window shows 120 px below the top centre.
 move 640 400
 sleep 0.6
@@ -95,6 +90,13 @@ sleep 1
 [ "$(grep -c 'Màn hình thay đổi -> dựng lại' "$work/log")" -eq 1 ] ||
     fail "expected one rebuild line"
 grep -q "Màn hình thay đổi -> dựng lại 1 notch" "$work/log" || fail "rebuild did not leave one island"
+
+# A second start hands its files to the running one and ends at once; the gift reaches the
+# game (which opens the island on its tab for a while, so this comes last).
+touch "$work/friend.pokegift"
+timeout 10 "$nimbrel" "$work/friend.pokegift" >"$work/second" 2>&1 || fail "second start failed"
+grep -q "already running; handed over 1 file" "$work/second" || fail "second start did not hand over"
+wait_for grep -q "a gift file is waiting" "$work/log" || fail "the gift did not reach the game"
 
 kill -TERM "$pid"
 status=0

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "app/Pokemon/PokemonStore.h"
+#include "platform/Time/Scheduler.h"
+
+#include <QPointer>
+#include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
+
+namespace nimbrel {
+
+// The one view through which the game's views draw a creature: its looping animation, its
+// still picture, or a dark silhouette of it; a question mark when there is no picture. The
+// frame shown depends on the clock alone, so every sprite of a clip shows the same frame. It
+// redraws at most 12 times a second and only while it animates on screen.
+class PokemonSpriteItem : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(PokemonSprite)
+    Q_PROPERTY(nimbrel::PokemonStore* store READ store WRITE setStore NOTIFY changed)
+    Q_PROPERTY(int speciesID READ speciesID WRITE setSpeciesID NOTIFY changed)
+    Q_PROPERTY(bool shiny READ shiny WRITE setShiny NOTIFY changed)
+    Q_PROPERTY(bool animated READ animated WRITE setAnimated NOTIFY changed)
+    Q_PROPERTY(bool silhouette READ silhouette WRITE setSilhouette NOTIFY changed)
+    Q_PROPERTY(bool useMega READ useMega WRITE setUseMega NOTIFY changed)
+    Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY changed)
+    // What is drawn now: 0 nothing (question mark), 1 still, 2 animation (for tests).
+    Q_PROPERTY(int mode READ mode NOTIFY changed)
+
+public:
+    explicit PokemonSpriteItem(QQuickItem* parent = nullptr);
+    ~PokemonSpriteItem() override;
+
+    PokemonStore* store() const { return m_store; }
+    void setStore(PokemonStore* store);
+    int speciesID() const { return m_speciesID; }
+    void setSpeciesID(int id) { set(m_speciesID, id); }
+    bool shiny() const { return m_shiny; }
+    void setShiny(bool on) { set(m_shiny, on); }
+    bool animated() const { return m_animated; }
+    void setAnimated(bool on) { set(m_animated, on); }
+    bool silhouette() const { return m_silhouette; }
+    void setSilhouette(bool on) { set(m_silhouette, on); }
+    bool useMega() const { return m_useMega; }
+    void setUseMega(bool on) { set(m_useMega, on); }
+    bool reduceMotion() const { return m_reduceMotion; }
+    void setReduceMotion(bool on) { set(m_reduceMotion, on); }
+    int mode() const;
+    bool ticking() const { return m_tick != 0; }
+
+    void paint(QPainter* painter) override;
+
+signals:
+    void changed();
+
+protected:
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
+
+private:
+    template <typename T> void set(T& field, T value) {
+        if (field == value)
+            return;
+        field = value;
+        refresh();
+    }
+    void refresh();
+    void updateTicking();
+    const PokemonAnimationClip* clip() const;
+
+    QPointer<PokemonStore> m_store;
+    int m_speciesID = 0;
+    bool m_shiny = false;
+    bool m_animated = false;
+    bool m_silhouette = false;
+    bool m_useMega = false;
+    bool m_reduceMotion = false;
+    TaskId m_tick = 0;
+};
+
+class PokeballArtItem : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(PokeballArt)
+    // 0 Poké, 1 Great, 2 Ultra, 3 Master.
+    Q_PROPERTY(int ball READ ball WRITE setBall NOTIFY ballChanged)
+
+public:
+    explicit PokeballArtItem(QQuickItem* parent = nullptr);
+    int ball() const { return int(m_ball); }
+    void setBall(int ball);
+    void paint(QPainter* painter) override;
+
+signals:
+    void ballChanged();
+
+private:
+    PokemonBall m_ball = PokemonBall::poke;
+};
+
+class PokemonHabitatArtItem : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(PokemonHabitatArt)
+    Q_PROPERTY(QString habitat READ habitat WRITE setHabitat NOTIFY changed)
+    Q_PROPERTY(QString primaryType READ primaryType WRITE setPrimaryType NOTIFY changed)
+
+public:
+    explicit PokemonHabitatArtItem(QQuickItem* parent = nullptr);
+    QString habitat() const { return m_habitat; }
+    void setHabitat(const QString& habitat);
+    QString primaryType() const { return m_primaryType; }
+    void setPrimaryType(const QString& type);
+    void paint(QPainter* painter) override;
+
+signals:
+    void changed();
+
+private:
+    QString m_habitat;
+    QString m_primaryType;
+};
+
+} // namespace nimbrel

@@ -1,0 +1,140 @@
+#include "app/Pokemon/PokemonDesktopController.h"
+
+#include "app/Pokemon/PokemonLog.h"
+#include "app/Pokemon/PokemonStore.h"
+#include "platform/Time/Clock.h"
+#include "platform/Time/RandomSource.h"
+#include "platform/UserPresence/UserPresence.h"
+
+namespace nimbrel {
+
+PokemonDesktopController::PokemonDesktopController(Deps deps) : m_deps(deps) {}
+
+PokemonDesktopController::~PokemonDesktopController() {
+    stop();
+}
+
+double PokemonDesktopController::now() const {
+    return PokemonDate::fromDateTime(m_deps.clock.now()).secondsSinceReference();
+}
+
+double PokemonDesktopController::draw(double low, double high) {
+    return low + m_deps.random.unit() * (high - low);
+}
+
+void PokemonDesktopController::start() {
+    if (m_running)
+        return;
+    m_running = true;
+    m_enabledConnection = connect(&m_deps.store, &PokemonStore::enabledChanged, this,
+                                  &PokemonDesktopController::enabledChanged);
+    m_encounterConnection = connect(&m_deps.store, &PokemonStore::encounterChanged, this,
+                                    &PokemonDesktopController::syncEncounter);
+    enabledChanged();
+    syncEncounter();
+}
+
+void PokemonDesktopController::stop() {
+    m_running = false;
+    if (m_tick)
+        m_deps.scheduler.cancel(m_tick);
+    m_tick = 0;
+    disconnect(m_enabledConnection);
+    disconnect(m_encounterConnection);
+    m_deps.panels.close();
+    m_displayed.reset();
+}
+
+void PokemonDesktopController::enabledChanged() {
+    if (!m_running)
+        return;
+    const bool on = m_deps.store.enabled();
+    if (on)
+        m_next = now() + draw(5, 15);
+    else
+        m_next.reset();
+    // The panel goes first, so the cleared encounter below is not taken for one that ended.
+    syncWindows();
+    if (!on)
+        m_deps.store.publishEncounter(std::nullopt);
+    configureTimer();
+}
+
+void PokemonDesktopController::setPaused(bool paused) {
+    m_paused = paused;
+    if (paused && m_deps.store.encounter()) {
+        qCInfo(lcPokemon, "Pokemon: the user is away; the wild encounter leaves");
+        m_deps.store.publishEncounter(std::nullopt);
+    }
+    // Back from sleep, a session switch or the lock: the next one comes a while later.
+    m_next = now() + draw(120, 480);
+    syncWindows();
+    configureTimer();
+}
+
+void PokemonDesktopController::configureTimer() {
+    if (m_tick)
+        m_deps.scheduler.cancel(m_tick);
+    m_tick = 0;
+    if (m_running && m_deps.store.enabled() && !m_paused)
+        m_tick = m_deps.scheduler.every(std::chrono::seconds(1), [this] { tick(); });
+}
+
+void PokemonDesktopController::tick() {
+    const double t = now();
+    m_deps.store.refreshAdventure(PokemonDate(t));
+    const auto& e = m_deps.store.encounter();
+    if (e && e->phase == PokemonEncounter::Phase::waiting &&
+        t >= e->expiresAt.secondsSinceReference())
+        m_deps.store.dismissEncounter();
+    if (m_deps.store.encounter() || !m_next || t < *m_next)
+        return;
+    const std::optional<double> idle = m_deps.idle ? m_deps.idle->seconds() : std::nullopt;
+    if (idle.value_or(0) < kIdleLimit)
+        m_deps.store.summon(true);
+    m_next = t + draw(120, 480);
+}
+
+void PokemonDesktopController::syncWindows() {
+    if (m_deps.store.enabled() && !m_paused) {
+        syncEncounter();
+        return;
+    }
+    m_deps.panels.close();
+    m_displayed.reset();
+}
+
+void PokemonDesktopController::syncEncounter() {
+    if (!m_running)
+        return;
+    const auto& e = m_deps.store.encounter();
+    if (m_deps.store.enabled() && !m_paused && e) {
+        if (m_displayed == e->id)
+            return;
+        m_deps.panels.close();
+        m_deps.panels.show(randomOrigin(PokemonEncounterPanels::kPanelSize));
+        m_displayed = e->id;
+        return;
+    }
+    if (m_displayed)
+        m_next = now() + draw(120, 480);
+    m_deps.panels.close();
+    m_displayed.reset();
+}
+
+void PokemonDesktopController::screensChanged() {
+    if (m_displayed)
+        m_deps.panels.show(randomOrigin(PokemonEncounterPanels::kPanelSize));
+}
+
+QPointF PokemonDesktopController::randomOrigin(QSizeF size) {
+    const std::optional<QRectF> screen = m_deps.panels.screenArea();
+    if (!screen)
+        return {0, 0};
+    const QRectF area = screen->adjusted(18, 18, -18, -18);
+    const double x = draw(area.left(), std::max(area.left(), area.right() - size.width()));
+    const double y = draw(area.top(), std::max(area.top(), area.bottom() - size.height()));
+    return {x, y};
+}
+
+} // namespace nimbrel

@@ -1,0 +1,59 @@
+import QtQuick
+import QtQuick.Controls
+import Nimbrel.Platform
+import Nimbrel.Pokemon
+
+// Chooses the terrain of the next wild encounters; the only change it makes is that choice,
+// through the store.
+Item {
+    id: menuButton
+
+    property var store: null
+    readonly property int revision: store ? store.revision : 0
+
+    implicitWidth: face.implicitWidth
+    implicitHeight: face.implicitHeight
+
+    Row {
+        id: face
+        spacing: 4
+        Icon {
+            anchors.verticalCenter: parent.verticalCenter
+            name: menuButton.store ? (menuButton.revision, menuButton.store.terrainSymbolNow()) : ""
+            size: 11
+            color: "white"
+        }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: menuButton.store ? (menuButton.revision, menuButton.store.terrainTitleNow()) : ""
+            font.pixelSize: 10
+            font.weight: Font.Medium
+            color: "white"
+            elide: Text.ElideRight
+            width: Math.min(implicitWidth, menuButton.width - 16)
+        }
+    }
+    MouseArea {
+        id: area
+        anchors.fill: parent
+        hoverEnabled: true
+        enabled: menuButton.enabled
+        onClicked: menu.popup()
+    }
+    ToolTip.visible: area.containsMouse
+    ToolTip.delay: 600
+    ToolTip.text: store ? store.terrainHelp() : ""
+
+    Menu {
+        id: menu
+        Repeater {
+            model: menuButton.store ? (menuButton.revision, menuButton.store.terrainItems()) : []
+            delegate: MenuItem {
+                required property var modelData
+                text: modelData.text
+                enabled: modelData.enabled
+                onTriggered: menuButton.store.chooseTerrain(modelData.terrain)
+            }
+        }
+    }
+}

@@ -1,0 +1,208 @@
+#include "app/Pokemon/PokemonViewLogic.h"
+
+#include "PokemonKit/PokemonExpansion.h"
+#include "PokemonKit/PokemonGoalRules.h"
+
+namespace nimbrel {
+
+QString terrainTitle(PokemonTerrain terrain, bool vi) {
+    switch (terrain) {
+    case PokemonTerrain::all:
+        return vi ? QStringLiteral("Tất cả") : QStringLiteral("All terrains");
+    case PokemonTerrain::water:
+        return vi ? QStringLiteral("Nước") : QStringLiteral("Water");
+    case PokemonTerrain::forest:
+        return vi ? QStringLiteral("Rừng") : QStringLiteral("Forest");
+    case PokemonTerrain::mountain:
+        return vi ? QStringLiteral("Núi") : QStringLiteral("Mountain");
+    case PokemonTerrain::cave:
+        return vi ? QStringLiteral("Hang động") : QStringLiteral("Cave");
+    case PokemonTerrain::meadow:
+        return vi ? QStringLiteral("Đồng cỏ") : QStringLiteral("Meadow");
+    case PokemonTerrain::volcano:
+        return vi ? QStringLiteral("Núi lửa") : QStringLiteral("Volcano");
+    }
+    return {};
+}
+
+QString terrainSymbol(PokemonTerrain terrain) {
+    switch (terrain) {
+    case PokemonTerrain::all:
+        return QStringLiteral("globe.asia.australia.fill");
+    case PokemonTerrain::water:
+        return QStringLiteral("water.waves");
+    case PokemonTerrain::forest:
+        return QStringLiteral("tree.fill");
+    case PokemonTerrain::mountain:
+        return QStringLiteral("mountain.2.fill");
+    case PokemonTerrain::cave:
+        return QStringLiteral("moon.stars.fill");
+    case PokemonTerrain::meadow:
+        return QStringLiteral("leaf.fill");
+    case PokemonTerrain::volcano:
+        return QStringLiteral("flame.fill");
+    }
+    return {};
+}
+
+QString terrainMenuHelp(bool vi) {
+    return vi ? QStringLiteral(
+                    "Chọn địa hình cho lần gặp tiếp theo. Chỉ gặp loài hợp hệ trong Gen đã mở; "
+                    "nhóm độ hiếm không có loài được phân bổ lại. Đá Mega và quà nhiệm vụ giữ "
+                    "nguyên.")
+              : QStringLiteral(
+                    "Applies to the next wild encounter. Only matching types in unlocked "
+                    "generations appear; unavailable rarity tiers are redistributed. Mega Stones "
+                    "and quest rewards are unchanged.");
+}
+
+QList<TerrainMenuItem> terrainMenu(const PokemonProgress& progress, const PokemonCatalog& catalog,
+                                   bool vi) {
+    QList<TerrainMenuItem> items;
+    for (PokemonTerrain terrain : allCases<PokemonTerrain>()) {
+        const qsizetype n = progress.encounterPool(catalog, terrain).size();
+        const bool current = terrain == progress.terrain;
+        items.append({terrain,
+                      (current ? QStringLiteral("✓ ") : QString()) + terrainTitle(terrain, vi) +
+                          QStringLiteral(" · ") + QString::number(n),
+                      terrainSymbol(terrain), n > 0, current});
+    }
+    return items;
+}
+
+QString albumTitle(PokemonAlbum album, bool vi) {
+    switch (album) {
+    case PokemonAlbum::starters:
+        return vi ? QStringLiteral("Khởi đầu") : QStringLiteral("Starters");
+    case PokemonAlbum::eevee:
+        return vi ? QStringLiteral("Gia đình Eevee") : QStringLiteral("Eevee family");
+    case PokemonAlbum::forest:
+        return vi ? QStringLiteral("Rừng") : QStringLiteral("Forest");
+    case PokemonAlbum::ocean:
+        return vi ? QStringLiteral("Đại dương") : QStringLiteral("Ocean");
+    case PokemonAlbum::mountain:
+        return vi ? QStringLiteral("Núi") : QStringLiteral("Mountain");
+    case PokemonAlbum::volcano:
+        return vi ? QStringLiteral("Núi lửa") : QStringLiteral("Volcano");
+    case PokemonAlbum::cave:
+        return vi ? QStringLiteral("Hang động") : QStringLiteral("Cave");
+    case PokemonAlbum::meadow:
+        return vi ? QStringLiteral("Đồng cỏ") : QStringLiteral("Meadow");
+    }
+    return {};
+}
+
+QString capturePeekName(const PokemonSpecies* species, bool shiny) {
+    QString name = species ? species->name : QStringLiteral("Pokémon");
+    if (shiny)
+        name += QStringLiteral(" ✦ Shiny");
+    return name;
+}
+
+std::optional<PokemonIdentity> PokemonTile::shownPokemon(const PokemonProgress& progress) {
+    if (progress.adventure.buddy)
+        return progress.adventure.buddy;
+    if (progress.caught.isEmpty())
+        return std::nullopt;
+    const PokemonCatch* kept = &progress.caught.first();
+    for (const PokemonCatch& c : progress.caught) {
+        if (c.latestCaught > kept->latestCaught)
+            kept = &c;
+    }
+    return kept->pokemon;
+}
+
+bool PokemonTile::compactForm(bool compact, double width, double height) {
+    return compact || height < 110 || width < 180;
+}
+
+double PokemonTile::progressFraction(const PokemonProgress& progress, qsizetype catalogSize) {
+    if (const auto album = progress.goals.trackedAlbum) {
+        const qsizetype total = species(*album).size();
+        return total > 0 ? double(progress.albumCount(*album)) / double(total) : 0.0;
+    }
+    return double(progress.uniqueSpeciesCount()) / double(std::max<qsizetype>(1, catalogSize));
+}
+
+int PokemonTile::waitingRewards(const PokemonProgress& progress) {
+    int waiting = 0;
+    for (PokemonAlbum album : allCases<PokemonAlbum>()) {
+        if (!progress.expansion.albums.contains(album) &&
+            progress.albumCount(album) == species(album).size())
+            ++waiting;
+    }
+    return waiting;
+}
+
+QString PokemonTile::countText(const PokemonProgress& progress, qsizetype catalogSize) {
+    return QString::number(progress.uniqueSpeciesCount()) + QLatin1Char('/') +
+           QString::number(catalogSize);
+}
+
+QString PokemonTile::pokedexLine(const PokemonProgress& progress, const PokemonCatalog& catalog) {
+    return QStringLiteral("Pokédex ") + countText(progress, catalog.size()) +
+           QStringLiteral(" · Gen ") + QString::number(progress.unlockedGeneration(catalog));
+}
+
+QString PokemonTile::heartsText(const PokemonProgress& progress, const PokemonIdentity& buddy) {
+    const QString hearts = QString::number(progress.buddyHearts(buddy));
+    const std::optional<PokemonBuddyRank> following = next(progress.buddyRank(buddy));
+    return following ? hearts + QLatin1Char('/') + QString::number(rawValue(*following)) : hearts;
+}
+
+std::optional<std::pair<QString, QString>>
+PokemonTile::backdrop(std::optional<PokemonAlbum> rewardAlbum) {
+    if (!rewardAlbum)
+        return std::nullopt;
+    switch (*rewardAlbum) {
+    case PokemonAlbum::starters:
+    case PokemonAlbum::eevee:
+    case PokemonAlbum::meadow:
+        return std::pair{QStringLiteral("grassland"), QStringLiteral("normal")};
+    case PokemonAlbum::forest:
+        return std::pair{QStringLiteral("forest"), QStringLiteral("grass")};
+    case PokemonAlbum::ocean:
+        return std::pair{QStringLiteral("sea"), QStringLiteral("water")};
+    case PokemonAlbum::mountain:
+        return std::pair{QStringLiteral("mountain"), QStringLiteral("rock")};
+    case PokemonAlbum::volcano:
+        return std::pair{QStringLiteral("mountain"), QStringLiteral("fire")};
+    case PokemonAlbum::cave:
+        return std::pair{QStringLiteral("cave"), QStringLiteral("ghost")};
+    }
+    return std::nullopt;
+}
+
+QColor rarityTint(PokemonRarity rarity) {
+    auto rgb = [](double r, double g, double b) {
+        return QColor::fromRgbF(float(r), float(g), float(b));
+    };
+    switch (rarity) {
+    case PokemonRarity::common:
+        return rgb(0.38, 0.82, 0.59);
+    case PokemonRarity::rare:
+        return rgb(0.35, 0.66, 1.0);
+    case PokemonRarity::epic:
+        return rgb(0.72, 0.51, 1.0);
+    case PokemonRarity::legendary:
+        return rgb(1.0, 0.79, 0.36);
+    case PokemonRarity::shiny:
+        return rgb(1.0, 0.57, 0.82);
+    }
+    return rgb(0.38, 0.82, 0.59);
+}
+
+int megaStoneHue(const QString& seed) {
+    int s = 0;
+    for (char c : seed.toUtf8())
+        s = (s + static_cast<unsigned char>(c)) % 360;
+    return s;
+}
+
+double smallButtonOpacity(bool enabled, bool pressed) {
+    if (!enabled)
+        return 0.3;
+    return pressed ? 0.6 : 1.0;
+}
+
+} // namespace nimbrel

@@ -1,0 +1,203 @@
+// When wild Pokémon appear on the desktop: the schedule on a manual clock with a fake panel
+// and idle time, and the pause on sleep, lock and session switch from a mocked logind.
+#include "tests/Pokemon/StoreFixture.h"
+
+#include "app/Pokemon/PokemonDesktopController.h"
+#include "platform/UserPresence/FakeUserPresence.h"
+#include "tests/support/DbusMockBus.h"
+
+#include <QDBusObjectPath>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace nimbrel;
+using namespace nimbrel::test;
+
+namespace {
+
+class FakePanels final : public PokemonEncounterPanels {
+public:
+    void show(QPointF origin) override {
+        shown = true;
+        origins.append(origin);
+    }
+    void close() override { shown = false; }
+    std::optional<QRectF> screenArea() const override { return area; }
+
+    bool shown = false;
+    QList<QPointF> origins;
+    std::optional<QRectF> area = QRectF(0, 0, 1920, 1080);
+};
+
+struct DesktopController : StoreFixture {
+    FakePanels panels;
+    FakeIdleTime idle;
+    std::unique_ptr<PokemonStore> store = makeStore();
+    PokemonDesktopController controller{{*store, clock, scheduler, random, &idle, panels}};
+
+    double now() { return store->now().secondsSinceReference(); }
+    // Runs the clock second by second until the panel shows; the seconds it took.
+    std::optional<int> secondsUntilShown(int limit) {
+        for (int s = 1; s <= limit; ++s) {
+            advance(1000);
+            if (panels.shown)
+                return s;
+        }
+        return std::nullopt;
+    }
+};
+
+TEST_F(DesktopController, FirstEncounterComesFiveToFifteenSecondsAfterStart) {
+    controller.start();
+    ASSERT_TRUE(controller.nextEncounter());
+    const double wait = *controller.nextEncounter() - now();
+    EXPECT_GE(wait, 5);
+    EXPECT_LE(wait, 15);
+    EXPECT_TRUE(controller.ticking());
+    const auto shownAfter = secondsUntilShown(16);
+    ASSERT_TRUE(shownAfter);
+    EXPECT_GE(*shownAfter, 5);
+    EXPECT_TRUE(store->encounter());
+    // The panel lies inside the screen, 18 points from its edges.
+    const QPointF o = panels.origins.last();
+    EXPECT_GE(o.x(), 18);
+    EXPECT_LE(o.x(), 1920 - 18 - 120);
+    EXPECT_GE(o.y(), 18);
+    EXPECT_LE(o.y(), 1080 - 18 - 100);
+}
+
+TEST_F(DesktopController, AnIdleUserIsAskedAgainMinutesLater) {
+    idle.value = 120;
+    controller.start();
+    EXPECT_FALSE(secondsUntilShown(16));
+    ASSERT_TRUE(controller.nextEncounter());
+    const double wait = *controller.nextEncounter() - now();
+    EXPECT_GE(wait, 120 - 16);
+    EXPECT_LE(wait, 480);
+    idle.value = 119.9;
+    EXPECT_TRUE(secondsUntilShown(481));
+}
+
+TEST_F(DesktopController, AnExpiredEncounterLeavesAndTheNextWaitsMinutes) {
+    controller.start();
+    ASSERT_TRUE(secondsUntilShown(16));
+    advance(45000);
+    EXPECT_FALSE(store->encounter());
+    EXPECT_FALSE(panels.shown);
+    const double wait = *controller.nextEncounter() - now();
+    EXPECT_GE(wait, 119);
+    EXPECT_LE(wait, 480);
+}
+
+TEST_F(DesktopController, ABallInTheAirIsNotDismissedByExpiry) {
+    controller.start();
+    ASSERT_TRUE(secondsUntilShown(16));
+    advance(44000);
+    random.queue(unitOutput(kMisses));
+    store->throwBall(std::nullopt);
+    advance(2000); // past the expiry, ball still in the air
+    ASSERT_TRUE(store->encounter());
+    EXPECT_TRUE(panels.shown);
+    advance(5000);
+    EXPECT_FALSE(store->encounter());
+    EXPECT_FALSE(panels.shown);
+}
+
+TEST_F(DesktopController, SwitchingTheGameOffEndsEverythingUntilSwitchedOn) {
+    controller.start();
+    ASSERT_TRUE(secondsUntilShown(16));
+    store->throwBall(std::nullopt);
+    store->setEnabled(false);
+    EXPECT_FALSE(store->encounter());
+    EXPECT_FALSE(panels.shown);
+    EXPECT_FALSE(controller.ticking());
+    EXPECT_FALSE(controller.nextEncounter());
+    store->setEnabled(true);
+    const double wait = *controller.nextEncounter() - now();
+    EXPECT_GE(wait, 5);
+    EXPECT_LE(wait, 15);
+    EXPECT_TRUE(controller.ticking());
+}
+
+TEST_F(DesktopController, AwayPausesAndTheReturnWaitsMinutes) {
+    controller.start();
+    ASSERT_TRUE(secondsUntilShown(16));
+    controller.setPaused(true);
+    EXPECT_FALSE(store->encounter());
+    EXPECT_FALSE(panels.shown);
+    EXPECT_FALSE(controller.ticking());
+    advance(600000);
+    EXPECT_FALSE(panels.shown);
+    controller.setPaused(false);
+    EXPECT_TRUE(controller.ticking());
+    const double wait = *controller.nextEncounter() - now();
+    EXPECT_GE(wait, 120);
+    EXPECT_LE(wait, 480);
+}
+
+TEST_F(DesktopController, StopLeavesTheStoreAloneAndStartTwiceChangesNothing) {
+    controller.start();
+    const auto next = controller.nextEncounter();
+    controller.start();
+    EXPECT_EQ(controller.nextEncounter(), next);
+    ASSERT_TRUE(secondsUntilShown(16));
+    controller.stop();
+    EXPECT_TRUE(store->encounter());
+    EXPECT_FALSE(panels.shown);
+    EXPECT_FALSE(controller.ticking());
+}
+
+TEST_F(DesktopController, ATooSmallScreenGetsItsCorner) {
+    panels.area = QRectF(100, 50, 130, 100);
+    EXPECT_EQ(controller.randomOrigin({120, 100}), QPointF(118, 68));
+    panels.area.reset();
+    EXPECT_EQ(controller.randomOrigin({120, 100}), QPointF(0, 0));
+}
+
+// logind on a private system bus: sleep, lock and a session switch each count as away.
+TEST(LogindPresence, SleepLockAndSessionSwitchAreAway) {
+    DbusMockBus bus;
+    if (const QString why = bus.start(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    bus.startMock(QStringLiteral("logind"), QString(), QStringLiteral("org.freedesktop.login1"));
+    const QString login = QStringLiteral("org.freedesktop.login1");
+    const QString mock = QStringLiteral("org.freedesktop.DBus.Mock");
+    bus.callOrFail(login, QStringLiteral("/org/freedesktop/login1"), mock,
+                   QStringLiteral("AddSeat"), {QStringLiteral("seat0")});
+    bus.callOrFail(
+        login, QStringLiteral("/org/freedesktop/login1"), mock, QStringLiteral("AddSession"),
+        {QStringLiteral("auto"), QStringLiteral("seat0"), 1000u, QStringLiteral("user"), true});
+    auto presence = createLogindSessionPresence(bus.bus(), bus.bus());
+    QTRY_VERIFY_WITH_TIMEOUT(!presence->property("sessionPath").toString().isEmpty(), 5000);
+    QSignalSpy changes(presence.get(), &SessionPresence::awayChanged);
+    const QString session = presence->property("sessionPath").toString();
+
+    auto emitSignal = [&](const QString& path, const QString& interface, const QString& name,
+                          const QString& signature, const QVariantList& args) {
+        bus.callOrFail(login, path, mock, QStringLiteral("EmitSignal"),
+                       {interface, name, signature, args});
+    };
+    emitSignal(QStringLiteral("/org/freedesktop/login1"),
+               QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"),
+               QStringLiteral("b"), {true});
+    QTRY_VERIFY_WITH_TIMEOUT(presence->away(), 5000);
+    emitSignal(QStringLiteral("/org/freedesktop/login1"),
+               QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"),
+               QStringLiteral("b"), {false});
+    QTRY_VERIFY_WITH_TIMEOUT(!presence->away(), 5000);
+
+    bus.callOrFail(login, session, QStringLiteral("org.freedesktop.login1.Session"),
+                   QStringLiteral("Lock"));
+    QTRY_VERIFY_WITH_TIMEOUT(presence->away(), 5000);
+    emitSignal(session, QStringLiteral("org.freedesktop.login1.Session"), QStringLiteral("Unlock"),
+               QString(), {});
+    QTRY_VERIFY_WITH_TIMEOUT(!presence->away(), 5000);
+
+    bus.callOrFail(login, session, mock, QStringLiteral("UpdateProperties"),
+                   {QStringLiteral("org.freedesktop.login1.Session"),
+                    QVariantMap{{QStringLiteral("Active"), false}}});
+    QTRY_VERIFY_WITH_TIMEOUT(presence->away(), 5000);
+    EXPECT_EQ(changes.count(), 5);
+}
+
+} // namespace
