@@ -28,6 +28,7 @@ Item {
             weather: nook.weather
             agents: nook.agents
             systemMonitor: nook.systemMonitor
+            pokemon: nook.pokemon
             onOpenPokemon: (journey) => nook.view.openPokemon(journey)
         }
     }

@@ -16,6 +16,7 @@ Item {
     property var weather: null
     property var agents: null
     property var systemMonitor: null // SystemMonitorController
+    property var pokemon: null // PokemonStore
 
     signal openPokemon(bool journey)
 
@@ -113,6 +114,7 @@ Item {
                         weather: root.weather
                         agents: root.agents
                         systemMonitor: root.systemMonitor
+                        pokemon: root.pokemon
                         interactive: true
                         onOpenPokemon: journey => root.openPokemon(journey)
                     }

@@ -5,6 +5,7 @@ import Nimbrel.Island.Placeholders
 import Nimbrel.Music.Player
 import Nimbrel.Music.Visuals
 import Nimbrel.Platform
+import Nimbrel.Pokemon
 import Nimbrel.SystemControls
 import Nimbrel.Weather
 
@@ -20,6 +21,7 @@ Item {
     property var weather: null
     property var agents: null
     property var systemMonitor: null // SystemMonitorController
+    property var pokemon: null // PokemonStore
     property bool interactive: false
     property bool fitArtToHeight: true
 
@@ -78,6 +80,7 @@ Item {
     Component {
         id: pokemonTile
         PokemonNookWidget {
+            store: root.pokemon
             compact: root.reduced
             interactive: root.interactive
             onOpen: journey => root.openPokemon(journey)
