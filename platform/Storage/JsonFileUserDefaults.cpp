@@ -134,6 +134,17 @@ QByteArray JsonFileUserDefaults::encode(const QVariantMap& values) {
     return QByteArray::fromStdString(obj.dump(2)) + '\n';
 }
 
+QVariant JsonFileUserDefaults::peek(const QString& path, const QString& key) {
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > kMaxFileBytes)
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const auto values = decode(file.read(kMaxFileBytes));
+    return values ? values->value(key) : QVariant();
+}
+
 std::optional<QVariantMap> JsonFileUserDefaults::decode(const QByteArray& bytes) {
     Json doc = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
     if (doc.is_discarded() || !doc.is_object())

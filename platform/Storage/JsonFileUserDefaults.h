@@ -34,6 +34,9 @@ public:
     static QByteArray encode(const QVariantMap& values);
     // Nothing when `bytes` is not a valid document (not JSON, not an object, too deep).
     static std::optional<QVariantMap> decode(const QByteArray& bytes);
+    // One stored value of the file at `path`, read without a store: nothing is moved aside,
+    // created or saved. Invalid when the file is missing, too large or damaged.
+    static QVariant peek(const QString& path, const QString& key);
 
 private:
     void load();

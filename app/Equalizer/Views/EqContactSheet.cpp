@@ -29,19 +29,6 @@ namespace {
 const QUrl kSheetView(QStringLiteral("qrc:/qt/qml/Nimbrel/Equalizer/EqContactSheet.qml"));
 const QString kSettingsKey = QStringLiteral("settings.v1");
 
-// The stored settings document, read without going through the live store: reading must
-// not move a damaged file aside or create anything.
-QVariant storedSettings(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > JsonFileUserDefaults::kMaxFileBytes)
-        return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const auto values =
-        JsonFileUserDefaults::decode(file.read(JsonFileUserDefaults::kMaxFileBytes));
-    return values ? values->value(kSettingsKey) : QVariant();
-}
 
 // Encoded in memory first, so a failed encoding never touches the file.
 bool writePng(const QImage& image, const QString& path) {
@@ -78,7 +65,7 @@ double panelWidth(std::optional<double> notchWidth) {
 int render(const QString& outputPath) {
     // The user's settings in memory only: whatever this run changes stays here.
     MemoryUserDefaults memory;
-    if (const QVariant stored = storedSettings(Paths::current().defaultsFile()); stored.isValid())
+    if (const QVariant stored = JsonFileUserDefaults::peek(Paths::current().defaultsFile(), kSettingsKey); stored.isValid())
         memory.setValue(kSettingsKey, stored);
     SettingsEnvironment env;
     env.defaults = &memory;

@@ -28,24 +28,12 @@ namespace {
 const QUrl kSheetView(QStringLiteral("qrc:/qt/qml/Nimbrel/QuickControls/QcContactSheet.qml"));
 const QString kSettingsKey = QStringLiteral("settings.v1");
 
-// Read without the live store, which would move a damaged file aside or save.
-QVariant storedSettings(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > JsonFileUserDefaults::kMaxFileBytes)
-        return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const auto values =
-        JsonFileUserDefaults::decode(file.read(JsonFileUserDefaults::kMaxFileBytes));
-    return values ? values->value(kSettingsKey) : QVariant();
-}
 
 } // namespace
 
 int render(const QString& outputPath) {
     MemoryUserDefaults memory;
-    if (const QVariant stored = storedSettings(Paths::current().defaultsFile()); stored.isValid())
+    if (const QVariant stored = JsonFileUserDefaults::peek(Paths::current().defaultsFile(), kSettingsKey); stored.isValid())
         memory.setValue(kSettingsKey, stored);
     SettingsEnvironment env;
     env.defaults = &memory;
