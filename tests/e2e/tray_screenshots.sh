@@ -54,25 +54,17 @@ for _ in $(seq 30); do n=$(count_colour "rgb(255,0,255)"); [ "$n" -ge 200 ] && b
 shot tray-screenshot-saved
 [ "$n" -ge 200 ] || fail "no card of the saved screenshot in the flashed island ($n pixels)"
 
-# 2. A screenshot taken to the clipboard: offered after the hand-over time.
-convert -size 64x64 xc:'#00ffff' "$work/clip.png"
+# 2. A screenshot taken to the clipboard: offered after the hand-over time. Its size differs
+# from the saved one's: a capture of the same size within the hand-over time is taken for
+# the saved screenshot's twin (tools that save and copy at once) and not offered twice.
+convert -size 96x48 xc:'#00ffff' "$work/clip.png"
 xclip -selection clipboard -t image/png -i "$work/clip.png"
 n=0
 for _ in $(seq 60); do n=$(count_colour "rgb(0,255,255)"); [ "$n" -ge 200 ] && break; sleep 0.2; done
 shot tray-screenshot-clipboard
-# KNOWN FAULT, open: since the water, grid, hot-key and quick-control views joined the
-# program, a PNG put on the clipboard is no longer offered (no card, no copy kept). Until
-# that is found this step reports and the run goes on to the clipboard history; set
-# NIMBREL_E2E_STRICT_CLIPBOARD_CAPTURE=1 to make it fail again while fixing it.
-if [ "$n" -lt 200 ]; then
-    if [ -n "${NIMBREL_E2E_STRICT_CLIPBOARD_CAPTURE:-}" ]; then
-        fail "no card of the clipboard capture ($n pixels)"
-    fi
-    echo "KNOWN FAULT: no card of the clipboard capture ($n pixels)"
-else
-    ls "$XDG_DATA_HOME/Nimbrel/Screenshots/"*.png >/dev/null 2>&1 ||
-        fail "the clipboard capture was not kept in Nimbrel's folder"
-fi
+[ "$n" -ge 200 ] || fail "no card of the clipboard capture ($n pixels)"
+ls "$XDG_DATA_HOME/Nimbrel/Screenshots/"*.png >/dev/null 2>&1 ||
+    fail "the clipboard capture was not kept in Nimbrel's folder"
 
 # 3. Two texts copied by another application; the older one copied back from the clipboard
 # tab.
