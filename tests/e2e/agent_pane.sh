@@ -12,9 +12,9 @@ for tool in xdotool import convert python3; do
     command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 source "$here/common.sh"
+source "$here/settings_common.sh"
 e2e_enter xvfb "$@"
 
-title="Settings — Nimbrel"
 shot() { [ -z "$shots" ] || import -window root "$shots/agent-pane-$1.png" 2>/dev/null || true; }
 fail() {
     echo "FAIL: $*"
@@ -48,45 +48,11 @@ for _ in $(seq 300); do grep -q "sẵn sàng trên" "$work/log" && break; sleep 
 grep -q "sẵn sàng trên" "$work/log" || fail "Nimbrel did not come up"
 sleep 1
 
-pixels() { # width height left top
-    import -window root -crop "$1x$2+$3+$4" -depth 8 txt:- 2>/dev/null | sed -n '2,$p' |
-        sed -E "s/^([0-9]+),([0-9]+):[^(]*\(([0-9]+),([0-9]+),([0-9]+).*/\1 \2 \3 \4 \5/" |
-        awk -v L="$3" -v T="$4" '{ print $1 + L, $2 + T, $3, $4, $5 }'
-}
-
-open_settings() {
-    move 960 12
-    sleep 0.5
-    move 960 40
-    local gear="" seen=""
-    for _ in $(seq 40); do
-        sleep 0.3
-        gear=$(pixels 700 30 960 4 | awk '$3 > 150 && $4 > 150 && $5 > 150 { if ($1 > x) { x = $1; y = $2 } }
-                                          END { if (x) print x - 6, y }')
-        [ -n "$gear" ] && [ "$gear" = "$seen" ] && break
-        seen="$gear"
-    done
-    [ -n "$gear" ] && [ "$gear" = "$seen" ] || fail "no gear on the open island"
-    move ${gear% *} ${gear#* }
-    sleep 0.5
-    xdotool click 1
-    for _ in $(seq 50); do
-        wid=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -1 || true)
-        [ -n "$wid" ] && return 0
-        sleep 0.1
-    done
-    fail "the settings window did not come up"
-}
-
 open_settings
-eval "$(xdotool getwindowgeometry --shell "$wid")"
 echo "settings window at $X,$Y ${WIDTH}x$HEIGHT"
 # The Widgets tab, its first group ("On island") and the agent monitor's row (the ninth).
-xdotool mousemove $((X + 450)) $((Y + 25)) click 1
-sleep 0.5
-xdotool mousemove $((X + 60)) $((Y + 78)) click 1
-sleep 0.5
-xdotool mousemove $((X + 120)) $((Y + 97 + 12 + 8 * 56 + 25)) click 1
+open_widgets_group 0
+xdotool mousemove "$(widget_title_x)" "$(widget_row_y 8)" click 1
 sleep 1
 # The pane's form scrolled to its end: the hook switches of the eleven agents, then
 # "How it works".

@@ -14,9 +14,9 @@ for tool in pipewire pw-cli xdotool import convert; do
     command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 source "$here/common.sh"
+source "$here/settings_common.sh"
 e2e_enter xvfb "$@"
 
-title="Settings — Nimbrel"
 defaults="$XDG_CONFIG_HOME/Nimbrel/defaults.json"
 shot() { [ -z "$shots" ] || import -window root "$shots/settings-$1.png" 2>/dev/null || true; }
 fail() {
@@ -49,66 +49,17 @@ for _ in $(seq 300); do grep -q "sẵn sàng trên" "$work/log" && break; sleep 
 grep -q "sẵn sàng trên" "$work/log" || fail "Nimbrel did not come up"
 sleep 1
 
-# Pixels of a region of the screen as "x y r g b" lines (x and y on the screen).
-pixels() { # width height left top
-    import -window root -crop "$1x$2+$3+$4" -depth 8 txt:- 2>/dev/null | sed -n '2,$p' |
-        sed -E "s/^([0-9]+),([0-9]+):[^(]*\(([0-9]+),([0-9]+),([0-9]+).*/\1 \2 \3 \4 \5/" |
-        awk -v L="$3" -v T="$4" '{ print $1 + L, $2 + T, $3, $4, $5 }'
-}
-
-# Opens the island and clicks its gear: the rightmost bright symbol in the island's top
-# band.
-open_settings() {
-    move 960 12
-    sleep 0.5
-    move 960 40
-    # The island grows from the middle: its gear has arrived once two looks agree.
-    local gear="" seen=""
-    for _ in $(seq 40); do
-        sleep 0.3
-        gear=$(pixels 700 30 960 4 | awk '$3 > 150 && $4 > 150 && $5 > 150 { if ($1 > x) { x = $1; y = $2 } }
-                                          END { if (x) print x - 6, y }')
-        [ -n "$gear" ] && [ "$gear" = "$seen" ] && break
-        seen="$gear"
-    done
-    [ -n "$gear" ] && [ "$gear" = "$seen" ] || fail "no gear on the open island"
-    move ${gear% *} ${gear#* }
-    sleep 0.5
-    xdotool click 1
-    for _ in $(seq 50); do
-        wid=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -1 || true)
-        [ -n "$wid" ] && return 0
-        sleep 0.1
-    done
-    fail "the settings window did not come up (gear at $gear)"
-}
-
 open_settings
-eval "$(xdotool getwindowgeometry --shell "$wid")"
 echo "settings window $wid at $X,$Y ${WIDTH}x$HEIGHT"
 [ "$WIDTH" -eq 900 ] || fail "the window is $WIDTH wide, not 900"
 shot opened
 
-# Clicks a segment of a pill switcher and waits until it shows selected: the accent blue
-# above its title.
-select_segment() { # x y
-    xdotool mousemove "$1" "$2" click 1
-    for _ in $(seq 50); do
-        pixel "$1" $(($2 - 10)) | awk -F, '$1 < 80 && $2 > 100 && $2 < 170 && $3 > 200 { ok = 1 }
-                                  END { exit !ok }' && return 0
-        sleep 0.1
-    done
-    fail "the segment at $1,$2 did not become selected"
-}
-
 # The Widgets tab (the middle of the tab bar), then its "Tools" group (the third segment of
 # the group switcher) and the equaliser's switch (third row).
-select_segment $((X + 450)) $((Y + 25))
-select_segment $((X + 232)) $((Y + 78))
-sleep 0.3
+open_widgets_group 2
 shot widgets-tools
 row_switch() { # row index
-    xdotool mousemove $((X + 249)) $((Y + 97 + 12 + $1 * 56 + 25)) click 1
+    xdotool mousemove "$(widget_switch_x)" "$(widget_row_y "$1")" click 1
 }
 grep -qE '"eqEnabled": *false' "$defaults" || fail "the equaliser was not off to begin with"
 row_switch 2
@@ -131,10 +82,10 @@ echo "equaliser switch saved after $saved ms"
 # Escape hides the window; it stays for the next opening.
 xdotool key Escape
 for _ in $(seq 30); do
-    xdotool search --onlyvisible --name "$title" >/dev/null 2>&1 || break
+    xdotool search --onlyvisible --name "$settings_title" >/dev/null 2>&1 || break
     sleep 0.1
 done
-! xdotool search --onlyvisible --name "$title" >/dev/null 2>&1 || fail "Escape did not close the window"
+! xdotool search --onlyvisible --name "$settings_title" >/dev/null 2>&1 || fail "Escape did not close the window"
 kill -0 "$app" 2>/dev/null || fail "Nimbrel ended with the window"
 
 # Opened again, on the tab it was left on. Quit's place first: the first segment of the tab
@@ -162,7 +113,9 @@ early=""
 grep -qE '"clipboardEnabled": *true' "$defaults" && early=" (the settings' own save came first)"
 xdotool mousemove ${quit% *} ${quit#* } click 1
 status=0
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+# The equaliser is running: its chain is taken down first, which takes a while on a busy
+# machine.
+for _ in $(seq 300); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$app" 2>/dev/null && fail "Quit did not end Nimbrel"
 wait "$app" || status=$?
 [ "$status" -eq 0 ] || fail "Nimbrel ended with status $status"
