@@ -23,17 +23,25 @@ struct Reader {
         return !v.isUndefined() && !v.isNull();
     }
 
-    std::optional<double> number(const char* key, bool required) {
+    // The field as T when `is` holds for it; absent or null is fine unless required.
+    template <typename T>
+    std::optional<T> field(const char* key, bool required, bool (QJsonValue::*is)() const,
+                           T (*as)(const QJsonValue&)) {
         const QJsonValue v = object.value(QLatin1String(key));
         if (v.isUndefined() || v.isNull()) {
             ok = ok && !required;
             return std::nullopt;
         }
-        if (!v.isDouble()) {
+        if (!(v.*is)()) {
             ok = false;
             return std::nullopt;
         }
-        return v.toDouble();
+        return as(v);
+    }
+
+    std::optional<double> number(const char* key, bool required) {
+        return field<double>(key, required, &QJsonValue::isDouble,
+                             [](const QJsonValue& v) { return v.toDouble(); });
     }
 
     // A JSON number that is a whole number within int's range.
@@ -50,42 +58,18 @@ struct Reader {
     }
 
     std::optional<QString> string(const char* key, bool required) {
-        const QJsonValue v = object.value(QLatin1String(key));
-        if (v.isUndefined() || v.isNull()) {
-            ok = ok && !required;
-            return std::nullopt;
-        }
-        if (!v.isString()) {
-            ok = false;
-            return std::nullopt;
-        }
-        return v.toString();
+        return field<QString>(key, required, &QJsonValue::isString,
+                              [](const QJsonValue& v) { return v.toString(); });
     }
 
     std::optional<QJsonObject> child(const char* key, bool required) {
-        const QJsonValue v = object.value(QLatin1String(key));
-        if (v.isUndefined() || v.isNull()) {
-            ok = ok && !required;
-            return std::nullopt;
-        }
-        if (!v.isObject()) {
-            ok = false;
-            return std::nullopt;
-        }
-        return v.toObject();
+        return field<QJsonObject>(key, required, &QJsonValue::isObject,
+                                  [](const QJsonValue& v) { return v.toObject(); });
     }
 
     std::optional<QJsonArray> array(const char* key, bool required) {
-        const QJsonValue v = object.value(QLatin1String(key));
-        if (v.isUndefined() || v.isNull()) {
-            ok = ok && !required;
-            return std::nullopt;
-        }
-        if (!v.isArray()) {
-            ok = false;
-            return std::nullopt;
-        }
-        return v.toArray();
+        return field<QJsonArray>(key, required, &QJsonValue::isArray,
+                                 [](const QJsonValue& v) { return v.toArray(); });
     }
 };
 
