@@ -5,6 +5,7 @@
 #include "app/Equalizer/FakeAudioTap.h"
 #include "app/WidgetSettings/ChargePaneModel.h"
 #include "tests/Settings/SettingsFixture.h"
+#include "tests/support/LabelledSheet.h"
 #include "tests/support/PngWriter.h"
 #include "tests/support/QmlLoadTest.h"
 
@@ -78,26 +79,10 @@ TEST_F(WidgetPanesSheet, ThePanesAtTwiceTheScale) {
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join('\n').toStdString();
 
     const qreal dpr = qGuiApp->devicePixelRatio();
-    const int label = int(28 * dpr);
-    const int gap = int(16 * dpr);
-    const QSize size = grabs.front().size();
-    QImage sheet(int(grabs.size()) * (size.width() + gap) + gap, size.height() + label + 2 * gap,
-                 QImage::Format_RGB32);
-    sheet.fill(QColor(0x30, 0x30, 0x34));
-    QPainter painter(&sheet);
-    QFont font;
-    font.setPixelSize(int(15 * dpr));
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    for (std::size_t i = 0; i < grabs.size(); ++i) {
-        const int x = gap + int(i) * (size.width() + gap);
-        painter.drawText(QRect(x, gap, size.width(), label), Qt::AlignLeft | Qt::AlignVCenter,
-                         QString::fromLatin1(panes[i].title));
-        QImage image = grabs[i];
-        image.setDevicePixelRatio(1);
-        painter.drawImage(QPoint(x, gap + label), image);
-    }
-    painter.end();
+    std::vector<test::SheetCell> cells;
+    for (std::size_t i = 0; i < grabs.size(); ++i)
+        cells.push_back({QString::fromLatin1(panes[i].title), grabs[i]});
+    const QImage sheet = test::composeLabelledSheet(cells, int(cells.size()), dpr);
     const QString path =
         test::artifactPath(QDir::currentPath(), QStringLiteral("widget-panes-sheet.png"));
     QString error;

@@ -10,6 +10,7 @@
 #include "platform/Icons/QmlModules.h"
 #include "tests/Settings/SettingsFixture.h"
 #include "tests/SettingsWindow/FindItem.h"
+#include "tests/support/LabelledSheet.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/PngWriter.h"
 #include "tests/support/QmlLoadTest.h"
@@ -29,36 +30,7 @@
 namespace nimbrel {
 namespace {
 
-struct Cell {
-    QString name;
-    QImage image;
-};
-
-QImage composeSheet(const std::vector<Cell>& cells, qreal dpr) {
-    constexpr int columns = 2;
-    const int label = int(28 * dpr);
-    const int gap = int(16 * dpr);
-    const QSize cellSize = cells.front().image.size();
-    const int rows = int((cells.size() + columns - 1) / columns);
-    QImage sheet(columns * (cellSize.width() + gap) + gap,
-                 rows * (cellSize.height() + label + gap) + gap, QImage::Format_RGB32);
-    sheet.fill(QColor(0x30, 0x30, 0x34));
-    QPainter painter(&sheet);
-    QFont font;
-    font.setPixelSize(int(15 * dpr));
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        const int x = gap + int(i % columns) * (cellSize.width() + gap);
-        const int y = gap + int(i / columns) * (cellSize.height() + label + gap);
-        painter.drawText(QRect(x, y, cellSize.width(), label), Qt::AlignLeft | Qt::AlignVCenter,
-                         cells[i].name);
-        QImage image = cells[i].image;
-        image.setDevicePixelRatio(1);
-        painter.drawImage(QPoint(x, y + label), image);
-    }
-    return sheet;
-}
+using Cell = test::SheetCell;
 
 class TrayWeatherPanesSheet : public test::SettingsFixture {
 protected:
@@ -154,7 +126,7 @@ TEST_F(TrayWeatherPanesSheet, TheFourPanesAtTwiceTheScale) {
         EXPECT_GT(test::countDifferingPixels(frame, below, QColor(0xf2, 0xf2, 0xf5), 24), 20000);
     }
 
-    const QImage sheet = composeSheet(cells, dpr);
+    const QImage sheet = test::composeLabelledSheet(cells, 2, dpr);
     const QString path =
         test::artifactPath(QDir::currentPath(), QStringLiteral("tray-weather-panes-sheet.png"));
     QString error;
