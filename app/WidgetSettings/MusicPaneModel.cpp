@@ -1,5 +1,6 @@
 #include "app/WidgetSettings/MusicPaneModel.h"
 
+#include "app/Island/Looks/IslandLooks.h"
 #include "app/Localization/L10n.h"
 #include "app/Settings/Settings.h"
 #include "app/WidgetSettings/DemoArt.h"
@@ -101,29 +102,6 @@ template <typename E> std::optional<E> at(int index) {
     return std::nullopt;
 }
 
-QString viewName(VisualizerType shown) {
-    switch (shown) {
-    case VisualizerType::spectrograph:
-        return QStringLiteral("EqualizerView");
-    case VisualizerType::waves:
-        return QStringLiteral("WaveView");
-    case VisualizerType::circle:
-        return QStringLiteral("VibratingCircleView");
-    case VisualizerType::dots:
-        return QStringLiteral("DotsView");
-    case VisualizerType::clock:
-        return QStringLiteral("MiniClockView");
-    case VisualizerType::battery:
-        return QStringLiteral("MacBatteryView");
-    case VisualizerType::gif:
-        return QStringLiteral("GIFView");
-    case VisualizerType::pet:
-        return QStringLiteral("PetVisualizerView");
-    case VisualizerType::none:
-        break;
-    }
-    return {};
-}
 
 } // namespace
 
@@ -284,7 +262,7 @@ QString MusicPaneModel::previewVisualizer() const {
     // Without a GIF chosen, the GIF kind shows the spectrum bars.
     if (shown == VisualizerType::gif && m_settings->gifPath().isEmpty())
         shown = VisualizerType::spectrograph;
-    return viewName(shown);
+    return IslandLooks::visualizerViewName(shown);
 }
 
 } // namespace nimbrel
