@@ -3,21 +3,18 @@
 #include "app/Equalizer/EqLog.h"
 #include "app/Settings/Settings.h"
 #include "platform/Icons/QmlModules.h"
-#include "platform/Storage/AtomicFile.h"
+#include "platform/Snapshot/ItemSnapshot.h"
 #include "platform/Storage/JsonFileUserDefaults.h"
 #include "platform/Storage/Paths.h"
 #include "platform/Time/Clock.h"
 #include "platform/Time/Scheduler.h"
 
-#include <QBuffer>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickWindow>
 
 #include <algorithm>
 #include <memory>
@@ -30,21 +27,6 @@ const QUrl kSheetView(QStringLiteral("qrc:/qt/qml/Nimbrel/Equalizer/EqContactShe
 const QString kSettingsKey = QStringLiteral("settings.v1");
 
 
-// Encoded in memory first, so a failed encoding never touches the file.
-bool writePng(const QImage& image, const QString& path) {
-    QByteArray png;
-    QBuffer buffer(&png);
-    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
-        qCWarning(lcEq, "⚠️ EQ sheet: could not encode the picture");
-        return false;
-    }
-    if (const auto written = writeFileAtomically(path, png, {.mode = 0644}); !written) {
-        qCWarning(lcEq, "⚠️ EQ sheet: could not write %s: %s", qPrintable(path),
-                  qPrintable(describe(written)));
-        return false;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -100,25 +82,16 @@ int render(const QString& outputPath) {
         return 1;
     }
 
-    QQuickWindow window;
-    window.setFlags(Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
-    window.setColor(Qt::black);
-    item->setParentItem(window.contentItem());
-    const QSize size(qCeil(item->implicitWidth()), qCeil(item->implicitHeight()));
-    item->setSize(size);
-    window.resize(size);
-    window.show();
-    const QDeadlineTimer deadline(5000);
-    while (!window.isExposed() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    QImage image = window.isExposed() ? window.grabWindow() : QImage();
-    window.hide();
+    const QImage image = ItemSnapshot::render(*item, Qt::black);
     if (image.isNull()) {
         qCWarning(lcEq, "⚠️ EQ sheet: the renderer gave no image");
         return 1;
     }
-    if (!writePng(image, outputPath))
+    if (const auto failed = ItemSnapshot::writePng(image, outputPath)) {
+        qCWarning(lcEq, "⚠️ EQ sheet: could not write %s: %s", qPrintable(outputPath),
+                  qPrintable(*failed));
         return 1;
+    }
     qCInfo(lcEq, "EQ sheet -> %s (%dx%d)", qPrintable(outputPath), image.width(), image.height());
     return 0;
 }

@@ -3,21 +3,18 @@
 #include "app/Settings/Settings.h"
 #include "app/SystemControls/SystemControlsLog.h"
 #include "platform/Icons/QmlModules.h"
-#include "platform/Storage/AtomicFile.h"
+#include "platform/Snapshot/ItemSnapshot.h"
 #include "platform/Storage/JsonFileUserDefaults.h"
 #include "platform/Storage/Paths.h"
 #include "platform/Time/Clock.h"
 #include "platform/Time/Scheduler.h"
 
-#include <QBuffer>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickWindow>
 
 #include <memory>
 
@@ -56,34 +53,14 @@ int render(const QString& outputPath) {
                   qPrintable(component.errorString()));
         return 1;
     }
-    QQuickWindow window;
-    window.setFlags(Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
-    window.setColor(QColor::fromRgbF(0.45f, 0.45f, 0.45f));
-    item->setParentItem(window.contentItem());
-    const QSize size(qCeil(item->implicitWidth()), qCeil(item->implicitHeight()));
-    item->setSize(size);
-    window.resize(size);
-    window.show();
-    const QDeadlineTimer deadline(5000);
-    while (!window.isExposed() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    QImage image = window.isExposed() ? window.grabWindow() : QImage();
-    window.hide();
+    const QImage image = ItemSnapshot::render(*item, QColor::fromRgbF(0.45f, 0.45f, 0.45f));
     if (image.isNull()) {
         qCWarning(lcSystemControls, "⚠️ QC sheet: the renderer gave no image");
         return 1;
     }
-    QByteArray png;
-    QBuffer buffer(&png);
-    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
-        qCWarning(lcSystemControls, "⚠️ QC sheet: could not encode the picture");
-        return 1;
-    }
-    atomic::WriteOptions options;
-    options.mode = 0644;
-    if (const auto written = writeFileAtomically(outputPath, png, options); !written) {
+    if (const auto failed = ItemSnapshot::writePng(image, outputPath)) {
         qCWarning(lcSystemControls, "⚠️ QC sheet: could not write %s: %s",
-                  qPrintable(outputPath), qPrintable(describe(written)));
+                  qPrintable(outputPath), qPrintable(*failed));
         return 1;
     }
     qCInfo(lcSystemControls, "QC sheet -> %s (%dx%d)", qPrintable(outputPath), image.width(),

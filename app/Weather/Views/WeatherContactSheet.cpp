@@ -4,16 +4,13 @@
 #include "app/Weather/Sky/SkyMath.h"
 #include "app/Weather/WeatherLog.h"
 #include "platform/Icons/QmlModules.h"
-#include "platform/Storage/AtomicFile.h"
+#include "platform/Snapshot/ItemSnapshot.h"
 #include "platform/Time/Clock.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickWindow>
 
 #include <memory>
 
@@ -75,36 +72,14 @@ int render(bool chip, const QString& path) {
         return 1;
     }
 
-    QQuickWindow window;
-    window.setFlags(Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
-    window.setColor(Qt::black);
-    item->setParentItem(window.contentItem());
-    const QSize size(qCeil(item->implicitWidth()), qCeil(item->implicitHeight()));
-    item->setSize(size);
-    window.resize(size);
-    window.show();
-    const QDeadlineTimer deadline(5000);
-    while (!window.isExposed() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    const QImage image = window.isExposed() ? window.grabWindow() : QImage();
-    window.hide();
+    const QImage image = ItemSnapshot::render(*item, Qt::black);
     if (image.isNull()) {
         qCWarning(lcWeather, "⚠️ Weather sheet: the renderer gave no image");
         return 1;
     }
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG")) {
-        qCWarning(lcWeather, "⚠️ Weather sheet: the PNG could not be encoded");
-        return 1;
-    }
-    atomic::WriteOptions options;
-    options.mode = 0644;
-    const atomic::WriteResult written = writeFileAtomically(path, png, options);
-    if (!written) {
+    if (const auto failed = ItemSnapshot::writePng(image, path)) {
         qCWarning(lcWeather, "⚠️ Weather sheet: could not write %s: %s", qPrintable(path),
-                  qPrintable(describe(written)));
+                  qPrintable(*failed));
         return 1;
     }
     qCInfo(lcWeather, "Contact sheet -> %s (%dx%d)", qPrintable(path), image.width(),
