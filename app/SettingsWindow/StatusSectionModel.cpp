@@ -1,5 +1,6 @@
 #include "app/SettingsWindow/StatusSectionModel.h"
 
+#include "app/Island/IslandPresentation.h"
 #include "app/Localization/L10n.h"
 #include "platform/Time/Clock.h"
 
@@ -34,30 +35,6 @@ std::optional<StatusItem> itemOf(int value) {
 }
 
 } // namespace
-
-QString StatusSectionModel::symbol(ToolTab tab) {
-    switch (tab) {
-    case ToolTab::fileTray:
-        return QStringLiteral("tray.fill");
-    case ToolTab::clipboard:
-        return QStringLiteral("list.clipboard.fill");
-    case ToolTab::calculator:
-        return QStringLiteral("plusminus.circle.fill");
-    case ToolTab::translate:
-        return QStringLiteral("character.bubble.fill");
-    case ToolTab::focus:
-        return QStringLiteral("timer");
-    case ToolTab::aquarium:
-        return QStringLiteral("fish.fill");
-    case ToolTab::mirror:
-        return QStringLiteral("camera.fill");
-    case ToolTab::equalizer:
-        return QStringLiteral("music.quarternote.3");
-    case ToolTab::pokemon:
-        return QStringLiteral("circle.circle.fill");
-    }
-    return {};
-}
 
 bool StatusSectionModel::isShown(StatusItem item) const {
     const Settings* s = settings();
@@ -124,7 +101,7 @@ QVariantList StatusSectionModel::tabRows() const {
     for (ToolTab tab : enabledTabs())
         out.append(QVariantMap{{QStringLiteral("id"), int(tab)},
                                {QStringLiteral("label"), toolTabLabel(tab)},
-                               {QStringLiteral("symbol"), symbol(tab)}});
+                               {QStringLiteral("symbol"), island::toolTabIcon(tab)}});
     return out;
 }
 

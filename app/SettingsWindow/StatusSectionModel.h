@@ -42,7 +42,6 @@ public:
 
     // Millilitres drunk today: the stored amount when it was logged today, else 0.
     qint64 waterToday() const;
-    static QString symbol(ToolTab tab);
 };
 
 } // namespace nimbrel
