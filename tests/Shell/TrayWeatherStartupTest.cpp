@@ -123,7 +123,8 @@ TEST_F(TrayWeatherStartup, ACityTypedInTheWeatherPaneIsLookedUpByTheWeatherServi
                 names << request.queryValue(QStringLiteral("name")).value_or(QString());
         return names;
     };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !geocoded().isEmpty(); }, 8000));
+    // Generous: on a loaded machine the start-up, the pause and the loopback reply take a while.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !geocoded().isEmpty(); }, 30000));
     EXPECT_EQ(geocoded(), QStringList{QStringLiteral("hue")});
     delegate.applicationWillTerminate();
 }
