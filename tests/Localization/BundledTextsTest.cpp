@@ -52,7 +52,7 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         {"layout", 17, "layout.modeRow", "layout.openApp"},
         {"characters", 20, "characters.rain.boy", "characters.winter.kid11"},
         {"settingsModel", 0, "", ""},
-        {"mediaui", 17, "mediaui.lyricsPanel", "mediaui.axStale"},
+        {"mediaui", 20, "mediaui.lyricsPanel", "mediaui.axStale"},
         {"notchui", 19, "notchui.trayEmpty", "notchui.settingsWindowTitle"},
         {"trayfiles", 33, "trayfiles.title", "trayfiles.wxThunderNight"},
         {"statusbar", 29, "statusbar.itemDate", "statusbar.btCase"},
@@ -96,8 +96,8 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         }
         total += group.entries.size();
     }
-    EXPECT_EQ(total, 1260);
-    EXPECT_EQ(L10n::table().size(), 1260);
+    EXPECT_EQ(total, 1263);
+    EXPECT_EQ(L10n::table().size(), 1263);
 }
 
 TEST(BundledTexts, IslandScenesOfTheCatalogueStandInItsOrder) {
