@@ -20,6 +20,10 @@ SystemLock::SystemLock(const QDBusConnection& system, const QDBusConnection& ses
     : QObject(parent), m_system(system), m_session(session) {}
 
 void SystemLock::lockNow() {
+    if (!m_system.isConnected()) {
+        lockThroughScreenSaver();
+        return;
+    }
     QDBusMessage call = QDBusMessage::createMethodCall(
         kLogin, QStringLiteral("/org/freedesktop/login1"),
         QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("GetSession"));
@@ -52,6 +56,11 @@ void SystemLock::lockSession(const QString& path) {
 }
 
 void SystemLock::lockThroughScreenSaver() {
+    if (!m_session.isConnected()) {
+        // Reported from the event loop, like an answer.
+        QMetaObject::invokeMethod(this, &SystemLock::fail, Qt::QueuedConnection);
+        return;
+    }
     const QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.ScreenSaver"),
         QStringLiteral("/org/freedesktop/ScreenSaver"),

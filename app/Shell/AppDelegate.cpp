@@ -14,6 +14,8 @@
 #include "app/FileTray/ImageUploader.h"
 #include "app/Island/Welcome/WelcomeCenter.h"
 #include "app/LockScreen/LockScreenController.h"
+#include "app/LockScreen/LockScreenLauncher.h"
+#include "app/LockScreen/LockScreenPaneModel.h"
 #include "app/LockScreen/QtLockWindowHost.h"
 #include "app/LockScreen/QuickLock.h"
 #include "app/LockScreen/ScreenLockMonitor.h"
@@ -85,6 +87,7 @@ AppDelegate::AppDelegate(Settings& settings, UserDefaults& defaults, QObject* pa
 AppDelegate::~AppDelegate() {
     // Windows go before the engine that created their views, and the islands before the
     // controllers they read.
+    m_lockPane.reset();
     m_lockScreen.reset();
     m_lockHost.reset();
     m_pokemonDesktop.reset();
@@ -452,6 +455,17 @@ void AppDelegate::registerWidgetPanes() {
          [this] {
              return QVariantMap{
                  {QStringLiteral("model"), QVariant::fromValue<QObject*>(m_chargePane.get())}};
+         }});
+    // The lock screen's pane reaches the controller only through the launchers.
+    m_lockPane = std::make_unique<LockScreenPaneModel>(
+        m_settings, m_scenes.get(), [this] { runQuickLock(m_settings, *m_systemLock); },
+        [] { LockScreenLauncher::preview()(); });
+    m_widgetPanes->registerPane(
+        WidgetKind::lockScreen,
+        {QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/LockScreen/LockScreenWidgetSettings.qml")),
+         [this] {
+             return QVariantMap{
+                 {QStringLiteral("model"), QVariant::fromValue<QObject*>(m_lockPane.get())}};
          }});
     m_widgetPanes->registerPane(
         WidgetKind::music,

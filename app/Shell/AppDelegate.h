@@ -32,6 +32,7 @@ class HotkeyManager;
 class HttpClient;
 class IslandSceneStore;
 class LockScreenController;
+class LockScreenPaneModel;
 class LockWindowHost;
 class ScreenLockMonitor;
 class SystemLock;
@@ -156,6 +157,7 @@ private:
     std::unique_ptr<SystemLock> m_systemLock;
     std::unique_ptr<LockWindowHost> m_lockHost;
     std::unique_ptr<LockScreenController> m_lockScreen;
+    std::unique_ptr<LockScreenPaneModel> m_lockPane;
     // The game's gift preview; set when the game store starts.
     std::function<void(const QString&)> m_previewGift;
 };

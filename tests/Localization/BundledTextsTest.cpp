@@ -68,7 +68,7 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         {"pet", 39, "config.nook.pet", "pet.empty"},
         {"pokemon", 227, "pokemon.hunt.title", "pokemon.empty"},
         {"clipboard", 14, "clipboard.tab", "clipboard.help2"},
-        {"lockScreen", 26, "lock.kind", "lock.exitHint"},
+        {"lockScreen", 27, "lock.kind", "lock.exitHint"},
         {"ticker", 21, "widgets.kind.ticker", "widgets.ticker.how2"},
         {"systemMonitor", 16, "widgets.kind.systemMonitor", "widgets.sysmon.showDisk"},
         {"equalizer", 29, "eq.tab", "eq.permissionHelp"},
@@ -96,8 +96,8 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         }
         total += group.entries.size();
     }
-    EXPECT_EQ(total, 1263);
-    EXPECT_EQ(L10n::table().size(), 1263);
+    EXPECT_EQ(total, 1264);
+    EXPECT_EQ(L10n::table().size(), 1264);
 }
 
 TEST(BundledTexts, IslandScenesOfTheCatalogueStandInItsOrder) {

@@ -65,12 +65,21 @@ TEST_F(LockScreenStartup, TheStartedControllerShowsThePreviewAndTheScreensaver) 
     delegate.applicationWillTerminate();
 }
 
-TEST_F(LockScreenStartup, TheMirrorPaneIsRegistered) {
+TEST_F(LockScreenStartup, TheMirrorAndLockScreenPanesAreRegistered) {
     AppDelegate delegate(*settings, defaults);
     delegate.applicationDidFinishLaunching();
-    const auto pane = delegate.widgetPanes()->pane(WidgetKind::mirror);
-    ASSERT_TRUE(pane);
-    EXPECT_TRUE(pane->component.toString().endsWith(u"Mirror/MirrorWidgetSettings.qml"));
+    const auto mirror = delegate.widgetPanes()->pane(WidgetKind::mirror);
+    ASSERT_TRUE(mirror);
+    EXPECT_TRUE(mirror->component.toString().endsWith(u"Mirror/MirrorWidgetSettings.qml"));
+    const auto lock = delegate.widgetPanes()->pane(WidgetKind::lockScreen);
+    ASSERT_TRUE(lock);
+    EXPECT_TRUE(lock->component.toString().endsWith(u"LockScreen/LockScreenWidgetSettings.qml"));
+    // The pane's preview button reaches the started controller.
+    auto* model = lock->properties().value(QStringLiteral("model")).value<QObject*>();
+    ASSERT_TRUE(model);
+    QMetaObject::invokeMethod(model, "showPreview");
+    EXPECT_TRUE(delegate.lockScreen()->isPreview());
+    delegate.lockScreen()->hide();
     delegate.applicationWillTerminate();
 }
 

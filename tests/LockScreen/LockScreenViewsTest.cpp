@@ -1,6 +1,7 @@
 // The lock-screen view offscreen: the exit hint only in the preview, the two faces and the
 // scene background under its veil.
 #include "app/Application/IslandQmlPlugins.h"
+#include "app/Application/SettingsQmlPlugins.h"
 #include "app/LockScreen/LockScreenFace.h"
 #include "tests/Settings/SettingsFixture.h"
 #include "tests/SettingsWindow/FindItem.h"

@@ -54,11 +54,14 @@ TEST_F(MirrorViews, EveryStateOfTheCameraShowsItsView) {
             QQuickItem* item = test::findItem(view, QLatin1String(row.shown));
             return item && item->isVisible();
         }));
-        for (const QString& other : views)
-            if (other != QLatin1String(row.shown))
+        for (const QString& other : views) {
+            if (other != QLatin1String(row.shown)) {
                 EXPECT_FALSE(test::findItem(view, other)->isVisible()) << other.toStdString();
-        if (row.answer == CameraBackend::Open::ready)
+            }
+        }
+        if (row.answer == CameraBackend::Open::ready) {
             EXPECT_TRUE(log->output) << "the picture goes to the view's video output";
+        }
     }
     // The view went with its engine: the camera is off.
     QCoreApplication::processEvents();
