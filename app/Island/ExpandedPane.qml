@@ -8,6 +8,7 @@ import Nimbrel.Music.Player
 import Nimbrel.FileTray
 import Nimbrel.Water
 import Nimbrel.Pokemon
+import Nimbrel.Mirror
 
 // The one pane of the open island. A new pane key while the island stays open cross-fades
 // the old pane out and the new one in; the pane as a whole fades in with the opening spring

@@ -13,6 +13,13 @@
 #include "app/FileTray/FileTray.h"
 #include "app/FileTray/ImageUploader.h"
 #include "app/Island/Welcome/WelcomeCenter.h"
+#include "app/LockScreen/LockScreenController.h"
+#include "app/LockScreen/LockScreenLauncher.h"
+#include "app/LockScreen/LockScreenPaneModel.h"
+#include "app/LockScreen/QtLockWindowHost.h"
+#include "app/LockScreen/QuickLock.h"
+#include "app/LockScreen/ScreenLockMonitor.h"
+#include "app/LockScreen/SystemLock.h"
 #include "app/Music/MusicController.h"
 #include "app/Scenes/IslandSceneStore.h"
 #include "app/Pokemon/PokemonDesktopController.h"
@@ -80,6 +87,9 @@ AppDelegate::AppDelegate(Settings& settings, UserDefaults& defaults, QObject* pa
 AppDelegate::~AppDelegate() {
     // Windows go before the engine that created their views, and the islands before the
     // controllers they read.
+    m_lockPane.reset();
+    m_lockScreen.reset();
+    m_lockHost.reset();
     m_pokemonDesktop.reset();
     m_encounterWindow.reset();
     m_settingsWindow.reset();
@@ -231,6 +241,7 @@ void AppDelegate::startApp() {
     m_pokemonDesktop->start();
     if (m_presence->away())
         m_pokemonDesktop->setPaused(true);
+    startLockScreen();
     // The settings window, opened by the islands' gear; it is built on its first opening.
     // Features add their panes of its Widgets page to the registry here.
     m_widgetPanes = std::make_unique<WidgetPaneRegistry>();
@@ -240,6 +251,7 @@ void AppDelegate::startApp() {
         {WidgetKind::weather, "Weather/WeatherWidgetSettings.qml"},
         {WidgetKind::fileTray, "FileTray/FileTrayWidgetSettings.qml"},
         {WidgetKind::clipboard, "FileTray/ClipboardWidgetSettings.qml"},
+        {WidgetKind::mirror, "Mirror/MirrorWidgetSettings.qml"},
     };
     for (const auto& [kind, file] : settingsOnlyPanes)
         m_widgetPanes->registerPane(
@@ -444,6 +456,17 @@ void AppDelegate::registerWidgetPanes() {
              return QVariantMap{
                  {QStringLiteral("model"), QVariant::fromValue<QObject*>(m_chargePane.get())}};
          }});
+    // The lock screen's pane reaches the controller only through the launchers.
+    m_lockPane = std::make_unique<LockScreenPaneModel>(
+        m_settings, m_scenes.get(), [this] { runQuickLock(m_settings, *m_systemLock); },
+        [] { LockScreenLauncher::preview()(); });
+    m_widgetPanes->registerPane(
+        WidgetKind::lockScreen,
+        {QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/LockScreen/LockScreenWidgetSettings.qml")),
+         [this] {
+             return QVariantMap{
+                 {QStringLiteral("model"), QVariant::fromValue<QObject*>(m_lockPane.get())}};
+         }});
     m_widgetPanes->registerPane(
         WidgetKind::music,
         {QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/WidgetSettings/MusicWidgetSettings.qml")), {}});
@@ -468,8 +491,10 @@ void AppDelegate::setupHotkeys() {
     m_hotkeys->setAction(HotkeyId::previousTrack, [this] { m_music->previousTrack(); });
     m_hotkeys->setAction(HotkeyId::lockIsland, [this] { m_notch->toggleLock(); });
     m_hotkeys->setAction(HotkeyId::translateSelection, [this] { m_selection->trigger(); });
-    // The focus room and the lock-screen action take their keys when they arrive; until
-    // then both combinations are held and do nothing.
+    m_hotkeys->setAction(HotkeyId::lockTrigger,
+                         [this] { runQuickLock(m_settings, *m_systemLock); });
+    // The focus room takes its key when it arrives; until then the combination is held and
+    // does nothing.
 
     applyTranslateHotkey();
     applyLockScreenHotkey();
@@ -489,6 +514,22 @@ void AppDelegate::setupHotkeys() {
             &AppDelegate::applyLockScreenHotkey);
     connect(&m_settings, &Settings::lockScreenHotkeyModifiersChanged, this,
             &AppDelegate::applyLockScreenHotkey);
+}
+
+void AppDelegate::startLockScreen() {
+    // The clock over the locked screens, its preview and the screensaver, following the
+    // session's lock announcements from now on.
+    m_lockMonitor = createLinuxScreenLockMonitor(QDBusConnection::systemBus(),
+                                                 QDBusConnection::sessionBus());
+    m_systemLock =
+        std::make_unique<SystemLock>(QDBusConnection::systemBus(), QDBusConnection::sessionBus());
+    m_lockHost = std::make_unique<QtLockWindowHost>(*m_engine, m_settings, m_scenes.get());
+    m_lockScreen = std::make_unique<LockScreenController>(LockScreenController::Deps{
+        m_settings, *m_lockHost, Clock::system(), Scheduler::main(), m_lockMonitor.get(),
+        [this](const QString& slug) { m_scenes->ensureReady(slug); }});
+    for (auto signal : {&QGuiApplication::screenAdded, &QGuiApplication::screenRemoved})
+        connect(qGuiApp, signal, m_lockScreen.get(), [this] { m_lockScreen->screensChanged(); });
+    m_lockScreen->start();
 }
 
 void AppDelegate::applyTranslateHotkey() {

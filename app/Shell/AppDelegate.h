@@ -31,6 +31,11 @@ class HotkeyBackend;
 class HotkeyManager;
 class HttpClient;
 class IslandSceneStore;
+class LockScreenController;
+class LockScreenPaneModel;
+class LockWindowHost;
+class ScreenLockMonitor;
+class SystemLock;
 class IdleTime;
 class PokemonDesktopController;
 class PokemonEncounterWindow;
@@ -86,11 +91,15 @@ public:
     IslandSceneStore* scenes() const { return m_scenes.get(); }
     PokemonDesktopController* pokemonDesktop() const { return m_pokemonDesktop.get(); }
     PokemonEncounterWindow* pokemonEncounterWindow() const { return m_encounterWindow.get(); }
+    // The full-screen clock (lock overlay, preview, screensaver) and the immediate lock.
+    LockScreenController* lockScreen() const { return m_lockScreen.get(); }
+    SystemLock* systemLock() const { return m_systemLock.get(); }
 
 private:
     void startApp();
     void registerWidgetPanes();
     void setupHotkeys();
+    void startLockScreen();
     void applyTranslateHotkey();
     void applyLockScreenHotkey();
     void showPendingPokemonGift();
@@ -143,6 +152,12 @@ private:
     std::unique_ptr<SessionPresence> m_presence;
     std::unique_ptr<PokemonEncounterWindow> m_encounterWindow;
     std::unique_ptr<PokemonDesktopController> m_pokemonDesktop;
+    // The lock-screen clock; its windows come from the engine above.
+    std::unique_ptr<ScreenLockMonitor> m_lockMonitor;
+    std::unique_ptr<SystemLock> m_systemLock;
+    std::unique_ptr<LockWindowHost> m_lockHost;
+    std::unique_ptr<LockScreenController> m_lockScreen;
+    std::unique_ptr<LockScreenPaneModel> m_lockPane;
     // The game's gift preview; set when the game store starts.
     std::function<void(const QString&)> m_previewGift;
 };

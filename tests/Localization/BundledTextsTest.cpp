@@ -52,7 +52,7 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         {"layout", 17, "layout.modeRow", "layout.openApp"},
         {"characters", 20, "characters.rain.boy", "characters.winter.kid11"},
         {"settingsModel", 0, "", ""},
-        {"mediaui", 17, "mediaui.lyricsPanel", "mediaui.axStale"},
+        {"mediaui", 20, "mediaui.lyricsPanel", "mediaui.axStale"},
         {"notchui", 19, "notchui.trayEmpty", "notchui.settingsWindowTitle"},
         {"trayfiles", 33, "trayfiles.title", "trayfiles.wxThunderNight"},
         {"statusbar", 29, "statusbar.itemDate", "statusbar.btCase"},
@@ -68,7 +68,7 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         {"pet", 39, "config.nook.pet", "pet.empty"},
         {"pokemon", 227, "pokemon.hunt.title", "pokemon.empty"},
         {"clipboard", 14, "clipboard.tab", "clipboard.help2"},
-        {"lockScreen", 26, "lock.kind", "lock.exitHint"},
+        {"lockScreen", 27, "lock.kind", "lock.exitHint"},
         {"ticker", 21, "widgets.kind.ticker", "widgets.ticker.how2"},
         {"systemMonitor", 16, "widgets.kind.systemMonitor", "widgets.sysmon.showDisk"},
         {"equalizer", 29, "eq.tab", "eq.permissionHelp"},
@@ -96,8 +96,8 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         }
         total += group.entries.size();
     }
-    EXPECT_EQ(total, 1260);
-    EXPECT_EQ(L10n::table().size(), 1260);
+    EXPECT_EQ(total, 1264);
+    EXPECT_EQ(L10n::table().size(), 1264);
 }
 
 TEST(BundledTexts, IslandScenesOfTheCatalogueStandInItsOrder) {

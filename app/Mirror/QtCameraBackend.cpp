@@ -1,0 +1,77 @@
+#include "app/Mirror/CameraBackend.h"
+
+#include <QCamera>
+#include <QCameraDevice>
+#include <QLoggingCategory>
+#include <QMediaCaptureSession>
+#include <QMediaDevices>
+
+#include <unistd.h>
+
+namespace nimbrel {
+
+Q_DECLARE_LOGGING_CATEGORY(lcMirror)
+
+namespace {
+
+class QtCameraBackend final : public CameraBackend {
+public:
+    Open open() override {
+        if (m_camera)
+            return Open::ready;
+        const QCameraDevice device = QMediaDevices::defaultVideoInput();
+        if (device.isNull())
+            return Open::noCamera;
+        // GStreamer names a V4L2 camera by its device node: one the user may not read and
+        // write is a refused camera, not a missing one.
+        const QByteArray id = device.id();
+        if (id.startsWith("/dev/") && ::access(id.constData(), R_OK | W_OK) != 0)
+            return Open::denied;
+        auto camera = std::make_unique<QCamera>(device);
+        if (!camera->isAvailable())
+            return Open::noCamera;
+        QObject::connect(camera.get(), &QCamera::errorOccurred, camera.get(),
+                         [](QCamera::Error, const QString&) {
+                             qCWarning(lcMirror, "⚠️ Mirror: the camera reported an error");
+                         });
+        m_camera = std::move(camera);
+        m_session.setCamera(m_camera.get());
+        return Open::ready;
+    }
+
+    // What we asked for, not QCamera::isActive: the camera becomes active a moment after
+    // start, and a stop in between must still switch it off.
+    bool isRunning() const override { return m_running; }
+    void start() override {
+        if (!m_camera)
+            return;
+        m_running = true;
+        m_camera->start();
+    }
+    void stop() override {
+        m_running = false;
+        if (m_camera)
+            m_camera->stop();
+    }
+    void setVideoOutput(QObject* output) override { m_session.setVideoOutput(output); }
+
+    ~QtCameraBackend() override {
+        m_session.setVideoOutput(nullptr);
+        m_session.setCamera(nullptr);
+        if (m_camera)
+            m_camera->stop();
+    }
+
+private:
+    QMediaCaptureSession m_session;
+    std::unique_ptr<QCamera> m_camera;
+    bool m_running = false;
+};
+
+} // namespace
+
+std::unique_ptr<CameraBackend> createQtCameraBackend() {
+    return std::make_unique<QtCameraBackend>();
+}
+
+} // namespace nimbrel
