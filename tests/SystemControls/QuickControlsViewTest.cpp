@@ -138,8 +138,11 @@ TEST_F(ViewTest, ModeButtonsNameTheirModeOnHover) {
         EXPECT_EQ(tip->property("text").toString(), L(QString::fromLatin1(row.key)));
         EXPECT_FALSE(tip->property("visible").toBool());
 
-        // Over the button of the open dial, the tip shows after the usual delay.
+        // Over the button of the open dial, the tip shows after the usual delay. The pointer
+        // comes once the dial has grown in: hover goes to what is on screen.
         dial->openDial();
+        QQuickItem* open = child(slider, "dialOpen");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return open->opacity() == 1.0; }, 3000));
         const QPoint centreOfButton =
             button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
         QTest::mouseMove(&window, centreOfButton);
