@@ -96,7 +96,7 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         }
         total += group.entries.size();
     }
-    EXPECT_EQ(total, 1260);
+    EXPECT_EQ(total, 1261);
     EXPECT_EQ(L10n::table().size(), 1261);
 }
 
