@@ -2,6 +2,7 @@
 
 #include "app/Localization/AppLang.h"
 #include "app/SettingsWindow/SettingsWindowLog.h"
+#include "app/SystemControls/BatteryCenter.h"
 
 #include <cmath>
 
@@ -18,6 +19,41 @@ constexpr qint64 kFirstLimit = 80;
 void GeneralPaneModel::setChargeLimiter(ChargeLimiter limiter) {
     m_limiter = std::move(limiter);
     emit changed();
+}
+
+QObject* GeneralPaneModel::battery() const {
+    return m_battery;
+}
+
+void GeneralPaneModel::setBattery(QObject* battery) {
+    auto* centre = qobject_cast<BatteryCenter*>(battery);
+    if (centre == m_battery)
+        return;
+    if (m_battery)
+        disconnect(m_battery, nullptr, this, nullptr);
+    m_battery = centre;
+    if (centre) {
+        connect(centre, &BatteryCenter::chargeSupportChanged, this, &GeneralPaneModel::changed);
+        const QPointer<BatteryCenter> weak = centre;
+        setChargeLimiter({
+            [weak] { return weak && weak->supportsChargeLimit(); },
+            [weak] {
+                if (weak)
+                    weak->ensureReadyThenLimit();
+            },
+            [weak] {
+                if (weak)
+                    weak->tick();
+            },
+            [weak] {
+                return weak &&
+                       weak->chargeLimitSupport() == BatteryCenter::ChargeLimitSupport::noHelper;
+            },
+        });
+    } else {
+        setChargeLimiter({});
+    }
+    emit batteryChanged();
 }
 
 QVariantList GeneralPaneModel::languages() const {
@@ -69,8 +105,11 @@ QString GeneralPaneModel::activityFooterKey() const {
 }
 
 QString GeneralPaneModel::batteryFooterKey() const {
-    return supportsChargeLimit() ? QStringLiteral("general.batteryFooter")
-                                 : QStringLiteral("general.batteryFooterNoLimit");
+    if (supportsChargeLimit())
+        return QStringLiteral("general.batteryFooter");
+    if (m_limiter.helperMissing && m_limiter.helperMissing())
+        return QStringLiteral("general.batteryFooterNoHelper");
+    return QStringLiteral("general.batteryFooterNoLimit");
 }
 
 QString GeneralPaneModel::backgroundNameKey() const {

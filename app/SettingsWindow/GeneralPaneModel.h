@@ -2,12 +2,15 @@
 
 #include "app/SettingsWindow/Controls/SettingsBound.h"
 
+#include <QPointer>
 #include <QString>
 #include <QVariantList>
 
 #include <functional>
 
 namespace nimbrel {
+
+class BatteryCenter;
 
 // The General tab's rules: the choices its pickers list, which controls are usable, the
 // footers, the offset read-outs of the size sliders, the charge limit, the live preview of
@@ -29,6 +32,8 @@ class GeneralPaneModel : public SettingsBound {
     Q_PROPERTY(bool chargeLimitOn READ chargeLimitOn NOTIFY changed)
     // The chosen level's place in chargeLevels; -1 for a limit that is not one of them.
     Q_PROPERTY(int chargeLevelIndex READ chargeLevelIndex NOTIFY changed)
+    // The application's BatteryCenter, which limits the charge; none offers no limit.
+    Q_PROPERTY(QObject* battery READ battery WRITE setBattery NOTIFY batteryChanged)
 
 public:
     // The three size sliders: reference value (the setting's default) and half range.
@@ -43,11 +48,17 @@ public:
         std::function<void()> ensureReadyThenLimit;
         // Applies the current limit once more (releases an inhibit at 100).
         std::function<void()> tick;
+        // The battery could limit its charge, but the root helper can be neither reached nor
+        // installed here.
+        std::function<bool()> helperMissing;
     };
 
     using SettingsBound::SettingsBound;
 
     void setChargeLimiter(ChargeLimiter limiter);
+    QObject* battery() const;
+    // Takes the limiter from a BatteryCenter and follows its support.
+    void setBattery(QObject* battery);
 
     QVariantList languages() const;
     QVariantList activateModes() const;
@@ -80,8 +91,12 @@ public:
     // "-5 pt"). A value that is not a number reads "– pt".
     Q_INVOKABLE static QString offsetText(double value, double center);
 
+signals:
+    void batteryChanged();
+
 private:
     ChargeLimiter m_limiter;
+    QPointer<BatteryCenter> m_battery;
 };
 
 } // namespace nimbrel

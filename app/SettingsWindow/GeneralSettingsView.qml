@@ -17,12 +17,15 @@ Item {
     property var controller: null
     // The video scenes of the background chooser (IslandSceneStore).
     property var scenes: null
+    // The charge limit's controller (BatteryCenter); without it no limit is offered.
+    property var battery: null
     readonly property alias model: general
 
     GeneralPaneModel {
         id: general
 
         settings: pane.settings
+        battery: pane.battery
     }
 
     readonly property bool islandOn: pane.settings !== null && pane.settings.enabled

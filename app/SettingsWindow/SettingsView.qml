@@ -14,6 +14,8 @@ Rectangle {
     property var registry: null
     // The video scenes of the background chooser (IslandSceneStore).
     property var scenes: null
+    // The charge limit of the General tab (BatteryCenter).
+    property var battery: null
     // 0 General, 1 Widgets, 2 Layout.
     property int tab: 0
 
@@ -78,6 +80,7 @@ Rectangle {
                 settings: root.settings
                 controller: root.controller
                 scenes: root.scenes
+                battery: root.battery
             }
         }
 

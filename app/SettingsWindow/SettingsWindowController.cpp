@@ -70,6 +70,7 @@ void SettingsWindowController::create() {
         {QStringLiteral("controller"), QVariant::fromValue<QObject*>(this)},
         {QStringLiteral("registry"), QVariant::fromValue<QObject*>(&m_deps.panes)},
         {QStringLiteral("scenes"), QVariant::fromValue<QObject*>(m_deps.scenes)},
+        {QStringLiteral("battery"), QVariant::fromValue<QObject*>(m_deps.battery)},
     });
     window->setResizeMode(QQuickView::SizeRootObjectToView);
     window->setSource(kRootView);

@@ -36,6 +36,8 @@ public:
         std::function<void()> quit;
         // The video scenes the General pane's background chooser offers (IslandSceneStore).
         QObject* scenes = nullptr;
+        // The General pane's charge limit (BatteryCenter); without it no limit is offered.
+        QObject* battery = nullptr;
     };
 
     explicit SettingsWindowController(Deps deps, QObject* parent = nullptr);

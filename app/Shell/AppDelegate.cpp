@@ -165,7 +165,8 @@ void AppDelegate::startApp() {
     m_services.dialDragging = [quickControls] {
         return quickControls->dialDragging();
     };
-    BatteryCenter::shared();
+    // The battery centre limits the charge by the live settings from now on.
+    BatteryCenter::shared()->setSettings(&m_settings);
     // The aquarium follows here when it arrives.
 
     // The collection game: the store follows the game switch, and a gift file opened with
@@ -284,6 +285,7 @@ void AppDelegate::startApp() {
         },
         [] { QCoreApplication::quit(); },
         m_scenes.get(),
+        BatteryCenter::shared(),
     });
     m_services.openSettings = [this] {
         m_settingsWindow->show();
@@ -579,11 +581,13 @@ void AppDelegate::showPendingPokemonGift() {
 }
 
 void AppDelegate::applicationWillTerminate() {
-    // The equaliser gives the default output back first. The battery centre, desktop
-    // encounters and the aquarium stop next as their subsystems arrive; the settings are
-    // saved last.
+    // The equaliser gives the default output back first, then the battery centre lets the
+    // battery charge, the desktop encounters stop (the aquarium follows when it arrives);
+    // the settings are saved last.
     if (m_equalizer)
         m_equalizer->stop();
+    // A battery held from charging charges again once Nimbrel is gone.
+    BatteryCenter::shared()->restoreOnQuit();
     if (m_pokemonDesktop)
         m_pokemonDesktop->stop();
     m_settings.saveNow();

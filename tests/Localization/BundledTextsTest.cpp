@@ -41,7 +41,7 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
     } expected[] = {
         {"common", 12, "common.preview", "tab.layout"},
         {"bg", 8, "bg.solid", "bg.video"},
-        {"general", 41, "general.language", "general.hotkeyTaken"},
+        {"general", 42, "general.language", "general.hotkeyTaken"},
         {"config", 61, "config.music.system", "config.qlTheme.minimal"},
         {"water", 49, "water.themeOcean", "water.howHeader"},
         {"grid", 18, "grid.pageOfPages", "grid.islandEmptyHint"},
@@ -96,8 +96,8 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         }
         total += group.entries.size();
     }
-    EXPECT_EQ(total, 1264);
-    EXPECT_EQ(L10n::table().size(), 1264);
+    EXPECT_EQ(total, 1265);
+    EXPECT_EQ(L10n::table().size(), 1265);
 }
 
 TEST(BundledTexts, IslandScenesOfTheCatalogueStandInItsOrder) {

@@ -2,7 +2,14 @@
 #include "app/Localization/CurrentLanguage.h"
 #include "app/SettingsWindow/GeneralPaneModel.h"
 #include "app/SettingsWindow/GeneralPreviewModel.h"
+#include "app/SystemControls/Battery/HelperRunner.h"
+#include "app/SystemControls/BatteryCenter.h"
+#include "platform/PowerProfiles/FakePowerProfiles.h"
+#include "platform/Process/FakeProcessRunner.h"
 #include "tests/Settings/SettingsFixture.h"
+
+#include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +117,54 @@ TEST_F(GeneralPaneTest, ChargeLimitSwitchAndLevels) {
     settings->setChargeLimitPercent(85);
     EXPECT_TRUE(general.chargeLimitOn());
     EXPECT_EQ(general.chargeLevelIndex(), -1);
+}
+
+TEST_F(GeneralPaneTest, ChargeLimitFollowsTheBatteryCentre) {
+    // A battery that can stop charging, sudo, no pkexec, and the helper installed before:
+    // nothing to offer until the helper has answered.
+    FakePowerProfiles profiles{true, false};
+    FakeProcessRunner runner;
+    runner.script({QStringLiteral("/usr/bin/sudo"), QStringLiteral("-n"),
+                   QStringLiteral("/usr/local/libexec/nbsmc"), QStringLiteral("version")},
+                  ProcessResult::exited(0, "1\n"));
+    runner.holdResults(true);
+    BatteryCenter::ChargeControl charge;
+    charge.readInhibit = [] {
+        return std::optional<std::uint32_t>(0);
+    };
+    charge.hasInhibitKey = true;
+    charge.helper = std::make_unique<HelperRunner>(
+        HelperRunner::Deps{runner, HelperPaths{}, [] { return QStringLiteral("ann"); },
+                           [](const QString&) { return true; },
+                           [](const QString& path) {
+                               return path == QLatin1String("/usr/bin/sudo");
+                           }});
+    BatteryCenter centre(profiles, scheduler, std::move(charge));
+    centre.setSettings(settings.get());
+
+    general.setBattery(&centre);
+    EXPECT_EQ(general.battery(), &centre);
+    EXPECT_FALSE(general.supportsChargeLimit());
+    EXPECT_EQ(general.batteryFooterKey(), QStringLiteral("general.batteryFooterNoHelper"));
+
+    QSignalSpy changed(&general, &GeneralPaneModel::changed);
+    runner.releaseResults();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return centre.helperReady(); }, 5000));
+    EXPECT_GT(changed.count(), 0);
+    EXPECT_TRUE(general.supportsChargeLimit());
+    EXPECT_EQ(general.batteryFooterKey(), QStringLiteral("general.batteryFooter"));
+
+    // Switching on stores the first limit.
+    runner.holdResults(false);
+    general.setChargeLimitOn(true);
+    EXPECT_EQ(settings->chargeLimitPercent(), 80);
+
+    // Anything but a battery centre offers nothing.
+    QObject other;
+    general.setBattery(&other);
+    EXPECT_EQ(general.battery(), nullptr);
+    EXPECT_FALSE(general.supportsChargeLimit());
+    EXPECT_EQ(general.batteryFooterKey(), QStringLiteral("general.batteryFooterNoLimit"));
 }
 
 TEST_F(GeneralPaneTest, ExtraWidthPreviewFollowsTheDrag) {

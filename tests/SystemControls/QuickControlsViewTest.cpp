@@ -1,5 +1,6 @@
 // The quick controls' views load offscreen without a warning, take the centre's state, and
 // the dial draws its scale and pointer at fixed levels.
+#include "app/Localization/L10n.h"
 #include "app/Settings/Settings.h"
 #include "app/SystemControls/QuickControls/CornerDialController.h"
 #include "app/SystemControls/QuickControls/SystemControlsCenter.h"
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
 
 namespace nimbrel {
 namespace {
@@ -106,6 +109,48 @@ TEST_F(ViewTest, HudFollowsTheCentreAndTheStoredLook) {
     EXPECT_EQ(child(hud, "hudBody")->width(), 16);
     scheduler.advance(std::chrono::milliseconds(1150));
     EXPECT_FALSE(hud->property("shown").toBool());
+}
+
+TEST_F(ViewTest, ModeButtonsNameTheirModeOnHover) {
+    test::QmlLoadTest qml;
+    auto* slider = qobject_cast<QQuickItem*>(
+        qml.create(QUrl(kModule + "CornerArcSlider.qml"),
+                   {{"settings", obj(settings.get())}, {"center", obj(&centre)}}));
+    ASSERT_TRUE(slider) << qml.warnings().join('\n').toStdString();
+    QQuickWindow window;
+    window.setGeometry(0, 0, 160, 120);
+    slider->setParentItem(window.contentItem());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 5000));
+    auto* dial = slider->property("controller").value<CornerDialController*>();
+    ASSERT_TRUE(dial);
+
+    const struct {
+        const char* button;
+        const char* key;
+    } rows[] = {{"volumeButton", "qc.volume"}, {"brightnessButton", "qc.brightness"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.button);
+        QQuickItem* button = child(slider, row.button);
+        ASSERT_TRUE(button);
+        QObject* tip = button->findChild<QObject*>(QStringLiteral("modeTip"));
+        ASSERT_TRUE(tip);
+        EXPECT_EQ(tip->property("text").toString(), L(QString::fromLatin1(row.key)));
+        EXPECT_FALSE(tip->property("visible").toBool());
+
+        // Over the button of the open dial, the tip shows after the usual delay. The pointer
+        // comes once the dial has grown in: hover goes to what is on screen.
+        dial->openDial();
+        QQuickItem* open = child(slider, "dialOpen");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return open->opacity() == 1.0; }, 3000));
+        const QPoint centreOfButton =
+            button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
+        QTest::mouseMove(&window, centreOfButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return tip->property("visible").toBool(); }, 3000));
+        QTest::mouseMove(&window, QPoint(150, 5));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !tip->property("visible").toBool(); }, 3000));
+    }
+    EXPECT_TRUE(qml.noWarnings()) << qml.warnings().join('\n').toStdString();
 }
 
 TEST_F(ViewTest, DialDrawsTheScaleAroundThePointer) {

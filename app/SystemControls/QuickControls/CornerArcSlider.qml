@@ -1,4 +1,5 @@
 import QtQuick
+import Nimbrel.Island
 import Nimbrel.Localization
 import Nimbrel.Platform
 import Nimbrel.QuickControls
@@ -171,6 +172,8 @@ Item {
         }
 
         HoverHandler {
+            id: hover
+
             enabled: dial.live
             onHoveredChanged: hovered ? dial.openDial() : dial.scheduleCollapse()
         }
@@ -178,6 +181,13 @@ Item {
         TapHandler {
             enabled: dial.live
             onTapped: dial.chooseMode(button.mode)
+        }
+
+        // The mode's name, as the island's other controls tell theirs.
+        IslandToolTip {
+            objectName: "modeTip"
+            visible: hover.hovered && dial.open
+            text: button.tip
         }
 
         Accessible.role: Accessible.Button

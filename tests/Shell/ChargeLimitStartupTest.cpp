@@ -1,0 +1,63 @@
+// The application's own start-up hands the battery centre to the settings window, whose
+// General tab offers the charge limit exactly when the machine can keep one.
+#include "app/Application/IslandQmlPlugins.h"
+#include "app/Application/SettingsQmlPlugins.h"
+
+Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
+
+#include "app/SettingsWindow/GeneralPaneModel.h"
+#include "app/SettingsWindow/SettingsWindowController.h"
+#include "app/Shell/AppDelegate.h"
+#include "app/SystemControls/BatteryCenter.h"
+#include "tests/Settings/SettingsFixture.h"
+#include "tests/support/HttpFixtureServer.h"
+
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace nimbrel {
+namespace {
+
+class ChargeLimitStartup : public test::SettingsFixture {
+protected:
+    ChargeLimitStartup() {
+        qputenv("NIMBREL_WEATHER_LOOPBACK_PORT", QByteArray::number(server.baseUrl().port()));
+        settings->setLanguage(AppLang::en);
+        settings->setEqEnabled(false);
+    }
+    ~ChargeLimitStartup() override { qunsetenv("NIMBREL_WEATHER_LOOPBACK_PORT"); }
+
+    test::HttpFixtureServer server;
+    std::unique_ptr<Settings> settings = live();
+};
+
+TEST_F(ChargeLimitStartup, TheGeneralTabLimitsTheChargeThroughTheBatteryCentre) {
+    AppDelegate delegate(*settings, defaults);
+    delegate.applicationDidFinishLaunching();
+    delegate.settingsWindow()->show();
+    QQuickView* window = delegate.settingsWindow()->window();
+    ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
+    auto* pane = window->rootObject()->findChild<QQuickItem*>(QStringLiteral("generalPane"));
+    ASSERT_TRUE(pane);
+    auto* general = qobject_cast<GeneralPaneModel*>(pane->property("model").value<QObject*>());
+    ASSERT_TRUE(general);
+
+    BatteryCenter* centre = BatteryCenter::shared();
+    EXPECT_EQ(general->battery(), centre);
+    EXPECT_EQ(general->supportsChargeLimit(), centre->supportsChargeLimit());
+    // The footer says why there is no switch on a machine that cannot keep a limit.
+    const QString footer =
+        centre->supportsChargeLimit() ? QStringLiteral("general.batteryFooter")
+        : centre->chargeLimitSupport() == BatteryCenter::ChargeLimitSupport::noHelper
+            ? QStringLiteral("general.batteryFooterNoHelper")
+            : QStringLiteral("general.batteryFooterNoLimit");
+    EXPECT_EQ(general->batteryFooterKey(), footer);
+    // Quitting lets a held battery charge again (here, with nothing held, it runs nothing).
+    delegate.applicationWillTerminate();
+}
+
+} // namespace
+} // namespace nimbrel
