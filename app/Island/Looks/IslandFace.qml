@@ -28,8 +28,6 @@ Item {
     property var scenes: null
     property bool playing: true
 
-    readonly property FaceLook look: look
-
     FaceLook {
         id: look
 

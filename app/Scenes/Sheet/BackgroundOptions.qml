@@ -22,7 +22,7 @@ Column {
     component Card: Rectangle {
         default property alias content: column.data
 
-        width: root.width
+        width: parent ? parent.width : 0
         height: column.implicitHeight + 22
         radius: 12
         color: Qt.rgba(0, 0, 0, 0.05)
@@ -38,7 +38,7 @@ Column {
     }
 
     component Note: Text {
-        width: root.width
+        width: parent ? parent.width : 0
         color: SettingsTheme.secondary
         font.pixelSize: SettingsTheme.captionSize
         wrapMode: Text.WordWrap

@@ -19,7 +19,9 @@ Popup {
 
     modal: true
     focus: true
-    anchors.centerIn: Overlay.overlay
+    // Centred over the pane that presents it.
+    x: parent ? Math.round((parent.width - width) / 2) : 0
+    y: parent ? Math.round((parent.height - height) / 2) : 0
     width: 480
     height: Math.min(600, parent ? parent.height - 16 : 600)
     padding: 0
@@ -39,20 +41,14 @@ Popup {
         store: root.scenes
     }
 
-    // The preview faces' outlines.
-    component Face: IslandFace {
-        settings: root.settings
-        scenes: root.scenes
-        playing: root.visible
-        leftRing: 0
-        rightRing: 0
-        weatherDay: chooser.wxDay
+    Shortcut {
+        enabled: root.opened
+        sequences: ["Return", "Enter"]
+        onActivated: root.close()
     }
 
     contentItem: Column {
         spacing: 0
-        Keys.onReturnPressed: root.close()
-        Keys.onEnterPressed: root.close()
 
         Item {
             width: root.width
@@ -105,8 +101,12 @@ Popup {
                     anchors.centerIn: parent
                     spacing: 16
 
-                    Face {
+                    IslandFace {
                         objectName: "compactFace"
+                        settings: root.settings
+                        scenes: root.scenes
+                        playing: root.visible
+                        weatherDay: chooser.wxDay
                         anchors.horizontalCenter: parent.horizontalCenter
                         width: 156
                         height: 32
@@ -119,8 +119,12 @@ Popup {
                         animateWeather: root.settings ? root.settings.compactWeatherFX : false
                         showCharacter: false
                     }
-                    Face {
+                    IslandFace {
                         objectName: "expandedFace"
+                        settings: root.settings
+                        scenes: root.scenes
+                        playing: root.visible
+                        weatherDay: chooser.wxDay
                         anchors.horizontalCenter: parent.horizontalCenter
                         width: 300
                         height: 96
@@ -194,8 +198,11 @@ Popup {
                                         GradientStop { position: 1; color: Qt.rgba(0.05, 0.05, 0.05, 1) }
                                     }
                                 }
-                                Face {
+                                IslandFace {
                                     anchors.centerIn: parent
+                                    settings: root.settings
+                                    scenes: root.scenes
+                                    weatherDay: chooser.wxDay
                                     width: 78
                                     height: 34
                                     bg: swatch.modelData.tag
