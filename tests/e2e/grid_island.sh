@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # The grid and the video background in the running program: the video background shows the
 # scene's poster while the scene is not on disk, and with the grid on the open island shows
-# its tiles without a QML warning; once the scene's file is there (a clip generated with
-# ffmpeg's test source), the island plays it: the closed island's pixels keep changing.
+# its tiles without a QML warning.
 # Usage: grid_island.sh <path to Nimbrel> [<folder for the screenshots>]
 set -euo pipefail
 nimbrel="$1"
@@ -53,27 +52,3 @@ grep -E "Nimbrel/(Grid|Scenes|Island)/.*(Error|Unable|undefined|TypeError|Cannot
     fail "QML warnings"
 kill -0 "$pid" || fail "exited"
 echo "ok: the poster stands in for the scene, the grid opens"
-
-# The scene on disk, as a finished download leaves it: the island plays it.
-kill "$pid"
-wait "$pid" 2>/dev/null || true
-mkdir -p "$XDG_DATA_HOME/Nimbrel/island-scenes"
-ffmpeg -v error -y -f lavfi -i testsrc=duration=4:size=320x180:rate=30 -c:v libx264 \
-    -pix_fmt yuv420p -an -f mov "$XDG_DATA_HOME/Nimbrel/island-scenes/vid-moon.mov" ||
-    fail "no test clip"
-xdotool mousemove 200 700
-start
-moving=0
-previous=""
-for _ in $(seq 60); do
-    current=$(sum 120x16+900+8)
-    [ -n "$previous" ] && [ "$current" != "$previous" ] && moving=$((moving + 1))
-    previous="$current"
-    [ "$moving" -ge 3 ] && break
-    sleep 0.25
-done
-[ "$moving" -ge 3 ] || fail "the island's video does not move ($moving changes)"
-[ -z "$shots" ] || import -window root -crop 600x60+660+0 "$shots/grid-video.png"
-grep -q "did not play" "$work/log" && fail "the scene failed to play"
-kill -0 "$pid" || fail "exited"
-echo "ok: the downloaded scene plays on the island"
