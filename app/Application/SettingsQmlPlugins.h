@@ -10,3 +10,4 @@
 Q_IMPORT_QML_PLUGIN(NimbrelSettingsWindowControlsPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelWidgetSettingsPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelSettingsWindowPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelBackgroundSheetPlugin)

@@ -52,9 +52,12 @@ int BackgroundChooser::kind() const {
 }
 
 QString BackgroundChooser::blurbKey() const {
+    return blurbKeyOf(kind());
+}
+
+QString BackgroundChooser::blurbKeyOf(int k) {
     static const char* const keys[] = {"solid",       "classic", "neon",   "led",
                                        "liquidGlass", "weather", "season", "video"};
-    const int k = kind();
     if (k < 0 || k > int(IslandBackground::video))
         return {};
     return QStringLiteral("bgpicker.blurb.") + QLatin1String(keys[k]);
@@ -100,7 +103,11 @@ QVariantList BackgroundChooser::scenes() const {
 void BackgroundChooser::choose(int kind) {
     if (!m_settings || kind < 0 || kind > int(IslandBackground::video))
         return;
-    m_settings->setIslandBackground(IslandBackground(kind));
+    const auto chosen = IslandBackground(kind);
+    if (chosen == IslandBackground::weather &&
+        m_settings->islandBackground() != IslandBackground::weather)
+        m_settings->setWeatherBgPrev(m_settings->islandBackground());
+    m_settings->setIslandBackground(chosen);
 }
 
 void BackgroundChooser::setOpacity(double opacity) {

@@ -1,5 +1,5 @@
 import QtQuick
-import Nimbrel.Scenes
+import Nimbrel.BackgroundSheet
 import QtQuick.Controls.Fusion
 import Nimbrel.Island.Looks
 import Nimbrel.Localization
@@ -207,12 +207,20 @@ Item {
                 enabled: pane.islandOn
                 opacity: enabled ? 1 : 0.55
 
-                // The current background and its chooser.
+                // The current background; a click opens the background sheet.
                 Item {
+                    objectName: "backgroundRow"
                     width: parent.width
-                    height: 32
+                    height: 36
 
-                    IslandBackground {
+                    Rectangle {
+                        anchors.fill: parent
+                        anchors.margins: -4
+                        radius: 6
+                        color: Qt.rgba(0, 0, 0, backgroundHover.hovered ? 0.05 : 0)
+                    }
+
+                    IslandFace {
                         id: sample
 
                         anchors.verticalCenter: parent.verticalCenter
@@ -220,9 +228,12 @@ Item {
                         height: 28
                         settings: pane.settings
                         scenes: pane.scenes
+                        bg: pane.settings ? pane.settings.islandBackground : 0
+                        applyCustom: true
                         topRadius: 6
                         bottomRadius: 12
                         ringInset: 10
+                        playing: false
                     }
 
                     Column {
@@ -243,13 +254,17 @@ Item {
                             color: SettingsTheme.secondary
                         }
                     }
-                }
 
-                IslandBackgroundChooser {
-                    objectName: "backgroundChooser"
-                    width: parent.width
-                    settings: pane.settings
-                    scenes: pane.scenes
+                    Icon {
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "chevron.right"
+                        size: 12
+                        color: SettingsTheme.secondary
+                    }
+
+                    HoverHandler { id: backgroundHover }
+                    TapHandler { onTapped: backgroundSheet.open() }
                 }
             }
 
@@ -390,5 +405,13 @@ Item {
                 DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
             }
         }
+    }
+
+    IslandBackgroundSheet {
+        id: backgroundSheet
+
+        objectName: "backgroundSheet"
+        settings: pane.settings
+        scenes: pane.scenes
     }
 }

@@ -1,6 +1,7 @@
 #include "app/Shell/DeveloperSwitches.h"
 
 #include "app/Equalizer/Views/EqContactSheet.h"
+#include "app/Grid/Sheets/GridContactSheet.h"
 #include "app/SystemControls/QuickControls/DdcBrightness.h"
 #include "app/SystemControls/QuickControls/QcContactSheet.h"
 #include "app/Weather/Views/WeatherContactSheet.h"
@@ -32,15 +33,28 @@ std::vector<DeveloperSwitch> developerSwitches() {
              QTextStream out(stdout);
              return DdcBrightness::probe(out);
          }},
-        {QStringLiteral("--grid-sheet"), {}},
-        {QStringLiteral("--island-match"), {}},
-        {QStringLiteral("--grid-sizes"), {}},
+        {QStringLiteral("--grid-sheet"),
+         [] {
+             using namespace GridContactSheet;
+             return render(Mode::grid, defaultPath(Mode::grid));
+         }},
+        {QStringLiteral("--island-match"),
+         [] {
+             using namespace GridContactSheet;
+             return render(Mode::islandMatch, defaultPath(Mode::islandMatch));
+         }},
+        {QStringLiteral("--grid-sizes"),
+         [] {
+             using namespace GridContactSheet;
+             return render(Mode::sizes, defaultPath(Mode::sizes));
+         }},
     };
 }
 
 void prepareDeveloperSwitchEnvironment(int argc, char** argv) {
     // The switches that draw a picture at twice the scale.
-    static const char* const pictures[] = {"--contact-sheet", "--eq-sheet", "--qc-sheet"};
+    static const char* const pictures[] = {"--contact-sheet", "--eq-sheet",     "--qc-sheet",
+                                           "--grid-sheet",    "--island-match", "--grid-sizes"};
     bool drawing = false;
     bool probing = false;
     for (int i = 1; i < argc && !drawing; ++i) {

@@ -14,6 +14,8 @@ Item {
     property real rightRing: 0
     property var colors: []
     property bool angular: false
+    // Scales the blurred layer (a dimmed preview).
+    property real dim: 1
 
     IslandSurface {
         x: -bleed
@@ -29,5 +31,6 @@ Item {
         rim: IslandSurface.Glow
         rimColors: frame.colors
         rimAngular: frame.angular
+        dim: frame.dim
     }
 }

@@ -106,6 +106,76 @@ SceneLook sceneLook(const Settings& settings, IslandBackground kind,
     return look;
 }
 
+std::optional<QColor> faceCustomColor(const Settings& settings, bool applyCustom) {
+    if (!applyCustom || !settings.islandColorCustom())
+        return std::nullopt;
+    return settings.islandColorSyncMusic() ? QColor(Qt::black) : settings.islandColor();
+}
+
+BackgroundLook faceLook(const Settings& settings, IslandBackground bg, bool applyCustom,
+                        double dim) {
+    const double o = settings.opacity();
+    const std::optional<QColor> custom = faceCustomColor(settings, applyCustom);
+    BackgroundLook look;
+    look.dim = dim;
+    switch (bg) {
+    case IslandBackground::solid:
+        look.fill = {withAlpha(custom.value_or(QColor(Qt::black)), o * dim)};
+        break;
+    case IslandBackground::classic:
+        look.fill = {
+            withAlpha(custom.value_or(QColor::fromRgbF(0.17f, 0.17f, 0.17f)), o * dim),
+            withAlpha(custom ? Settings::shade(*custom) : QColor::fromRgbF(0.02f, 0.02f, 0.02f),
+                      o * dim)};
+        look.hairline = true;
+        break;
+    case IslandBackground::neon:
+    case IslandBackground::led:
+        look.fill = {withAlpha(Qt::black, std::max(o, kGlowFillFloor) * dim)};
+        look.rim = Rim::glow;
+        if (applyCustom) {
+            // The settings' own kind and colour decide, whichever kind this face shows.
+            look.rimColors = settings.islandGlowColors(std::nullopt);
+            look.rimAngular = settings.islandGlowAngular();
+        } else {
+            look.rimColors = glowColors(bg).value_or(QList<QColor>());
+            look.rimAngular = bg == IslandBackground::led;
+        }
+        break;
+    case IslandBackground::liquidGlass:
+        look.fill = {withAlpha(Qt::black, o * dim)};
+        break;
+    case IslandBackground::weather:
+    case IslandBackground::season:
+    case IslandBackground::video:
+        break;
+    }
+    return look;
+}
+
+SceneLook faceSceneLook(const Settings& settings, IslandBackground bg, int weatherCode,
+                        bool weatherDay, bool animateWeather, bool showCharacter) {
+    SceneLook look;
+    if (bg == IslandBackground::weather) {
+        look.kind = SceneKind::weather;
+        look.code = weatherCode;
+        look.isDay = weatherDay;
+        look.characterShown =
+            showCharacter && settings.islandCharacterOn() && WeatherCode::isRain(weatherCode);
+        look.character = int(settings.rainCharacter());
+        look.animated = animateWeather && settings.weatherAnimated();
+    } else if (bg == IslandBackground::season) {
+        look.kind = SceneKind::season;
+        look.season = settings.resolvedSeason();
+        look.animated = animateWeather;
+    }
+    return look;
+}
+
+double faceSceneOpacity(const Settings& settings, double dim) {
+    return std::clamp(settings.opacity() * dim, 0.0, 1.0);
+}
+
 std::array<Shadow, 2> islandShadows(double opacity, bool open) {
     const QColor black(Qt::black);
     return {Shadow{withAlpha(black, opacity * 0.3), open ? 18.0 : 10.0, QPointF(0, open ? 9 : 5)},

@@ -56,6 +56,9 @@ struct BackgroundLook {
     // trailing).
     QList<QColor> rimColors;
     bool rimAngular = false;
+    // Scales the hairline and the blurred layer of the glow rim (a dimmed preview face);
+    // the island itself always draws them at 1.
+    double dim = 1;
 
     friend bool operator==(const BackgroundLook&, const BackgroundLook&) = default;
 };
@@ -105,6 +108,31 @@ struct SceneLook {
 SceneLook sceneLook(const Settings& settings, IslandBackground kind,
                     const std::optional<WeatherReading>& weather, const QTime& localTime, bool open,
                     bool fx);
+
+// ---- preview faces ------------------------------------------------------------------
+
+// A preview face of the background chooser draws background `bg` (not necessarily the
+// stored one) with the stored colours and opacity; `dim` scales the opacities, and
+// `applyCustom` says whether the user's custom colour applies to this face at all.
+//
+// The custom body colour of the solid and classic faces: none unless `applyCustom` and the
+// custom colour are on; black while it follows the music, since a face plays no track.
+std::optional<QColor> faceCustomColor(const Settings& settings, bool applyCustom);
+
+// The body of a face. Linux has no glass material, so liquid glass is plain black there.
+// Weather, season and video leave the body unfilled: their scene paints it.
+BackgroundLook faceLook(const Settings& settings, IslandBackground bg, bool applyCustom,
+                        double dim);
+
+// The weather or season scene of a face (SceneKind::none for the other kinds): the code and
+// day given, the rain character only when `showCharacter` is on, it rains and the character
+// is switched on; the sky animated when `animateWeather` (and, for weather, the weather
+// animation setting) allows. A face never shows the winter character.
+SceneLook faceSceneLook(const Settings& settings, IslandBackground bg, int weatherCode,
+                        bool weatherDay, bool animateWeather, bool showCharacter);
+
+// The opacity of a face's scene (weather, season, video): the island opacity times `dim`.
+double faceSceneOpacity(const Settings& settings, double dim);
 
 struct Shadow {
     QColor color;

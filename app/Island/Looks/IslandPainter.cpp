@@ -105,13 +105,13 @@ void paintSurface(QPainter& painter, const NotchShape& shape, const QRectF& rect
     if (look.hairline) {
         painter.setCompositionMode(QPainter::CompositionMode_Plus);
         QColor white(Qt::white);
-        white.setAlphaF(float(IslandLooks::kHairlineAlpha));
+        white.setAlphaF(float(std::clamp(IslandLooks::kHairlineAlpha * look.dim, 0.0, 1.0)));
         painter.strokePath(outline, QPen(white, IslandLooks::kHairlineWidth));
     }
     painter.restore();
     switch (look.rim) {
     case IslandLooks::Rim::glow:
-        paintGlowRim(painter, shape, rect, look.rimColors, look.rimAngular);
+        paintGlowRim(painter, shape, rect, look.rimColors, look.rimAngular, look.dim);
         break;
     case IslandLooks::Rim::glass:
         paintGlassRim(painter, shape, rect);
@@ -122,7 +122,7 @@ void paintSurface(QPainter& painter, const NotchShape& shape, const QRectF& rect
 }
 
 void paintGlowRim(QPainter& painter, const NotchShape& shape, const QRectF& rect,
-                  const QList<QColor>& colors, bool angular) {
+                  const QList<QColor>& colors, bool angular, double dim) {
     if (colors.isEmpty() || rect.isEmpty())
         return;
     const double sigma = sigmaForRadius(kGlowBlurRadius);
@@ -143,7 +143,7 @@ void paintGlowRim(QPainter& painter, const NotchShape& shape, const QRectF& rect
         blur(wide.image, sigma * wide.scale);
 
         beginLayer(p, rim);
-        p.setOpacity(kGlowBlurOpacity);
+        p.setOpacity(std::clamp(kGlowBlurOpacity * dim, 0.0, 1.0));
         p.drawImage(rim.area, wide.image);
         p.setOpacity(1);
         p.setClipPath(ringless(shape).path(rect));

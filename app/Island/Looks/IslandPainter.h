@@ -40,9 +40,10 @@ void paintSurface(QPainter& painter, const NotchShape& shape, const QRectF& rect
                   const IslandLooks::BackgroundLook& look);
 
 // The glow rim: the full outline stroked 2.5 wide with the colours, blurred (radius 5) at
-// 0.9, under the same colours stroked 1.4 wide inside the ring-less outline; added.
+// 0.9 (times `dim`), under the same colours stroked 1.4 wide inside the ring-less outline;
+// added.
 void paintGlowRim(QPainter& painter, const NotchShape& shape, const QRectF& rect,
-                  const QList<QColor>& colors, bool angular);
+                  const QList<QColor>& colors, bool angular, double dim = 1);
 
 // The glass rim: the ring-less outline stroked 1 wide with clear → white 0.12 → white
 // 0.28 from top to bottom, clipped to the full outline; added.

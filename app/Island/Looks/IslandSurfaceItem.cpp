@@ -92,6 +92,12 @@ void IslandSurfaceItem::setRimAngular(bool angular) {
     setLook(look);
 }
 
+void IslandSurfaceItem::setDim(qreal dim) {
+    auto look = m_look;
+    look.dim = dim;
+    setLook(look);
+}
+
 void IslandSurfaceItem::paint(QPainter* painter) {
     IslandPainter::paintSurface(*painter, shape(), islandRect(), m_look);
 }

@@ -50,6 +50,7 @@ class IslandSurfaceItem : public nimbrel::IslandOutlineItem {
     Q_PROPERTY(int rim READ rim WRITE setRim NOTIFY lookChanged)
     Q_PROPERTY(QVariantList rimColors READ rimColors WRITE setRimColors NOTIFY lookChanged)
     Q_PROPERTY(bool rimAngular READ rimAngular WRITE setRimAngular NOTIFY lookChanged)
+    Q_PROPERTY(qreal dim READ dim WRITE setDim NOTIFY lookChanged)
 
 public:
     // Values of `rim` (IslandLooks::Rim) for QML: IslandSurface.Glow, …
@@ -72,6 +73,8 @@ public:
     void setRimColors(const QVariantList& colors);
     bool rimAngular() const { return m_look.rimAngular; }
     void setRimAngular(bool angular);
+    qreal dim() const { return m_look.dim; }
+    void setDim(qreal dim);
 
     const IslandLooks::BackgroundLook& look() const { return m_look; }
     void paint(QPainter* painter) override;

@@ -1,0 +1,200 @@
+#include "app/Grid/Sheets/GridContactSheet.h"
+
+#include "app/Grid/Sheets/GridSheetData.h"
+#include "app/Grid/Sheets/SampleMusic.h"
+#include "app/Settings/Settings.h"
+#include "app/Weather/WeatherController.h"
+#include "app/WidgetSettings/DemoArt.h"
+#include "platform/Icons/QmlModules.h"
+#include "platform/Storage/AtomicFile.h"
+#include "platform/Storage/JsonFileUserDefaults.h"
+#include "platform/Storage/Paths.h"
+#include "platform/Time/Clock.h"
+#include "platform/Time/Scheduler.h"
+
+#include <QBuffer>
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtMath>
+
+#include <memory>
+
+Q_LOGGING_CATEGORY(lcGridSheet, "nimbrel.grid")
+
+namespace nimbrel::GridContactSheet {
+
+namespace {
+
+const QString kSettingsKey = QStringLiteral("settings.v1");
+// Linux has no built-in notch: the island hangs round the virtual one.
+constexpr double kVirtualNotchWidth = 200;
+
+struct ModeInfo {
+    const char* view;
+    const char* logPrefix;
+    int links;
+    QList<QColor> (*palette)();
+    const char* title;
+    const char* artist;
+};
+
+ModeInfo info(Mode mode) {
+    switch (mode) {
+    case Mode::grid:
+        return {"GridContactSheet",
+                "Grid contact sheet",
+                14,
+                GridSheetData::gridSheetPalette,
+                "Bài hát mẫu",
+                "Nghệ sĩ"};
+    case Mode::islandMatch:
+        return {"IslandMatchSheet", "Island match sheet", 6, GridSheetData::islandMatchPalette,
+                "PianoDeux",        "Brave Browser"};
+    case Mode::sizes:
+        break;
+    }
+    return {
+        "GridSizesSheet", "Grid sizes matrix", 8, GridSheetData::gridSizesPalette, "Bài hát mẫu",
+        "Nghệ sĩ"};
+}
+
+WeatherNow sampleWeather(Mode mode) {
+    WeatherNow now;
+    now.isDay = true;
+    now.windKmh = 8;
+    if (mode == Mode::islandMatch) {
+        now.tempC = 27;
+        now.code = 95;
+        now.city = QStringLiteral("Đường Nguyễn Trãi");
+        now.feelsLikeC = 33;
+        now.humidity = 94;
+        now.aqi = 117;
+    } else {
+        now.tempC = 28;
+        now.code = 2;
+        now.city = QStringLiteral("HN");
+        now.feelsLikeC = 30;
+        now.humidity = 70;
+        now.aqi = 80;
+    }
+    return now;
+}
+
+} // namespace
+
+QString defaultPath(Mode mode) {
+    switch (mode) {
+    case Mode::grid:
+        return QString::fromLatin1(kGridPath);
+    case Mode::islandMatch:
+        return QString::fromLatin1(kIslandMatchPath);
+    case Mode::sizes:
+        break;
+    }
+    return QString::fromLatin1(kSizesPath);
+}
+
+int render(Mode mode, const QString& outputPath) {
+    const ModeInfo mi = info(mode);
+
+    // The user's settings in memory only: the sample links, water and grid flag stay here.
+    MemoryUserDefaults memory;
+    if (const QVariant stored =
+            JsonFileUserDefaults::peek(Paths::current().defaultsFile(), kSettingsKey);
+        stored.isValid())
+        memory.setValue(kSettingsKey, stored);
+    SettingsEnvironment env;
+    env.defaults = &memory;
+    env.clock = &Clock::system();
+    env.scheduler = &Scheduler::main();
+    env.paths = Paths::current();
+    Settings settings(env);
+    if (mode == Mode::islandMatch)
+        settings.setIslandUsesGrid(true);
+    settings.setQuickLinks(GridSheetData::sampleLinks(mi.links, mi.palette()));
+    if (mode == Mode::sizes) {
+        settings.setWaterConsumedML(900);
+        settings.setWaterConsumedDate(env.clock->now());
+    }
+
+    SampleMusic music(QString::fromUtf8(mi.title), QString::fromUtf8(mi.artist), DemoArt::cover(),
+                      DemoArt::coverColor());
+    WeatherController weather(settings, *env.scheduler);
+    weather.setNow(sampleWeather(mode));
+
+    QVariantList model;
+    switch (mode) {
+    case Mode::grid:
+        model = GridSheetData::gridSheetModel();
+        break;
+    case Mode::islandMatch:
+        model = GridSheetData::islandMatchModel(settings, kVirtualNotchWidth);
+        break;
+    case Mode::sizes:
+        model = GridSheetData::sizeMatrixModel();
+        break;
+    }
+
+    QQmlEngine engine;
+    registerQmlModules(engine);
+    const QUrl url(
+        QStringLiteral("qrc:/qt/qml/Nimbrel/Grid/Sheets/%1.qml").arg(QLatin1String(mi.view)));
+    QQmlComponent component(&engine, url);
+    std::unique_ptr<QObject> root(
+        component.isReady()
+            ? component.createWithInitialProperties(
+                  {{QStringLiteral("settings"), QVariant::fromValue<QObject*>(&settings)},
+                   {QStringLiteral("music"), QVariant::fromValue<QObject*>(&music)},
+                   {QStringLiteral("weather"), QVariant::fromValue<QObject*>(&weather)},
+                   {QStringLiteral("model"), model}})
+            : nullptr);
+    auto* item = qobject_cast<QQuickItem*>(root.get());
+    if (!item) {
+        qCWarning(lcGridSheet, "⚠️ Grid sheet: the view did not load: %s",
+                  qPrintable(component.errorString()));
+        return 1;
+    }
+    QQuickWindow window;
+    window.setFlags(Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    window.setColor(QColor::fromRgbF(0.1f, 0.1f, 0.1f));
+    item->setParentItem(window.contentItem());
+    const QSize size(qCeil(item->implicitWidth()), qCeil(item->implicitHeight()));
+    item->setSize(size);
+    window.resize(size);
+    window.show();
+    const QDeadlineTimer deadline(5000);
+    while (!window.isExposed() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    // Let the tiles' own images (artwork, icons) arrive before the picture is taken.
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QImage image = window.isExposed() ? window.grabWindow() : QImage();
+    window.hide();
+    if (image.isNull()) {
+        qCWarning(lcGridSheet, "⚠️ Grid sheet: the renderer gave no image");
+        return 1;
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+        qCWarning(lcGridSheet, "⚠️ Grid sheet: could not encode the picture");
+        return 1;
+    }
+    atomic::WriteOptions options;
+    options.mode = 0644;
+    if (const auto written = writeFileAtomically(outputPath, png, options); !written) {
+        qCWarning(lcGridSheet, "⚠️ Grid sheet: could not write %s: %s", qPrintable(outputPath),
+                  qPrintable(describe(written)));
+        return 1;
+    }
+    qCInfo(lcGridSheet, "%s -> %s (%dx%d)", mi.logPrefix, qPrintable(outputPath), image.width(),
+           image.height());
+    return 0;
+}
+
+} // namespace nimbrel::GridContactSheet

@@ -1,0 +1,129 @@
+// The video background for real, on the X display: a scene chosen before it is on disk
+// shows its poster, is fetched from the loopback fixture (a small generated clip) and then
+// plays: two pictures taken a moment apart differ inside the island.
+#include "IslandQmlPlugins.h"
+#include "app/Scenes/IslandSceneStore.h"
+#include "platform/Icons/QmlModules.h"
+#include "platform/Storage/UserDefaults.h"
+#include "tests/support/HttpFixtureServer.h"
+
+#include <QFile>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace nimbrel {
+namespace {
+
+constexpr auto kScene = R"(
+import QtQuick
+import Nimbrel.Scenes
+
+Rectangle {
+    width: 320
+    height: 180
+    color: "magenta"
+    property alias background: background
+    IslandSceneBG {
+        id: background
+        anchors.fill: parent
+        playing: true
+    }
+}
+)";
+
+// How much two pictures of the same size differ: the number of pixels whose colour moved
+// by more than a few levels.
+int changedPixels(const QImage& a, const QImage& b) {
+    if (a.size() != b.size())
+        return a.width() * a.height();
+    int changed = 0;
+    for (int y = 0; y < a.height(); y += 2)
+        for (int x = 0; x < a.width(); x += 2) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                    std::abs(qBlue(p) - qBlue(q)) >
+                24)
+                ++changed;
+        }
+    return changed;
+}
+
+TEST(SceneVideoOnDisplay, PosterFirstThenTheDownloadedClipPlays) {
+    QFile clip(QStringLiteral(NIMBREL_SCENE_CLIP));
+    ASSERT_TRUE(clip.open(QIODevice::ReadOnly)) << NIMBREL_SCENE_CLIP;
+    test::HttpFixtureServer server;
+    test::HttpFixtureRoute answer = test::HttpFixtureRoute::ok(clip.readAll(), "video/quicktime");
+    // Slow enough that the poster is on screen while the clip arrives.
+    answer.chunkSize = 16 * 1024;
+    answer.chunkInterval = std::chrono::milliseconds(40);
+    server.route("GET", "/scenes/island-v1/vid-moon.mov", answer);
+
+    QTemporaryDir dir;
+    MemoryUserDefaults defaults;
+    HttpClient http;
+    IslandSceneStore::Options options;
+    options.folder = dir.path();
+    options.base = server.url(QStringLiteral("/scenes/"));
+    options.maxBytes = 8 * 1024 * 1024;
+    options.timeout = std::chrono::milliseconds(20000);
+    IslandSceneStore store(http, defaults, options);
+
+    QQmlEngine engine;
+    registerQmlModules(engine);
+    QQmlComponent component(&engine);
+    component.setData(kScene, QUrl(QStringLiteral("qrc:/scene-video-test.qml")));
+    std::unique_ptr<QObject> root(component.create());
+    auto* item = qobject_cast<QQuickItem*>(root.get());
+    ASSERT_TRUE(item) << component.errorString().toStdString();
+    item->property("background")
+        .value<QObject*>()
+        ->setProperty("store", QVariant::fromValue<QObject*>(&store));
+
+    QQuickWindow window;
+    item->setParentItem(window.contentItem());
+    window.resize(320, 180);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    store.select(QStringLiteral("moon"));
+    ASSERT_TRUE(store.isDownloading(QStringLiteral("moon")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store.showsPoster(); }, 2000));
+    const QImage poster = window.grabWindow();
+    // The poster (ours, drawn), under the veil: neither the magenta behind nor black.
+    const QColor centre = poster.pixelColor(poster.width() / 2, poster.height() / 2);
+    EXPECT_FALSE(centre.red() > 150 && centre.blue() > 150 && centre.green() < 60)
+        << "nothing covers the window: " << centre.name().toStdString();
+    EXPECT_GT(centre.red() + centre.green() + centre.blue(), 15) << "the poster is black";
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store.isDownloaded(QStringLiteral("moon")); }, 20000));
+    EXPECT_EQ(store.selected(), QStringLiteral("moon"));
+    ASSERT_TRUE(store.showsVideo());
+
+    // The clip counts frames and moves its pattern: pictures a moment apart must differ
+    // once the video is on screen, several times over.
+    int moving = 0;
+    QImage previous = window.grabWindow();
+    for (int i = 0; i < 40 && moving < 3; ++i) {
+        QTest::qWait(150);
+        const QImage next = window.grabWindow();
+        if (changedPixels(previous, next) > 200)
+            ++moving;
+        previous = next;
+    }
+    EXPECT_GE(moving, 3) << "the video does not move on screen";
+    EXPECT_FALSE(store.isFailed(QStringLiteral("moon")));
+    const QString path = QStringLiteral(NIMBREL_TEST_OUTPUT_DIR "/scene-video-playing.png");
+    previous.save(path);
+}
+
+} // namespace
+} // namespace nimbrel
