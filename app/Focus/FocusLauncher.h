@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace nimbrel {
+
+// The process-wide way to open the focus room, for views that cannot reach the room's
+// controller (the island's focus panel, the settings pane). Start-up sets the opener; until
+// then open() does nothing and `available` is false, so views hide their expand buttons.
+// Main thread only.
+class FocusLauncher : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool available READ available NOTIFY availableChanged)
+
+public:
+    using QObject::QObject;
+
+    static FocusLauncher& shared();
+    static FocusLauncher* create(QQmlEngine* engine, QJSEngine* scriptEngine);
+
+    void setOpener(std::function<void()> opener);
+    bool available() const { return bool(m_opener); }
+    Q_INVOKABLE void open();
+
+signals:
+    void availableChanged();
+
+private:
+    std::function<void()> m_opener;
+};
+
+// One row of the room's timer presets.
+struct FocusPreset {
+    const char* title;
+    int focus;
+    int rest;
+};
+
+inline constexpr FocusPreset kFocusPresets[] = {
+    {"25 / 5", 25, 5},
+    {"50 / 10", 50, 10},
+    {"90 / 20", 90, 20},
+};
+
+} // namespace nimbrel
