@@ -47,7 +47,6 @@ Rectangle {
                 font.family: Fonts.roundedFamily
                 font.pixelSize: 30
                 font.bold: true
-                font.features: { "tnum": 1 }
             }
             Text {
                 text: pill.timer ? Loc.t(pill.timer.modeKey) : ""

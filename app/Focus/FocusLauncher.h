@@ -21,7 +21,8 @@ class FocusLauncher : public QObject {
     Q_PROPERTY(bool available READ available NOTIFY availableChanged)
 
 public:
-    using QObject::QObject;
+    // No default constructor: QML must take the shared instance from create().
+    explicit FocusLauncher(QObject* parent) : QObject(parent) {}
 
     static FocusLauncher& shared();
     static FocusLauncher* create(QQmlEngine* engine, QJSEngine* scriptEngine);

@@ -32,7 +32,6 @@ Column {
         font.family: Fonts.roundedFamily
         font.pixelSize: 132
         font.bold: true
-        font.features: { "tnum": 1 }
     }
     Item {
         anchors.horizontalCenter: parent.horizontalCenter

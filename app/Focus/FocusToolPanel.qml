@@ -47,7 +47,6 @@ Item {
                     font.family: Fonts.roundedFamily
                     font.pixelSize: 22
                     font.bold: true
-                    font.features: { "tnum": 1 }
                 }
                 Text {
                     objectName: "modeLabel"

@@ -8,6 +8,7 @@ import Nimbrel.Music.Player
 import Nimbrel.FileTray
 import Nimbrel.Water
 import Nimbrel.Pokemon
+import Nimbrel.Focus
 
 // The one pane of the open island. A new pane key while the island stays open cross-fades
 // the old pane out and the new one in; the pane as a whole fades in with the opening spring
@@ -186,7 +187,7 @@ Item {
     }
     Component {
         id: focusPane
-        FocusToolPanel {}
+        FocusToolPanel { onExpand: FocusLauncher.open() }
     }
     Component {
         id: clipboardPane

@@ -12,6 +12,8 @@
 #include "app/FileTray/FilePreviewWindow.h"
 #include "app/FileTray/FileTray.h"
 #include "app/FileTray/ImageUploader.h"
+#include "app/Focus/FocusLauncher.h"
+#include "app/Focus/FocusModeWindowController.h"
 #include "app/Island/Welcome/WelcomeCenter.h"
 #include "app/Music/MusicController.h"
 #include "app/Scenes/IslandSceneStore.h"
@@ -83,6 +85,8 @@ AppDelegate::~AppDelegate() {
     m_pokemonDesktop.reset();
     m_encounterWindow.reset();
     m_settingsWindow.reset();
+    FocusLauncher::shared().setOpener({});
+    m_focusRoom.reset();
     m_agentPane.reset();
     m_chargePane.reset();
     m_hotkeys.reset();
@@ -259,6 +263,13 @@ void AppDelegate::startApp() {
                  {QStringLiteral("monitor"),
                   QVariant::fromValue<QObject*>(&SystemMonitorController::shared())}};
          }});
+    // The focus room, opened from the island's focus panel, the focus pane and its hot key.
+    m_focusRoom = std::make_unique<FocusModeWindowController>(
+        FocusModeWindowController::Deps{*m_engine, Clock::system(), Scheduler::main(), {}, {}});
+    FocusLauncher::shared().setOpener([this] { m_focusRoom->show(); });
+    m_widgetPanes->registerPane(
+        WidgetKind::focus,
+        {QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Focus/FocusWidgetSettings.qml")), {}});
     m_widgetPanes->registerPane(
         WidgetKind::pokemon,
         {QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Pokemon/PokemonWidgetSettings.qml")), {}});
@@ -468,6 +479,7 @@ void AppDelegate::setupHotkeys() {
     m_hotkeys->setAction(HotkeyId::previousTrack, [this] { m_music->previousTrack(); });
     m_hotkeys->setAction(HotkeyId::lockIsland, [this] { m_notch->toggleLock(); });
     m_hotkeys->setAction(HotkeyId::translateSelection, [this] { m_selection->trigger(); });
+    m_hotkeys->setAction(HotkeyId::focusMode, [this] { m_focusRoom->toggle(); });
     // The focus room and the lock-screen action take their keys when they arrive; until
     // then both combinations are held and do nothing.
 

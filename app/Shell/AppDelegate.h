@@ -24,6 +24,7 @@ class DragPasteboard;
 class EqualizerController;
 class FilePreviewWindow;
 class FileTray;
+class FocusModeWindowController;
 class FolderWatcher;
 class ImageUploader;
 class WelcomeCenter;
@@ -86,6 +87,8 @@ public:
     IslandSceneStore* scenes() const { return m_scenes.get(); }
     PokemonDesktopController* pokemonDesktop() const { return m_pokemonDesktop.get(); }
     PokemonEncounterWindow* pokemonEncounterWindow() const { return m_encounterWindow.get(); }
+    // The full-screen focus room; null before start-up.
+    FocusModeWindowController* focusRoom() const { return m_focusRoom.get(); }
 
 private:
     void startApp();
@@ -119,6 +122,7 @@ private:
     // The settings window's views come from the engine above, so they go before it.
     std::unique_ptr<WidgetPaneRegistry> m_widgetPanes;
     std::unique_ptr<SettingsWindowController> m_settingsWindow;
+    std::unique_ptr<FocusModeWindowController> m_focusRoom;
     std::unique_ptr<FilePreviewWindow> m_preview;
     std::unique_ptr<QtScreenSource> m_screens;
     std::unique_ptr<SystemSound> m_sound;
