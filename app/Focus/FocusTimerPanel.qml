@@ -20,6 +20,7 @@ Column {
             id: row
 
             required property var modelData
+            required property int index
             readonly property bool active: presets.timer !== null
                                            && presets.timer.focusMinutes === modelData.focus
                                            && presets.timer.restMinutes === modelData.rest
