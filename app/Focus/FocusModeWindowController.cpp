@@ -60,8 +60,8 @@ void FocusModeWindowController::show() {
         window->setGeometry(screen->geometry());
     }
     m_window = std::move(window);
+    // A new window maps above the others (it stays on top); only an open one needs raising.
     m_window->showFullScreen();
-    m_window->raise();
     m_window->requestActivate();
     qCInfo(lcFocus, "Focus: room open");
     emit openChanged();

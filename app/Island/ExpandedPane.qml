@@ -187,7 +187,10 @@ Item {
     }
     Component {
         id: focusPane
-        FocusToolPanel { onExpand: FocusLauncher.open() }
+        FocusToolPanel {
+            objectName: "focusPanel"
+            onExpand: FocusLauncher.open()
+        }
     }
     Component {
         id: clipboardPane
