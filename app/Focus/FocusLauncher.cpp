@@ -1,5 +1,9 @@
 #include "app/Focus/FocusLauncher.h"
 
+#include "app/Localization/L10n.h"
+#include "app/SettingsWindow/Controls/HotkeyLabels.h"
+#include "platform/Hotkeys/GlobalHotkeys.h"
+
 #include <QCoreApplication>
 #include <QQmlEngine>
 
@@ -26,6 +30,15 @@ void FocusLauncher::setOpener(std::function<void()> opener) {
 void FocusLauncher::open() {
     if (m_opener)
         m_opener();
+}
+
+QString FocusLauncher::hotkeyHint(int) {
+    QString hint = L(QStringLiteral("widgets.focus.hotkeyHint"));
+    for (const hotkeys::HotkeyDefinition& definition : hotkeys::globalHotkeys()) {
+        if (definition.id == hotkeys::HotkeyId::focusMode)
+            hint.replace(QStringLiteral("⌥⌘F"), HotkeyLabels::linuxLabel(definition.defaults));
+    }
+    return hint;
 }
 
 } // namespace nimbrel

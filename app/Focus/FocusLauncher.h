@@ -30,6 +30,10 @@ public:
     void setOpener(std::function<void()> opener);
     bool available() const { return bool(m_opener); }
     Q_INVOKABLE void open();
+    // The pane's hint on the room's hot key, naming the keys as this desktop does
+    // ("Alt+Super+F"). Views pass Localization.revision so their binding follows the
+    // interface language.
+    Q_INVOKABLE static QString hotkeyHint(int revision = 0);
 
 signals:
     void availableChanged();

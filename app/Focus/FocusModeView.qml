@@ -4,7 +4,7 @@ import Nimbrel.Localization
 import Nimbrel.Focus
 
 // The full-screen focus room: the backdrop, the timer (card, pill or off), the clock bar,
-// and the tool rail at the left with the side panel it opened. The room's state is `room`
+// the music capsule, and the tool rail at the left with the side panel it opened. The room's state is `room`
 // (one per opening); the timer, sounds and tasks are the shared models.
 Item {
     id: stage
@@ -13,6 +13,9 @@ Item {
     property var timer: FocusTimer
     property var mixer: FocusSoundMixer
     property var tasks: FocusTasksStore
+    // The application's music controller and settings, for the music capsule.
+    property var music: null
+    property var settings: null
 
     readonly property color accent: timer ? timer.accent : "white"
 
@@ -84,6 +87,15 @@ Item {
         onExpand: stage.room.expandCard()
         onTurnOff: stage.room.hideTimer()
         Behavior on opacity { NumberAnimation { duration: 250 } }
+    }
+
+    FocusMusicPlayer {
+        objectName: "musicPlayer"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 34
+        music: stage.music
+        settings: stage.settings
     }
 
     // The left dock: the rail and the open panel.

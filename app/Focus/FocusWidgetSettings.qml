@@ -58,7 +58,7 @@ WidgetSettingsScaffold {
             FormSection {
                 width: parent.width
                 visible: FocusLauncher.available
-                footer: Loc.t("widgets.focus.hotkeyHint")
+                footer: FocusLauncher.hotkeyHint(Localization.revision)
 
                 Button {
                     objectName: "openRoom"

@@ -265,7 +265,15 @@ void AppDelegate::startApp() {
          }});
     // The focus room, opened from the island's focus panel, the focus pane and its hot key.
     m_focusRoom = std::make_unique<FocusModeWindowController>(
-        FocusModeWindowController::Deps{*m_engine, Clock::system(), Scheduler::main(), {}, {}});
+        FocusModeWindowController::Deps{*m_engine, Clock::system(), Scheduler::main(),
+                                        [this] {
+                                            return QVariantMap{
+                                                {QStringLiteral("settings"),
+                                                 QVariant::fromValue<QObject*>(&m_settings)},
+                                                {QStringLiteral("music"),
+                                                 QVariant::fromValue<QObject*>(m_music.get())}};
+                                        },
+                                        {}});
     FocusLauncher::shared().setOpener([this] { m_focusRoom->show(); });
     m_widgetPanes->registerPane(
         WidgetKind::focus,

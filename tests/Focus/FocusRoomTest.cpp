@@ -18,6 +18,8 @@
 Q_IMPORT_QML_PLUGIN(NimbrelFocusPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelPlatformPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelLocalizationPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelMusicVisualsPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelIslandPlugin)
 
 namespace nimbrel {
 namespace {
@@ -86,6 +88,34 @@ TEST_F(FocusRoomState, TheClockBarFollowsTheClockEverySecond) {
     EXPECT_EQ(german.timeText(), "14:05");
 }
 
+// The music controller as the capsule reads it.
+class FakeNowPlaying final : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString title MEMBER title NOTIFY nowChanged)
+    Q_PROPERTY(QString artist MEMBER artist NOTIFY nowChanged)
+    Q_PROPERTY(QString album MEMBER album NOTIFY nowChanged)
+    Q_PROPERTY(QString trackKey MEMBER title NOTIFY nowChanged)
+    Q_PROPERTY(bool isPlaying MEMBER isPlaying NOTIFY nowChanged)
+    Q_PROPERTY(bool isBrowser MEMBER isBrowser NOTIFY nowChanged)
+    Q_PROPERTY(bool supportsSkip MEMBER supportsSkip NOTIFY nowChanged)
+    Q_PROPERTY(QVariant artworkImage READ artworkImage CONSTANT)
+public:
+    QString title, artist, album;
+    bool isPlaying = false, isBrowser = false, supportsSkip = true;
+    QStringList calls;
+    QVariant artworkImage() const { return {}; }
+    void set(QString t, QString a, QString al) {
+        title = std::move(t), artist = std::move(a), album = std::move(al);
+        emit nowChanged();
+    }
+    Q_INVOKABLE void playPause() { calls << "playPause"; }
+    Q_INVOKABLE void nextTrack() { calls << "next"; }
+    Q_INVOKABLE void previousTrack() { calls << "previous"; }
+    Q_INVOKABLE void openNowPlayingTab() { calls << "tab"; }
+signals:
+    void nowChanged();
+};
+
 class FocusRoomView : public ::testing::Test {
 protected:
     FocusRoomView() { setCurrentAppLang(AppLang::en); }
@@ -106,7 +136,8 @@ protected:
                        {{"room", QVariant::fromValue<QObject*>(&room)},
                         {"timer", QVariant::fromValue<QObject*>(&timer)},
                         {"mixer", QVariant::fromValue<QObject*>(&mixer)},
-                        {"tasks", QVariant::fromValue<QObject*>(&tasks)}}));
+                        {"tasks", QVariant::fromValue<QObject*>(&tasks)},
+                        {"music", QVariant::fromValue<QObject*>(&music)}}));
         EXPECT_TRUE(item) << qml.warnings().join(u'\n').toStdString();
         if (item)
             item->setSize({1280, 800});
@@ -126,8 +157,27 @@ protected:
     FocusSoundMixer mixer{defaults, std::make_unique<SilentOutput>()};
     FocusTasksStore tasks{defaults};
     FocusRoomModel room{clock, scheduler};
+    FakeNowPlaying music;
     test::QmlLoadTest qml;
 };
+
+TEST_F(FocusRoomView, TheMusicCapsuleShowsOnlyATitledTrackAndDrivesThePlayer) {
+    QQuickItem* stage = makeRoom();
+    ASSERT_TRUE(stage);
+    QQuickItem* player = child(stage, "musicPlayer");
+    EXPECT_FALSE(player->isVisible());
+    music.set("Night Drive", "", "Coastlines");
+    EXPECT_TRUE(player->isVisible());
+    EXPECT_EQ(child(player, "trackArtist")->property("text").toString(), "Coastlines");
+    music.set("Night Drive", "Ana", "Coastlines");
+    EXPECT_EQ(child(player, "trackArtist")->property("text").toString(), "Ana");
+    for (const char* name : {"previousTrack", "playPauseTrack", "nextTrack"})
+        click(child(player, name));
+    EXPECT_EQ(music.calls, (QStringList{"previous", "playPause", "next"}));
+    music.supportsSkip = false;
+    emit music.nowChanged();
+    EXPECT_FALSE(child(player, "nextTrack")->isVisible());
+}
 
 TEST_F(FocusRoomView, CardPillAndClockBarFollowThePresentation) {
     QQuickItem* stage = makeRoom();
@@ -210,3 +260,5 @@ TEST_F(FocusRoomView, TasksAreAddedTickedAndCleared) {
 
 } // namespace
 } // namespace nimbrel
+
+#include "FocusRoomTest.moc"

@@ -127,6 +127,12 @@ TEST_F(FocusViews, PaneSwitchesTheTabAndOpensTheRoom) {
     FocusTimer::shared().reset();
 }
 
+TEST(FocusHotkeyHint, NamesTheKeysAsThisDesktopDoes) {
+    setCurrentAppLang(AppLang::en);
+    EXPECT_EQ(FocusLauncher::hotkeyHint(),
+              "Tip: press Alt+Super+F to toggle fullscreen Focus mode from anywhere.");
+}
+
 TEST(FocusRing, ClampsProgress) {
     FocusRingItem ring;
     const std::pair<double, double> cases[] = {{0.4, 0.4}, {-1, 0}, {2, 1}, {qQNaN(), 0}};
