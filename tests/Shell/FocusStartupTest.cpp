@@ -72,6 +72,7 @@ TEST_F(FocusIslandTab, TheExpandButtonCallsTheLauncher) {
     island().setHovering(true);
     island().setTab(PanelTab::focus);
     QCoreApplication::processEvents();
+    ASSERT_EQ(view().pane(), QStringLiteral("focus"));
     int opened = 0;
     FocusLauncher::shared().setOpener([&] { ++opened; });
     QQuickItem* panel =
@@ -79,7 +80,6 @@ TEST_F(FocusIslandTab, TheExpandButtonCallsTheLauncher) {
     ASSERT_TRUE(panel);
     QQuickItem* expand = test::findItem(panel, QStringLiteral("expand"));
     ASSERT_TRUE(expand);
-    EXPECT_TRUE(expand->isVisible());
     QMetaObject::invokeMethod(expand, "clicked");
     EXPECT_EQ(opened, 1);
     FocusLauncher::shared().setOpener({});

@@ -40,7 +40,7 @@ xprop -id "$room" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN ||
 geometry=$(xdotool getwindowgeometry "$room")
 echo "$geometry" | grep -q "1920x1080" || fail "the room does not cover the screen: $geometry"
 
-xdotool key --window "$room" Escape
+xdotool key Escape
 wait_for eval '[ "$(closed)" -eq 1 ]' || fail "Escape did not close the room"
 wait_for eval '[ "$(rooms)" -eq 0 ]' || fail "the room window stayed"
 
