@@ -48,8 +48,9 @@ Column {
             height: parent.height
             radius: 2.5
             color: card.accent
+            // Steps once a second: a glide would redraw the full-screen room for a quarter of
+            // every second.
             width: parent.width * Math.max(0, card.timer ? card.timer.progress : 0)
-            Behavior on width { NumberAnimation { duration: 250 } }
         }
     }
     FocusSessionDots {
