@@ -9,6 +9,7 @@ import Nimbrel.FileTray
 import Nimbrel.Water
 import Nimbrel.Pokemon
 import Nimbrel.Mirror
+import Nimbrel.Focus
 
 // The one pane of the open island. A new pane key while the island stays open cross-fades
 // the old pane out and the new one in; the pane as a whole fades in with the opening spring
@@ -187,7 +188,10 @@ Item {
     }
     Component {
         id: focusPane
-        FocusToolPanel {}
+        FocusToolPanel {
+            objectName: "focusPanel"
+            onExpand: FocusLauncher.open()
+        }
     }
     Component {
         id: clipboardPane

@@ -12,6 +12,8 @@
 #include "app/FileTray/FilePreviewWindow.h"
 #include "app/FileTray/FileTray.h"
 #include "app/FileTray/ImageUploader.h"
+#include "app/Focus/FocusLauncher.h"
+#include "app/Focus/FocusModeWindowController.h"
 #include "app/Island/Welcome/WelcomeCenter.h"
 #include "app/LockScreen/LockScreenController.h"
 #include "app/LockScreen/LockScreenLauncher.h"
@@ -93,6 +95,8 @@ AppDelegate::~AppDelegate() {
     m_pokemonDesktop.reset();
     m_encounterWindow.reset();
     m_settingsWindow.reset();
+    FocusLauncher::shared().setOpener({});
+    m_focusRoom.reset();
     m_agentPane.reset();
     m_chargePane.reset();
     m_hotkeys.reset();
@@ -272,6 +276,21 @@ void AppDelegate::startApp() {
                  {QStringLiteral("monitor"),
                   QVariant::fromValue<QObject*>(&SystemMonitorController::shared())}};
          }});
+    // The focus room, opened from the island's focus panel, the focus pane and its hot key.
+    m_focusRoom = std::make_unique<FocusModeWindowController>(
+        FocusModeWindowController::Deps{*m_engine, Clock::system(), Scheduler::main(),
+                                        [this] {
+                                            return QVariantMap{
+                                                {QStringLiteral("settings"),
+                                                 QVariant::fromValue<QObject*>(&m_settings)},
+                                                {QStringLiteral("music"),
+                                                 QVariant::fromValue<QObject*>(m_music.get())}};
+                                        },
+                                        {}});
+    FocusLauncher::shared().setOpener([this] { m_focusRoom->show(); });
+    m_widgetPanes->registerPane(
+        WidgetKind::focus,
+        {QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Focus/FocusWidgetSettings.qml")), {}});
     m_widgetPanes->registerPane(
         WidgetKind::pokemon,
         {QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Pokemon/PokemonWidgetSettings.qml")), {}});
@@ -495,8 +514,7 @@ void AppDelegate::setupHotkeys() {
     m_hotkeys->setAction(HotkeyId::translateSelection, [this] { m_selection->trigger(); });
     m_hotkeys->setAction(HotkeyId::lockTrigger,
                          [this] { runQuickLock(m_settings, *m_systemLock); });
-    // The focus room takes its key when it arrives; until then the combination is held and
-    // does nothing.
+    m_hotkeys->setAction(HotkeyId::focusMode, [this] { m_focusRoom->toggle(); });
 
     applyTranslateHotkey();
     applyLockScreenHotkey();

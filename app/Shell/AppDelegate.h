@@ -24,6 +24,7 @@ class DragPasteboard;
 class EqualizerController;
 class FilePreviewWindow;
 class FileTray;
+class FocusModeWindowController;
 class FolderWatcher;
 class ImageUploader;
 class WelcomeCenter;
@@ -94,6 +95,8 @@ public:
     // The full-screen clock (lock overlay, preview, screensaver) and the immediate lock.
     LockScreenController* lockScreen() const { return m_lockScreen.get(); }
     SystemLock* systemLock() const { return m_systemLock.get(); }
+    // The full-screen focus room; null before start-up.
+    FocusModeWindowController* focusRoom() const { return m_focusRoom.get(); }
 
 private:
     void startApp();
@@ -128,6 +131,7 @@ private:
     // The settings window's views come from the engine above, so they go before it.
     std::unique_ptr<WidgetPaneRegistry> m_widgetPanes;
     std::unique_ptr<SettingsWindowController> m_settingsWindow;
+    std::unique_ptr<FocusModeWindowController> m_focusRoom;
     std::unique_ptr<FilePreviewWindow> m_preview;
     std::unique_ptr<QtScreenSource> m_screens;
     std::unique_ptr<SystemSound> m_sound;

@@ -1,0 +1,3 @@
+#include "app/Focus/FocusLog.h"
+
+Q_LOGGING_CATEGORY(lcFocus, "nimbrel.focus")

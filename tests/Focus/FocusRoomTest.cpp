@@ -1,0 +1,264 @@
+// The focus room: its per-opening state (panels, the timer's three presentations, the task
+// field, the clock bar) and the room view driving the shared models.
+#include "app/Focus/FocusRoomModel.h"
+#include "app/Focus/FocusSoundMixer.h"
+#include "app/Focus/FocusTasksStore.h"
+#include "app/Focus/FocusTimer.h"
+#include "app/Localization/CurrentLanguage.h"
+#include "platform/Storage/UserDefaults.h"
+#include "platform/Time/ManualScheduler.h"
+#include "tests/SettingsWindow/FindItem.h"
+#include "tests/support/QmlLoadTest.h"
+
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(NimbrelFocusPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelPlatformPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelLocalizationPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelMusicVisualsPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelIslandPlugin)
+
+namespace nimbrel {
+namespace {
+
+using namespace std::chrono_literals;
+using Panel = FocusRoomModel::Panel;
+
+class FocusRoomState : public ::testing::Test {
+protected:
+    ManualClock clock;
+    ManualScheduler scheduler{clock};
+    FocusRoomModel room{clock, scheduler, QLocale(QLocale::English, QLocale::UnitedStates)};
+};
+
+TEST_F(FocusRoomState, RailButtonsOpenCloseAndReplacePanels) {
+    struct Step {
+        Panel pressed;
+        Panel open;
+    };
+    const Step steps[] = {
+        {Panel::sound, Panel::sound}, {Panel::sound, Panel::none}, {Panel::tasks, Panel::tasks},
+        {Panel::timer, Panel::timer}, {Panel::timer, Panel::none},
+    };
+    for (const Step& step : steps) {
+        room.togglePanel(step.pressed);
+        EXPECT_EQ(room.panel(), step.open);
+    }
+}
+
+TEST_F(FocusRoomState, TheTimerMovesBetweenCardPillAndOff) {
+    EXPECT_TRUE(room.showsCard());
+    room.togglePanel(Panel::sound);
+    room.minimize(); // closes the panel too
+    EXPECT_EQ(room.panel(), Panel::none);
+    EXPECT_TRUE(room.showsPill());
+    EXPECT_FALSE(room.showsCard());
+    room.hideTimer();
+    EXPECT_FALSE(room.showsPill());
+    EXPECT_FALSE(room.showsCard());
+    // Only the timer's rail button brings it back, as the pill (still compact).
+    room.togglePanel(Panel::tasks);
+    EXPECT_TRUE(room.clockHidden());
+    room.togglePanel(Panel::timer);
+    EXPECT_FALSE(room.clockHidden());
+    EXPECT_TRUE(room.showsPill());
+    EXPECT_EQ(room.panel(), Panel::timer);
+    room.expandCard();
+    EXPECT_TRUE(room.showsCard());
+}
+
+TEST_F(FocusRoomState, TakingTheTaskTextEmptiesTheField) {
+    room.setNewTask("  Draft outline ");
+    EXPECT_EQ(room.takeNewTask(), "  Draft outline ");
+    EXPECT_EQ(room.newTask(), "");
+}
+
+TEST_F(FocusRoomState, TheClockBarFollowsTheClockEverySecond) {
+    clock.setWall(QDateTime(QDate(2026, 3, 2), QTime(14, 5), Qt::LocalTime).toUTC());
+    EXPECT_EQ(room.timeText(), "2:05 PM");
+    EXPECT_EQ(room.dateText(), "Monday 2 March");
+    int ticks = 0;
+    QObject::connect(&room, &FocusRoomModel::nowChanged, [&] { ++ticks; });
+    scheduler.advance(3s);
+    EXPECT_EQ(ticks, 3);
+    FocusRoomModel german(clock, scheduler, QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(german.timeText(), "14:05");
+}
+
+// The music controller as the capsule reads it.
+class FakeNowPlaying final : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString title MEMBER title NOTIFY nowChanged)
+    Q_PROPERTY(QString artist MEMBER artist NOTIFY nowChanged)
+    Q_PROPERTY(QString album MEMBER album NOTIFY nowChanged)
+    Q_PROPERTY(QString trackKey MEMBER title NOTIFY nowChanged)
+    Q_PROPERTY(bool isPlaying MEMBER isPlaying NOTIFY nowChanged)
+    Q_PROPERTY(bool isBrowser MEMBER isBrowser NOTIFY nowChanged)
+    Q_PROPERTY(bool supportsSkip MEMBER supportsSkip NOTIFY nowChanged)
+    Q_PROPERTY(QVariant artworkImage READ artworkImage CONSTANT)
+public:
+    QString title, artist, album;
+    bool isPlaying = false, isBrowser = false, supportsSkip = true;
+    QStringList calls;
+    QVariant artworkImage() const { return {}; }
+    void set(QString t, QString a, QString al) {
+        title = std::move(t), artist = std::move(a), album = std::move(al);
+        emit nowChanged();
+    }
+    Q_INVOKABLE void playPause() { calls << "playPause"; }
+    Q_INVOKABLE void nextTrack() { calls << "next"; }
+    Q_INVOKABLE void previousTrack() { calls << "previous"; }
+    Q_INVOKABLE void openNowPlayingTab() { calls << "tab"; }
+signals:
+    void nowChanged();
+};
+
+class FocusRoomView : public ::testing::Test {
+protected:
+    FocusRoomView() { setCurrentAppLang(AppLang::en); }
+
+    // Repeater rows are found among the visual descendants.
+    static QQuickItem* child(QQuickItem* root, const char* name) {
+        QQuickItem* found = root ? test::findItem(root, QLatin1String(name)) : nullptr;
+        EXPECT_TRUE(found) << name;
+        return found;
+    }
+    static void click(QObject* item) {
+        ASSERT_TRUE(item);
+        QMetaObject::invokeMethod(item, "clicked");
+    }
+    QQuickItem* makeRoom() {
+        auto* item = qobject_cast<QQuickItem*>(
+            qml.create(QUrl("qrc:/qt/qml/Nimbrel/Focus/FocusModeView.qml"),
+                       {{"room", QVariant::fromValue<QObject*>(&room)},
+                        {"timer", QVariant::fromValue<QObject*>(&timer)},
+                        {"mixer", QVariant::fromValue<QObject*>(&mixer)},
+                        {"tasks", QVariant::fromValue<QObject*>(&tasks)},
+                        {"music", QVariant::fromValue<QObject*>(&music)}}));
+        EXPECT_TRUE(item) << qml.warnings().join(u'\n').toStdString();
+        if (item)
+            item->setSize({1280, 800});
+        return item;
+    }
+
+    class SilentOutput final : public AmbientOutput {
+    public:
+        bool start(AmbientSource&, QString*) override { return true; }
+        void pause() override {}
+    };
+
+    ManualClock clock;
+    ManualScheduler scheduler{clock};
+    MemoryUserDefaults defaults;
+    FocusTimer timer{scheduler};
+    FocusSoundMixer mixer{defaults, std::make_unique<SilentOutput>()};
+    FocusTasksStore tasks{defaults};
+    FocusRoomModel room{clock, scheduler};
+    FakeNowPlaying music;
+    test::QmlLoadTest qml;
+};
+
+TEST_F(FocusRoomView, TheMusicCapsuleShowsOnlyATitledTrackAndDrivesThePlayer) {
+    QQuickItem* stage = makeRoom();
+    ASSERT_TRUE(stage);
+    QQuickItem* player = child(stage, "musicPlayer");
+    EXPECT_FALSE(player->isVisible());
+    music.set("Night Drive", "", "Coastlines");
+    EXPECT_TRUE(player->isVisible());
+    EXPECT_EQ(child(player, "trackArtist")->property("text").toString(), "Coastlines");
+    music.set("Night Drive", "Ana", "Coastlines");
+    EXPECT_EQ(child(player, "trackArtist")->property("text").toString(), "Ana");
+    for (const char* name : {"previousTrack", "playPauseTrack", "nextTrack"})
+        click(child(player, name));
+    EXPECT_EQ(music.calls, (QStringList{"previous", "playPause", "next"}));
+    music.supportsSkip = false;
+    emit music.nowChanged();
+    EXPECT_FALSE(child(player, "nextTrack")->isVisible());
+}
+
+TEST_F(FocusRoomView, CardPillAndClockBarFollowThePresentation) {
+    QQuickItem* stage = makeRoom();
+    ASSERT_TRUE(stage);
+    EXPECT_TRUE(child(stage, "card")->isVisible());
+    EXPECT_EQ(child(stage, "clock")->property("text").toString(), "25:00");
+    click(child(stage, "cardStartPause"));
+    scheduler.advance(60s);
+    EXPECT_EQ(child(stage, "clock")->property("text").toString(), "24:00");
+    click(child(stage, "minimize"));
+    EXPECT_TRUE(room.compact());
+    EXPECT_EQ(child(stage, "pillClock")->property("text").toString(), "24:00");
+    click(child(stage, "pillTurnOff"));
+    EXPECT_TRUE(room.clockHidden());
+    EXPECT_TRUE(timer.running()); // hiding the timer never stops it
+    click(child(stage, "railTimer"));
+    EXPECT_TRUE(room.timerOpen());
+    EXPECT_TRUE(room.showsPill());
+}
+
+TEST_F(FocusRoomView, PresetsSetTheTimerAndMarkTheActiveOne) {
+    QQuickItem* stage = makeRoom();
+    ASSERT_TRUE(stage);
+    click(child(stage, "railTimer"));
+    EXPECT_TRUE(child(stage, "timerPanel")->isVisible());
+    QQuickItem* second = child(stage, "preset1");
+    click(second);
+    EXPECT_EQ(timer.focusMinutes(), 50);
+    EXPECT_EQ(timer.restMinutes(), 10);
+    EXPECT_TRUE(second->property("active").toBool());
+    EXPECT_FALSE(child(stage, "preset0")->property("active").toBool());
+    timer.setDurations(30, 7); // no preset matches
+    EXPECT_FALSE(second->property("active").toBool());
+}
+
+TEST_F(FocusRoomView, SoundRowsToggleAndFollowTheMixer) {
+    QQuickItem* stage = makeRoom();
+    ASSERT_TRUE(stage);
+    click(child(stage, "railSound"));
+    QQuickItem* rain = child(stage, "sound-rain");
+    ASSERT_TRUE(rain);
+    EXPECT_FALSE(rain->property("on").toBool());
+    click(child(rain, "toggle"));
+    EXPECT_DOUBLE_EQ(mixer.volume("rain"), 0.6);
+    EXPECT_TRUE(rain->property("on").toBool());
+    mixer.setVolume("rain", 0.001); // the floor counts as off
+    EXPECT_FALSE(rain->property("on").toBool());
+    click(child(rain, "toggle"));
+    EXPECT_DOUBLE_EQ(mixer.volume("rain"), 0.6);
+    click(child(rain, "toggle"));
+    EXPECT_DOUBLE_EQ(mixer.volume("rain"), 0.0);
+}
+
+TEST_F(FocusRoomView, TasksAreAddedTickedAndCleared) {
+    QQuickItem* stage = makeRoom();
+    ASSERT_TRUE(stage);
+    click(child(stage, "railTasks"));
+    QQuickItem* panel = child(stage, "tasksPanel");
+    EXPECT_TRUE(child(panel, "emptyState")->isVisible());
+    EXPECT_FALSE(child(panel, "clearDone")->isVisible());
+
+    room.setNewTask("   ");
+    click(child(panel, "addTask"));
+    EXPECT_TRUE(tasks.tasks().empty());
+    EXPECT_EQ(room.newTask(), "");
+
+    room.setNewTask(" Outline the talk ");
+    click(child(panel, "addTask"));
+    ASSERT_EQ(tasks.tasks().size(), 1u);
+    EXPECT_EQ(tasks.tasks()[0].title, "Outline the talk");
+    EXPECT_FALSE(child(panel, "emptyState")->isVisible());
+
+    QQuickItem* row = child(panel, "task0");
+    click(child(row, "check"));
+    EXPECT_TRUE(tasks.tasks()[0].done);
+    EXPECT_TRUE(child(panel, "clearDone")->isVisible());
+    click(child(panel, "clearDone"));
+    EXPECT_TRUE(tasks.tasks().empty());
+}
+
+} // namespace
+} // namespace nimbrel
+
+#include "FocusRoomTest.moc"

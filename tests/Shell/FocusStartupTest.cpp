@@ -1,0 +1,89 @@
+// The application's own start-up wires focus mode: the focus pane on the Widgets page, the
+// launcher that the island's focus panel and the pane call, and the room it opens; and the
+// island's focus tab shows the real panel, whose expand button reaches that launcher.
+#include "app/Application/IslandQmlPlugins.h"
+#include "app/Application/SettingsQmlPlugins.h"
+
+Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
+
+#include "app/Focus/FocusLauncher.h"
+#include "app/Focus/FocusModeWindowController.h"
+#include "app/Focus/FocusWindow.h"
+#include "app/Shell/AppDelegate.h"
+#include "app/WidgetSettings/WidgetPaneRegistry.h"
+#include "tests/Settings/SettingsFixture.h"
+#include "tests/SettingsWindow/FindItem.h"
+#include "tests/Shell/IslandViewFixture.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/QmlLoadTest.h"
+
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace nimbrel {
+namespace {
+
+class FocusStartup : public test::SettingsFixture {
+protected:
+    FocusStartup() {
+        settings->setLanguage(AppLang::en);
+        settings->setEqEnabled(false);
+        settings->setWeatherEnabled(false);
+    }
+
+    std::unique_ptr<Settings> settings = live();
+    test::LogCapture qmlLog{test::QmlLoadTest::defaultCategories()};
+};
+
+TEST_F(FocusStartup, ThePaneAndTheLauncherOpenTheOneRoom) {
+    AppDelegate delegate(*settings, defaults);
+    delegate.applicationDidFinishLaunching();
+    const auto pane = delegate.widgetPanes()->pane(WidgetKind::focus);
+    ASSERT_TRUE(pane);
+    EXPECT_TRUE(pane->component.toString().endsWith(QLatin1String("FocusWidgetSettings.qml")));
+
+    ASSERT_TRUE(delegate.focusRoom());
+    EXPECT_TRUE(FocusLauncher::shared().available());
+    FocusLauncher::shared().open();
+    ASSERT_TRUE(delegate.focusRoom()->isOpen());
+    FocusWindow* window = delegate.focusRoom()->window();
+    EXPECT_TRUE(window->windowStates() & Qt::WindowFullScreen);
+    ASSERT_TRUE(window->rootObject());
+    EXPECT_TRUE(test::findItem(window->rootObject(), QStringLiteral("card")));
+    delegate.focusRoom()->close();
+    EXPECT_FALSE(delegate.focusRoom()->isOpen());
+
+    QStringList focusWarnings = qmlLog.texts();
+    focusWarnings.removeIf([](const QString& t) { return !t.contains(u"Focus"); });
+    EXPECT_TRUE(focusWarnings.isEmpty()) << focusWarnings.join('\n').toStdString();
+    delegate.applicationWillTerminate();
+}
+
+class FocusIslandTab : public test::IslandViewFixture {};
+
+TEST_F(FocusIslandTab, TheExpandButtonCallsTheLauncher) {
+    test::QmlLoadTest qml;
+    QObject* root = createRoot(qml);
+    ASSERT_TRUE(root) << qml.warnings().join('\n').toStdString();
+    settings->setFocusToolEnabled(true);
+    island().setHovering(true);
+    island().setTab(PanelTab::focus);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(view().pane(), QStringLiteral("focus"));
+    int opened = 0;
+    FocusLauncher::shared().setOpener([&] { ++opened; });
+    QQuickItem* panel =
+        test::findItem(qobject_cast<QQuickItem*>(root), QStringLiteral("focusPanel"));
+    ASSERT_TRUE(panel);
+    QQuickItem* expand = test::findItem(panel, QStringLiteral("expand"));
+    ASSERT_TRUE(expand);
+    QMetaObject::invokeMethod(expand, "clicked");
+    EXPECT_EQ(opened, 1);
+    FocusLauncher::shared().setOpener({});
+}
+
+} // namespace
+} // namespace nimbrel

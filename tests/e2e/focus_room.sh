@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The focus room of the running program: Alt+Super+F opens it full screen on the main
+# screen (the window manager's fullscreen state is set), Escape closes it, and the hot key
+# toggles it; there is never more than one room window.
+# Usage: focus_room.sh <path to Nimbrel>
+set -euo pipefail
+nimbrel="$1"
+here="$(cd "$(dirname "$0")" && pwd)"
+for tool in xdotool xprop; do
+    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+source "$here/common.sh"
+e2e_enter xvfb "$@"
+
+mkdir -p "$XDG_CONFIG_HOME/Nimbrel"
+printf '%s\n' '{"settings.v1": {"musicEnabled": false, "weatherEnabled": false, "focusToolEnabled": true}, "welcome.seen.v1": true}' \
+    >"$XDG_CONFIG_HOME/Nimbrel/defaults.json"
+
+"$nimbrel" >"$work/log" 2>&1 &
+app=$!
+pids+=("$app")
+for _ in $(seq 300); do grep -q "sẵn sàng trên" "$work/log" && break; sleep 0.1; done
+grep -q "sẵn sàng trên" "$work/log" || fail "not ready"
+
+wait_for() { # condition…
+    for _ in $(seq 80); do "$@" && return 0; sleep 0.1; done
+    return 1
+}
+rooms() { xdotool search --onlyvisible --name '^Nimbrel Focus$' 2>/dev/null | wc -l; }
+opened() { grep -c "Focus: room open" "$work/log" || true; }
+closed() { grep -c "Focus: room closed" "$work/log" || true; }
+
+move 960 600
+xdotool key super+alt+f
+wait_for eval '[ "$(opened)" -eq 1 ]' || fail "Alt+Super+F did not open the room"
+wait_for eval '[ "$(rooms)" -eq 1 ]' || fail "no room window is shown"
+room=$(xdotool search --onlyvisible --name '^Nimbrel Focus$' | head -1)
+xprop -id "$room" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN ||
+    fail "the room is not full screen: $(xprop -id "$room" _NET_WM_STATE)"
+geometry=$(xdotool getwindowgeometry "$room")
+echo "$geometry" | grep -q "1920x1080" || fail "the room does not cover the screen: $geometry"
+
+xdotool key Escape
+wait_for eval '[ "$(closed)" -eq 1 ]' || fail "Escape did not close the room"
+wait_for eval '[ "$(rooms)" -eq 0 ]' || fail "the room window stayed"
+
+xdotool key super+alt+f
+wait_for eval '[ "$(opened)" -eq 2 ]' || fail "the hot key did not open the room again"
+[ "$(rooms)" -le 1 ] || fail "a second room window"
+xdotool key super+alt+f
+wait_for eval '[ "$(closed)" -eq 2 ]' || fail "the hot key did not close the room"
+
+kill -TERM "$app"
+status=0
+wait "$app" || status=$?
+[ "$status" -eq 0 ] || fail "exit status $status"
+echo "ok: the hot key opens the room full screen, Escape closes it, the hot key toggles it"
