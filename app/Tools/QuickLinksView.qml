@@ -15,8 +15,8 @@ Item {
     property bool showName: true
 
     readonly property var rows: launcher.rows(links, perRow)
-    readonly property int size: QuickLinkLauncher.buttonSize(compact)
-    readonly property var style: QuickLinkLauncher.themeStyle(theme)
+    readonly property int size: launcher.buttonSize(compact)
+    readonly property var style: launcher.themeStyle(theme)
 
     QuickLinkLauncher {
         id: launcher
@@ -46,7 +46,7 @@ Item {
         objectName: "linkRows"
         anchors.centerIn: parent
         visible: root.rows.length > 0
-        spacing: QuickLinkLauncher.rowSpacing(root.compact)
+        spacing: launcher.rowSpacing(root.compact)
 
         Repeater {
             model: root.rows
@@ -55,7 +55,7 @@ Item {
                 required property var modelData
 
                 anchors.horizontalCenter: parent.horizontalCenter
-                spacing: QuickLinkLauncher.buttonSpacing(root.compact)
+                spacing: launcher.buttonSpacing(root.compact)
 
                 Repeater {
                     model: parent.modelData

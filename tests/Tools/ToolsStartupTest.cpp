@@ -8,6 +8,7 @@ Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 
 #include "app/SettingsWindow/SettingsWindowController.h"
 #include "app/Shell/AppDelegate.h"
+#include "app/Shell/HotkeyManager.h"
 #include "app/Shell/NotchController.h"
 #include "app/Shell/ScreenNotch.h"
 #include "app/Shell/SelectionAction.h"

@@ -232,5 +232,33 @@ TEST_F(ToolsViews, SelectedTextIsTranslatedAndHeldOpenForTheChosenTime) {
     EXPECT_TRUE(settings->translateFlash());
 }
 
+TEST_F(ToolsViews, QuickLinksViewLaysOutRowsOrTheHint) {
+    QQuickItem* empty = make("QuickLinksView", {{"links", QVariantList()}});
+    ASSERT_TRUE(empty) << qml.warnings().join('\n').toStdString();
+    EXPECT_TRUE(test::findItem(empty, QStringLiteral("noLinks"))->isVisible());
+
+    QuickLinkList links;
+    for (int i = 0; i < 7; ++i)
+        links.append({QUuid::createUuid(), QString::number(i), {}, {}, Qt::red, std::nullopt});
+    for (int theme = 0; theme < 4; ++theme) {
+        SCOPED_TRACE(theme);
+        QQuickItem* view =
+            make("QuickLinksView",
+                 {{"links", QVariant::fromValue(links)}, {"theme", theme}, {"perRow", 5}});
+        ASSERT_TRUE(view) << qml.warnings().join('\n').toStdString();
+        EXPECT_FALSE(test::findItem(view, QStringLiteral("noLinks"))->isVisible());
+        QQuickItem* button = test::findItem(view, QStringLiteral("link_6"));
+        ASSERT_TRUE(button);
+        // The card theme: 1.9 × 46 wide and 46 + 22 high with names.
+        if (theme == int(QuickLinksTheme::card)) {
+            EXPECT_NEAR(button->width(), 87.4, 0.01);
+            EXPECT_NEAR(button->height(), 68, 0.01);
+        } else {
+            EXPECT_EQ(button->width(), 46);
+        }
+    }
+    EXPECT_TRUE(qml.noWarnings());
+}
+
 } // namespace
 } // namespace nimbrel
