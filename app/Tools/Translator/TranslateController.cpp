@@ -2,6 +2,7 @@
 
 #include "app/Localization/L10n.h"
 #include "app/Settings/Settings.h"
+#include "app/Tools/ToolsLog.h"
 #include "app/Tools/Translator/TransLang.h"
 #include "platform/Pasteboard/QtPasteboard.h"
 #include "platform/Storage/Config.h"
@@ -127,10 +128,14 @@ void TranslateController::fetch(const QString& text, const QString& from, const 
         m_request = 0;
         const auto reply = response.ok() ? parseReply(response.body, text) : std::nullopt;
         if (!reply) {
+            // Neither the text nor the reply is logged: only what went wrong.
+            qCWarning(lcTools, "⚠️ Translate: failed (status %d, %s)", response.status,
+                      qUtf8Printable(toString(response.error)));
             setLoading(false);
             setFailed(true);
             return;
         }
+        qCInfo(lcTools, "Translate: translated %d characters", int(text.size()));
         if (reply->translation != m_output) {
             m_output = reply->translation;
             emit outputChanged();
