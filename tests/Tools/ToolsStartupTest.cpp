@@ -118,9 +118,14 @@ TEST_F(ToolsStartup, SelectedTextReachesTheIslandsTranslator) {
         EXPECT_EQ(notch->tab(), SettingsValues::PanelTab::translate);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return delegate.translator()->output() == QStringLiteral("Xin chào"); }, 8000));
-    ASSERT_FALSE(server.requests().isEmpty());
-    EXPECT_EQ(server.requests().last().queryValue(QStringLiteral("q")), QStringLiteral("Hello"));
-    EXPECT_EQ(server.requests().last().queryValue(QStringLiteral("tl")), QStringLiteral("vi"));
+    // The weather shares the fixture: only the translator's requests count here.
+    QList<test::HttpFixtureRequest> translations;
+    for (const test::HttpFixtureRequest& request : server.requests())
+        if (request.path() == "/translate_a/single")
+            translations.append(request);
+    ASSERT_EQ(translations.size(), 1);
+    EXPECT_EQ(translations.front().queryValue(QStringLiteral("q")), QStringLiteral("Hello"));
+    EXPECT_EQ(translations.front().queryValue(QStringLiteral("tl")), QStringLiteral("vi"));
     delegate.applicationWillTerminate();
 }
 
