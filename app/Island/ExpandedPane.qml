@@ -10,6 +10,7 @@ import Nimbrel.Water
 import Nimbrel.Pokemon
 import Nimbrel.Mirror
 import Nimbrel.Focus
+import Nimbrel.Tools
 
 // The one pane of the open island. A new pane key while the island stays open cross-fades
 // the old pane out and the new one in; the pane as a whole fades in with the opening spring
@@ -32,6 +33,7 @@ Item {
     property var systemMonitor: null
     property var bluetooth: null // BluetoothController
     property var pokemon: null
+    property var translator: null // TranslateController
     property real radius: 30
 
     readonly property bool shown: view !== null && view.paneShown
@@ -176,6 +178,7 @@ Item {
         id: translatePane
         TranslateView {
             settings: pane.settings
+            translator: pane.translator
             onClose: {
                 pane.settings.manualOpen = false
                 pane.settings.translateFlash = false

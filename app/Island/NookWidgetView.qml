@@ -1,6 +1,7 @@
 import QtQuick
 import Nimbrel.Agent
 import Nimbrel.Island.Placeholders
+import Nimbrel.Tools
 import Nimbrel.Weather
 import Nimbrel.Water
 import Nimbrel.SystemControls
@@ -72,7 +73,7 @@ Loader {
         QuickLinksView {
             links: widgetView.settings.quickLinks
             compact: widgetView.compact
-            theme: String(widgetView.settings.quickLinksTheme)
+            theme: widgetView.settings.quickLinksTheme
             perRow: widgetView.settings.quickLinksPerRow
             showName: widgetView.settings.quickLinksShowName
         }

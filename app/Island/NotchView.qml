@@ -31,6 +31,7 @@ Item {
     property var bluetooth: null // BluetoothController
     property var scenes: null // IslandSceneStore
     property var pokemon: null // PokemonStore
+    property var translator: null // TranslateController
 
     readonly property bool ready: view !== null && settings !== null
     // The outline's radii move with the island's size.
@@ -122,6 +123,7 @@ Item {
             systemMonitor: root.systemMonitor
             bluetooth: root.bluetooth
             pokemon: root.pokemon
+            translator: root.translator
             radius: root.radius
         }
 

@@ -42,6 +42,8 @@
 #include "app/SystemControls/Bluetooth/BluetoothController.h"
 #include "app/SystemControls/Monitor/SystemMonitorController.h"
 #include "app/SystemControls/QuickControls/SystemControlsCenter.h"
+#include "app/Tools/Translator/SelectionTranslation.h"
+#include "app/Tools/Translator/TranslateController.h"
 #include "app/Water/WaterSound.h"
 #include "app/Weather/WeatherController.h"
 #include "app/Weather/WeatherServices.h"
@@ -101,6 +103,7 @@ AppDelegate::~AppDelegate() {
     m_chargePane.reset();
     m_hotkeys.reset();
     m_hotkeyBackend.reset();
+    m_selectionTranslation.reset();
     m_selection.reset();
     m_notch.reset();
     m_preview.reset();
@@ -110,6 +113,7 @@ AppDelegate::~AppDelegate() {
     m_bluetoothSource.reset();
     m_scenes.reset();
     m_music.reset();
+    m_translator.reset();
     m_equalizer.reset();
     m_eqApps.reset();
     m_eqTap.reset();
@@ -138,6 +142,9 @@ void AppDelegate::startApp() {
 
     // Now playing.
     m_http = std::make_unique<HttpClient>();
+    // The island's translator, shared by its tab and the translate-selection hot key.
+    m_translator = std::make_unique<TranslateController>(*m_http, Scheduler::main(),
+                                                         TranslateController::defaultEndpoint());
     m_music = std::make_unique<MusicController>(m_settings, Clock::system(), Scheduler::main(),
                                                 *m_http, QDBusConnection::sessionBus());
     m_services.musicTitle = [this] {
@@ -257,6 +264,8 @@ void AppDelegate::startApp() {
         {WidgetKind::fileTray, "FileTray/FileTrayWidgetSettings.qml"},
         {WidgetKind::clipboard, "FileTray/ClipboardWidgetSettings.qml"},
         {WidgetKind::mirror, "Mirror/MirrorWidgetSettings.qml"},
+        {WidgetKind::calculator, "Tools/CalculatorWidgetSettings.qml"},
+        {WidgetKind::quickLinks, "Tools/QuickLinksWidgetSettings.qml"},
     };
     for (const auto& [kind, file] : settingsOnlyPanes)
         m_widgetPanes->registerPane(
@@ -383,6 +392,7 @@ void AppDelegate::startApp() {
                  QVariant::fromValue<QObject*>(&SystemMonitorController::shared())},
                 {QStringLiteral("scenes"), QVariant::fromValue<QObject*>(m_scenes.get())},
                 {QStringLiteral("pokemon"), QVariant::fromValue<QObject*>(&PokemonStore::shared())},
+                {QStringLiteral("translator"), QVariant::fromValue<QObject*>(m_translator.get())},
             };
             return std::make_unique<NotchWindow>(notch, *m_engine, m_screens->space(), kIslandView,
                                                  extra);
@@ -492,6 +502,12 @@ void AppDelegate::registerWidgetPanes() {
         WidgetKind::music,
         {QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/WidgetSettings/MusicWidgetSettings.qml")), {}});
     m_widgetPanes->registerPane(
+        WidgetKind::translate,
+        {QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Tools/TranslateWidgetSettings.qml")), [this] {
+             return QVariantMap{
+                 {QStringLiteral("hotkeys"), QVariant::fromValue<QObject*>(m_hotkeys.get())}};
+         }});
+    m_widgetPanes->registerPane(
         WidgetKind::equalizer,
         {QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Equalizer/EqualizerWidgetSettings.qml")), [this] {
              return QVariantMap{
@@ -515,6 +531,13 @@ void AppDelegate::setupHotkeys() {
     m_hotkeys->setAction(HotkeyId::lockTrigger,
                          [this] { runQuickLock(m_settings, *m_systemLock); });
     m_hotkeys->setAction(HotkeyId::focusMode, [this] { m_focusRoom->toggle(); });
+    m_selectionTranslation = std::make_unique<SelectionTranslation>(
+        m_settings, *m_translator, Scheduler::main(), [this] {
+            for (const auto& notch : m_notch->notches())
+                notch->setTab(SettingsValues::PanelTab::translate);
+        });
+    connect(m_selection.get(), &SelectionAction::textSelected, this,
+            [this](const QString& text) { m_selectionTranslation->show(text); });
 
     applyTranslateHotkey();
     applyLockScreenHotkey();

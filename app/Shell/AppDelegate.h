@@ -50,6 +50,8 @@ class PointerMonitor;
 class PowerSource;
 class QtScreenSource;
 class SelectionAction;
+class SelectionTranslation;
+class TranslateController;
 class SoundFile;
 class Settings;
 class SettingsWindowController;
@@ -88,6 +90,8 @@ public:
     HotkeyManager* hotkeys() const { return m_hotkeys.get(); }
     // What the selection hot key takes; a feature that acts on the text connects to it.
     SelectionAction* selectionAction() const { return m_selection.get(); }
+    // The island's translator.
+    TranslateController* translator() const { return m_translator.get(); }
     BluetoothController* bluetooth() const { return m_bluetooth.get(); }
     IslandSceneStore* scenes() const { return m_scenes.get(); }
     PokemonDesktopController* pokemonDesktop() const { return m_pokemonDesktop.get(); }
@@ -151,6 +155,8 @@ private:
     std::unique_ptr<HotkeyBackend> m_hotkeyBackend;
     std::unique_ptr<HotkeyManager> m_hotkeys;
     std::unique_ptr<SelectionAction> m_selection;
+    std::unique_ptr<TranslateController> m_translator;
+    std::unique_ptr<SelectionTranslation> m_selectionTranslation;
     // Wild encounters on the desktop; the panel's view comes from the engine above.
     std::unique_ptr<IdleTime> m_idle;
     std::unique_ptr<SessionPresence> m_presence;

@@ -46,6 +46,9 @@ struct Config {
         "https://github.com/nimbrel/island-scenes/releases/download/";
     static constexpr qint64 kIslandSceneMaxBytes = 300LL * 1024 * 1024;
     static constexpr std::chrono::milliseconds kIslandSceneTimeout{10 * 60 * 1000};
+    // The translator's web service (no key, no account): every translation sends the text
+    // there.
+    static constexpr const char* kTranslateBase = "https://translate.googleapis.com";
 };
 
 } // namespace nimbrel

@@ -48,7 +48,7 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         {"aqua", 44, "aqua.fish.guppy", "aqua.reset.footer"},
         {"weather", 22, "weather.aqiGood", "weather.thunderstormHail"},
         {"bgpicker", 36, "bgpicker.title", "videobg.flowers"},
-        {"translate", 15, "translate.inputPlaceholder", "translate.langTh"},
+        {"translate", 16, "translate.inputPlaceholder", "translate.langTh"},
         {"layout", 17, "layout.modeRow", "layout.openApp"},
         {"characters", 20, "characters.rain.boy", "characters.winter.kid11"},
         {"settingsModel", 0, "", ""},
@@ -56,12 +56,12 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         {"notchui", 19, "notchui.trayEmpty", "notchui.settingsWindowTitle"},
         {"trayfiles", 33, "trayfiles.title", "trayfiles.wxThunderNight"},
         {"statusbar", 29, "statusbar.itemDate", "statusbar.btCase"},
-        {"tools", 43, "tools.hkToggleIsland", "focus.tasksClearDone"},
+        {"tools", 44, "tools.hkToggleIsland", "focus.tasksClearDone"},
         {"chargemusic", 3, "chargemusic.unplugged", "chargemusic.charging"},
         {"widgetsMusic", 40, "widgets.music.artist", "widgets.music.notChosen"},
         {"widgetsWeather", 37, "widgets.seconds", "widgets.weather.testFooter"},
         {"widgetsChargeClock", 41, "widgets.group.onisland", "widgets.clock.tip"},
-        {"widgetsMisc", 51, "widgets.fileTray.title", "widgets.quicklinks.tapToAdd"},
+        {"widgetsMisc", 52, "widgets.fileTray.title", "widgets.quicklinks.tapToAdd"},
         {"widgetsKind", 26, "widgets.kind.music", "widgets.sub.water"},
         {"agent", 42, "agent.state.working", "widgets.agent.how2"},
         {"islandScenes", 147, "island.2b-midnight-bloom", "island.zenitsu-yellow"},
@@ -96,8 +96,8 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         }
         total += group.entries.size();
     }
-    EXPECT_EQ(total, 1265);
-    EXPECT_EQ(L10n::table().size(), 1265);
+    EXPECT_EQ(total, 1268);
+    EXPECT_EQ(L10n::table().size(), 1268);
 }
 
 TEST(BundledTexts, IslandScenesOfTheCatalogueStandInItsOrder) {

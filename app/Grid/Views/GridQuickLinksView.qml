@@ -1,7 +1,7 @@
 import QtQuick
 import Nimbrel.Grid
 import Nimbrel.Island.Pager
-import Nimbrel.Island.Placeholders
+import Nimbrel.Tools
 
 // The quick links inside a grid tile: all of them when they fit, else in pages with dots,
 // turned by a horizontal drag, a dot click or (when interactive) a two-finger swipe.
@@ -34,7 +34,7 @@ Item {
                                                               (root.shownPage + 1) * root.paging.perPage)
                                  : root.links
         compact: root.compact
-        theme: String(root.theme)
+        theme: root.theme
         perRow: root.paging.perRow
         showName: root.showName
     }

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+namespace nimbrel {
+Q_DECLARE_LOGGING_CATEGORY(lcTools)
+} // namespace nimbrel

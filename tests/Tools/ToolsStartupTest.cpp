@@ -1,0 +1,133 @@
+// The application's own start-up: it registers the calculator, translator and quick-links
+// panes (the settings window builds each), hands the selection hot key's text to the
+// island's translator, which asks the service and turns every island to its translator.
+#include "app/Application/IslandQmlPlugins.h"
+#include "app/Application/SettingsQmlPlugins.h"
+
+Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
+
+#include "app/SettingsWindow/SettingsWindowController.h"
+#include "app/Shell/AppDelegate.h"
+#include "app/Shell/HotkeyManager.h"
+#include "app/Shell/NotchController.h"
+#include "app/Shell/ScreenNotch.h"
+#include "app/Shell/SelectionAction.h"
+#include "app/Tools/Translator/TranslateController.h"
+#include "app/WidgetSettings/WidgetPaneRegistry.h"
+#include "tests/Settings/SettingsFixture.h"
+#include "tests/SettingsWindow/FindItem.h"
+#include "tests/support/HttpFixtureServer.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/QmlLoadTest.h"
+
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace nimbrel {
+namespace {
+
+class ToolsStartup : public test::SettingsFixture {
+protected:
+    ToolsStartup() {
+        // Nothing leaves the machine: the translator and the weather at the fixture.
+        qputenv("NIMBREL_TRANSLATE_HOST", server.baseUrl().toString().toUtf8());
+        qputenv("NIMBREL_WEATHER_LOOPBACK_PORT", QByteArray::number(server.baseUrl().port()));
+        settings->setLanguage(AppLang::en);
+        settings->setEqEnabled(false);
+    }
+    ~ToolsStartup() override {
+        qunsetenv("NIMBREL_TRANSLATE_HOST");
+        qunsetenv("NIMBREL_WEATHER_LOOPBACK_PORT");
+    }
+
+    static QQuickItem* openPane(AppDelegate& delegate, WidgetKind kind) {
+        delegate.settingsWindow()->show();
+        QQuickView* window = delegate.settingsWindow()->window();
+        if (!window || !QTest::qWaitForWindowExposed(window))
+            return nullptr;
+        window->rootObject()->setProperty("tab", 1);
+        auto* widgets = window->rootObject()->findChild<QQuickItem*>(QStringLiteral("widgetsPane"));
+        QObject* page = widgets ? widgets->property("model").value<QObject*>() : nullptr;
+        if (!page)
+            return nullptr;
+        for (int group = 0; group < 3; ++group) {
+            QMetaObject::invokeMethod(page, "selectGroup", Q_ARG(int, group));
+            QMetaObject::invokeMethod(page, "select", Q_ARG(int, int(kind)));
+            if (page->property("selected").toInt() == int(kind))
+                break;
+        }
+        if (page->property("selected").toInt() != int(kind))
+            return nullptr;
+        return test::findItem(widgets, QStringLiteral("widgetPane"));
+    }
+
+    test::HttpFixtureServer server;
+    std::unique_ptr<Settings> settings = live();
+    test::LogCapture qmlLog{test::QmlLoadTest::defaultCategories()};
+};
+
+TEST_F(ToolsStartup, TheSettingsWindowBuildsTheToolPanes) {
+    AppDelegate delegate(*settings, defaults);
+    delegate.applicationDidFinishLaunching();
+    const struct {
+        WidgetKind kind;
+        const char* file;
+    } rows[] = {
+        {WidgetKind::calculator, "CalculatorWidgetSettings.qml"},
+        {WidgetKind::translate, "TranslateWidgetSettings.qml"},
+        {WidgetKind::quickLinks, "QuickLinksWidgetSettings.qml"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file);
+        const auto registered = delegate.widgetPanes()->pane(row.kind);
+        ASSERT_TRUE(registered);
+        EXPECT_TRUE(registered->component.toString().endsWith(QLatin1String(row.file)));
+        QQuickItem* loader = openPane(delegate, row.kind);
+        ASSERT_TRUE(loader);
+        auto* pane = loader->property("item").value<QQuickItem*>();
+        ASSERT_TRUE(pane) << qmlLog.texts().join('\n').toStdString();
+        EXPECT_EQ(pane->property("settings").value<QObject*>(), settings.get());
+    }
+    // The translate pane reaches the application's hot keys for their failure text.
+    QQuickItem* loader = openPane(delegate, WidgetKind::translate);
+    ASSERT_TRUE(loader);
+    auto* pane = loader->property("item").value<QQuickItem*>();
+    ASSERT_TRUE(pane);
+    EXPECT_EQ(pane->property("hotkeys").value<QObject*>(),
+              static_cast<QObject*>(delegate.hotkeys()));
+    QStringList paneWarnings = qmlLog.texts();
+    paneWarnings.removeIf([](const QString& t) { return !t.contains(u"Nimbrel/Tools"); });
+    EXPECT_TRUE(paneWarnings.isEmpty()) << paneWarnings.join('\n').toStdString();
+    delegate.applicationWillTerminate();
+}
+
+TEST_F(ToolsStartup, SelectedTextReachesTheIslandsTranslator) {
+    server.route("GET", "/translate_a/single",
+                 test::HttpFixtureRoute::ok(R"([[["Xin chào"]],null,"en"])"));
+    AppDelegate delegate(*settings, defaults);
+    delegate.applicationDidFinishLaunching();
+    ASSERT_TRUE(delegate.selectionAction());
+    ASSERT_TRUE(delegate.translator());
+    emit delegate.selectionAction()->textSelected(QStringLiteral("Hello"));
+    EXPECT_TRUE(settings->translateEnabled());
+    EXPECT_TRUE(settings->translateFlash());
+    for (const auto& notch : delegate.notch()->notches())
+        EXPECT_EQ(notch->tab(), SettingsValues::PanelTab::translate);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return delegate.translator()->output() == QStringLiteral("Xin chào"); }, 8000));
+    // The weather shares the fixture: only the translator's requests count here.
+    QList<test::HttpFixtureRequest> translations;
+    for (const test::HttpFixtureRequest& request : server.requests())
+        if (request.path() == "/translate_a/single")
+            translations.append(request);
+    ASSERT_EQ(translations.size(), 1);
+    EXPECT_EQ(translations.front().queryValue(QStringLiteral("q")), QStringLiteral("Hello"));
+    EXPECT_EQ(translations.front().queryValue(QStringLiteral("tl")), QStringLiteral("vi"));
+    delegate.applicationWillTerminate();
+}
+
+} // namespace
+} // namespace nimbrel
