@@ -5,6 +5,7 @@
 #include "app/Agent/HookInstaller.h"
 #include "app/Agent/TranscriptReader.h"
 #include "app/Agent/Views/AgentPaneModel.h"
+#include "app/Aquarium/AquariumGame.h"
 #include "app/Equalizer/EqualizerController.h"
 #include "app/Equalizer/PipeWireAppAudio.h"
 #include "app/Equalizer/PipeWireTap.h"
@@ -156,7 +157,11 @@ void AppDelegate::startApp() {
         return quickControls->dialDragging();
     };
     BatteryCenter::shared();
-    // The aquarium follows here when it arrives.
+    // The aquarium: loads its tank, pays for the time away and ticks from now on. It writes
+    // the store it shares with the settings at most once a minute, and at quit.
+    m_aquarium = std::make_unique<AquariumGame>(
+        AquariumGame::Deps{m_defaults, Clock::system(), Scheduler::main(), RandomSource::system()});
+    m_aquarium->start();
 
     // The collection game: the store follows the game switch, and a gift file opened with
     // the application is handed to it.
@@ -262,6 +267,14 @@ void AppDelegate::startApp() {
     m_widgetPanes->registerPane(
         WidgetKind::pokemon,
         {QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Pokemon/PokemonWidgetSettings.qml")), {}});
+    // The Widgets page does not list the aquarium (its kind is never available), so this pane
+    // is built only where something selects the kind directly.
+    m_widgetPanes->registerPane(
+        WidgetKind::aquarium,
+        {QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Aquarium/AquariumWidgetSettings.qml")), [this] {
+             return QVariantMap{
+                 {QStringLiteral("game"), QVariant::fromValue<QObject*>(m_aquarium.get())}};
+         }});
     m_settingsWindow = std::make_unique<SettingsWindowController>(SettingsWindowController::Deps{
         *m_engine,
         m_settings,
@@ -538,13 +551,16 @@ void AppDelegate::showPendingPokemonGift() {
 }
 
 void AppDelegate::applicationWillTerminate() {
-    // The equaliser gives the default output back first. The battery centre, desktop
-    // encounters and the aquarium stop next as their subsystems arrive; the settings are
-    // saved last.
+    // The equaliser gives the default output back first. The battery centre stops next as
+    // its subsystem arrives; the aquarium is saved as it stands; the settings are saved last.
     if (m_equalizer)
         m_equalizer->stop();
     if (m_pokemonDesktop)
         m_pokemonDesktop->stop();
+    if (m_aquarium) {
+        m_aquarium->stop();
+        m_aquarium->save();
+    }
     m_settings.saveNow();
 }
 

@@ -16,6 +16,7 @@ namespace nimbrel {
 
 class AgentMonitor;
 class AgentPaneModel;
+class AquariumGame;
 class ChargePaneModel;
 class BluetoothController;
 class BluetoothSource;
@@ -86,6 +87,8 @@ public:
     IslandSceneStore* scenes() const { return m_scenes.get(); }
     PokemonDesktopController* pokemonDesktop() const { return m_pokemonDesktop.get(); }
     PokemonEncounterWindow* pokemonEncounterWindow() const { return m_encounterWindow.get(); }
+    // The aquarium game; null before start-up.
+    AquariumGame* aquarium() const { return m_aquarium.get(); }
 
 private:
     void startApp();
@@ -110,6 +113,7 @@ private:
     std::unique_ptr<BluetoothController> m_bluetooth;
     std::unique_ptr<WeatherController> m_weather;
     std::unique_ptr<IslandSceneStore> m_scenes;
+    std::unique_ptr<AquariumGame> m_aquarium;
     std::unique_ptr<PipeWireTap> m_eqTap;
     std::unique_ptr<PipeWireAppAudio> m_eqApps;
     std::unique_ptr<EqualizerController> m_equalizer;
