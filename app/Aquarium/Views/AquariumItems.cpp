@@ -139,19 +139,6 @@ void PixelFishItem::paint(QPainter* painter) {
     PixelFish::paint(*painter, m_species, m_frame, QRectF(0, 0, width(), height()));
 }
 
-// ---- AquariumWaterItem -----------------------------------------------------------------------
-
-AquariumWaterItem::AquariumWaterItem(QQuickItem* parent)
-    : AquariumMovingItem(std::chrono::milliseconds(50), parent) {}
-
-void AquariumWaterItem::paint(QPainter* painter) {
-    const double t = frameTime();
-    const QImage& still = stillWater();
-    painter->drawImage(QRectF(QPointF(0, 0), size()), still);
-    AquariumWater::paintKelp(*painter, size(), stepped(t, AquariumWater::kKelpStep));
-    AquariumWater::paintBubbles(*painter, size(), stepped(t, AquariumWater::kBubbleStep));
-}
-
 // ---- SwimmingTankCanvas ----------------------------------------------------------------------
 
 SwimmingTankCanvas::SwimmingTankCanvas(QQuickItem* parent)

@@ -87,16 +87,6 @@ private:
     int m_frame = 0;
 };
 
-// The aquarium's water on its own: gradient and seabed, kelp and bubbles moving.
-class AquariumWaterItem : public AquariumMovingItem {
-    Q_OBJECT
-    QML_NAMED_ELEMENT(AquariumWater)
-
-public:
-    explicit AquariumWaterItem(QQuickItem* parent = nullptr);
-    void paint(QPainter* painter) override;
-};
-
 // The tank: the water with the game's fish swimming over it, clipped to a rounded
 // rectangle. Interactive tanks dim hungry fish; a preview swims three demonstration fish
 // while the game's tank is empty. The coins lie on top, in QML.
