@@ -137,7 +137,14 @@ void AquariumShopModel::refresh() {
         m_sellRows = sell;
         emit sellRowsChanged();
     }
-    emit changed();
+    // The game announces itself every second; the header and upgrades follow only when
+    // what they show changed.
+    const QVariantList state{coinsText(),        fleetHeader(),       canExpand(),
+                             autoCollectOwned(), canBuyAutoCollect(), expandPrice()};
+    if (state != m_state) {
+        m_state = state;
+        emit changed();
+    }
 }
 
 QString AquariumShopModel::coinsText() const {
@@ -255,6 +262,7 @@ bool AquariumViewModel::bannerVisible() const {
 
 void AquariumViewModel::toggleShop() {
     m_showShop = !m_showShop;
+    m_state.clear();
     emit changed();
 }
 
@@ -262,6 +270,7 @@ void AquariumViewModel::closeShop() {
     if (!m_showShop)
         return;
     m_showShop = false;
+    m_state.clear();
     emit changed();
 }
 
@@ -276,6 +285,12 @@ void AquariumViewModel::dismissBanner() {
 }
 
 void AquariumViewModel::refresh() {
+    // Only when a pill or the banner would show something else (the game ticks every
+    // second, also while the view is hidden).
+    const QVariantList state{coinsText(), countText(), bannerText(), bannerVisible()};
+    if (state == m_state)
+        return;
+    m_state = state;
     emit changed();
 }
 

@@ -120,6 +120,7 @@ private:
     QVariantList m_buyRows;
     QVariantList m_sellRows;
     QList<Fish> m_shownFish;
+    QVariantList m_state;
 };
 
 // The playable aquarium view's state: whether it is on screen (which tells the game that
@@ -166,6 +167,7 @@ private:
     bool m_shown = false;
     bool m_showShop = false;
     QPointer<AquariumGame> m_told;
+    QVariantList m_state;
 };
 
 // The settings pane's wallet and its two-step reset.

@@ -16,7 +16,8 @@ Item {
 
     AquariumShopModel {
         id: shop
-        game: shopView.game
+        // A shop out of sight does not follow the game's every tick.
+        game: shopView.visible ? shopView.game : null
     }
 
     Rectangle {
