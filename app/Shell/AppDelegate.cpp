@@ -5,6 +5,7 @@
 #include "app/Agent/HookInstaller.h"
 #include "app/Agent/TranscriptReader.h"
 #include "app/Agent/Views/AgentPaneModel.h"
+#include "app/Aquarium/AquariumGame.h"
 #include "app/Equalizer/EqualizerController.h"
 #include "app/Equalizer/PipeWireAppAudio.h"
 #include "app/Equalizer/PipeWireTap.h"
@@ -178,7 +179,11 @@ void AppDelegate::startApp() {
     };
     // The battery centre limits the charge by the live settings from now on.
     BatteryCenter::shared()->setSettings(&m_settings);
-    // The aquarium follows here when it arrives.
+    // The aquarium: loads its tank, pays for the time away and ticks from now on. It writes
+    // the store it shares with the settings at most once a minute, and at quit.
+    m_aquarium = std::make_unique<AquariumGame>(
+        AquariumGame::Deps{m_defaults, Clock::system(), Scheduler::main(), RandomSource::system()});
+    m_aquarium->start();
 
     // The collection game: the store follows the game switch, and a gift file opened with
     // the application is handed to it.
@@ -303,6 +308,14 @@ void AppDelegate::startApp() {
     m_widgetPanes->registerPane(
         WidgetKind::pokemon,
         {QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Pokemon/PokemonWidgetSettings.qml")), {}});
+    // The Widgets page does not list the aquarium (its kind is never available), so this pane
+    // is built only where something selects the kind directly.
+    m_widgetPanes->registerPane(
+        WidgetKind::aquarium,
+        {QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Aquarium/AquariumWidgetSettings.qml")), [this] {
+             return QVariantMap{
+                 {QStringLiteral("game"), QVariant::fromValue<QObject*>(m_aquarium.get())}};
+         }});
     m_settingsWindow = std::make_unique<SettingsWindowController>(SettingsWindowController::Deps{
         *m_engine,
         m_settings,
@@ -623,7 +636,7 @@ void AppDelegate::showPendingPokemonGift() {
 
 void AppDelegate::applicationWillTerminate() {
     // The equaliser gives the default output back first, then the battery centre lets the
-    // battery charge, the desktop encounters stop (the aquarium follows when it arrives);
+    // battery charge, the desktop encounters stop and the aquarium is saved as it stands;
     // the settings are saved last.
     if (m_equalizer)
         m_equalizer->stop();
@@ -631,6 +644,10 @@ void AppDelegate::applicationWillTerminate() {
     BatteryCenter::shared()->restoreOnQuit();
     if (m_pokemonDesktop)
         m_pokemonDesktop->stop();
+    if (m_aquarium) {
+        m_aquarium->stop();
+        m_aquarium->save();
+    }
     m_settings.saveNow();
 }
 

@@ -16,6 +16,7 @@ namespace nimbrel {
 
 class AgentMonitor;
 class AgentPaneModel;
+class AquariumGame;
 class ChargePaneModel;
 class BluetoothController;
 class BluetoothSource;
@@ -101,6 +102,8 @@ public:
     SystemLock* systemLock() const { return m_systemLock.get(); }
     // The full-screen focus room; null before start-up.
     FocusModeWindowController* focusRoom() const { return m_focusRoom.get(); }
+    // The aquarium game; null before start-up.
+    AquariumGame* aquarium() const { return m_aquarium.get(); }
 
 private:
     void startApp();
@@ -126,6 +129,7 @@ private:
     std::unique_ptr<BluetoothController> m_bluetooth;
     std::unique_ptr<WeatherController> m_weather;
     std::unique_ptr<IslandSceneStore> m_scenes;
+    std::unique_ptr<AquariumGame> m_aquarium;
     std::unique_ptr<PipeWireTap> m_eqTap;
     std::unique_ptr<PipeWireAppAudio> m_eqApps;
     std::unique_ptr<EqualizerController> m_equalizer;

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "app/Aquarium/AquariumGame.h"
+#include "platform/Time/Scheduler.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
+
+#include <limits>
+
+namespace nimbrel {
+
+class Clock;
+
+// The clock and scheduler the aquarium's moving views draw by, so tests drive them exactly.
+namespace AquariumFrames {
+void setSource(const Clock* clock, Scheduler* scheduler);
+const Clock& clock();
+Scheduler& scheduler();
+// Seconds since 2001-01-01 UTC now.
+double now();
+} // namespace AquariumFrames
+
+// A painted item that redraws at its frame interval while it is on screen and its content
+// moves, and costs nothing (no timer) otherwise. `time` pins the frame to a moment
+// (seconds since 2001-01-01 UTC; NaN, the default, follows the clock).
+class AquariumMovingItem : public QQuickPaintedItem {
+    Q_OBJECT
+    Q_PROPERTY(double time READ time WRITE setTime NOTIFY timeChanged)
+    Q_PROPERTY(bool ticking READ ticking NOTIFY tickingChanged)
+    QML_ANONYMOUS
+
+public:
+    AquariumMovingItem(std::chrono::milliseconds interval, QQuickItem* parent);
+    double time() const { return m_time; }
+    void setTime(double seconds);
+    bool ticking() const { return m_tick.isPending(); }
+    double frameTime() const;
+
+signals:
+    void timeChanged();
+    void tickingChanged();
+
+protected:
+    void itemChange(ItemChange change, const ItemChangeData& data) override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    void updateTicking();
+    // The still water of this item's size, drawn once per size and scale.
+    const QImage& stillWater();
+    double deviceScale() const;
+
+private:
+    void watchWindow(QQuickWindow* window);
+
+    std::chrono::milliseconds m_interval;
+    double m_time = std::numeric_limits<double>::quiet_NaN();
+    ScopedTask m_tick;
+    QMetaObject::Connection m_windowVisible;
+    QImage m_still;
+};
+
+// One pixel fish, adult-sized grid scaled to the item with square pixels.
+class PixelFishItem : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(PixelFish)
+    // A FishSpecies value.
+    Q_PROPERTY(int species READ species WRITE setSpecies NOTIFY changed)
+    Q_PROPERTY(double growth MEMBER m_growth NOTIFY changed)
+    Q_PROPERTY(int frame READ frame WRITE setFrame NOTIFY changed)
+
+public:
+    explicit PixelFishItem(QQuickItem* parent = nullptr);
+    int species() const { return int(m_species); }
+    void setSpecies(int species);
+    int frame() const { return m_frame; }
+    void setFrame(int frame);
+    void paint(QPainter* painter) override;
+
+signals:
+    void changed();
+
+private:
+    FishSpecies m_species = FishSpecies::guppy;
+    double m_growth = 1;
+    int m_frame = 0;
+};
+
+// The tank: the water with the game's fish swimming over it, clipped to a rounded
+// rectangle. Interactive tanks dim hungry fish; a preview swims three demonstration fish
+// while the game's tank is empty. The coins lie on top, in QML.
+class SwimmingTankCanvas : public AquariumMovingItem {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(SwimmingTankCanvas)
+    Q_PROPERTY(QObject* game READ gameObject WRITE setGameObject NOTIFY inputsChanged)
+    Q_PROPERTY(bool interactive READ interactive WRITE setInteractive NOTIFY inputsChanged)
+    Q_PROPERTY(bool preview READ preview WRITE setPreview NOTIFY inputsChanged)
+    Q_PROPERTY(double cornerRadius READ cornerRadius WRITE setCornerRadius NOTIFY inputsChanged)
+
+public:
+    explicit SwimmingTankCanvas(QQuickItem* parent = nullptr);
+    QObject* gameObject() const;
+    void setGameObject(QObject* game);
+    bool interactive() const { return m_interactive; }
+    void setInteractive(bool on);
+    bool preview() const { return m_preview; }
+    void setPreview(bool on);
+    double cornerRadius() const { return m_radius; }
+    void setCornerRadius(double radius);
+    // The fish drawn now.
+    QList<Fish> shownFish();
+    void paint(QPainter* painter) override;
+
+signals:
+    void inputsChanged();
+
+private:
+    QPointer<AquariumGame> m_game;
+    QMetaObject::Connection m_gameChanged;
+    bool m_interactive = false;
+    bool m_preview = false;
+    double m_radius = 0;
+    QList<Fish> m_demo;
+};
+
+} // namespace nimbrel
