@@ -25,6 +25,8 @@ Item {
         target: info.store
         function onEncounterChanged() { info.encounterRevision++ }
     }
+    // Each encounter's panel starts without a hovered ball.
+    onVisibleChanged: hoveredBall = -1
 
     Rectangle {
         anchors.fill: parent
