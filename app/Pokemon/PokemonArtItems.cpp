@@ -1,10 +1,14 @@
 #include "app/Pokemon/PokemonArtItems.h"
 
+#include "app/Localization/L10n.h"
+#include "app/Localization/QmlLocalization.h"
+#include "app/Pokemon/PokemonArt.h"
 #include "app/Pokemon/PokemonPainters.h"
 #include "platform/Time/Clock.h"
 #include "platform/UserPresence/ReduceMotion.h"
 
 #include <QPainter>
+#include <QQuickWindow>
 
 namespace nimbrel {
 
@@ -63,7 +67,9 @@ void PokemonSpriteItem::refresh() {
 }
 
 void PokemonSpriteItem::updateTicking() {
-    const bool shouldTick = isVisible() && clip() != nullptr;
+    // A hidden window (the desktop panel between two encounters) costs nothing.
+    const bool shown = isVisible() && (!window() || window()->isVisible());
+    const bool shouldTick = shown && clip() != nullptr;
     if (shouldTick && !m_tick) {
         m_tick = Scheduler::main().every(kFrameInterval, [this] { update(); });
     } else if (!shouldTick && m_tick) {
@@ -74,6 +80,12 @@ void PokemonSpriteItem::updateTicking() {
 
 void PokemonSpriteItem::itemChange(ItemChange change, const ItemChangeData& value) {
     QQuickPaintedItem::itemChange(change, value);
+    if (change == ItemSceneChange) {
+        disconnect(m_windowShown);
+        if (value.window)
+            m_windowShown = connect(value.window, &QWindow::visibleChanged, this,
+                                    &PokemonSpriteItem::updateTicking);
+    }
     if (change == ItemVisibleHasChanged || change == ItemSceneChange)
         updateTicking();
 }
@@ -106,9 +118,23 @@ void PokemonSpriteItem::paint(QPainter* painter) {
     painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
     const double s = std::min(side / picture.width(), side / picture.height());
     const QSizeF size(picture.width() * s, picture.height() * s);
-    painter->drawImage(QRectF(square.center().x() - size.width() / 2,
-                              square.center().y() - size.height() / 2, size.width(), size.height()),
-                       picture);
+    const QRectF target(square.center().x() - size.width() / 2,
+                        square.center().y() - size.height() / 2, size.width(), size.height());
+    if (m_shadow) {
+        auto found = m_shadows.constFind(picture.cacheKey());
+        if (found == m_shadows.constEnd()) {
+            if (m_shadows.size() >= PokemonAnimationClip::kMaxFrames)
+                m_shadows.clear();
+            QImage shape = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            QPainter fill(&shape);
+            fill.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            fill.fillRect(shape.rect(), QColor(0, 0, 0, 77));
+            fill.end();
+            found = m_shadows.insert(picture.cacheKey(), shape);
+        }
+        painter->drawImage(target.translated(0, 1.5), *found);
+    }
+    painter->drawImage(target, picture);
 }
 
 PokeballArtItem::PokeballArtItem(QQuickItem* parent) : QQuickPaintedItem(parent) {
@@ -151,6 +177,92 @@ void PokemonHabitatArtItem::setPrimaryType(const QString& type) {
 
 void PokemonHabitatArtItem::paint(QPainter* painter) {
     paintHabitat(*painter, QRectF(0, 0, width(), height()), m_habitat, m_primaryType);
+}
+
+PokemonMegaStoneArtItem::PokemonMegaStoneArtItem(QQuickItem* parent) : QQuickPaintedItem(parent) {
+    setAntialiasing(true);
+}
+
+void PokemonMegaStoneArtItem::setSeed(const QString& seed) {
+    if (seed == m_seed)
+        return;
+    m_seed = seed;
+    emit seedChanged();
+    update();
+}
+
+void PokemonMegaStoneArtItem::paint(QPainter* painter) {
+    paintMegaStone(*painter, QRectF(0, 0, width(), height()), m_seed);
+}
+
+PokemonTypeBadgeItem::PokemonTypeBadgeItem(QQuickItem* parent) : QQuickPaintedItem(parent) {
+    setAntialiasing(true);
+    connect(QmlLocalization::instance(), &QmlLocalization::languageChanged, this, [this] {
+        relayout();
+        emit typeChanged();
+    });
+    relayout();
+}
+
+void PokemonTypeBadgeItem::setType(const QString& type) {
+    if (type == m_type)
+        return;
+    m_type = type;
+    relayout();
+    emit typeChanged();
+}
+
+QString PokemonTypeBadgeItem::text() const {
+    return L(QStringLiteral("pokemon.type.") + m_type).toUpper();
+}
+
+void PokemonTypeBadgeItem::relayout() {
+    const QSizeF size = typeBadgeSize(text());
+    setImplicitSize(size.width(), size.height());
+    update();
+}
+
+void PokemonTypeBadgeItem::paint(QPainter* painter) {
+    paintTypeBadge(*painter, QRectF(0, 0, width(), height()), text(), PokemonPalette::type(m_type),
+                   typeBadgeFont());
+}
+
+PokemonGlowItem::PokemonGlowItem(QQuickItem* parent) : QQuickPaintedItem(parent) {}
+
+void PokemonGlowItem::setTint(const QColor& tint) {
+    if (tint == m_tint)
+        return;
+    m_tint = tint;
+    emit changed();
+    update();
+}
+
+void PokemonGlowItem::setInnerRadius(double radius) {
+    if (radius == m_inner)
+        return;
+    m_inner = radius;
+    emit changed();
+    update();
+}
+
+void PokemonGlowItem::paint(QPainter* painter) {
+    paintGlow(*painter, QRectF(0, 0, width(), height()), m_tint, m_inner, 0.5);
+}
+
+PokemonSparkleItem::PokemonSparkleItem(QQuickItem* parent) : QQuickPaintedItem(parent) {
+    setAntialiasing(true);
+}
+
+void PokemonSparkleItem::setColor(const QColor& color) {
+    if (color == m_color)
+        return;
+    m_color = color;
+    emit colorChanged();
+    update();
+}
+
+void PokemonSparkleItem::paint(QPainter* painter) {
+    paintSparkle(*painter, QRectF(0, 0, width(), height()), m_color);
 }
 
 } // namespace nimbrel

@@ -12,7 +12,7 @@ namespace nimbrel {
 // The one view through which the game's views draw a creature: its looping animation, its
 // still picture, or a dark silhouette of it; a question mark when there is no picture. The
 // frame shown depends on the clock alone, so every sprite of a clip shows the same frame. It
-// redraws at most 12 times a second and only while it animates on screen.
+// redraws at most 12 times a second and only while it animates in a window that is shown.
 class PokemonSpriteItem : public QQuickPaintedItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(PokemonSprite)
@@ -23,6 +23,8 @@ class PokemonSpriteItem : public QQuickPaintedItem {
     Q_PROPERTY(bool silhouette READ silhouette WRITE setSilhouette NOTIFY changed)
     Q_PROPERTY(bool useMega READ useMega WRITE setUseMega NOTIFY changed)
     Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY changed)
+    // A faint drop shadow under the picture (the wild Pokémon standing on the desktop).
+    Q_PROPERTY(bool shadow READ shadow WRITE setShadow NOTIFY changed)
     // What is drawn now: 0 nothing (question mark), 1 still, 2 animation (for tests).
     Q_PROPERTY(int mode READ mode NOTIFY changed)
 
@@ -44,6 +46,8 @@ public:
     void setUseMega(bool on) { set(m_useMega, on); }
     bool reduceMotion() const { return m_reduceMotion; }
     void setReduceMotion(bool on) { set(m_reduceMotion, on); }
+    bool shadow() const { return m_shadow; }
+    void setShadow(bool on) { set(m_shadow, on); }
     int mode() const;
     bool ticking() const { return m_tick != 0; }
 
@@ -73,7 +77,11 @@ private:
     bool m_silhouette = false;
     bool m_useMega = false;
     bool m_reduceMotion = false;
+    bool m_shadow = false;
     TaskId m_tick = 0;
+    // Shadows of the pictures drawn, by the picture's cache key (a clip has at most 48).
+    QHash<qint64, QImage> m_shadows;
+    QMetaObject::Connection m_windowShown;
 };
 
 class PokeballArtItem : public QQuickPaintedItem {
@@ -115,6 +123,90 @@ signals:
 private:
     QString m_habitat;
     QString m_primaryType;
+};
+
+// A mega stone drawn from its identifier.
+class PokemonMegaStoneArtItem : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(PokemonMegaStoneArt)
+    Q_PROPERTY(QString seed READ seed WRITE setSeed NOTIFY seedChanged)
+
+public:
+    explicit PokemonMegaStoneArtItem(QQuickItem* parent = nullptr);
+    QString seed() const { return m_seed; }
+    void setSeed(const QString& seed);
+    void paint(QPainter* painter) override;
+
+signals:
+    void seedChanged();
+
+private:
+    QString m_seed;
+};
+
+// A species type as a coloured badge with its localised name in capitals; it takes the
+// size its text needs.
+class PokemonTypeBadgeItem : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(PokemonTypeBadge)
+    Q_PROPERTY(QString type READ type WRITE setType NOTIFY typeChanged)
+    Q_PROPERTY(QString text READ text NOTIFY typeChanged)
+
+public:
+    explicit PokemonTypeBadgeItem(QQuickItem* parent = nullptr);
+    QString type() const { return m_type; }
+    void setType(const QString& type);
+    // The key's text in the current language, upper-cased.
+    QString text() const;
+    void paint(QPainter* painter) override;
+
+signals:
+    void typeChanged();
+
+private:
+    void relayout();
+    QString m_type;
+};
+
+// The round glow of a rarity's colour behind a wild Pokémon.
+class PokemonGlowItem : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(PokemonGlow)
+    Q_PROPERTY(QColor tint READ tint WRITE setTint NOTIFY changed)
+    Q_PROPERTY(double innerRadius READ innerRadius WRITE setInnerRadius NOTIFY changed)
+
+public:
+    explicit PokemonGlowItem(QQuickItem* parent = nullptr);
+    QColor tint() const { return m_tint; }
+    void setTint(const QColor& tint);
+    double innerRadius() const { return m_inner; }
+    void setInnerRadius(double radius);
+    void paint(QPainter* painter) override;
+
+signals:
+    void changed();
+
+private:
+    QColor m_tint = Qt::white;
+    double m_inner = 8;
+};
+
+class PokemonSparkleItem : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(PokemonSparkle)
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
+
+public:
+    explicit PokemonSparkleItem(QQuickItem* parent = nullptr);
+    QColor color() const { return m_color; }
+    void setColor(const QColor& color);
+    void paint(QPainter* painter) override;
+
+signals:
+    void colorChanged();
+
+private:
+    QColor m_color = Qt::yellow;
 };
 
 } // namespace nimbrel

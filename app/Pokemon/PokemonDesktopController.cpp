@@ -8,10 +8,19 @@
 
 namespace nimbrel {
 
-PokemonDesktopController::PokemonDesktopController(Deps deps) : m_deps(deps) {}
+PokemonDesktopController::PokemonDesktopController(Deps deps) : m_deps(deps) {
+    m_deps.panels.onHover = [this](bool inside) {
+        hoverChanged(inside);
+    };
+    m_deps.panels.onScreensChanged = [this] {
+        screensChanged();
+    };
+}
 
 PokemonDesktopController::~PokemonDesktopController() {
     stop();
+    m_deps.panels.onHover = nullptr;
+    m_deps.panels.onScreensChanged = nullptr;
 }
 
 double PokemonDesktopController::now() const {
@@ -41,6 +50,7 @@ void PokemonDesktopController::stop() {
     m_tick = 0;
     disconnect(m_enabledConnection);
     disconnect(m_encounterConnection);
+    closeInfo();
     m_deps.panels.close();
     m_displayed.reset();
 }
@@ -100,6 +110,7 @@ void PokemonDesktopController::syncWindows() {
         syncEncounter();
         return;
     }
+    closeInfo();
     m_deps.panels.close();
     m_displayed.reset();
 }
@@ -109,22 +120,81 @@ void PokemonDesktopController::syncEncounter() {
         return;
     const auto& e = m_deps.store.encounter();
     if (m_deps.store.enabled() && !m_paused && e) {
+        // The information panel goes as soon as a ball is thrown.
+        if (e->phase != PokemonEncounter::Phase::waiting)
+            closeInfo();
         if (m_displayed == e->id)
             return;
+        closeInfo();
         m_deps.panels.close();
-        m_deps.panels.show(randomOrigin(PokemonEncounterPanels::kPanelSize));
         m_displayed = e->id;
+        showPanel();
         return;
     }
+    closeInfo();
     if (m_displayed)
         m_next = now() + draw(120, 480);
     m_deps.panels.close();
     m_displayed.reset();
 }
 
+void PokemonDesktopController::showPanel() {
+    m_origin = randomOrigin(PokemonEncounterPanels::kPanelSize);
+    m_deps.panels.show(m_origin);
+}
+
 void PokemonDesktopController::screensChanged() {
-    if (m_displayed)
-        m_deps.panels.show(randomOrigin(PokemonEncounterPanels::kPanelSize));
+    closeInfo();
+    if (m_displayed) {
+        qCInfo(lcPokemon, "Pokemon: the screens changed; the wild encounter moves");
+        showPanel();
+    }
+}
+
+void PokemonDesktopController::closeInfo() {
+    if (m_hoverDismiss)
+        m_deps.scheduler.cancel(m_hoverDismiss);
+    m_hoverDismiss = 0;
+    if (m_infoShown)
+        m_deps.panels.closeInfo();
+    m_infoShown = false;
+}
+
+void PokemonDesktopController::hoverChanged(bool inside) {
+    if (m_hoverDismiss)
+        m_deps.scheduler.cancel(m_hoverDismiss);
+    m_hoverDismiss = 0;
+    if (!inside) {
+        m_hoverDismiss = m_deps.scheduler.after(std::chrono::milliseconds(kHoverDismissMs), [this] {
+            m_hoverDismiss = 0;
+            closeInfo();
+        });
+        return;
+    }
+    if (m_infoShown || !m_running)
+        return;
+    const auto& e = m_deps.store.encounter();
+    if (!m_deps.store.enabled() || m_paused || !e || e->phase != PokemonEncounter::Phase::waiting ||
+        e->stoneID || !m_displayed)
+        return;
+    const QSizeF size = m_deps.panels.infoSize();
+    const std::optional<QRectF> area = m_deps.panels.panelScreenArea();
+    m_deps.panels.showInfo(area ? infoOrigin(m_origin, size, *area) : QPointF(0, 0));
+    m_infoShown = true;
+}
+
+QPointF PokemonDesktopController::infoOrigin(QPointF panel, QSizeF info, const QRectF& screen) {
+    const QRectF area = screen.adjusted(8, 8, -8, -8);
+    const QSizeF p = PokemonEncounterPanels::kPanelSize;
+    const double cx = panel.x() + p.width() / 2, cy = panel.y() + p.height() / 2;
+    double x = cx + 34;
+    if (x + info.width() > area.right())
+        x = cx - 34 - info.width();
+    double y = cy - info.height() / 2;
+    // The lower bound last: a panel larger than the area keeps its left and top edges in.
+    x = std::max(area.left(), std::min(x, area.right() - info.width()));
+    y = std::max(area.top(), std::min(y, area.bottom() - info.height()));
+    return {x, y};
 }
 
 QPointF PokemonDesktopController::randomOrigin(QSizeF size) {

@@ -8,6 +8,7 @@
 #include <QSizeF>
 #include <QUuid>
 
+#include <functional>
 #include <optional>
 
 namespace nimbrel {
@@ -17,16 +18,32 @@ class IdleTime;
 class PokemonStore;
 class RandomSource;
 
-// Where the wild encounter panel lives: a small window on the desktop.
+// Where the wild encounter lives: a small panel on the desktop and, while the pointer is
+// over it, an information panel beside it. Coordinates are global, y downwards.
 class PokemonEncounterPanels {
 public:
     static constexpr QSizeF kPanelSize{120, 100};
     virtual ~PokemonEncounterPanels() = default;
     // Opens (or moves) the encounter panel with its top-left corner at `origin`.
     virtual void show(QPointF origin) = 0;
+    // Closes the encounter panel (and whatever belongs to it: the information panel, the
+    // ball menu).
     virtual void close() = 0;
     // The visible area of the screen under the pointer; nothing without a screen.
     virtual std::optional<QRectF> screenArea() const = 0;
+    // The visible area of the screen that holds the encounter panel, else the one under the
+    // pointer.
+    virtual std::optional<QRectF> panelScreenArea() const { return screenArea(); }
+
+    // The information panel: the size its content asks for, opening it at `origin`.
+    virtual QSizeF infoSize() = 0;
+    virtual void showInfo(QPointF origin) = 0;
+    virtual void closeInfo() = 0;
+
+    // Called by the panels' views when the pointer enters (true) or leaves (false) one.
+    std::function<void(bool)> onHover;
+    // Called once after the screens were added, removed, moved or resized.
+    std::function<void()> onScreensChanged;
 };
 
 // Decides when a wild Pokémon may appear on the desktop, asks the store for it and keeps the
@@ -54,17 +71,30 @@ public:
     void stop();
     // Sleep, session switch or lock (true); back (false).
     void setPaused(bool paused);
-    // The screens changed: the shown panel moves to a new place.
+    // The screens changed: the information panel closes and the shown panel moves to a new
+    // place on the screen under the pointer.
     void screensChanged();
+    // The pointer entered (true) or left (false) the encounter panel or the information
+    // panel: the information panel opens beside a waiting Pokémon, and closes 0.35 s after
+    // the pointer has left both.
+    void hoverChanged(bool inside);
 
     bool running() const { return m_running; }
     bool paused() const { return m_paused; }
     bool ticking() const { return m_tick != 0; }
     bool panelShown() const { return m_displayed.has_value(); }
+    bool infoShown() const { return m_infoShown; }
+    // The encounter panel's top-left corner while it is shown.
+    QPointF panelOrigin() const { return m_origin; }
     // Seconds since 2001 of the next spawn attempt; nothing while switched off.
     std::optional<double> nextEncounter() const { return m_next; }
     // The origin of a panel of `size` placed at random on the area inset by 18 points.
     QPointF randomOrigin(QSizeF size);
+    // Where the information panel of `info` size goes beside the encounter panel whose
+    // top-left corner is `panel`: 34 points right of its centre, or left of it when it would
+    // leave the area, vertically centred with it, kept inside the area inset by 8 points.
+    static QPointF infoOrigin(QPointF panel, QSizeF info, const QRectF& screenArea);
+    static constexpr int kHoverDismissMs = 350;
 
 private:
     void enabledChanged();
@@ -72,6 +102,8 @@ private:
     void syncWindows();
     void syncEncounter();
     void tick();
+    void closeInfo();
+    void showPanel();
     double now() const;
     double draw(double low, double high);
 
@@ -80,6 +112,9 @@ private:
     bool m_paused = false;
     TaskId m_tick = 0;
     std::optional<QUuid> m_displayed;
+    QPointF m_origin;
+    bool m_infoShown = false;
+    TaskId m_hoverDismiss = 0;
     std::optional<double> m_next;
     QMetaObject::Connection m_enabledConnection;
     QMetaObject::Connection m_encounterConnection;

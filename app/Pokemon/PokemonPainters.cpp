@@ -1,5 +1,9 @@
 #include "app/Pokemon/PokemonPainters.h"
 
+#include "app/Pokemon/PokemonArt.h"
+#include "app/Pokemon/PokemonViewLogic.h"
+
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -154,6 +158,106 @@ void paintHabitat(QPainter& painter, const QRectF& frame, const QString& habitat
         crystal(b + 12, true);
         crystal(b + 24, false);
     }
+    painter.restore();
+}
+
+void paintSparkle(QPainter& painter, const QRectF& frame, const QColor& color) {
+    const double side = std::min(frame.width(), frame.height());
+    if (side <= 0)
+        return;
+    const QPointF c = frame.center();
+    const double R = side / 2, w = side * 0.13;
+    // Four long points with curved flanks between them.
+    QPainterPath star;
+    star.moveTo(c.x(), c.y() - R);
+    star.quadTo(c.x() + w * 0.6, c.y() - w * 0.6, c.x() + R, c.y());
+    star.quadTo(c.x() + w * 0.6, c.y() + w * 0.6, c.x(), c.y() + R);
+    star.quadTo(c.x() - w * 0.6, c.y() + w * 0.6, c.x() - R, c.y());
+    star.quadTo(c.x() - w * 0.6, c.y() - w * 0.6, c.x(), c.y() - R);
+    star.closeSubpath();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawPath(star);
+    painter.restore();
+}
+
+void paintMegaStone(QPainter& painter, const QRectF& frame, const QString& seed) {
+    const double side = std::min(frame.width(), frame.height());
+    if (side <= 0)
+        return;
+    const QRectF r(frame.center().x() - side / 2, frame.center().y() - side / 2, side, side);
+    const float hue = float(megaStoneHue(seed)) / 360.0f;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    QLinearGradient gem(r.topLeft(), r.bottomRight());
+    gem.setColorAt(0, QColor::fromHsvF(hue, 0.28f, 1.0f));
+    gem.setColorAt(1, QColor::fromHsvF(hue, 0.65f, 0.72f));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(gem);
+    painter.drawEllipse(r);
+    // The sparkle glyph of a 24-point face is about 18 points tall; a small stone keeps it
+    // inside its inner ring.
+    const double spark = std::min(18.0, side * 0.62);
+    paintSparkle(painter,
+                 QRectF(r.center().x() - spark / 2, r.center().y() - spark / 2, spark, spark),
+                 rgb(1, 1, 1, 0.95));
+    painter.setBrush(Qt::NoBrush);
+    if (side > 10) {
+        painter.setPen(QPen(rgb(1, 1, 1, 0.85), 3));
+        painter.drawEllipse(r.adjusted(5, 5, -5, -5));
+    }
+    QColor ink = PokemonPalette::ink();
+    ink.setAlphaF(0.65f);
+    painter.setPen(QPen(ink, 2));
+    painter.drawEllipse(r.adjusted(1, 1, -1, -1));
+    painter.restore();
+}
+
+void paintGlow(QPainter& painter, const QRectF& frame, const QColor& tint, double inner,
+               double opacity) {
+    const double radius = std::min(frame.width(), frame.height()) / 2;
+    if (radius <= 0)
+        return;
+    QRadialGradient glow(frame.center(), radius);
+    QColor from = tint, to = tint;
+    from.setAlphaF(float(opacity));
+    to.setAlphaF(0);
+    const double stop = std::clamp(inner / radius, 0.0, 1.0);
+    glow.setColorAt(0, from);
+    glow.setColorAt(stop, from);
+    glow.setColorAt(1, to);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(glow);
+    painter.drawEllipse(frame.center(), radius, radius);
+    painter.restore();
+}
+
+QFont typeBadgeFont() {
+    QFont font;
+    font.setPixelSize(10);
+    font.setWeight(QFont::DemiBold);
+    return font;
+}
+
+QSizeF typeBadgeSize(const QString& text) {
+    const QFontMetricsF metrics(typeBadgeFont());
+    return {std::ceil(metrics.horizontalAdvance(text)) + 18, std::ceil(metrics.height()) + 10};
+}
+
+void paintTypeBadge(QPainter& painter, const QRectF& frame, const QString& text,
+                    const QColor& color, const QFont& font) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawRoundedRect(frame, 6, 6);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(frame, Qt::AlignCenter, text);
     painter.restore();
 }
 

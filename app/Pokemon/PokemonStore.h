@@ -145,6 +145,8 @@ public:
     bool commit(const std::function<bool(PokemonProgress&)>& rule);
 
     PokemonDate now() const;
+    // The store's timers: the views that animate from its timestamps tick on the same one.
+    Scheduler& scheduler() const { return m_scheduler; }
 
     // A gift file handed to the application: kept for the gift sheet to show.
     void previewGiftFile(const QString& path);
@@ -168,6 +170,12 @@ public:
     Q_INVOKABLE QVariantMap encounterInfo() const;
     // A click on the wild Pokémon: a regular Poké Ball (a Mega Stone is collected).
     Q_INVOKABLE void throwDefault();
+    // The information panel and the ball menu beside a wild Pokémon (PokemonEncounterDetails).
+    Q_INVOKABLE QVariantMap encounterDetails() const;
+    Q_INVOKABLE QVariantMap ballMenu() const;
+    // A chosen ball (0 Poké … 3 Master); a berry (0 Razz, 1 Pinap, -1 none).
+    Q_INVOKABLE void throwWith(int ball);
+    Q_INVOKABLE void chooseBerry(int berry);
 
 signals:
     void progressChanged();

@@ -38,6 +38,7 @@ void PokemonStore::summon(bool allowStone) {
                 pool.append(&stone);
         }
         const PokemonMegaStone* stone = pool[qsizetype(m_random.bounded(pool.size()))];
+        qCInfo(lcPokemon, "Pokemon: a Mega Stone appears");
         publishEncounter(makeEncounter({stone->speciesID, false}, stone->id));
         return;
     }
@@ -46,6 +47,7 @@ void PokemonStore::summon(bool allowStone) {
     if (!pokemon || !save(copy))
         return;
     publishProgress(std::move(copy));
+    qCInfo(lcPokemon, "Pokemon: a wild Pokémon appears");
     publishEncounter(makeEncounter(*pokemon, std::nullopt));
 }
 

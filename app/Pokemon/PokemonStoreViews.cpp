@@ -2,6 +2,7 @@
 // the views hold no rule of their own.
 #include "app/Localization/CurrentLanguage.h"
 #include "app/Localization/L10n.h"
+#include "app/Pokemon/PokemonEncounterDetails.h"
 #include "app/Pokemon/PokemonLog.h"
 #include "app/Pokemon/PokemonStore.h"
 #include "app/Pokemon/PokemonViewLogic.h"
@@ -126,6 +127,9 @@ QVariantMap PokemonStore::encounterInfo() const {
         {QStringLiteral("speciesID"), int(e.pokemon.speciesID)},
         {QStringLiteral("shiny"), e.pokemon.shiny},
         {QStringLiteral("stone"), e.stoneID.has_value()},
+        {QStringLiteral("stoneID"), e.stoneID.value_or(QString())},
+        {QStringLiteral("known"), s != nullptr},
+        {QStringLiteral("ball"), int(e.ball)},
         {QStringLiteral("phase"), int(e.phase)},
         {QStringLiteral("tint"), rarityTint(rarity)},
         {QStringLiteral("glow"),
@@ -143,6 +147,36 @@ QVariantMap PokemonStore::encounterInfo() const {
 
 void PokemonStore::throwDefault() {
     throwBall(std::nullopt);
+}
+
+QVariantMap PokemonStore::encounterDetails() const {
+    return toVariant(nimbrel::encounterDetails(*this, vietnamese()));
+}
+
+QVariantMap PokemonStore::ballMenu() const {
+    return toVariant(nimbrel::ballMenu(*this));
+}
+
+void PokemonStore::throwWith(int ball) {
+    for (PokemonBall b : allCases<PokemonBall>()) {
+        if (int(b) == ball) {
+            throwBall(b);
+            return;
+        }
+    }
+}
+
+void PokemonStore::chooseBerry(int berry) {
+    if (berry < 0) {
+        selectBerry(std::nullopt);
+        return;
+    }
+    for (PokemonBerry b : allCases<PokemonBerry>()) {
+        if (int(b) == berry) {
+            selectBerry(b);
+            return;
+        }
+    }
 }
 
 double PokemonStore::buttonOpacity(bool enabled, bool pressed) const {

@@ -251,10 +251,7 @@ void AppDelegate::startApp() {
                                        RandomSource::system(), m_idle.get(), *m_encounterWindow});
     connect(m_presence.get(), &SessionPresence::awayChanged, m_pokemonDesktop.get(),
             [this](bool away) { m_pokemonDesktop->setPaused(away); });
-    connect(qGuiApp, &QGuiApplication::screenAdded, m_pokemonDesktop.get(),
-            [this] { m_pokemonDesktop->screensChanged(); });
-    connect(qGuiApp, &QGuiApplication::screenRemoved, m_pokemonDesktop.get(),
-            [this] { m_pokemonDesktop->screensChanged(); });
+    // The encounter's windows follow screen changes by themselves (PokemonEncounterWindow).
     m_pokemonDesktop->start();
     if (m_presence->away())
         m_pokemonDesktop->setPaused(true);

@@ -23,9 +23,17 @@ public:
     }
     void close() override { shown = false; }
     std::optional<QRectF> screenArea() const override { return area; }
+    QSizeF infoSize() override { return {282, 300}; }
+    void showInfo(QPointF origin) override {
+        infoShown = true;
+        infoOrigins.append(origin);
+    }
+    void closeInfo() override { infoShown = false; }
 
     bool shown = false;
+    bool infoShown = false;
     QList<QPointF> origins;
+    QList<QPointF> infoOrigins;
     std::optional<QRectF> area = QRectF(0, 0, 1920, 1080);
 };
 
@@ -152,6 +160,83 @@ TEST_F(DesktopController, ATooSmallScreenGetsItsCorner) {
     EXPECT_EQ(controller.randomOrigin({120, 100}), QPointF(118, 68));
     panels.area.reset();
     EXPECT_EQ(controller.randomOrigin({120, 100}), QPointF(0, 0));
+}
+
+TEST_F(DesktopController, HoverOpensTheInformationPanelBesideAWaitingPokemon) {
+    controller.start();
+    ASSERT_TRUE(secondsUntilShown(16));
+    ASSERT_TRUE(panels.onHover);
+    panels.onHover(true);
+    ASSERT_TRUE(panels.infoShown);
+    const QPointF panel = controller.panelOrigin();
+    EXPECT_EQ(panels.infoOrigins.last(),
+              PokemonDesktopController::infoOrigin(panel, {282, 300}, *panels.area));
+    // Leaving the Pokémon for the information panel within 0.35 s keeps it open.
+    panels.onHover(false);
+    advance(300);
+    panels.onHover(true);
+    advance(1000);
+    EXPECT_TRUE(panels.infoShown);
+    EXPECT_EQ(panels.infoOrigins.size(), 1);
+    // Leaving both for 0.35 s closes it.
+    panels.onHover(false);
+    advance(349);
+    EXPECT_TRUE(panels.infoShown);
+    advance(1);
+    EXPECT_FALSE(panels.infoShown);
+    // A throw closes it, and hovering during the throw opens nothing.
+    panels.onHover(true);
+    ASSERT_TRUE(panels.infoShown);
+    store->throwBall(PokemonBall::poke);
+    EXPECT_FALSE(panels.infoShown);
+    panels.onHover(true);
+    EXPECT_FALSE(panels.infoShown);
+}
+
+TEST_F(DesktopController, AMegaStoneGetsNoInformationPanel) {
+    controller.start();
+    placeEncounter(*store, {6, false}, QStringLiteral("charizardite-x"));
+    ASSERT_TRUE(panels.shown);
+    panels.onHover(true);
+    EXPECT_FALSE(panels.infoShown);
+}
+
+TEST_F(DesktopController, ScreenChangesCloseTheInformationPanelAndMoveThePokemon) {
+    controller.start();
+    ASSERT_TRUE(secondsUntilShown(16));
+    panels.onHover(true);
+    ASSERT_TRUE(panels.infoShown);
+    // The screen under the pointer is now a small one to the right.
+    panels.area = QRectF(1920, 0, 800, 600);
+    controller.screensChanged();
+    EXPECT_FALSE(panels.infoShown);
+    EXPECT_TRUE(panels.shown);
+    const QPointF o = panels.origins.last();
+    EXPECT_EQ(controller.panelOrigin(), o);
+    EXPECT_TRUE(QRectF(1920 + 18, 18, 800 - 36, 600 - 36)
+                    .contains(QRectF(o, PokemonEncounterPanels::kPanelSize)));
+}
+
+TEST(InformationPanelPlace, BesideThePokemonAndInsideTheScreen) {
+    const QRectF screen(0, 0, 1920, 1080);
+    const QSizeF info(282, 300);
+    struct Row {
+        const char* what;
+        QPointF panel;
+        QPointF expected;
+    };
+    const Row table[] = {
+        // Centre (160, 450): 34 to the right, vertically centred.
+        {"right of the centre", {100, 400}, {194, 300}},
+        // Centre (1800, 450): 1834 + 282 > 1912, so left: 1800 − 34 − 282.
+        {"flips left near the right edge", {1740, 400}, {1484, 300}},
+        // Centre (160, 68): 68 − 150 < 8, kept 8 from the top.
+        {"kept off the top edge", {100, 18}, {194, 8}},
+        {"kept off the bottom edge", {100, 962}, {194, 1080 - 8 - 300}},
+    };
+    for (const Row& row : table)
+        EXPECT_EQ(PokemonDesktopController::infoOrigin(row.panel, info, screen), row.expected)
+            << row.what;
 }
 
 // logind on a private system bus: sleep, lock and a session switch each count as away.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A wild encounter end to end: on a fresh start the game writes its save file; while the
 # pointer moves (the user is present) a wild Pokémon's panel appears on the desktop 5 to 15 s
-# later; a click on it throws a Poké Ball, and 3.2 s later the save file holds the attempt.
+# later; hovering it opens the information panel, a right click the ball menu (Escape closes
+# it); a click on it throws a Poké Ball, and 3.2 s later the save file holds the attempt.
 # When the throw catches (the roll is the game's own), the log tells of a first catch, the
 # island peeks with the capture view, and the catch is in the save file.
 # Usage: pokemon_encounter.sh <path to Nimbrel> [<folder for the screenshots>]
@@ -42,7 +43,7 @@ wid=""
 for i in $(seq 40); do
     move $((300 + (i % 5) * 40)) 700
     sleep 0.5
-    wid=$(xdotool search --onlyvisible --name "Nimbrel Pokémon" 2>/dev/null | head -1 || true)
+    wid=$(xdotool search --onlyvisible --name "^Nimbrel Pokémon$" 2>/dev/null | head -1 || true)
     [ -n "$wid" ] && break
 done
 [ -n "$wid" ] || fail "no wild encounter panel within 20 s"
@@ -53,6 +54,23 @@ shot panel
 attempts_before=$(field attempts)
 move $((X + 60)) $((Y + 50))
 sleep 0.4
+visible() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+if grep -q "Pokemon: a wild Pokémon appears" "$work/log"; then
+    # Hovering opens the information panel beside it; a right click opens the ball menu,
+    # which Escape closes although no window of Nimbrel has the keyboard focus.
+    for _ in $(seq 25); do visible "^Nimbrel Pokémon info$" && break; sleep 0.2; done
+    visible "^Nimbrel Pokémon info$" || fail "hovering opened no information panel"
+    shot info
+    xdotool click 3
+    for _ in $(seq 25); do visible "^Nimbrel Pokémon balls$" && break; sleep 0.2; done
+    visible "^Nimbrel Pokémon balls$" || fail "a right click opened no ball menu"
+    shot menu
+    xdotool key Escape
+    for _ in $(seq 25); do visible "^Nimbrel Pokémon balls$" || break; sleep 0.2; done
+    visible "^Nimbrel Pokémon balls$" && fail "Escape left the ball menu open"
+    move $((X + 60)) $((Y + 50))
+    sleep 0.3
+fi
 xdotool click 1
 sleep 4
 shot result
@@ -73,8 +91,8 @@ else
 fi
 # The panel leaves 2.8 s after the result.
 for _ in $(seq 40); do
-    xdotool search --onlyvisible --name "Nimbrel Pokémon" >/dev/null 2>&1 || break
+    xdotool search --onlyvisible --name "^Nimbrel Pokémon$" >/dev/null 2>&1 || break
     sleep 0.2
 done
-xdotool search --onlyvisible --name "Nimbrel Pokémon" >/dev/null 2>&1 && fail "the panel stayed"
+xdotool search --onlyvisible --name "^Nimbrel Pokémon$" >/dev/null 2>&1 && fail "the panel stayed"
 echo "ok: encounter panel, throw, result saved"

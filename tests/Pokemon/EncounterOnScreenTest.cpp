@@ -1,0 +1,133 @@
+// The wild encounter's windows on a real X display, with real pointer input (xdotool): the
+// panels never take the keyboard focus, so hovering opens the information panel, a click on
+// one of its ball rows throws that ball, and the right-click ball menu works by holding the
+// pointer and the keyboard while it is open (a choice throws, a click outside or Escape
+// closes it).
+#include "tests/Pokemon/StoreFixture.h"
+
+#include "app/Application/IslandQmlPlugins.h"
+#include "app/Pokemon/PokemonDesktopController.h"
+#include "app/Pokemon/PokemonEncounterWindow.h"
+#include "platform/Icons/QmlModules.h"
+#include "platform/UserPresence/FakeUserPresence.h"
+#include "tests/platform/PointerMonitor/XdoTool.h"
+
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QTest>
+
+using namespace nimbrel;
+using namespace nimbrel::test;
+
+namespace {
+
+struct EncounterOnScreen : StoreFixture {
+    std::unique_ptr<PokemonStore> store = makeStore();
+    QQmlEngine engine;
+    std::unique_ptr<PokemonEncounterWindow> panels;
+    FakeIdleTime idle;
+    std::unique_ptr<PokemonDesktopController> controller;
+
+    void SetUp() override {
+        if (XdoTool::path().isEmpty())
+            GTEST_SKIP() << "xdotool is not installed";
+        registerQmlModules(engine);
+        panels = std::make_unique<PokemonEncounterWindow>(engine, *store);
+        controller = std::make_unique<PokemonDesktopController>(
+            PokemonDesktopController::Deps{*store, clock, scheduler, random, &idle, *panels});
+        ASSERT_TRUE(store->commit([](PokemonProgress& p) {
+            p.grantBalls(PokemonBall::great, 3);
+            return true;
+        }));
+        ASSERT_TRUE(XdoTool::placeAt(3, 3));
+        controller->start();
+        placeEncounter(*store, {25, false});
+        ASSERT_TRUE(panels->window());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(panels->window()));
+    }
+    void TearDown() override {
+        controller.reset();
+        panels.reset();
+    }
+    static QQuickItem* findItem(QQuickItem* root, const QString& name) {
+        for (QQuickItem* child : root->childItems()) {
+            if (child->objectName() == name)
+                return child;
+            if (QQuickItem* found = findItem(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+    // The global centre of a named item in one of the windows.
+    static QPoint centreOf(QQuickWindow* window, const char* name) {
+        QQuickItem* item = findItem(window->contentItem(), QString::fromLatin1(name));
+        if (!item)
+            return {-1, -1};
+        return item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    }
+    static bool clickAt(QPoint at, int button = 1) {
+        return XdoTool::placeAt(at.x(), at.y()) &&
+               XdoTool::run({QStringLiteral("click"), QString::number(button)});
+    }
+    PokemonEncounter::Phase phase() const { return store->encounter()->phase; }
+};
+
+TEST_F(EncounterOnScreen, HoverOpensTheInformationPanelWhoseBallRowsThrow) {
+    const QPoint pokemon = centreOf(panels->window(), "encounterStage");
+    ASSERT_TRUE(XdoTool::placeAt(pokemon.x(), pokemon.y()));
+    QTRY_VERIFY_WITH_TIMEOUT(panels->infoWindow() && panels->infoWindow()->isVisible(), 5000);
+    QQuickWindow* info = panels->infoWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(info));
+    // Beside the Pokémon (34 points from the panel's centre), sharing its vertical centre.
+    const QRect panel = panels->window()->geometry();
+    const QPointF expected = PokemonDesktopController::infoOrigin(
+        controller->panelOrigin(), info->size(), *panels->panelScreenArea());
+    EXPECT_EQ(info->position(), expected.toPoint());
+    EXPECT_NEAR(info->geometry().center().y(), panel.center().y(), 1);
+    EXPECT_GE(std::abs(info->geometry().center().x() - panel.center().x()), 34);
+
+    // Across into the panel: it stays open, and a ball without stock cannot be thrown.
+    ASSERT_TRUE(clickAt(centreOf(info, "ballRow2")));
+    QTest::qWait(100);
+    EXPECT_TRUE(info->isVisible());
+    EXPECT_EQ(phase(), PokemonEncounter::Phase::waiting);
+    ASSERT_TRUE(clickAt(centreOf(info, "ballRow1")));
+    QTRY_COMPARE_WITH_TIMEOUT(phase(), PokemonEncounter::Phase::throwing, 5000);
+    EXPECT_EQ(store->encounter()->ball, PokemonBall::great);
+    EXPECT_EQ(store->progress().quantity(PokemonBall::great), 2);
+    // The throw closes the information panel; neither panel took the keyboard.
+    EXPECT_FALSE(info->isVisible());
+    EXPECT_NE(QGuiApplication::focusWindow(), panels->window());
+    EXPECT_NE(QGuiApplication::focusWindow(), info);
+}
+
+TEST_F(EncounterOnScreen, TheBallMenuWorksWithoutFocus) {
+    const QPoint pokemon = centreOf(panels->window(), "encounterStage");
+    ASSERT_TRUE(clickAt(pokemon, 3));
+    QTRY_VERIFY_WITH_TIMEOUT(panels->menuWindow() && panels->menuWindow()->isVisible(), 5000);
+    PokemonBallMenuWindow* menu = panels->menuWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QTRY_VERIFY_WITH_TIMEOUT(menu->grabbing(), 5000);
+
+    // Escape closes it (the keyboard is held although nothing of ours has the focus).
+    ASSERT_TRUE(XdoTool::run({QStringLiteral("key"), QStringLiteral("Escape")}));
+    QTRY_VERIFY_WITH_TIMEOUT(!menu->isVisible(), 5000);
+    // So does a click anywhere outside it, and the Pokémon still waits.
+    ASSERT_TRUE(clickAt(pokemon, 3));
+    QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible() && menu->grabbing(), 5000);
+    ASSERT_TRUE(clickAt({menu->geometry().right() + 200, menu->geometry().bottom() + 200}));
+    QTRY_VERIFY_WITH_TIMEOUT(!menu->isVisible(), 5000);
+    EXPECT_EQ(phase(), PokemonEncounter::Phase::waiting);
+
+    // A choice throws that ball and closes the menu.
+    ASSERT_TRUE(clickAt(pokemon, 3));
+    QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible() && menu->grabbing(), 5000);
+    ASSERT_TRUE(clickAt(centreOf(menu, "menuBall1")));
+    QTRY_COMPARE_WITH_TIMEOUT(phase(), PokemonEncounter::Phase::throwing, 5000);
+    EXPECT_EQ(store->encounter()->ball, PokemonBall::great);
+    QTRY_VERIFY_WITH_TIMEOUT(!menu->isVisible(), 5000);
+    EXPECT_FALSE(menu->grabbing());
+}
+
+} // namespace
