@@ -46,7 +46,9 @@ double marqueeOffset(const MarqueeMetrics& metrics, MarqueeLeg leg, double elaps
 std::chrono::milliseconds marqueeStepInterval(const MarqueeMetrics& metrics, double pixelRatio) {
     const double pixels = std::abs(metrics.scrollDistance) * (pixelRatio > 0 ? pixelRatio : 1);
     const double ms = pixels > 0 ? 1000 * metrics.runDuration / pixels : 100;
-    return std::chrono::milliseconds(std::clamp<long>(std::lround(ms), 16, 100));
+    // No faster than the shared animation beat it steps on.
+    return std::chrono::milliseconds(
+        std::clamp<long>(std::lround(ms), static_cast<long>(FrameTicker::kInterval.count()), 100));
 }
 
 QBrush MarqueeFill::brush(const QColor& defaultColor, qreal width) const {
@@ -213,6 +215,7 @@ void MarqueeModel::setPixelRatio(qreal ratio) {
 
 void MarqueeModel::restartScroll() {
     m_legTask.cancel();
+    m_steps.stop();
     if (!scrolling()) {
         setOffset(0);
         return;
@@ -221,6 +224,7 @@ void MarqueeModel::restartScroll() {
 }
 
 void MarqueeModel::beginLeg(MarqueeLeg leg) {
+    m_steps.stop();
     m_leg = leg;
     m_legStart = m_clock.steadyNow();
     setOffset(marqueeOffset(m_metrics, leg, 0, m_pixelRatio));
@@ -231,9 +235,10 @@ void MarqueeModel::beginLeg(MarqueeLeg leg) {
             m_scheduler, m_scheduler.after(kMarqueeStartDelay, [this, next] { beginLeg(next); }));
         return;
     }
-    m_legTask =
-        ScopedTask(m_scheduler, m_scheduler.every(marqueeStepInterval(m_metrics, m_pixelRatio),
-                                                  [this] { stepLeg(); }));
+    m_legTask.cancel();
+    m_steps.start(
+        FrameTicker::of(m_scheduler), [this] { stepLeg(); },
+        marqueeStepInterval(m_metrics, m_pixelRatio));
 }
 
 void MarqueeModel::stepLeg() {

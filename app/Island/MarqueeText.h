@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Time/Clock.h"
+#include "platform/Time/FrameTicker.h"
 #include "platform/Time/Scheduler.h"
 
 #include <QBrush>
@@ -207,6 +208,7 @@ private:
     MarqueeLeg m_leg = MarqueeLeg::pauseAtStart;
     SteadyTime m_legStart{};
     ScopedTask m_legTask;
+    FrameSubscription m_steps; // the run's steps, on the shared animation beat
     qreal m_offset = 0;
 };
 

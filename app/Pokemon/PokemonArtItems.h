@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Pokemon/PokemonStore.h"
-#include "platform/Time/Scheduler.h"
+#include "platform/Time/FrameTicker.h"
 
 #include <QPointer>
 #include <QQuickPaintedItem>
@@ -45,7 +45,7 @@ public:
     bool reduceMotion() const { return m_reduceMotion; }
     void setReduceMotion(bool on) { set(m_reduceMotion, on); }
     int mode() const;
-    bool ticking() const { return m_tick != 0; }
+    bool ticking() const { return m_frames.active(); }
 
     void paint(QPainter* painter) override;
 
@@ -73,7 +73,7 @@ private:
     bool m_silhouette = false;
     bool m_useMega = false;
     bool m_reduceMotion = false;
-    TaskId m_tick = 0;
+    FrameSubscription m_frames; // on the shared animation beat
 };
 
 class PokeballArtItem : public QQuickPaintedItem {

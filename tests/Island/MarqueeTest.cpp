@@ -144,10 +144,10 @@ INSTANTIATE_TEST_SUITE_P(
                       OffsetCase{"BackHome", MarqueeLeg::back, 10, 1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(MarqueeStepInterval, OncePerDevicePixelWithinTenToSixtyTimesASecond) {
+TEST(MarqueeStepInterval, OncePerDevicePixelWithinTenToThirtyTimesASecond) {
     EXPECT_EQ(marqueeStepInterval(marqueeMetrics(350, 200), 1), 67ms); // 150 px in 10 s
     EXPECT_EQ(marqueeStepInterval(marqueeMetrics(350, 200), 2), 33ms);
-    EXPECT_EQ(marqueeStepInterval(marqueeMetrics(2000, 200), 2), 16ms) << "capped at 60/s";
+    EXPECT_EQ(marqueeStepInterval(marqueeMetrics(2000, 200), 2), 33ms) << "the animation beat";
     EXPECT_EQ(marqueeStepInterval(marqueeMetrics(60, 58), 1), 100ms) << "at least 10/s";
 }
 
