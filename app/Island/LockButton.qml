@@ -24,7 +24,8 @@ Item {
         iconSize: 12
         iconColor: lock.locked ? "#ffd60a" : "white"
         fill: button.hovered || lock.locked ? Qt.rgba(0, 0, 0, 0.5) : "transparent"
-        layer.enabled: true
+        // The shadow's effect is made only while the button shows.
+        layer.enabled: lock.visible
         layer.effect: DropShadow {
             color: Qt.rgba(0, 0, 0, 0.6)
             radius: 2

@@ -20,6 +20,37 @@ MarqueeMetrics marqueeMetrics(double textWidth, double availableWidth) {
     return m;
 }
 
+double marqueeOffset(const MarqueeMetrics& metrics, MarqueeLeg leg, double elapsed,
+                     double pixelRatio) {
+    const double progress =
+        metrics.runDuration > 0 ? std::clamp(elapsed / metrics.runDuration, 0.0, 1.0) : 1.0;
+    double offset = 0;
+    switch (leg) {
+    case MarqueeLeg::pauseAtStart:
+        offset = 0;
+        break;
+    case MarqueeLeg::forward:
+        offset = metrics.scrollDistance * progress;
+        break;
+    case MarqueeLeg::pauseAtEnd:
+        offset = metrics.scrollDistance;
+        break;
+    case MarqueeLeg::back:
+        offset = metrics.scrollDistance * (1 - progress);
+        break;
+    }
+    const double ratio = pixelRatio > 0 ? pixelRatio : 1;
+    return std::round(offset * ratio) / ratio + 0.0; // + 0.0: no negative zero
+}
+
+std::chrono::milliseconds marqueeStepInterval(const MarqueeMetrics& metrics, double pixelRatio) {
+    const double pixels = std::abs(metrics.scrollDistance) * (pixelRatio > 0 ? pixelRatio : 1);
+    const double ms = pixels > 0 ? 1000 * metrics.runDuration / pixels : 100;
+    // No faster than the shared animation beat it steps on.
+    return std::chrono::milliseconds(
+        std::clamp<long>(std::lround(ms), static_cast<long>(FrameTicker::kInterval.count()), 100));
+}
+
 QBrush MarqueeFill::brush(const QColor& defaultColor, qreal width) const {
     switch (kind) {
     case Kind::Default:
@@ -83,8 +114,18 @@ MarqueeFill marqueeFill(const QVariant& colors) {
 MarqueeModel::MarqueeModel(QObject* parent) : MarqueeModel(Scheduler::main(), parent) {}
 
 MarqueeModel::MarqueeModel(Scheduler& scheduler, QObject* parent)
-    : QObject(parent), m_scheduler(scheduler) {
+    : MarqueeModel(scheduler, Clock::system(), parent) {}
+
+MarqueeModel::MarqueeModel(Scheduler& scheduler, const Clock& clock, QObject* parent)
+    : QObject(parent), m_scheduler(scheduler), m_clock(clock) {
     measure();
+    // The scroll is stepped here rather than by a view animation: it draws only when the
+    // text moves by a whole pixel, and nothing at all during its pauses.
+    connect(this, &MarqueeModel::scrollingChanged, this, &MarqueeModel::restartScroll);
+    connect(this, &MarqueeModel::metricsChanged, this, [this] {
+        if (scrolling())
+            restartScroll();
+    });
 }
 
 MarqueeModel::~MarqueeModel() = default;
@@ -163,6 +204,55 @@ void MarqueeModel::setShown(bool shown) {
             appear();
     });
     emit shownChanged();
+}
+
+void MarqueeModel::setPixelRatio(qreal ratio) {
+    if (ratio <= 0 || m_pixelRatio == ratio)
+        return;
+    m_pixelRatio = ratio;
+    emit pixelRatioChanged();
+}
+
+void MarqueeModel::restartScroll() {
+    m_legTask.cancel();
+    m_steps.stop();
+    if (!scrolling()) {
+        setOffset(0);
+        return;
+    }
+    beginLeg(MarqueeLeg::pauseAtStart);
+}
+
+void MarqueeModel::beginLeg(MarqueeLeg leg) {
+    m_steps.stop();
+    m_leg = leg;
+    m_legStart = m_clock.steadyNow();
+    setOffset(marqueeOffset(m_metrics, leg, 0, m_pixelRatio));
+    if (leg == MarqueeLeg::pauseAtStart || leg == MarqueeLeg::pauseAtEnd) {
+        const MarqueeLeg next =
+            leg == MarqueeLeg::pauseAtStart ? MarqueeLeg::forward : MarqueeLeg::back;
+        m_legTask = ScopedTask(
+            m_scheduler, m_scheduler.after(kMarqueeStartDelay, [this, next] { beginLeg(next); }));
+        return;
+    }
+    m_legTask.cancel();
+    m_steps.start(
+        FrameTicker::of(m_scheduler), [this] { stepLeg(); },
+        marqueeStepInterval(m_metrics, m_pixelRatio));
+}
+
+void MarqueeModel::stepLeg() {
+    const double elapsed = std::chrono::duration<double>(m_clock.steadyNow() - m_legStart).count();
+    setOffset(marqueeOffset(m_metrics, m_leg, elapsed, m_pixelRatio));
+    if (elapsed >= m_metrics.runDuration)
+        beginLeg(m_leg == MarqueeLeg::forward ? MarqueeLeg::pauseAtEnd : MarqueeLeg::pauseAtStart);
+}
+
+void MarqueeModel::setOffset(qreal offset) {
+    if (m_offset == offset)
+        return;
+    m_offset = offset;
+    emit scrollOffsetChanged();
 }
 
 qreal MarqueeModel::lineHeight() const {

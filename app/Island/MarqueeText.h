@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Time/Clock.h"
+#include "platform/Time/FrameTicker.h"
 #include "platform/Time/Scheduler.h"
 
 #include <QBrush>
@@ -41,6 +43,19 @@ struct MarqueeMetrics {
 
 MarqueeMetrics marqueeMetrics(double textWidth, double availableWidth);
 
+// The scroll, one leg after another for ever: a pause at the start, the run to the end, a
+// pause at the end, the run back.
+enum class MarqueeLeg { pauseAtStart, forward, pauseAtEnd, back };
+
+// The text's offset `elapsed` seconds into a run leg, on whole device pixels: the scroll
+// moves in steps of one pixel, so a frame is drawn only when the text really moves.
+double marqueeOffset(const MarqueeMetrics& metrics, MarqueeLeg leg, double elapsed,
+                     double pixelRatio);
+
+// How often a running leg looks at the time: once per device pixel of travel, no more
+// than 60 and no fewer than 10 times a second.
+std::chrono::milliseconds marqueeStepInterval(const MarqueeMetrics& metrics, double pixelRatio);
+
 // How the text is filled, from the optional colour list.
 struct MarqueeFill {
     enum class Kind { Default, Plain, Gradient };
@@ -81,6 +96,8 @@ class MarqueeModel : public QObject, public QQmlParserStatus {
     // Whether the view is on screen. Coming on screen (also at component completion) is the
     // view's appearance; a hidden marquee does not scroll, so it costs nothing.
     Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
+    // Device pixels per logical pixel of the screen the marquee is drawn on.
+    Q_PROPERTY(qreal pixelRatio READ pixelRatio WRITE setPixelRatio NOTIFY pixelRatioChanged)
 
     Q_PROPERTY(qreal textWidth READ textWidth NOTIFY metricsChanged)
     // Height of one line of the font: the drawn label's height.
@@ -95,11 +112,15 @@ class MarqueeModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool animate READ animate NOTIFY animateChanged)
     // The scroll animation runs: animate, overflowing and shown.
     Q_PROPERTY(bool scrolling READ scrolling NOTIFY scrollingChanged)
+    // The text's horizontal offset now: 0 at rest, scrollDistance at the scrolled end.
+    Q_PROPERTY(qreal scrollOffset READ scrollOffset NOTIFY scrollOffsetChanged)
 
 public:
     explicit MarqueeModel(QObject* parent = nullptr);
     // Tests hand in a ManualScheduler to step the restart.
     explicit MarqueeModel(Scheduler& scheduler, QObject* parent = nullptr);
+    // Tests that step the scroll itself hand in the clock the scheduler runs on.
+    MarqueeModel(Scheduler& scheduler, const Clock& clock, QObject* parent = nullptr);
     ~MarqueeModel() override;
 
     QString text() const { return m_text; }
@@ -114,6 +135,8 @@ public:
     void setDefaultColor(const QColor& color);
     bool shown() const { return m_shown; }
     void setShown(bool shown);
+    qreal pixelRatio() const { return m_pixelRatio; }
+    void setPixelRatio(qreal ratio);
 
     qreal textWidth() const { return m_textWidth; }
     qreal textHeight() const { return m_textHeight; }
@@ -125,6 +148,8 @@ public:
     int startDelayMs() const { return static_cast<int>(kMarqueeStartDelay.count()); }
     bool animate() const { return m_animate; }
     bool scrolling() const { return m_animate && m_metrics.overflows && m_shown; }
+    qreal scrollOffset() const { return m_offset; }
+    MarqueeLeg leg() const { return m_leg; }
 
     const MarqueeFill& fill() const { return m_fill; }
 
@@ -144,6 +169,8 @@ signals:
     void metricsChanged();
     void animateChanged();
     void scrollingChanged();
+    void pixelRatioChanged();
+    void scrollOffsetChanged();
     // The drawn text changed (text, font or fill).
     void appearanceChanged();
 
@@ -151,16 +178,23 @@ private:
     void measure();
     void updateMetrics();
     void setAnimate(bool animate);
+    // Starts the scroll from its first pause, or stops it at rest when not scrolling.
+    void restartScroll();
+    void beginLeg(MarqueeLeg leg);
+    void stepLeg();
+    void setOffset(qreal offset);
     // Runs `change`, then announces `scrolling` if it flipped.
     template <typename Change> void trackScrolling(Change&& change);
 
     Scheduler& m_scheduler;
+    const Clock& m_clock;
     QString m_text;
     QFont m_font;
     qreal m_availableWidth = 0;
     QVariant m_colors;
     QColor m_defaultColor = Qt::white;
     bool m_shown = true;
+    qreal m_pixelRatio = 1;
 
     qreal m_textWidth = 0;
     qreal m_textHeight = 0;
@@ -170,6 +204,12 @@ private:
     bool m_appeared = false;
     bool m_completing = false;
     ScopedTask m_restart;
+    // The scroll: the leg it is on, when that leg began, and its pending pause or steps.
+    MarqueeLeg m_leg = MarqueeLeg::pauseAtStart;
+    SteadyTime m_legStart{};
+    ScopedTask m_legTask;
+    FrameSubscription m_steps; // the run's steps, on the shared animation beat
+    qreal m_offset = 0;
 };
 
 // Draws the model's text on one line at the label's top left, with the model's fill. Text

@@ -16,8 +16,6 @@ Item {
     property color color: "white"
 
     readonly property alias model: marquee
-    // Where the scroll has got to; the label follows it only while scrolling.
-    property real scrollOffset: 0
 
     implicitHeight: marquee.lineHeight
     clip: true
@@ -30,45 +28,16 @@ Item {
         defaultColor: root.color
         availableWidth: root.width
         shown: root.visible
+        pixelRatio: Screen.devicePixelRatio
     }
 
     MarqueeLabel {
         objectName: "label"
         model: marquee
-        x: marquee.scrolling ? root.scrollOffset : 0
+        // The model steps the scroll (pauses, runs, one device pixel at a time).
+        x: marquee.scrollOffset
         anchors.verticalCenter: root.verticalCenter
         width: marquee.textWidth
         height: marquee.textHeight
-    }
-
-    SequentialAnimation {
-        objectName: "scroll"
-        running: marquee.scrolling
-        loops: Animation.Infinite
-
-        PauseAnimation {
-            duration: marquee.startDelayMs
-        }
-        NumberAnimation {
-            objectName: "forward"
-            target: root
-            property: "scrollOffset"
-            from: 0
-            to: marquee.scrollDistance
-            duration: marquee.runDurationMs
-            easing.type: Easing.Linear
-        }
-        PauseAnimation {
-            duration: marquee.startDelayMs
-        }
-        NumberAnimation {
-            objectName: "back"
-            target: root
-            property: "scrollOffset"
-            from: marquee.scrollDistance
-            to: 0
-            duration: marquee.runDurationMs
-            easing.type: Easing.Linear
-        }
     }
 }

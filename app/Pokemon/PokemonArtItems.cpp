@@ -30,10 +30,7 @@ PokemonSpriteItem::PokemonSpriteItem(QQuickItem* parent) : QQuickPaintedItem(par
     setSmooth(false);
 }
 
-PokemonSpriteItem::~PokemonSpriteItem() {
-    if (m_tick)
-        Scheduler::main().cancel(m_tick);
-}
+PokemonSpriteItem::~PokemonSpriteItem() {}
 
 void PokemonSpriteItem::setStore(PokemonStore* store) {
     if (m_store == store)
@@ -70,11 +67,11 @@ void PokemonSpriteItem::updateTicking() {
     // A hidden window (the desktop panel between two encounters) costs nothing.
     const bool shown = isVisible() && (!window() || window()->isVisible());
     const bool shouldTick = shown && clip() != nullptr;
-    if (shouldTick && !m_tick) {
-        m_tick = Scheduler::main().every(kFrameInterval, [this] { update(); });
-    } else if (!shouldTick && m_tick) {
-        Scheduler::main().cancel(m_tick);
-        m_tick = 0;
+    if (shouldTick && !m_frames.active()) {
+        m_frames.start(
+            FrameTicker::shared(), [this] { update(); }, kFrameInterval);
+    } else if (!shouldTick && m_frames.active()) {
+        m_frames.stop();
     }
 }
 

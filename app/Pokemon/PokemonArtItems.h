@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Pokemon/PokemonStore.h"
-#include "platform/Time/Scheduler.h"
+#include "platform/Time/FrameTicker.h"
 
 #include <QPointer>
 #include <QQuickPaintedItem>
@@ -49,7 +49,7 @@ public:
     bool shadow() const { return m_shadow; }
     void setShadow(bool on) { set(m_shadow, on); }
     int mode() const;
-    bool ticking() const { return m_tick != 0; }
+    bool ticking() const { return m_frames.active(); }
 
     void paint(QPainter* painter) override;
 
@@ -78,10 +78,10 @@ private:
     bool m_useMega = false;
     bool m_reduceMotion = false;
     bool m_shadow = false;
-    TaskId m_tick = 0;
     // Shadows of the pictures drawn, by the picture's cache key (a clip has at most 48).
     QHash<qint64, QImage> m_shadows;
     QMetaObject::Connection m_windowShown;
+    FrameSubscription m_frames; // on the shared animation beat
 };
 
 class PokeballArtItem : public QQuickPaintedItem {

@@ -32,6 +32,7 @@
 #include "app/Settings/Settings.h"
 #include "app/SettingsWindow/SettingsWindowController.h"
 #include "app/Shell/HotkeyManager.h"
+#include "app/Shell/HeapTrim.h"
 #include "app/Shell/NotchController.h"
 #include "app/Shell/NotchViewModel.h"
 #include "app/Shell/NotchWindow.h"
@@ -470,6 +471,9 @@ void AppDelegate::startApp() {
     setupHotkeys();
 
     LoginItem::system(m_defaults).set(true);
+    if (!m_notch->notches().empty())
+        if (auto* window = dynamic_cast<NotchWindow*>(m_notch->notches().front()->window()))
+            trimHeapAfterFirstFrame(window->quickWindow());
     qCInfo(lcShell, "Nimbrel sẵn sàng trên %d màn hình.", int(m_notch->notches().size()));
 }
 

@@ -3,6 +3,7 @@
 #include "app/Shell/OutlineClip.h"
 #include "app/Shell/ScreenNotch.h"
 #include "app/Shell/ShellLog.h"
+#include "app/Shell/WindowFit.h"
 #include "platform/IslandWindow/IslandWindowX11.h"
 
 #include <QQmlComponent>
@@ -11,6 +12,8 @@
 #include <QQuickWindow>
 #include <QRegion>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace nimbrel {
 
@@ -48,11 +51,13 @@ NotchWindow::NotchWindow(ScreenNotch& notch, QQmlEngine& engine, ScreenSpace spa
     m_window->create();
     islandwindow::applyHints(m_window.get());
     m_clip = std::make_unique<OutlineClip>(*m_window, m_root.get());
+    m_fit = std::make_unique<WindowFit>(*m_window, m_root.get(), [this](int) { applyGeometry(); });
     // A new island window lets every click through until the pointer reaches the island.
     applyInputRegion();
 }
 
 NotchWindow::~NotchWindow() {
+    m_fit.reset();
     m_clip.reset();
     m_root.reset();
     m_window.reset();
@@ -60,7 +65,19 @@ NotchWindow::~NotchWindow() {
 
 void NotchWindow::setFrame(const QRectF& frame) {
     m_frame = frame;
-    m_window->setGeometry(m_space.toDownward(frame).toAlignedRect());
+    const int full = m_space.toDownward(frame).toAlignedRect().height();
+    if (full != m_fit->fullHeight())
+        m_fit->setFullHeight(full); // resizes through applyGeometry when the height changes
+    applyGeometry();
+}
+
+void NotchWindow::applyGeometry() {
+    // The window hangs from the frame's top edge: a new height keeps the island in place.
+    QRect geometry = m_space.toDownward(m_frame).toAlignedRect();
+    if (m_fit->height() > 0)
+        geometry.setHeight(std::min(geometry.height(), m_fit->height()));
+    if (m_window->geometry() != geometry)
+        m_window->setGeometry(geometry);
     applyInputRegion();
 }
 

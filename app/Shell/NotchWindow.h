@@ -16,10 +16,12 @@ namespace nimbrel {
 
 class OutlineClip;
 class ScreenNotch;
+class WindowFit;
 
 // The island's real window: a frameless, transparent Qt Quick window above normal windows
 // on every workspace, click-through outside the island's zone, showing `view` with the
-// island as its `island` property (plus `extraProperties`).
+// island as its `island` property (plus `extraProperties`). The window takes the frame's
+// position and width; its height follows what the island needs (WindowFit).
 class NotchWindow final : public IslandWindow {
 public:
     NotchWindow(ScreenNotch& notch, QQmlEngine& engine, ScreenSpace space, const QUrl& view,
@@ -38,14 +40,17 @@ public:
 
     QQuickWindow* quickWindow() const { return m_window.get(); }
     const OutlineClip& outlineClip() const { return *m_clip; }
+    const WindowFit& windowFit() const { return *m_fit; }
 
 private:
     void applyInputRegion();
+    void applyGeometry();
 
     ScreenSpace m_space;
     std::unique_ptr<QQuickWindow> m_window;
     std::unique_ptr<QQuickItem> m_root;
     std::unique_ptr<OutlineClip> m_clip;
+    std::unique_ptr<WindowFit> m_fit;
     QRectF m_frame;
     std::optional<QRectF> m_zone;
 };

@@ -197,6 +197,33 @@ TEST_F(AgentViews, PanelListsRowsAndTheRest) {
     EXPECT_TRUE(qml.noWarnings());
 }
 
+// The header's state chips come and go with the sessions, and the panel may be resized
+// before its header is laid out again (the island's nook sizes its widgets while the
+// window prepares a frame): the layouts must never measure a chip that is gone.
+TEST_F(AgentViews, HeaderChipsComeAndGoWhileThePanelIsResized) {
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    AgentSessionList one({session("a", AgentState::working, "a")});
+    AgentSessionList three({session("a", AgentState::done, "a"),
+                            session("b", AgentState::waiting, "b"),
+                            session("c", AgentState::working, "c")});
+    QQuickItem* panel =
+        make("AgentMonitorView.qml",
+             {{"settings", object(settings.get())}, {"previewSessions", object(&one)}}, {360, 220});
+    ASSERT_TRUE(panel);
+    QTest::qWait(50);
+    for (int i = 0; i < 7; ++i) { // ends on the three sessions
+        panel->setProperty("previewSessions", object(i % 2 ? &one : &three));
+        // The chips the model dropped are deleted before anything lays the header out.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        panel->setWidth(i % 2 ? 360 : 340);
+        QTest::qWait(20);
+    }
+    EXPECT_EQ(shown(*panel, "chip_working"), 1);
+    EXPECT_EQ(shown(*panel, "chip_waiting"), 1);
+    EXPECT_TRUE(qml.noWarnings());
+}
+
 TEST_F(AgentViews, CompactSummaryShrinksBeforeItIsCut) {
     window.show();
     AgentSessionList waiting({session("a", AgentState::waiting, "a"),

@@ -110,12 +110,6 @@ TEST_F(NotchShapeView, StrokesTheOutlineOverTheFill) {
     EXPECT_EQ(image.pixel(11, 40), qRgb(255, 0, 0)) << "stroke along the left wall";
 }
 
-QObject* animation(QObject& root, const char* name) {
-    auto* found = root.findChild<QObject*>(QLatin1String(name));
-    EXPECT_TRUE(found) << "no " << name;
-    return found;
-}
-
 QFont pixelFont(int pixels) {
     QFont font;
     font.setPixelSize(pixels);
@@ -141,7 +135,7 @@ protected:
     test::QmlLoadTest qml;
 };
 
-TEST_F(MarqueeView, OverflowingTitleRunsTheScrollBoundToItsModel) {
+TEST_F(MarqueeView, OverflowingTitleFollowsItsModelsScroll) {
     QQuickItem* item = marquee(QStringLiteral("An overflowing title that needs to scroll"), 80);
     ASSERT_TRUE(item);
     MarqueeModel* m = model(*item);
@@ -149,35 +143,29 @@ TEST_F(MarqueeView, OverflowingTitleRunsTheScrollBoundToItsModel) {
     EXPECT_EQ(item->height(), 17) << "font size + 3";
     EXPECT_EQ(m->availableWidth(), 80);
     ASSERT_TRUE(m->scrolling());
+    auto* label = item->findChild<QQuickItem*>(QStringLiteral("label"));
+    ASSERT_TRUE(label);
 
-    QObject* scroll = animation(*item, "scroll");
-    QObject* forward = animation(*item, "forward");
-    QObject* back = animation(*item, "back");
-    ASSERT_TRUE(scroll && forward && back);
-    EXPECT_TRUE(scroll->property("running").toBool());
-    EXPECT_EQ(forward->property("from").toReal(), 0);
-    EXPECT_EQ(forward->property("to").toReal(), m->scrollDistance());
-    EXPECT_EQ(back->property("to").toReal(), 0);
-    for (QObject* run : {forward, back})
-        EXPECT_EQ(run->property("duration").toInt(), m->runDurationMs());
+    // It waits at its start, then runs towards its end, the label where the model says.
+    EXPECT_EQ(label->x(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return label->x() <= -2; }, 5000));
+    EXPECT_EQ(label->x(), m->scrollOffset());
 
-    // A new title stops the scroll at once and starts it again from the beginning.
+    // A new title is back at its start at once and scrolls again.
     item->setProperty("text", QStringLiteral("Another title, also far too long to fit"));
-    EXPECT_FALSE(scroll->property("running").toBool());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return scroll->property("running").toBool(); }, 2000));
-    EXPECT_EQ(forward->property("to").toReal(), m->scrollDistance());
+    EXPECT_EQ(label->x(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m->scrolling(); }, 2000));
 
-    // Hidden, it stops.
+    // Hidden, it stops at its start.
     item->setVisible(false);
-    EXPECT_FALSE(scroll->property("running").toBool());
+    EXPECT_FALSE(m->scrolling());
+    EXPECT_EQ(label->x(), 0);
 }
 
 TEST_F(MarqueeView, TitleThatFitsStaysAtItsStart) {
     QQuickItem* item = marquee(QStringLiteral("Short"), 200);
     ASSERT_TRUE(item);
-    QObject* scroll = animation(*item, "scroll");
-    ASSERT_TRUE(scroll);
-    EXPECT_FALSE(scroll->property("running").toBool());
+    EXPECT_FALSE(model(*item)->scrolling());
     auto* label = item->findChild<QQuickItem*>(QStringLiteral("label"));
     ASSERT_TRUE(label);
     EXPECT_EQ(label->x(), 0);

@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QStringList>
 
+#include <cmath>
 #include <memory>
 #include <ostream>
 
@@ -105,8 +106,50 @@ protected:
 
     ManualClock clock;
     ManualScheduler scheduler{clock};
-    std::unique_ptr<MarqueeModel> model = std::make_unique<MarqueeModel>(scheduler);
+    std::unique_ptr<MarqueeModel> model = std::make_unique<MarqueeModel>(scheduler, clock);
 };
+
+struct OffsetCase {
+    const char* name;
+    MarqueeLeg leg;
+    double elapsed;
+    double pixelRatio;
+    double offset;
+};
+
+void PrintTo(const OffsetCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MarqueeOffsetTable : public ::testing::TestWithParam<OffsetCase> {};
+
+// A 350-point title in a 200-point frame: 150 points in 10 s each way.
+TEST_P(MarqueeOffsetTable, MovesOnWholeDevicePixels) {
+    const OffsetCase& c = GetParam();
+    EXPECT_DOUBLE_EQ(marqueeOffset(marqueeMetrics(350, 200), c.leg, c.elapsed, c.pixelRatio),
+                     c.offset);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MarqueeOffsetTable,
+    ::testing::Values(OffsetCase{"PauseAtStart", MarqueeLeg::pauseAtStart, 0.5, 1, 0},
+                      OffsetCase{"ForwardHalfway", MarqueeLeg::forward, 5, 1, -75},
+                      OffsetCase{"ForwardRoundsToAPixel", MarqueeLeg::forward, 1.01, 1, -15},
+                      OffsetCase{"ForwardRoundsToHalfPointsAt2x", MarqueeLeg::forward, 1.01, 2,
+                                 -15.0},
+                      OffsetCase{"ForwardHalfPointAt2x", MarqueeLeg::forward, 1.0 / 30, 2, -0.5},
+                      OffsetCase{"ForwardNeverPastTheEnd", MarqueeLeg::forward, 12, 1, -150},
+                      OffsetCase{"PauseAtEnd", MarqueeLeg::pauseAtEnd, 0.2, 1, -150},
+                      OffsetCase{"BackQuarter", MarqueeLeg::back, 2.5, 1, -113},
+                      OffsetCase{"BackHome", MarqueeLeg::back, 10, 1, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MarqueeStepInterval, OncePerDevicePixelWithinTenToThirtyTimesASecond) {
+    EXPECT_EQ(marqueeStepInterval(marqueeMetrics(350, 200), 1), 67ms); // 150 px in 10 s
+    EXPECT_EQ(marqueeStepInterval(marqueeMetrics(350, 200), 2), 33ms);
+    EXPECT_EQ(marqueeStepInterval(marqueeMetrics(2000, 200), 2), 33ms) << "the animation beat";
+    EXPECT_EQ(marqueeStepInterval(marqueeMetrics(60, 58), 1), 100ms) << "at least 10/s";
+}
 
 TEST_F(MarqueeRestart, AppearingStartsTheScrollOnlyWhenTheTextOverflows) {
     model->setText(QStringLiteral("Hi"));
@@ -117,6 +160,56 @@ TEST_F(MarqueeRestart, AppearingStartsTheScrollOnlyWhenTheTextOverflows) {
     scheduler.runDue();
     ASSERT_TRUE(model->animate());
     EXPECT_TRUE(model->scrolling());
+}
+
+// The scroll is stepped by the model: still through each pause, one pixel a step through
+// each run, and back at rest when the text changes.
+TEST_F(MarqueeRestart, ScrollPausesRunsAndReturns) {
+    model->setText(longText("one"));
+    model->appear();
+    ASSERT_TRUE(model->scrolling());
+    const double distance = model->scrollDistance();
+    const auto run = std::chrono::milliseconds(model->runDurationMs());
+    ASSERT_LT(distance, -20);
+    QSignalSpy moved(model.get(), &MarqueeModel::scrollOffsetChanged);
+
+    scheduler.advance(899ms);
+    EXPECT_EQ(model->leg(), MarqueeLeg::pauseAtStart);
+    EXPECT_EQ(moved.size(), 0) << "still through the pause";
+    scheduler.advance(1ms);
+    EXPECT_EQ(model->leg(), MarqueeLeg::forward);
+
+    scheduler.advance(run / 2);
+    EXPECT_NEAR(model->scrollOffset(), distance / 2, 1);
+    EXPECT_EQ(model->scrollOffset(), std::round(model->scrollOffset())) << "whole pixels";
+    scheduler.advance(run / 2 + 100ms);
+    EXPECT_EQ(model->leg(), MarqueeLeg::pauseAtEnd);
+    EXPECT_DOUBLE_EQ(model->scrollOffset(), std::round(distance));
+    // One change per pixel of travel, none while paused at the end.
+    EXPECT_LE(moved.size(), std::abs(distance) + 1);
+    const auto atEnd = moved.size();
+    scheduler.advance(800ms);
+    EXPECT_EQ(moved.size(), atEnd);
+
+    scheduler.advance(100ms + run + 100ms);
+    EXPECT_EQ(model->leg(), MarqueeLeg::pauseAtStart);
+    EXPECT_EQ(model->scrollOffset(), 0);
+
+    // A new text is back at its start at once, and paused there before it runs again.
+    scheduler.advance(900ms + run / 2);
+    ASSERT_LT(model->scrollOffset(), -5);
+    model->setText(longText("two"));
+    EXPECT_EQ(model->scrollOffset(), 0);
+    scheduler.runDue();
+    ASSERT_TRUE(model->scrolling());
+    EXPECT_EQ(model->leg(), MarqueeLeg::pauseAtStart);
+
+    // Hidden, it rests and nothing stays scheduled for it.
+    model->setShown(false);
+    EXPECT_EQ(model->scrollOffset(), 0);
+    const auto hidden = moved.size();
+    scheduler.advance(30s);
+    EXPECT_EQ(moved.size(), hidden);
 }
 
 TEST_F(MarqueeRestart, NewTextStopsAtOnceAndStartsAgainOnTheNextTurn) {

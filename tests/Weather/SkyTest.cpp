@@ -1,6 +1,7 @@
 // The skies: where particles land, which scene a code draws, and each scene's frame at a
 // fixed time against its reference picture (tests/fixtures/weather).
 #include "app/Weather/Sky/SeasonSky.h"
+#include "app/Weather/Sky/SkyLayer.h"
 #include "app/Weather/Sky/SkyMath.h"
 #include "app/Weather/Sky/ZorodidEda.h"
 #include "tests/support/PngWriter.h"
@@ -125,7 +126,8 @@ TEST(SeasonLook, MonthsTypesAndGradients) {
 
 constexpr double kT = 800000000.25; // a fixed moment, seconds since 2001
 
-QImage weatherFrame(int code, bool day, QSize size, const RainSurfaces& surfaces = {}) {
+QImage weatherFrame(int code, bool day, QSize size, const RainSurfaces& surfaces = {},
+                    double t = kT, SkyScratch* scratch = nullptr) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
@@ -133,7 +135,7 @@ QImage weatherFrame(int code, bool day, QSize size, const RainSurfaces& surfaces
     in.code = code;
     in.isDay = day;
     in.surfaces = surfaces;
-    ZorodidEda::render(p, QSizeF(size), kT, in);
+    ZorodidEda::render(p, QSizeF(size), t, in, scratch);
     return image;
 }
 
@@ -220,6 +222,32 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SkyFrames, AFrameIsAPureFunctionOfItsInputs) {
     EXPECT_EQ(weatherFrame(65, true, QSize(160, 80)), weatherFrame(65, true, QSize(160, 80)));
     EXPECT_NE(weatherFrame(65, true, QSize(160, 80)), weatherFrame(61, true, QSize(160, 80)));
+}
+
+// A live sky draws its clouds and fog again only once a soft step has passed and lays the
+// kept layers in between; what it lays is the frame of the step's own time.
+TEST(SkyFrames, LiveSoftLayersMoveInSteps) {
+    const QSize size(160, 80);
+    constexpr int kFog = 45; // soft layers over a still wash: nothing else moves
+    SkyScratch live;
+    live.setSoftStep(0.1);
+    const double step = live.softTime(kT);
+    const QImage first = weatherFrame(kFog, true, size, {}, step, &live);
+    EXPECT_EQ(weatherFrame(kFog, true, size, {}, step + 0.05, &live), first) << "kept";
+    const double next = live.softTime(step + 0.1);
+    EXPECT_GT(next, step);
+    EXPECT_EQ(weatherFrame(kFog, true, size, {}, next + 0.05, &live),
+              weatherFrame(kFog, true, size, {}, next));
+    // A layer kept at one size is not laid at another, and forgotten ones are drawn again.
+    EXPECT_EQ(weatherFrame(kFog, true, QSize(120, 80), {}, next, &live),
+              weatherFrame(kFog, true, QSize(120, 80), {}, next));
+    live.forgetKept();
+    EXPECT_EQ(live.kept(2, QSize(60, 40), next), nullptr);
+
+    SkyScratch still; // renders at a fixed time: every frame drawn whole
+    weatherFrame(kFog, true, size, {}, kT, &still);
+    EXPECT_EQ(weatherFrame(kFog, true, size, {}, kT + 0.05, &still),
+              weatherFrame(kFog, true, size, {}, kT + 0.05));
 }
 
 // A widget whose top is at 60 stops the rain there: above it nothing changes, below it the

@@ -225,6 +225,34 @@ TEST_F(WeatherViews, SkyTicksOnlyWhileShownAndAnimated) {
     SkySceneItem::setFrameSource(nullptr, nullptr);
 }
 
+// Skies at different rates move on one beat: one timer for all of them, so their frames
+// fall together, and none left once they stop.
+TEST_F(WeatherViews, SkiesShareOneBeat) {
+    ManualScheduler frames(clock);
+    SkySceneItem::setFrameSource(&clock, &frames);
+    {
+        QQuickWindow window;
+        window.resize(200, 120);
+        auto* open = new WeatherSceneItem(window.contentItem());
+        open->setSize(QSizeF(200, 60));
+        open->setCode(61);
+        auto* closed = new SeasonSceneItem(window.contentItem());
+        closed->setSize(QSizeF(200, 60));
+        closed->setFrameInterval(66);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(open->ticking() && closed->ticking());
+        EXPECT_EQ(frames.pendingCount(), 1u);
+        EXPECT_EQ(frames.nextDelay(), FrameTicker::kInterval);
+        open->setRunning(false);
+        EXPECT_TRUE(FrameTicker::of(frames).isTicking());
+        closed->setRunning(false);
+        EXPECT_FALSE(FrameTicker::of(frames).isTicking());
+        EXPECT_EQ(frames.pendingCount(), 0u);
+    }
+    SkySceneItem::setFrameSource(nullptr, nullptr);
+}
+
 TEST_F(WeatherViews, ContactSheetWritesTheSmallCellsSheet) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("chip.png"));

@@ -103,25 +103,33 @@ Item {
                 Item {
                     Layout.fillWidth: true
                 }
-                Repeater {
-                    model: list.chips
+                // The chips change with every session event: kept in a row of their own,
+                // so the layout's items stay the same and it never measures a chip that
+                // was just deleted.
+                Row {
+                    visible: list.chips.length > 0
+                    spacing: 6
 
-                    Row {
-                        objectName: "chip_" + modelData.state
-                        spacing: 3
+                    Repeater {
+                        model: list.chips
 
-                        Rectangle {
-                            anchors.verticalCenter: parent.verticalCenter
-                            width: 6
-                            height: 6
-                            radius: 3
-                            color: modelData.color
-                        }
-                        Text {
-                            text: modelData.count
-                            color: modelData.color
-                            font.pixelSize: 10
-                            font.weight: Font.Bold
+                        Row {
+                            objectName: "chip_" + modelData.state
+                            spacing: 3
+
+                            Rectangle {
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: 6
+                                height: 6
+                                radius: 3
+                                color: modelData.color
+                            }
+                            Text {
+                                text: modelData.count
+                                color: modelData.color
+                                font.pixelSize: 10
+                                font.weight: Font.Bold
+                            }
                         }
                     }
                 }

@@ -113,12 +113,36 @@ Item {
         ]
     }
 
-    component ContentShadow: DropShadow {
-        color: Qt.rgba(0, 0, 0, 0.45)
-        radius: 3
-        samples: 7
-        horizontalOffset: 0
-        verticalOffset: 1
+    // The content's shadow: its shape in black at 45 %, softened a little and dropped a
+    // point, under the content itself. Made of effects whose shaders come ready-made, so
+    // drawing it compiles nothing while the program runs.
+    component ContentShadow: Item {
+        id: shadow
+
+        property var source // the layer's texture
+
+        ColorOverlay {
+            id: shape
+
+            anchors.fill: parent
+            source: shadow.source
+            color: "black"
+            visible: false
+        }
+        FastBlur {
+            x: 0
+            y: 1
+            width: parent.width
+            height: parent.height
+            source: shape
+            radius: 3
+            opacity: 0.45
+        }
+        ShaderEffect {
+            readonly property var source: shadow.source
+
+            anchors.fill: parent
+        }
     }
 
     NotchShape {

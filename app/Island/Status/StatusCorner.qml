@@ -45,7 +45,8 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 11
 
-        layer.enabled: true
+        // The shadow's effect is made only while the row shows.
+        layer.enabled: root.visible && root.opacity > 0
         layer.effect: DropShadow {
             color: Qt.rgba(0, 0, 0, 0.35)
             radius: 2

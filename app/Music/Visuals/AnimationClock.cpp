@@ -78,12 +78,10 @@ void AnimationClock::unsubscribe(const void* who) {
 
 void AnimationClock::updateTicking() {
     const bool want = !m_subscribers.isEmpty() && !m_pinned;
-    if (want && !m_tick.isPending()) {
-        m_tick = ScopedTask(m_scheduler, m_scheduler.every(std::chrono::milliseconds(kFrameMs),
-                                                           [this] { emit ticked(); }));
-    } else if (!want) {
-        m_tick.cancel();
-    }
+    if (want && !m_tick.active())
+        m_tick.start(FrameTicker::of(m_scheduler), [this] { emit ticked(); });
+    else if (!want)
+        m_tick.stop();
 }
 
 } // namespace nimbrel

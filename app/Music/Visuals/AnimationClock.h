@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Time/Clock.h"
+#include "platform/Time/FrameTicker.h"
 #include "platform/Time/Scheduler.h"
 
 #include <QObject>
@@ -30,8 +31,8 @@ struct LayerTime {
 
 // The one clock the music visualisers run on, in seconds since 1 January 2001 UTC (the
 // timeline views' phases are pure functions of it). While some view wants frames it ticks
-// 30 times a second. Pinned, it stands at a given time and does not tick, so a render at a
-// fixed time is the same every run.
+// on the shared 30-a-second animation beat. Pinned, it stands at a given time and does not tick, so
+// a render at a fixed time is the same every run.
 class AnimationClock final : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -54,7 +55,7 @@ public:
     // A view that wants frames subscribes while it plays and unsubscribes when it stops.
     void subscribe(const void* who);
     void unsubscribe(const void* who);
-    bool isTicking() const { return m_tick.isPending(); }
+    bool isTicking() const { return m_tick.active(); }
 
 signals:
     void ticked();
@@ -68,7 +69,7 @@ private:
     SteadyTime m_steadyOrigin{};
     std::optional<double> m_pinned;
     QSet<const void*> m_subscribers;
-    ScopedTask m_tick;
+    FrameSubscription m_tick;
 };
 
 } // namespace nimbrel

@@ -79,15 +79,12 @@ void WaterMovingItem::geometryChange(const QRectF& newGeometry, const QRectF& ol
 void WaterMovingItem::updateTicking() {
     const bool want = std::isnan(m_time) && isVisible() && window() && window()->isVisible() &&
                       width() > 0 && height() > 0;
-    if (want == m_tick.isPending())
+    if (want == m_frames.active())
         return;
-    if (want) {
-        Scheduler& scheduler = WaterFrames::scheduler();
-        m_tick =
-            ScopedTask(scheduler, scheduler.every(WaterFrames::kInterval, [this] { update(); }));
-    } else {
-        m_tick.cancel();
-    }
+    if (want)
+        m_frames.start(FrameTicker::of(WaterFrames::scheduler()), [this] { update(); });
+    else
+        m_frames.stop();
     emit tickingChanged();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Time/FrameTicker.h"
 #include "platform/Time/Scheduler.h"
 
 #include "app/Water/WaterGlass.h"
@@ -38,7 +39,7 @@ public:
     explicit WaterMovingItem(QQuickItem* parent = nullptr);
     double time() const { return m_time; }
     void setTime(double seconds);
-    bool ticking() const { return m_tick.isPending(); }
+    bool ticking() const { return m_frames.active(); }
     double frameTime() const;
 
 signals:
@@ -54,7 +55,7 @@ private:
     void watchWindow(QQuickWindow* window);
 
     double m_time = std::numeric_limits<double>::quiet_NaN();
-    ScopedTask m_tick;
+    FrameSubscription m_frames; // on the shared animation beat
     QMetaObject::Connection m_windowVisible;
 };
 

@@ -17,8 +17,23 @@ public:
     // A transparent image of `size` in `slot`, reused when the size is unchanged.
     QImage& clearImage(int slot, QSize size);
 
+    // Soft layers (clouds, wisps, fog) drift a few points a second under a wide blur, so a
+    // live sky draws and blurs them again only when their time has moved on by `seconds`
+    // and lays the kept layer in between; 0 (the default) draws them every frame, as a
+    // render at a fixed time needs.
+    void setSoftStep(double seconds);
+    // The time the soft layers show at `t`.
+    double softTime(double t) const;
+    // The finished layer in `slot` when it was kept for `key` at `size`, or null.
+    const QImage* kept(int slot, QSize size, double key) const;
+    void keep(int slot, double key);
+    // Forgets every kept layer (what the sky shows has changed).
+    void forgetKept();
+
 private:
     std::array<QImage, kSlots> m_images;
+    std::array<std::optional<double>, kSlots> m_keys;
+    double m_softStep = 0;
 };
 
 // A transparency layer of the sky: drawn on its own, blurred as a whole, then laid onto
@@ -32,11 +47,15 @@ public:
 
     // A layer over `area` (the canvas's logical size) with `pixelsPerPoint` pixels per
     // point at most (the canvas's own resolution when that is lower).
-    SkyLayer(QPainter& canvas, QSizeF area, double pixelsPerPoint, SkyScratch* scratch, int slot);
+    // With a `key` (the soft time it shows), a layer the scratch kept for that key is laid
+    // again instead: reused() is true, nothing need be drawn, and composite() does not blur.
+    SkyLayer(QPainter& canvas, QSizeF area, double pixelsPerPoint, SkyScratch* scratch, int slot,
+             std::optional<double> key = std::nullopt);
     ~SkyLayer();
     SkyLayer(const SkyLayer&) = delete;
     SkyLayer& operator=(const SkyLayer&) = delete;
 
+    bool reused() const { return m_reused; }
     // Draws in the canvas's logical coordinates.
     QPainter& painter() { return m_painter; }
     // Blurs by `blurRadius` points (0: none) and lays the layer on the canvas.
@@ -51,6 +70,10 @@ private:
     double m_scale = 1;
     QPainter m_painter;
     bool m_done = false;
+    bool m_reused = false;
+    SkyScratch* m_scratch = nullptr;
+    int m_slot = 0;
+    std::optional<double> m_key;
 };
 
 } // namespace nimbrel

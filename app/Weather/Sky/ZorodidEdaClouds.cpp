@@ -32,8 +32,20 @@ void radialEllipse(QPainter& p, const QRectF& rect, QPointF centre, double radiu
     p.drawEllipse(rect);
 }
 
+namespace {
+// The soft layers' own time: a live sky steps it (SkyScratch::setSoftStep).
+double softTime(const Frame& f) {
+    return f.scratch ? f.scratch->softTime(f.t) : f.t;
+}
+} // namespace
+
 void drawCloudDeck(const Frame& f, const Deck& deck) {
-    SkyLayer layer(f.p, QSizeF(f.w, f.h), kSoftLayerResolution, f.scratch, 0);
+    const double t = softTime(f);
+    SkyLayer layer(f.p, QSizeF(f.w, f.h), kSoftLayerResolution, f.scratch, 0, t);
+    if (layer.reused()) {
+        layer.composite(deck.blur);
+        return;
+    }
     QPainter& p = layer.painter();
     const double puffScale = f.detail == Detail::compact ? 0.5 : 1.0;
     const QColor& haze = f.inputs.haze;
@@ -45,7 +57,7 @@ void drawCloudDeck(const Frame& f, const Deck& deck) {
         const double ch = (0.6 + 0.5 * s) * ((deck.heavy ? 0.46 : 0.34) + 0.22 * H(1.7 * F)) * f.h;
         const double sag = deck.heavy ? 0.3 * ch : 0;
         const double v = deck.speedLo + H(3.3 * F) * (deck.speedHi - deck.speedLo);
-        const double x0 = std::fmod(kBand * H(4.1 * F) + v * f.t, kBand) - cw / 2;
+        const double x0 = std::fmod(kBand * H(4.1 * F) + v * t, kBand) - cw / 2;
         const int n = std::max(3, int(((deck.heavy ? 18.0 : 12.0) + 8 * H(5.1 * F)) * puffScale));
         const double yb = (deck.yLo + H(2.7 * F) * (deck.yHi - deck.yLo)) * f.h + ch / 2;
         const double bottom = yb + sag;
@@ -64,7 +76,7 @@ void drawCloudDeck(const Frame& f, const Deck& deck) {
             c.setAlphaF(1);
             const double alpha = (0.6 + 0.5 * H(4.7 * G + 13 * F)) * (0.45 + 0.75 * b) *
                                  deck.opacity * (0.55 + 0.45 * s) *
-                                 (0.9 + 0.1 * std::sin(0.1 * f.t + F + G));
+                                 (0.9 + 0.1 * std::sin(0.1 * t + F + G));
             radialEllipse(p, QRectF(px - r, py - 0.68 * r, 2 * r, 1.36 * r), QPointF(px, py), r, c,
                           alpha, 0.4);
         }
@@ -73,13 +85,18 @@ void drawCloudDeck(const Frame& f, const Deck& deck) {
 }
 
 void drawWisps(const Frame& f, const Wisps& wisps) {
-    SkyLayer layer(f.p, QSizeF(f.w, f.h), kSoftLayerResolution, f.scratch, 1);
+    const double t = softTime(f);
+    SkyLayer layer(f.p, QSizeF(f.w, f.h), kSoftLayerResolution, f.scratch, 1, t);
+    if (layer.reused()) {
+        layer.composite(wisps.blur);
+        return;
+    }
     QPainter& p = layer.painter();
     for (int F = 1; F <= wisps.count; ++F) {
         const double len = 240 + 280 * H(1.3 * F);
         const double d = 22 + 26 * H(1.9 * F);
         const double v = wisps.speedLo + H(3.3 * F) * (wisps.speedHi - wisps.speedLo);
-        const double x0 = std::fmod(kBand * H(4.1 * F) + v * f.t, kBand) - len / 2;
+        const double x0 = std::fmod(kBand * H(4.1 * F) + v * t, kBand) - len / 2;
         const double yc = (wisps.yLo + H(2.7 * F) * (wisps.yHi - wisps.yLo)) * f.h;
         const int n = 16 + int(10 * H(5.1 * F));
         for (int G = 1; G <= n; ++G) {
@@ -88,7 +105,7 @@ void drawWisps(const Frame& f, const Wisps& wisps) {
             const double px = x0 + u * len;
             const double py = yc + (b + 0.5) * (H(2.3 * G + 9 * F) - 0.5) * d;
             const double r = (0.35 + 0.85 * b) * (8 + 22 * H(3.1 * G + 11 * F));
-            const double alpha = (0.7 + 0.3 * std::sin(0.7 * G + 2.1 * F + 0.15 * f.t)) *
+            const double alpha = (0.7 + 0.3 * std::sin(0.7 * G + 2.1 * F + 0.15 * t)) *
                                  (0.4 + 0.6 * b) * wisps.baseOp;
             radialEllipse(p, QRectF(px - r, py - 0.72 * r, 2 * r, 1.44 * r), QPointF(px, py), r,
                           wisps.tint, alpha);
@@ -98,7 +115,12 @@ void drawWisps(const Frame& f, const Wisps& wisps) {
 }
 
 void drawFog(const Frame& f, const QList<FogBank>& banks) {
-    SkyLayer layer(f.p, QSizeF(f.w, f.h), kSoftLayerResolution, f.scratch, 2);
+    const double t = softTime(f);
+    SkyLayer layer(f.p, QSizeF(f.w, f.h), kSoftLayerResolution, f.scratch, 2, t);
+    if (layer.reused()) {
+        layer.composite(10);
+        return;
+    }
     QPainter& p = layer.painter();
     for (qsizetype i = 0; i < banks.size(); ++i) {
         const FogBank& bank = banks[i];
@@ -106,10 +128,10 @@ void drawFog(const Frame& f, const QList<FogBank>& banks) {
         double y = std::min(bank.yFrac, 0.92) * f.h;
         double a = 1;
         if (bank.breathes) {
-            y += 0.03 * f.h * std::sin(0.1 * f.t + F);
-            a = 0.85 + 0.15 * std::sin(0.3 * f.t + F);
+            y += 0.03 * f.h * std::sin(0.1 * t + F);
+            a = 0.85 + 0.15 * std::sin(0.3 * t + F);
         }
-        const double drift = bank.direction * bank.speed * f.t;
+        const double drift = bank.direction * bank.speed * t;
         const QColor color = QColor::fromRgb(bank.rgb);
         for (int G = 1; G <= 8; ++G) {
             const double pw = 220 + 240 * H(5 * F + G);

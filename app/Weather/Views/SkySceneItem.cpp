@@ -67,6 +67,7 @@ void SkySceneItem::setFrameSource(const Clock* clock, Scheduler* scheduler) {
 }
 
 void SkySceneItem::changed() {
+    ++m_inputsSerial;
     emit inputsChanged();
 }
 
@@ -124,14 +125,14 @@ void SkySceneItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGe
 void SkySceneItem::updateTicking() {
     const bool want = m_animated && m_running && std::isnan(m_time) && isVisible() && window() &&
                       window()->isVisible() && width() > 0 && height() > 0;
-    if (want == m_tick.isPending() && (!want || m_tickInterval == m_frameInterval))
+    if (want == m_frames.active() && (!want || m_tickInterval == m_frameInterval))
         return;
     if (want) {
-        Scheduler& scheduler = frameScheduler();
         m_tickInterval = m_frameInterval;
-        m_tick = ScopedTask(scheduler, scheduler.every(m_frameInterval, [this] { update(); }));
+        m_frames.start(
+            FrameTicker::of(frameScheduler()), [this] { update(); }, m_frameInterval);
     } else {
-        m_tick.cancel();
+        m_frames.stop();
     }
     emit tickingChanged();
 }
@@ -217,8 +218,15 @@ void SkySceneItem::paint(QPainter* painter) {
     }
     if (m_characterShown)
         paintCharacter(*painter);
-    if (m_animated)
+    if (m_animated) {
+        // paint() runs while the GUI thread waits for the frame, so the serial is stable.
+        if (m_keptSerial != m_inputsSerial) {
+            m_scratch.forgetKept();
+            m_keptSerial = m_inputsSerial;
+        }
+        m_scratch.setSoftStep(std::isnan(m_time) ? kSoftStep : 0);
         paintSky(*painter, size(), frameTime(), surfaces());
+    }
     painter->restore();
 }
 

@@ -4,6 +4,7 @@
 #include "app/Weather/Sky/RainSurface.h"
 #include "app/Weather/Sky/SkyLayer.h"
 
+#include "platform/Time/FrameTicker.h"
 #include "platform/Time/Scheduler.h"
 
 #include <QColor>
@@ -50,6 +51,9 @@ class SkySceneItem : public QQuickPaintedItem {
 
 public:
     static constexpr std::chrono::milliseconds kFrameInterval{33};
+    // A live sky draws its soft layers (clouds, fog) again ten times a second; the frames in
+    // between lay the kept ones (SkyScratch::setSoftStep).
+    static constexpr double kSoftStep = 0.1;
 
     explicit SkySceneItem(QQuickItem* parent = nullptr);
     ~SkySceneItem() override;
@@ -74,7 +78,7 @@ public:
     void setOutline(bool on);
     double time() const { return m_time; }
     void setTime(double seconds);
-    bool ticking() const { return m_tick.isPending(); }
+    bool ticking() const { return m_frames.active(); }
     int frameInterval() const { return int(m_frameInterval.count()); }
     void setFrameInterval(int ms);
 
@@ -125,7 +129,8 @@ private:
     qreal m_leftRing = 0;
     qreal m_rightRing = 0;
     double m_time = std::numeric_limits<double>::quiet_NaN();
-    ScopedTask m_tick;
+    // Frames come on the shared animation beat; a longer interval skips beats.
+    FrameSubscription m_frames;
     std::chrono::milliseconds m_frameInterval = kFrameInterval;
     std::chrono::milliseconds m_tickInterval{0};
     QMetaObject::Connection m_windowVisible;
@@ -134,6 +139,10 @@ private:
     QRectF m_spriteFrame;
     const QImage* m_spriteSource = nullptr;
     qreal m_spriteDpr = 0;
+
+    // Bumped with every change of the inputs; the kept soft layers belong to one value.
+    quint64 m_inputsSerial = 0;
+    quint64 m_keptSerial = 0;
 
 protected:
     SkyScratch m_scratch;
