@@ -1,7 +1,7 @@
 # The checks every contact-sheet switch of the program must pass, sourced by the scripts
 # that test one (`--eq-sheet`, `--qc-sheet`, `--contact-sheet`, …): the picture is
 # (re)written at the expected width, the log names it with its size, the status is 0 and
-# the user's settings folder is left exactly as it was (a damaged settings file included).
+# no QML warning is logged and the user's settings folder is left exactly as it was (a damaged settings file included).
 # Sets up a private home; the script sets `nimbrel` before calling sheet_run.
 # shellcheck shell=bash
 
@@ -18,8 +18,8 @@ png_size() {
 }
 
 # One run, checked.
-# sheet_run <label> <defaults.json contents> <output> <width in pixels> <log tag>
-#           <program arguments…> -- <env command…>
+# sheet_run <label> <defaults.json contents> <output> <width in pixels, empty for any>
+#           <log tag> <program arguments…> -- <env command…>
 # The log must hold "<log tag> -> <output> (<width>x<height>)".
 sheet_run() {
     local label="$1" document="$2" out="$3" width="$4" tag="$5"
@@ -39,8 +39,11 @@ sheet_run() {
     [ "$out" -nt "$work/stamp" ] || fail "$label: $out was not (re)written"
     local size
     size=$(png_size "$out")
-    [ "${size%x*}" = "$width" ] || fail "$label: the PNG is $size, not $width pixels wide"
+    [ -z "$width" ] || [ "${size%x*}" = "$width" ] ||
+        fail "$label: the PNG is $size, not $width pixels wide"
     grep -qF "$tag -> $out ($size)" "$work/log" || fail "$label: no log line for $size"
+    ! grep -E "qrc:/qt/qml/.*(Error|Unable|undefined|TypeError|Cannot|is not a type)" "$work/log" ||
+        fail "$label: QML warnings"
     cmp -s "$work/before.json" "$XDG_CONFIG_HOME/Nimbrel/defaults.json" ||
         fail "$label: defaults.json changed"
     [ "$(ls -A "$XDG_CONFIG_HOME/Nimbrel")" = defaults.json ] ||
