@@ -23,6 +23,9 @@ QImage render(QQuickItem& item, const QColor& background) {
     const QDeadlineTimer deadline(5000);
     while (!window.isExposed() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    // Images the views load on their own (artwork, icons) arrive before the picture is taken.
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QImage image = window.isExposed() ? window.grabWindow() : QImage();
     window.hide();
     // Handed back before the window goes: the caller owns the item.

@@ -6,20 +6,17 @@
 #include "app/Weather/WeatherController.h"
 #include "app/WidgetSettings/DemoArt.h"
 #include "platform/Icons/QmlModules.h"
-#include "platform/Storage/AtomicFile.h"
+#include "platform/Snapshot/ItemSnapshot.h"
 #include "platform/Storage/JsonFileUserDefaults.h"
 #include "platform/Storage/Paths.h"
 #include "platform/Time/Clock.h"
 #include "platform/Time/Scheduler.h"
 
-#include <QBuffer>
-#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickWindow>
 #include <QtMath>
 
 #include <memory>
@@ -159,37 +156,14 @@ int render(Mode mode, const QString& outputPath) {
                   qPrintable(component.errorString()));
         return 1;
     }
-    QQuickWindow window;
-    window.setFlags(Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
-    window.setColor(QColor::fromRgbF(0.1f, 0.1f, 0.1f));
-    item->setParentItem(window.contentItem());
-    const QSize size(qCeil(item->implicitWidth()), qCeil(item->implicitHeight()));
-    item->setSize(size);
-    window.resize(size);
-    window.show();
-    const QDeadlineTimer deadline(5000);
-    while (!window.isExposed() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    // Let the tiles' own images (artwork, icons) arrive before the picture is taken.
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QImage image = window.isExposed() ? window.grabWindow() : QImage();
-    window.hide();
+    const QImage image = ItemSnapshot::render(*item, QColor::fromRgbF(0.1f, 0.1f, 0.1f));
     if (image.isNull()) {
         qCWarning(lcGridSheet, "⚠️ Grid sheet: the renderer gave no image");
         return 1;
     }
-    QByteArray png;
-    QBuffer buffer(&png);
-    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
-        qCWarning(lcGridSheet, "⚠️ Grid sheet: could not encode the picture");
-        return 1;
-    }
-    atomic::WriteOptions options;
-    options.mode = 0644;
-    if (const auto written = writeFileAtomically(outputPath, png, options); !written) {
+    if (const auto failed = ItemSnapshot::writePng(image, outputPath)) {
         qCWarning(lcGridSheet, "⚠️ Grid sheet: could not write %s: %s", qPrintable(outputPath),
-                  qPrintable(describe(written)));
+                  qPrintable(*failed));
         return 1;
     }
     qCInfo(lcGridSheet, "%s -> %s (%dx%d)", mi.logPrefix, qPrintable(outputPath), image.width(),
