@@ -134,12 +134,15 @@ xdotool mouseup 1
 # The drop opened the tray tab; the island opens on it under the pointer.
 sleep 0.3
 glide "$zx" "$zy" 960 4
-# The card, once the opening island has come to rest (the same place twice in a row).
+# The card, once the opening island has come to rest: the same place three times in a row
+# (on a loaded machine a stalled frame can show a moving card twice at one place).
 card=""
 previous="none"
-for _ in $(seq 40); do
+before="none"
+for _ in $(seq 60); do
     card=$(find_colour "rgb(255,0,255)" 200) || card=""
-    [ -n "$card" ] && [ "$card" = "$previous" ] && break
+    [ -n "$card" ] && [ "$card" = "$previous" ] && [ "$card" = "$before" ] && break
+    before="$previous"
     previous="$card"
     sleep 0.25
 done
