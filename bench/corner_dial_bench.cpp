@@ -7,6 +7,7 @@
 #include "app/SystemControls/QuickControls/CornerDialController.h"
 #include "app/SystemControls/QuickControls/SystemControlsCenter.h"
 #include "platform/AudioControl/FakeAudioControl.h"
+#include "bench/CpuShare.h"
 #include "platform/Icons/QmlModules.h"
 #include "platform/Storage/UserDefaults.h"
 #include "platform/Time/Clock.h"
@@ -27,34 +28,7 @@
 
 #include "app/Application/IslandQmlPlugins.h"
 
-namespace {
-
-double cpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-}
-
-// Share of one core used while the event loop runs for `seconds`, calling `step` (when
-// given) every 16 ms meanwhile. (A loop of its own: quitting the application would close
-// its window.)
-double measure(double seconds, const std::function<void(double)>& step = {}) {
-    const double before = cpuSeconds();
-    QEventLoop loop;
-    QElapsedTimer elapsed;
-    elapsed.start();
-    QTimer tick;
-    if (step) {
-        QObject::connect(&tick, &QTimer::timeout, &loop,
-                         [&] { step(double(elapsed.elapsed()) / 1000.0); });
-        tick.start(16);
-    }
-    QTimer::singleShot(int(seconds * 1000), &loop, &QEventLoop::quit);
-    loop.exec();
-    return 100 * (cpuSeconds() - before) / seconds;
-}
-
-} // namespace
+using nimbrel::bench::measure;
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);

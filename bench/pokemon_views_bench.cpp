@@ -3,6 +3,7 @@
 // second; the same panel hidden, where nothing should cost anything; and a throw, whose
 // animation redraws 30 times a second until the result. Prints the share of one core.
 #include "app/Pokemon/PokemonStore.h"
+#include "bench/CpuShare.h"
 #include "platform/Icons/QmlModules.h"
 #include "platform/Time/Clock.h"
 #include "platform/Time/RandomSource.h"
@@ -25,24 +26,7 @@ Q_IMPORT_QML_PLUGIN(NimbrelPokemonPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelPlatformPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelLocalizationPlugin)
 
-namespace {
-
-double cpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-}
-
-// Share of one core used while the event loop runs for `seconds`.
-double measure(double seconds) {
-    const double before = cpuSeconds();
-    QEventLoop loop;
-    QTimer::singleShot(int(seconds * 1000), &loop, &QEventLoop::quit);
-    loop.exec();
-    return 100 * (cpuSeconds() - before) / seconds;
-}
-
-} // namespace
+using nimbrel::bench::measure;
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);

@@ -3,6 +3,7 @@
 // in a window, over some seconds; then the same views in a hidden window, where nothing
 // moves and the cost should be nil. Prints the share of one core.
 #include "app/Settings/Settings.h"
+#include "bench/CpuShare.h"
 #include "platform/Icons/QmlModules.h"
 #include "platform/Storage/UserDefaults.h"
 
@@ -23,25 +24,7 @@ Q_IMPORT_QML_PLUGIN(NimbrelWeatherPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelPlatformPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelLocalizationPlugin)
 
-namespace {
-
-double cpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-}
-
-// Share of one core used while the event loop runs for `seconds`.
-// (A loop of its own: quitting the application would close its windows.)
-double measure(double seconds) {
-    const double before = cpuSeconds();
-    QEventLoop loop;
-    QTimer::singleShot(int(seconds * 1000), &loop, &QEventLoop::quit);
-    loop.exec();
-    return 100 * (cpuSeconds() - before) / seconds;
-}
-
-} // namespace
+using nimbrel::bench::measure;
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
