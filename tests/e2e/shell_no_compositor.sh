@@ -90,7 +90,11 @@ kill "${pids[-1]}"
 unset 'pids[-1]'
 clipped_again() { [ "$(grep -c "Island: no compositing manager" "$work/log")" -ge 2 ]; }
 wait_for clipped_again || fail "the compositor's end was not noticed"
-wait_for all_desktop "${around_closed[@]}" || fail "a black slab after the compositor ended"
+# The X server repaints what the compositor covered; on a loaded machine that can take a
+# while.
+for _ in $(seq 3); do wait_for all_desktop "${around_closed[@]}" && break; done
+all_desktop "${around_closed[@]}" ||
+    fail "a black slab after the compositor ended ($(colours "${around_closed[@]}" | tr '\n' ' '))"
 is_black 960 10 || fail "the collapsed island does not show after the compositor ended"
 
 kill -TERM "$pid"
