@@ -47,8 +47,7 @@ double stepped(double t, double step) {
 
 // ---- AquariumMovingItem ----------------------------------------------------------------------
 
-AquariumMovingItem::AquariumMovingItem(std::chrono::milliseconds interval, QQuickItem* parent)
-    : QQuickPaintedItem(parent), m_interval(interval) {
+AquariumMovingItem::AquariumMovingItem(QQuickItem* parent) : QQuickPaintedItem(parent) {
     setOpaquePainting(false);
     connect(this, &QQuickItem::windowChanged, this, &AquariumMovingItem::watchWindow);
     watchWindow(window());
@@ -89,14 +88,12 @@ void AquariumMovingItem::geometryChange(const QRectF& newGeometry, const QRectF&
 void AquariumMovingItem::updateTicking() {
     const bool want = std::isnan(m_time) && isVisible() && window() && window()->isVisible() &&
                       width() > 0 && height() > 0;
-    if (want == m_tick.isPending())
+    if (want == m_frames.active())
         return;
-    if (want) {
-        Scheduler& scheduler = AquariumFrames::scheduler();
-        m_tick = ScopedTask(scheduler, scheduler.every(m_interval, [this] { update(); }));
-    } else {
-        m_tick.cancel();
-    }
+    if (want)
+        m_frames.start(FrameTicker::of(AquariumFrames::scheduler()), [this] { update(); });
+    else
+        m_frames.stop();
     emit tickingChanged();
 }
 
@@ -141,8 +138,7 @@ void PixelFishItem::paint(QPainter* painter) {
 
 // ---- SwimmingTankCanvas ----------------------------------------------------------------------
 
-SwimmingTankCanvas::SwimmingTankCanvas(QQuickItem* parent)
-    : AquariumMovingItem(std::chrono::milliseconds(33), parent) {
+SwimmingTankCanvas::SwimmingTankCanvas(QQuickItem* parent) : AquariumMovingItem(parent) {
     connect(this, &SwimmingTankCanvas::inputsChanged, this, [this] { update(); });
 }
 

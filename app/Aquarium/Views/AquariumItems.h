@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Aquarium/AquariumGame.h"
+#include "platform/Time/FrameTicker.h"
 #include "platform/Time/Scheduler.h"
 
 #include <QImage>
@@ -23,9 +24,9 @@ Scheduler& scheduler();
 double now();
 } // namespace AquariumFrames
 
-// A painted item that redraws at its frame interval while it is on screen and its content
-// moves, and costs nothing (no timer) otherwise. `time` pins the frame to a moment
-// (seconds since 2001-01-01 UTC; NaN, the default, follows the clock).
+// A painted item that redraws on the shared animation beat while it is on screen and its
+// content moves, and costs nothing (no subscription) otherwise. `time` pins the frame to a
+// moment (seconds since 2001-01-01 UTC; NaN, the default, follows the clock).
 class AquariumMovingItem : public QQuickPaintedItem {
     Q_OBJECT
     Q_PROPERTY(double time READ time WRITE setTime NOTIFY timeChanged)
@@ -33,10 +34,10 @@ class AquariumMovingItem : public QQuickPaintedItem {
     QML_ANONYMOUS
 
 public:
-    AquariumMovingItem(std::chrono::milliseconds interval, QQuickItem* parent);
+    explicit AquariumMovingItem(QQuickItem* parent);
     double time() const { return m_time; }
     void setTime(double seconds);
-    bool ticking() const { return m_tick.isPending(); }
+    bool ticking() const { return m_frames.active(); }
     double frameTime() const;
 
 signals:
@@ -54,9 +55,8 @@ protected:
 private:
     void watchWindow(QQuickWindow* window);
 
-    std::chrono::milliseconds m_interval;
     double m_time = std::numeric_limits<double>::quiet_NaN();
-    ScopedTask m_tick;
+    FrameSubscription m_frames; // on the beat of the aquarium's scheduler
     QMetaObject::Connection m_windowVisible;
     QImage m_still;
 };
