@@ -2,6 +2,7 @@
 
 #include "app/Localization/CurrentLanguage.h"
 #include "app/Settings/SettingsStore.h"
+#include "platform/Storage/JsonFileUserDefaults.h"
 #include "platform/Storage/UserDefaults.h"
 #include "platform/Time/Clock.h"
 
@@ -32,6 +33,20 @@ SettingsEnvironment SettingsEnvironment::system() {
         return !runtimeDir.isEmpty() &&
                QFileInfo::exists(runtimeDir + QStringLiteral("/pipewire-0"));
     };
+    return env;
+}
+
+SettingsEnvironment SettingsEnvironment::detached(MemoryUserDefaults& memory) {
+    const Paths paths = Paths::current();
+    if (const QVariant stored =
+            JsonFileUserDefaults::peek(paths.defaultsFile(), SettingsStore::documentKey);
+        stored.isValid())
+        memory.setValue(SettingsStore::documentKey, stored);
+    SettingsEnvironment env;
+    env.defaults = &memory;
+    env.clock = &Clock::system();
+    env.scheduler = &Scheduler::main();
+    env.paths = paths;
     return env;
 }
 

@@ -13,6 +13,7 @@ namespace nimbrel {
 class Clock;
 class Scheduler;
 class UserDefaults;
+class MemoryUserDefaults;
 
 // What the settings model needs from outside: where it persists, time, the calendar, and a
 // few facts owned by other subsystems. Tests build one with fakes; the application uses
@@ -45,6 +46,10 @@ struct SettingsEnvironment {
     // The real clock, the main scheduler, the standard user defaults, the process's paths
     // and time zone; the equaliser counts as available while PipeWire runs.
     static SettingsEnvironment system();
+    // The real clock, the main scheduler and the process's paths over `memory`, into which
+    // the stored settings document is copied without touching the file (nor waiting for its
+    // lock): what a run changes stays in memory. For the developer sheets.
+    static SettingsEnvironment detached(MemoryUserDefaults& memory);
 };
 
 } // namespace nimbrel

@@ -4,10 +4,7 @@
 #include "app/Settings/Settings.h"
 #include "platform/Icons/QmlModules.h"
 #include "platform/Snapshot/ItemSnapshot.h"
-#include "platform/Storage/JsonFileUserDefaults.h"
-#include "platform/Storage/Paths.h"
-#include "platform/Time/Clock.h"
-#include "platform/Time/Scheduler.h"
+#include "platform/Storage/UserDefaults.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -24,9 +21,6 @@ namespace nimbrel::EqContactSheet {
 namespace {
 
 const QUrl kSheetView(QStringLiteral("qrc:/qt/qml/Nimbrel/Equalizer/EqContactSheet.qml"));
-const QString kSettingsKey = QStringLiteral("settings.v1");
-
-
 
 } // namespace
 
@@ -47,13 +41,7 @@ double panelWidth(std::optional<double> notchWidth) {
 int render(const QString& outputPath) {
     // The user's settings in memory only: whatever this run changes stays here.
     MemoryUserDefaults memory;
-    if (const QVariant stored = JsonFileUserDefaults::peek(Paths::current().defaultsFile(), kSettingsKey); stored.isValid())
-        memory.setValue(kSettingsKey, stored);
-    SettingsEnvironment env;
-    env.defaults = &memory;
-    env.clock = &Clock::system();
-    env.scheduler = &Scheduler::main();
-    env.paths = Paths::current();
+    SettingsEnvironment env = SettingsEnvironment::detached(memory);
     // The sheet shows the controls whether or not the equaliser could run here.
     env.equalizerAvailable = [] {
         return true;

@@ -7,10 +7,8 @@
 #include "app/WidgetSettings/DemoArt.h"
 #include "platform/Icons/QmlModules.h"
 #include "platform/Snapshot/ItemSnapshot.h"
-#include "platform/Storage/JsonFileUserDefaults.h"
-#include "platform/Storage/Paths.h"
+#include "platform/Storage/UserDefaults.h"
 #include "platform/Time/Clock.h"
-#include "platform/Time/Scheduler.h"
 
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -27,7 +25,6 @@ namespace nimbrel::GridContactSheet {
 
 namespace {
 
-const QString kSettingsKey = QStringLiteral("settings.v1");
 // Linux has no built-in notch: the island hangs round the virtual one.
 constexpr double kVirtualNotchWidth = 200;
 
@@ -101,15 +98,7 @@ int render(Mode mode, const QString& outputPath) {
 
     // The user's settings in memory only: the sample links, water and grid flag stay here.
     MemoryUserDefaults memory;
-    if (const QVariant stored =
-            JsonFileUserDefaults::peek(Paths::current().defaultsFile(), kSettingsKey);
-        stored.isValid())
-        memory.setValue(kSettingsKey, stored);
-    SettingsEnvironment env;
-    env.defaults = &memory;
-    env.clock = &Clock::system();
-    env.scheduler = &Scheduler::main();
-    env.paths = Paths::current();
+    SettingsEnvironment env = SettingsEnvironment::detached(memory);
     Settings settings(env);
     if (mode == Mode::islandMatch)
         settings.setIslandUsesGrid(true);

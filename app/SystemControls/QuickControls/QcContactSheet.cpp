@@ -4,10 +4,7 @@
 #include "app/SystemControls/SystemControlsLog.h"
 #include "platform/Icons/QmlModules.h"
 #include "platform/Snapshot/ItemSnapshot.h"
-#include "platform/Storage/JsonFileUserDefaults.h"
-#include "platform/Storage/Paths.h"
-#include "platform/Time/Clock.h"
-#include "platform/Time/Scheduler.h"
+#include "platform/Storage/UserDefaults.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -23,20 +20,12 @@ namespace nimbrel::QcContactSheet {
 namespace {
 
 const QUrl kSheetView(QStringLiteral("qrc:/qt/qml/Nimbrel/QuickControls/QcContactSheet.qml"));
-const QString kSettingsKey = QStringLiteral("settings.v1");
-
 
 } // namespace
 
 int render(const QString& outputPath) {
     MemoryUserDefaults memory;
-    if (const QVariant stored = JsonFileUserDefaults::peek(Paths::current().defaultsFile(), kSettingsKey); stored.isValid())
-        memory.setValue(kSettingsKey, stored);
-    SettingsEnvironment env;
-    env.defaults = &memory;
-    env.clock = &Clock::system();
-    env.scheduler = &Scheduler::main();
-    env.paths = Paths::current();
+    SettingsEnvironment env = SettingsEnvironment::detached(memory);
     Settings settings(env);
 
     QQmlEngine engine;
