@@ -44,8 +44,14 @@ protected:
         case QEvent::DragEnter:
         case QEvent::DragMove: {
             auto* drag = static_cast<QDropEvent*>(event);
-            if (!m_source && drag->mimeData()->hasUrls())
+            if (!m_source && drag->mimeData()->hasUrls()) {
                 drag->acceptProposedAction();
+                if (event->type() == QEvent::DragEnter) {
+                    // Lets a test release the button only once the drag has arrived.
+                    std::printf("ENTER\n");
+                    std::fflush(stdout);
+                }
+            }
             return true;
         }
         case QEvent::Drop: {

@@ -75,9 +75,10 @@ for _ in $(seq 50); do [ -s "$port_file" ] && break; sleep 0.1; done
 [ -s "$port_file" ] || fail "the file host did not start"
 export NIMBREL_FILE_HOST="http://127.0.0.1:$(cat "$port_file")"
 
-# Welcome seen; uploads on; no widgets that fetch anything.
+# Welcome seen; uploads on; no widgets that fetch anything, and no wild Pokémon whose panel
+# could come up under the drags.
 mkdir -p "$XDG_CONFIG_HOME/Nimbrel"
-printf '{"settings.v1": {"musicEnabled": false, "weatherEnabled": false, "pokemonWidgetEnabled": false, "lyricsEnabled": false}, "welcome.seen.v1": true}\n' \
+printf '{"settings.v1": {"musicEnabled": false, "weatherEnabled": false, "pokemonWidgetEnabled": false, "pokemonEnabled": false, "lyricsEnabled": false}, "welcome.seen.v1": true}\n' \
     >"$XDG_CONFIG_HOME/Nimbrel/defaults.json"
 
 # The files: a magenta picture (its card shows it), and two more for the upload.
@@ -160,7 +161,14 @@ sleep 0.3
 glide "$cx" "$cy" "$((cx + 20))" "$((cy + 20))"
 sleep 0.3
 glide "$((cx + 20))" "$((cy + 20))" 1550 700
-sleep 0.4
+# On a loaded machine the drag can start late, after the pointer has arrived: keep moving
+# over the window until it sees the drag come in, then let go.
+for i in $(seq 40); do
+    grep -q "^ENTER" "$work/probe-target.out" && break
+    move "$((1550 + i % 2 * 6))" 700
+    sleep 0.15
+done
+sleep 0.2
 xdotool mouseup 1
 for _ in $(seq 30); do grep -q "^ACTION" "$work/probe-target.out" && break; sleep 0.2; done
 grep -qx "DROP file://$work/files/magenta.png" "$work/probe-target.out" ||
