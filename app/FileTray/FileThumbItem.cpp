@@ -6,7 +6,7 @@
 
 namespace nimbrel {
 
-FileThumbItem::FileThumbItem(QQuickItem* parent) : QQuickPaintedItem(parent) {
+FileThumbItem::FileThumbItem(QQuickItem* parent) : PaintedItem(parent) {
     setAntialiasing(true);
     connect(&m_thumb, &CardThumb::imageChanged, this, [this] {
         emit pictureChanged();
@@ -51,7 +51,7 @@ QString FileThumbItem::symbol() const {
 }
 
 void FileThumbItem::componentComplete() {
-    QQuickPaintedItem::componentComplete();
+    PaintedItem::componentComplete();
     m_complete = true;
     startLoading();
 }

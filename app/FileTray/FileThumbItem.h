@@ -3,7 +3,7 @@
 #include "app/FileTray/Thumbnailer.h"
 
 #include <QIcon>
-#include <QQuickPaintedItem>
+#include "platform/Quick/PaintedItem.h"
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
@@ -12,7 +12,7 @@ namespace nimbrel {
 // A file's picture: its thumbnail once loaded (cropped to fill, or fitted, inside a
 // rounded rectangle of radius `corner`), else the icon theme's icon of its type when the
 // desktop has one. `hasPicture` and `hasIcon` tell the view when to draw its own symbol.
-class FileThumbItem : public QQuickPaintedItem {
+class FileThumbItem : public PaintedItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(FileThumb)
     Q_PROPERTY(QUrl url READ url WRITE setUrl NOTIFY urlChanged)

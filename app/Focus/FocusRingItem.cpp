@@ -7,7 +7,7 @@
 
 namespace nimbrel {
 
-FocusRingItem::FocusRingItem(QQuickItem* parent) : QQuickPaintedItem(parent) {
+FocusRingItem::FocusRingItem(QQuickItem* parent) : PaintedItem(parent) {
     setAntialiasing(true);
 }
 

@@ -1,14 +1,14 @@
 #pragma once
 
 #include <QColor>
-#include <QQuickPaintedItem>
+#include "platform/Quick/PaintedItem.h"
 #include <QtQml/qqmlregistration.h>
 
 namespace nimbrel {
 
 // The timer's progress ring: a faint full track and, over it, an arc from twelve o'clock
 // clockwise to `progress`, in `color`, with round ends.
-class FocusRingItem : public QQuickPaintedItem {
+class FocusRingItem : public PaintedItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(FocusRing)
     Q_PROPERTY(double progress READ progress WRITE setProgress NOTIFY progressChanged)

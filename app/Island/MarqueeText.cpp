@@ -301,7 +301,7 @@ void MarqueeModel::setAnimate(bool animate) {
     emit animateChanged();
 }
 
-MarqueeLabel::MarqueeLabel(QQuickItem* parent) : QQuickPaintedItem(parent) {
+MarqueeLabel::MarqueeLabel(QQuickItem* parent) : PaintedItem(parent) {
     setAntialiasing(true);
 }
 

@@ -11,7 +11,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
-#include <QQuickPaintedItem>
+#include "platform/Quick/PaintedItem.h"
 #include <QString>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -215,7 +215,7 @@ private:
 // Draws the model's text on one line at the label's top left, with the model's fill. Text
 // is painted rather than left to a QML Text so that the gradient fill draws under every
 // renderer.
-class MarqueeLabel : public QQuickPaintedItem {
+class MarqueeLabel : public PaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(nimbrel::MarqueeModel* model READ model WRITE setModel NOTIFY modelChanged)

@@ -2,7 +2,7 @@
 
 namespace nimbrel {
 
-NotchOutlineItem::NotchOutlineItem(QQuickItem* parent) : QQuickPaintedItem(parent) {
+NotchOutlineItem::NotchOutlineItem(QQuickItem* parent) : PaintedItem(parent) {
     setAntialiasing(true);
 }
 

@@ -22,7 +22,7 @@ double timelineSeconds() {
 constexpr std::chrono::milliseconds kFrameInterval(1000 / 12);
 } // namespace
 
-PokemonSpriteItem::PokemonSpriteItem(QQuickItem* parent) : QQuickPaintedItem(parent) {
+PokemonSpriteItem::PokemonSpriteItem(QQuickItem* parent) : PaintedItem(parent) {
     // Read once per process: the desktop's setting at start.
     static const bool reduce = systemReducesMotion();
     m_reduceMotion = reduce;
@@ -76,7 +76,7 @@ void PokemonSpriteItem::updateTicking() {
 }
 
 void PokemonSpriteItem::itemChange(ItemChange change, const ItemChangeData& value) {
-    QQuickPaintedItem::itemChange(change, value);
+    PaintedItem::itemChange(change, value);
     if (change == ItemSceneChange) {
         disconnect(m_windowShown);
         if (value.window)
@@ -134,7 +134,7 @@ void PokemonSpriteItem::paint(QPainter* painter) {
     painter->drawImage(target, picture);
 }
 
-PokeballArtItem::PokeballArtItem(QQuickItem* parent) : QQuickPaintedItem(parent) {
+PokeballArtItem::PokeballArtItem(QQuickItem* parent) : PaintedItem(parent) {
     setAntialiasing(true);
 }
 
@@ -154,7 +154,7 @@ void PokeballArtItem::paint(QPainter* painter) {
     paintPokeball(*painter, QRectF(0, 0, width(), height()), m_ball);
 }
 
-PokemonHabitatArtItem::PokemonHabitatArtItem(QQuickItem* parent) : QQuickPaintedItem(parent) {}
+PokemonHabitatArtItem::PokemonHabitatArtItem(QQuickItem* parent) : PaintedItem(parent) {}
 
 void PokemonHabitatArtItem::setHabitat(const QString& habitat) {
     if (habitat == m_habitat)
@@ -176,7 +176,7 @@ void PokemonHabitatArtItem::paint(QPainter* painter) {
     paintHabitat(*painter, QRectF(0, 0, width(), height()), m_habitat, m_primaryType);
 }
 
-PokemonMegaStoneArtItem::PokemonMegaStoneArtItem(QQuickItem* parent) : QQuickPaintedItem(parent) {
+PokemonMegaStoneArtItem::PokemonMegaStoneArtItem(QQuickItem* parent) : PaintedItem(parent) {
     setAntialiasing(true);
 }
 
@@ -192,7 +192,7 @@ void PokemonMegaStoneArtItem::paint(QPainter* painter) {
     paintMegaStone(*painter, QRectF(0, 0, width(), height()), m_seed);
 }
 
-PokemonTypeBadgeItem::PokemonTypeBadgeItem(QQuickItem* parent) : QQuickPaintedItem(parent) {
+PokemonTypeBadgeItem::PokemonTypeBadgeItem(QQuickItem* parent) : PaintedItem(parent) {
     setAntialiasing(true);
     connect(QmlLocalization::instance(), &QmlLocalization::languageChanged, this, [this] {
         relayout();
@@ -224,7 +224,7 @@ void PokemonTypeBadgeItem::paint(QPainter* painter) {
                    typeBadgeFont());
 }
 
-PokemonGlowItem::PokemonGlowItem(QQuickItem* parent) : QQuickPaintedItem(parent) {}
+PokemonGlowItem::PokemonGlowItem(QQuickItem* parent) : PaintedItem(parent) {}
 
 void PokemonGlowItem::setTint(const QColor& tint) {
     if (tint == m_tint)
@@ -246,7 +246,7 @@ void PokemonGlowItem::paint(QPainter* painter) {
     paintGlow(*painter, QRectF(0, 0, width(), height()), m_tint, m_inner, 0.5);
 }
 
-PokemonSparkleItem::PokemonSparkleItem(QQuickItem* parent) : QQuickPaintedItem(parent) {
+PokemonSparkleItem::PokemonSparkleItem(QQuickItem* parent) : PaintedItem(parent) {
     setAntialiasing(true);
 }
 

@@ -4,7 +4,7 @@
 #include "platform/Time/FrameTicker.h"
 
 #include <QPointer>
-#include <QQuickPaintedItem>
+#include "platform/Quick/PaintedItem.h"
 #include <QtQml/qqmlregistration.h>
 
 namespace nimbrel {
@@ -13,7 +13,7 @@ namespace nimbrel {
 // still picture, or a dark silhouette of it; a question mark when there is no picture. The
 // frame shown depends on the clock alone, so every sprite of a clip shows the same frame. It
 // redraws at most 12 times a second and only while it animates in a window that is shown.
-class PokemonSpriteItem : public QQuickPaintedItem {
+class PokemonSpriteItem : public PaintedItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(PokemonSprite)
     Q_PROPERTY(nimbrel::PokemonStore* store READ store WRITE setStore NOTIFY changed)
@@ -84,7 +84,7 @@ private:
     FrameSubscription m_frames; // on the shared animation beat
 };
 
-class PokeballArtItem : public QQuickPaintedItem {
+class PokeballArtItem : public PaintedItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(PokeballArt)
     // 0 Poké, 1 Great, 2 Ultra, 3 Master.
@@ -103,7 +103,7 @@ private:
     PokemonBall m_ball = PokemonBall::poke;
 };
 
-class PokemonHabitatArtItem : public QQuickPaintedItem {
+class PokemonHabitatArtItem : public PaintedItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(PokemonHabitatArt)
     Q_PROPERTY(QString habitat READ habitat WRITE setHabitat NOTIFY changed)
@@ -126,7 +126,7 @@ private:
 };
 
 // A mega stone drawn from its identifier.
-class PokemonMegaStoneArtItem : public QQuickPaintedItem {
+class PokemonMegaStoneArtItem : public PaintedItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(PokemonMegaStoneArt)
     Q_PROPERTY(QString seed READ seed WRITE setSeed NOTIFY seedChanged)
@@ -146,7 +146,7 @@ private:
 
 // A species type as a coloured badge with its localised name in capitals; it takes the
 // size its text needs.
-class PokemonTypeBadgeItem : public QQuickPaintedItem {
+class PokemonTypeBadgeItem : public PaintedItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(PokemonTypeBadge)
     Q_PROPERTY(QString type READ type WRITE setType NOTIFY typeChanged)
@@ -169,7 +169,7 @@ private:
 };
 
 // The round glow of a rarity's colour behind a wild Pokémon.
-class PokemonGlowItem : public QQuickPaintedItem {
+class PokemonGlowItem : public PaintedItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(PokemonGlow)
     Q_PROPERTY(QColor tint READ tint WRITE setTint NOTIFY changed)
@@ -191,7 +191,7 @@ private:
     double m_inner = 8;
 };
 
-class PokemonSparkleItem : public QQuickPaintedItem {
+class PokemonSparkleItem : public PaintedItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(PokemonSparkle)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)

@@ -161,7 +161,7 @@ QImage render(const QString& slug, QSize size) {
 
 } // namespace ScenePoster
 
-ScenePosterItem::ScenePosterItem(QQuickItem* parent) : QQuickPaintedItem(parent) {}
+ScenePosterItem::ScenePosterItem(QQuickItem* parent) : PaintedItem(parent) {}
 
 void ScenePosterItem::setSlug(const QString& slug) {
     if (slug == m_slug)

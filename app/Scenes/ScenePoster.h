@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QImage>
-#include <QQuickPaintedItem>
+#include "platform/Quick/PaintedItem.h"
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -23,7 +23,7 @@ QImage render(const QString& slug, QSize size);
 
 } // namespace ScenePoster
 
-class ScenePosterItem : public QQuickPaintedItem {
+class ScenePosterItem : public PaintedItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(ScenePoster)
     Q_PROPERTY(QString slug READ slug WRITE setSlug NOTIFY slugChanged)

@@ -11,7 +11,6 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -123,7 +122,6 @@ TEST_F(WindowFitView, FollowsTheIslandOpenAndClosed) {
     EXPECT_LT(m_fit->height(), island().containerSize().height() / 4);
     m_window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
-    QSignalSpy frames(&m_window, &QQuickWindow::afterAnimating);
 
     // Opening: the window has its room before the first frame of the spring.
     const double closedHeight = islandItem()->height();
@@ -157,12 +155,11 @@ TEST_F(WindowFitView, FollowsTheIslandOpenAndClosed) {
             return m_fit->height() == restingHeight();
         },
         5000));
-    // A handful of resizes, not one per frame.
+    // A handful of resizes, not one per frame (however many frames a loaded machine drew).
     QStringList heights;
     for (int h : m_heights)
         heights << QString::number(h);
-    EXPECT_LE(m_heights.size(), 10) << heights.join(' ').toStdString();
-    EXPECT_LT(m_heights.size() * 3, frames.size()) << heights.join(' ').toStdString();
+    EXPECT_LE(m_heights.size(), 8) << heights.join(' ').toStdString();
     EXPECT_TRUE(m_qml.noWarnings());
 }
 

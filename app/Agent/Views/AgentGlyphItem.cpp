@@ -20,7 +20,7 @@ constexpr std::array<std::pair<AgentGlyphs::Glyph, const char*>, 6> kNames{{
 
 } // namespace
 
-AgentGlyphItem::AgentGlyphItem(QQuickItem* parent) : QQuickPaintedItem(parent) {
+AgentGlyphItem::AgentGlyphItem(QQuickItem* parent) : PaintedItem(parent) {
     setAntialiasing(true);
 }
 

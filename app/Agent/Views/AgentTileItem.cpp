@@ -6,7 +6,7 @@
 
 namespace nimbrel {
 
-AgentTileItem::AgentTileItem(QQuickItem* parent) : QQuickPaintedItem(parent) {
+AgentTileItem::AgentTileItem(QQuickItem* parent) : PaintedItem(parent) {
     setAntialiasing(true);
 }
 

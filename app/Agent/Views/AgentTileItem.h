@@ -1,14 +1,14 @@
 #pragma once
 
 #include <QColor>
-#include <QQuickPaintedItem>
+#include "platform/Quick/PaintedItem.h"
 #include <QtQml/qqmlregistration.h>
 
 namespace nimbrel {
 
 // A rounded rectangle with continuous corners filling the item (`AgentTile` in
 // Nimbrel.Agent), with an optional border drawn inside its edge: the peek's state tile.
-class AgentTileItem : public QQuickPaintedItem {
+class AgentTileItem : public PaintedItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(AgentTile)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY appearanceChanged)

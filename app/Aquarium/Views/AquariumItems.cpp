@@ -47,7 +47,7 @@ double stepped(double t, double step) {
 
 // ---- AquariumMovingItem ----------------------------------------------------------------------
 
-AquariumMovingItem::AquariumMovingItem(QQuickItem* parent) : QQuickPaintedItem(parent) {
+AquariumMovingItem::AquariumMovingItem(QQuickItem* parent) : PaintedItem(parent) {
     setOpaquePainting(false);
     connect(this, &QQuickItem::windowChanged, this, &AquariumMovingItem::watchWindow);
     watchWindow(window());
@@ -75,13 +75,13 @@ double AquariumMovingItem::frameTime() const {
 }
 
 void AquariumMovingItem::itemChange(ItemChange change, const ItemChangeData& data) {
-    QQuickPaintedItem::itemChange(change, data);
+    PaintedItem::itemChange(change, data);
     if (change == ItemVisibleHasChanged)
         updateTicking();
 }
 
 void AquariumMovingItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    PaintedItem::geometryChange(newGeometry, oldGeometry);
     updateTicking();
 }
 
@@ -113,7 +113,7 @@ const QImage& AquariumMovingItem::stillWater() {
 
 // ---- PixelFishItem ---------------------------------------------------------------------------
 
-PixelFishItem::PixelFishItem(QQuickItem* parent) : QQuickPaintedItem(parent) {
+PixelFishItem::PixelFishItem(QQuickItem* parent) : PaintedItem(parent) {
     connect(this, &PixelFishItem::changed, this, [this] { update(); });
 }
 

@@ -6,7 +6,7 @@
 
 #include <QImage>
 #include <QPointer>
-#include <QQuickPaintedItem>
+#include "platform/Quick/PaintedItem.h"
 #include <QtQml/qqmlregistration.h>
 
 #include <limits>
@@ -27,7 +27,7 @@ double now();
 // A painted item that redraws on the shared animation beat while it is on screen and its
 // content moves, and costs nothing (no subscription) otherwise. `time` pins the frame to a
 // moment (seconds since 2001-01-01 UTC; NaN, the default, follows the clock).
-class AquariumMovingItem : public QQuickPaintedItem {
+class AquariumMovingItem : public PaintedItem {
     Q_OBJECT
     Q_PROPERTY(double time READ time WRITE setTime NOTIFY timeChanged)
     Q_PROPERTY(bool ticking READ ticking NOTIFY tickingChanged)
@@ -62,7 +62,7 @@ private:
 };
 
 // One pixel fish, adult-sized grid scaled to the item with square pixels.
-class PixelFishItem : public QQuickPaintedItem {
+class PixelFishItem : public PaintedItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(PixelFish)
     // A FishSpecies value.

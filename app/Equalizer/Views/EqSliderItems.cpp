@@ -35,7 +35,7 @@ void fillRounded(QPainter& p, const QRectF& r, double radius, const QColor& colo
 
 // ---- EqSliderItem --------------------------------------------------------------------------
 
-EqSliderItem::EqSliderItem(QQuickItem* parent) : QQuickPaintedItem(parent) {
+EqSliderItem::EqSliderItem(QQuickItem* parent) : PaintedItem(parent) {
     setAntialiasing(true);
     setAcceptedMouseButtons(Qt::LeftButton);
 }

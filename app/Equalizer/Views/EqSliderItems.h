@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QQuickPaintedItem>
+#include "platform/Quick/PaintedItem.h"
 #include <QtQml/qqmlregistration.h>
 
 namespace nimbrel {
@@ -8,7 +8,7 @@ namespace nimbrel {
 // What the equaliser's sliders share: drawn in one picture, held by the pointer while it is
 // down (`pressed`), a drag position handed to dragTo() and a double click to
 // doubleClicked(). A list the slider sits in does not take the drag over as a flick.
-class EqSliderItem : public QQuickPaintedItem {
+class EqSliderItem : public PaintedItem {
     Q_OBJECT
     QML_ANONYMOUS
     // Held by the pointer: the value follows the drag without animation.

@@ -4,7 +4,7 @@
 
 namespace nimbrel {
 
-BluetoothGlyph::BluetoothGlyph(QQuickItem* parent) : QQuickPaintedItem(parent) {
+BluetoothGlyph::BluetoothGlyph(QQuickItem* parent) : PaintedItem(parent) {
     setAntialiasing(true);
 }
 

@@ -19,7 +19,7 @@ constexpr double kOutlineWidth = 0.08;
 
 } // namespace
 
-WaterDropIcon::WaterDropIcon(QQuickItem* parent) : QQuickPaintedItem(parent) {
+WaterDropIcon::WaterDropIcon(QQuickItem* parent) : PaintedItem(parent) {
     setAntialiasing(true);
     setImplicitSize(m_size, m_size);
 }

@@ -8,7 +8,7 @@
 
 namespace nimbrel {
 
-WelcomeScript::WelcomeScript(QQuickItem* parent) : QQuickPaintedItem(parent) {
+WelcomeScript::WelcomeScript(QQuickItem* parent) : PaintedItem(parent) {
     setAntialiasing(true);
 }
 

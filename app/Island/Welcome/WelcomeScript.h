@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QQuickPaintedItem>
+#include "platform/Quick/PaintedItem.h"
 #include <QtQml/qqmlregistration.h>
 
 namespace nimbrel {
@@ -8,7 +8,7 @@ namespace nimbrel {
 // The handwritten word, fitted into the item and stroked in the rainbow from the item's
 // left edge to its right edge; only the part between `tail` and `head` (fractions of the
 // path's length) is drawn. Painted with QPainter so offscreen renders match the screen.
-class WelcomeScript : public QQuickPaintedItem {
+class WelcomeScript : public PaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(qreal head READ head WRITE setHead NOTIFY headChanged)

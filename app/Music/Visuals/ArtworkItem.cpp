@@ -11,7 +11,7 @@
 
 namespace nimbrel {
 
-ArtworkItem::ArtworkItem(QQuickItem* parent) : QQuickPaintedItem(parent) {
+ArtworkItem::ArtworkItem(QQuickItem* parent) : PaintedItem(parent) {
     setAntialiasing(true);
     connect(&AnimationClock::shared(), &AnimationClock::ticked, this, [this] {
         if (m_look == QLatin1String("vinyl") &&
@@ -108,7 +108,7 @@ void ArtworkItem::setSpin(qreal spin) {
 }
 
 void ArtworkItem::componentComplete() {
-    QQuickPaintedItem::componentComplete();
+    PaintedItem::componentComplete();
     m_complete = true;
     applySpin();
 }

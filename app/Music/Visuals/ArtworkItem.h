@@ -3,7 +3,7 @@
 #include "app/Music/Visuals/ArtworkMath.h"
 
 #include <QImage>
-#include <QQuickPaintedItem>
+#include "platform/Quick/PaintedItem.h"
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -15,7 +15,7 @@ namespace nimbrel {
 // - vinyl: the disc drawn once into a bitmap per disc (image, size, title, full art, scale)
 //   and turned at `spin` × 45 degrees per second while `playing`, held while paused.
 // `image` takes a QImage, or the location of a local or bundled image file.
-class ArtworkItem : public QQuickPaintedItem {
+class ArtworkItem : public PaintedItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(ArtworkPicture)
     Q_PROPERTY(QString look READ look WRITE setLook NOTIFY changed)

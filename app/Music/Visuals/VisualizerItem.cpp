@@ -86,7 +86,7 @@ void paintDots(QPainter& p, const QSizeF& size, int count, double t, const QList
 } // namespace Visualizer
 
 VisualizerItem::VisualizerItem(QQuickItem* parent)
-    : QQuickPaintedItem(parent), m_clock(AnimationClock::shared()) {
+    : PaintedItem(parent), m_clock(AnimationClock::shared()) {
     setAntialiasing(true);
     connect(&m_clock, &AnimationClock::ticked, this, [this] {
         if (m_playing || m_clock.isPinned())
@@ -132,7 +132,7 @@ void VisualizerItem::setCount(int count) {
 }
 
 void VisualizerItem::componentComplete() {
-    QQuickPaintedItem::componentComplete();
+    PaintedItem::componentComplete();
     // The bars' animations start now, running; a paused first state freezes them at once.
     const double now = m_clock.time();
     m_layer = LayerTime{};

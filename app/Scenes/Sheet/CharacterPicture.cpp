@@ -7,7 +7,7 @@
 
 namespace nimbrel {
 
-CharacterPicture::CharacterPicture(QQuickItem* parent) : QQuickPaintedItem(parent) {
+CharacterPicture::CharacterPicture(QQuickItem* parent) : PaintedItem(parent) {
     setAntialiasing(true);
 }
 

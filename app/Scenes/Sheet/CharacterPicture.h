@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QQuickPaintedItem>
+#include "platform/Quick/PaintedItem.h"
 #include <QtQml/qqmlregistration.h>
 
 namespace nimbrel {
 
 // The picture of a rain or winter character fitted inside this item, keeping its aspect:
 // the character cells of the background sheet.
-class CharacterPicture : public QQuickPaintedItem {
+class CharacterPicture : public PaintedItem {
     Q_OBJECT
     QML_ELEMENT
     // A winter character when on, else a rain character.

@@ -66,7 +66,7 @@ void paintDial(QPainter& p, double value, bool lit, bool scrim) {
     p.drawLine(polar(45, kInnerRadius - 5), polar(45, kOuterRadius + 6));
 }
 
-DialPainter::DialPainter(QQuickItem* parent) : QQuickPaintedItem(parent) {
+DialPainter::DialPainter(QQuickItem* parent) : PaintedItem(parent) {
     setImplicitSize(146, 144);
     setAntialiasing(true);
 }

@@ -80,7 +80,7 @@ void paintHud(QPainter& p, int style, double value, const QColor& level) {
     }
 }
 
-HudPainter::HudPainter(QQuickItem* parent) : QQuickPaintedItem(parent) {
+HudPainter::HudPainter(QQuickItem* parent) : PaintedItem(parent) {
     setImplicitSize(kWide, kHeight);
     setAntialiasing(true);
 }

@@ -37,7 +37,7 @@ double now() {
 
 // ---- WaterMovingItem -------------------------------------------------------------------------
 
-WaterMovingItem::WaterMovingItem(QQuickItem* parent) : QQuickPaintedItem(parent) {
+WaterMovingItem::WaterMovingItem(QQuickItem* parent) : PaintedItem(parent) {
     setAntialiasing(true);
     setOpaquePainting(false);
     connect(this, &QQuickItem::windowChanged, this, &WaterMovingItem::watchWindow);
@@ -66,13 +66,13 @@ double WaterMovingItem::frameTime() const {
 }
 
 void WaterMovingItem::itemChange(ItemChange change, const ItemChangeData& data) {
-    QQuickPaintedItem::itemChange(change, data);
+    PaintedItem::itemChange(change, data);
     if (change == ItemVisibleHasChanged)
         updateTicking();
 }
 
 void WaterMovingItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    PaintedItem::geometryChange(newGeometry, oldGeometry);
     updateTicking();
 }
 
@@ -141,7 +141,7 @@ void WaterGlassItem::paint(QPainter* painter) {
 
 // ---- WaterDropItem ---------------------------------------------------------------------------
 
-WaterDropItem::WaterDropItem(QQuickItem* parent) : QQuickPaintedItem(parent) {
+WaterDropItem::WaterDropItem(QQuickItem* parent) : PaintedItem(parent) {
     setAntialiasing(true);
     connect(this, &WaterDropItem::changed, this, [this] { update(); });
 }

@@ -6,7 +6,7 @@
 #include "app/Water/WaterGlass.h"
 
 #include <QColor>
-#include <QQuickPaintedItem>
+#include "platform/Quick/PaintedItem.h"
 #include <QtQml/qqmlregistration.h>
 
 #include <limits>
@@ -29,7 +29,7 @@ double now();
 // A painted item that redraws every frame while it moves and is on screen, and holds its
 // frame (no timer) otherwise. `time` pins the frame to a moment (seconds since
 // 2001-01-01 UTC; NaN, the default, follows the clock).
-class WaterMovingItem : public QQuickPaintedItem {
+class WaterMovingItem : public PaintedItem {
     Q_OBJECT
     Q_PROPERTY(double time READ time WRITE setTime NOTIFY timeChanged)
     Q_PROPERTY(bool ticking READ ticking NOTIFY tickingChanged)
@@ -101,7 +101,7 @@ private:
 
 // The drop that fills with the day's progress (`badge`: the reminder's solid drop on a
 // faint circle filling the item).
-class WaterDropItem : public QQuickPaintedItem {
+class WaterDropItem : public PaintedItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(WaterDropIcon)
     Q_PROPERTY(double progress MEMBER m_progress WRITE setProgress NOTIFY changed)

@@ -188,7 +188,7 @@ QString MiniClockModel::text() const {
 
 // ---- ClockTextItem -----------------------------------------------------------------------
 
-ClockTextItem::ClockTextItem(QQuickItem* parent) : QQuickPaintedItem(parent) {
+ClockTextItem::ClockTextItem(QQuickItem* parent) : PaintedItem(parent) {
     setAntialiasing(true);
     connect(this, &ClockTextItem::layoutChanged, this, &ClockTextItem::relayout);
     connect(this, &ClockTextItem::lookChanged, this, [this] { update(); });
@@ -310,7 +310,7 @@ void ClockTextItem::paint(QPainter* painter) {
 
 // ---- AnalogClockItem ---------------------------------------------------------------------
 
-AnalogClockItem::AnalogClockItem(QQuickItem* parent) : QQuickPaintedItem(parent) {
+AnalogClockItem::AnalogClockItem(QQuickItem* parent) : PaintedItem(parent) {
     setAntialiasing(true);
     connect(this, &AnalogClockItem::changed, this, [this] { update(); });
 }

@@ -6,7 +6,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
-#include <QQuickPaintedItem>
+#include "platform/Quick/PaintedItem.h"
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -139,7 +139,7 @@ private:
 // One line of clock text: digits in cells of equal width (so the time does not jiggle),
 // filled with one colour or a leading-to-trailing gradient of several, with an optional
 // glow, shrunk down to `minimumScale` when narrower than its text.
-class ClockTextItem : public QQuickPaintedItem {
+class ClockTextItem : public PaintedItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(ClockText)
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY layoutChanged)
@@ -184,7 +184,7 @@ private:
 };
 
 // The analog face: ring, ticks, hands and centre dot on the smaller side of the item.
-class AnalogClockItem : public QQuickPaintedItem {
+class AnalogClockItem : public PaintedItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(AnalogClock)
     Q_PROPERTY(QDateTime time MEMBER m_time NOTIFY changed)

@@ -38,7 +38,7 @@ constexpr int kMaxSpriteSide = 2048;
 
 } // namespace
 
-SkySceneItem::SkySceneItem(QQuickItem* parent) : QQuickPaintedItem(parent) {
+SkySceneItem::SkySceneItem(QQuickItem* parent) : PaintedItem(parent) {
     setAntialiasing(true);
     setOpaquePainting(false);
     connect(this, &SkySceneItem::inputsChanged, this, [this] {
@@ -112,13 +112,13 @@ double SkySceneItem::frameTime() const {
 }
 
 void SkySceneItem::itemChange(ItemChange change, const ItemChangeData& data) {
-    QQuickPaintedItem::itemChange(change, data);
+    PaintedItem::itemChange(change, data);
     if (change == ItemVisibleHasChanged)
         updateTicking();
 }
 
 void SkySceneItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    PaintedItem::geometryChange(newGeometry, oldGeometry);
     updateTicking();
 }
 

@@ -10,7 +10,7 @@
 #include <QColor>
 #include <QImage>
 #include <QList>
-#include <QQuickPaintedItem>
+#include "platform/Quick/PaintedItem.h"
 #include <QtQml/qqmlregistration.h>
 
 #include <cmath>
@@ -26,7 +26,7 @@ class Clock;
 // clipped to a rounded rectangle (`cornerRadius`) or to the island's outline (`outline`).
 // The sky redraws at most 30 times a second, and only while it is animated, `running`
 // and on screen; otherwise it holds its frame and costs nothing.
-class SkySceneItem : public QQuickPaintedItem {
+class SkySceneItem : public PaintedItem {
     Q_OBJECT
     Q_PROPERTY(bool backdrop READ backdrop WRITE setBackdrop NOTIFY inputsChanged)
     Q_PROPERTY(bool animated READ animated WRITE setAnimated NOTIFY inputsChanged)
