@@ -2,8 +2,8 @@
 # The grid and the video background in the running program: the video background shows the
 # scene's poster while the scene is not on disk, and with the grid on the open island shows
 # its tiles without a QML warning; once the scene's file is there (a clip generated with
-# ffmpeg's test source), the island plays it: pictures of the closed island a second apart
-# differ.
+# ffmpeg's test source, its hues turning), the island plays it: pictures of the closed
+# island a second apart differ.
 # Usage: grid_island.sh <path to Nimbrel> [<folder for the screenshots>]
 set -euo pipefail
 nimbrel="$1"
@@ -60,9 +60,11 @@ echo "ok: the poster stands in for the scene, the grid opens"
 kill "$pid"
 wait "$pid" 2>/dev/null || true
 mkdir -p "$XDG_DATA_HOME/Nimbrel/island-scenes"
-ffmpeg -v error -y -f lavfi -i testsrc=duration=4:size=320x180:rate=30 -c:v libx264 \
-    -pix_fmt yuv420p -an -f mov "$XDG_DATA_HOME/Nimbrel/island-scenes/vid-moon.mov" ||
-    fail "no test clip"
+# The test source's hues turning: every pixel of the picture changes from frame to frame
+# (its plain colour bars alone would stand still in the band the island shows).
+ffmpeg -v error -y -f lavfi -i "testsrc=duration=4:size=320x180:rate=30,hue=h=t*90" \
+    -c:v libx264 -pix_fmt yuv420p -an -f mov \
+    "$XDG_DATA_HOME/Nimbrel/island-scenes/vid-moon.mov" || fail "no test clip"
 xdotool mousemove 200 700
 start
 # Moving means three changes in a row: the island appearing, or the poster giving way to
