@@ -44,6 +44,12 @@ Item {
         // No audio output: the scene is silent, and no sound server is asked for.
         onSourceChanged: root.applyPlaying()
         onErrorOccurred: host.playerFailed(source)
+        // Loaded means prerolled: the first frame is on its way to the output.
+        onMediaStatusChanged: {
+            if (mediaStatus === MediaPlayer.LoadedMedia || mediaStatus === MediaPlayer.BufferedMedia
+                    || mediaStatus === MediaPlayer.BufferingMedia)
+                host.firstFrameShown(source)
+        }
     }
 
     function applyPlaying() {

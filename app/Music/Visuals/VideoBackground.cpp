@@ -173,21 +173,16 @@ void VideoBackground::setFrameSink(QObject* sink) {
 
 void VideoBackground::watchWindow() {
     disconnect(m_windowFrame);
-    m_window = nullptr;
+    m_windowCheck.cancel();
+    m_window = m_view ? m_view->window() : nullptr;
     setWindowReady(false);
     if (!m_view) {
         setWindowReady(true);
         return;
     }
-    // A view is often made first and put into its window right after: which window it
-    // waits for is settled once the event loop turns.
-    m_windowCheck = ScopedTask(m_scheduler, m_scheduler.after(std::chrono::milliseconds(0), [this] {
-        m_window = m_view ? m_view->window() : nullptr;
-        if (!m_window) {
-            setWindowReady(true);
-            return;
-        }
-        // Swapped on the render thread; taken on ours.
+    if (m_window) {
+        // Swapped on the render thread; taken on ours. The view joining the window changes
+        // its scene, so a frame follows.
         m_windowFrame = connect(
             m_window, &QQuickWindow::frameSwapped, this,
             [this] {
@@ -196,6 +191,14 @@ void VideoBackground::watchWindow() {
             },
             Qt::QueuedConnection);
         m_window->update();
+        return;
+    }
+    // A view is often made first and put into its window right after (windowChanged then
+    // comes back here): only one still outside a window once the event loop turns has
+    // nothing to wait for.
+    m_windowCheck = ScopedTask(m_scheduler, m_scheduler.after(std::chrono::milliseconds(0), [this] {
+        if (m_view && !m_view->window())
+            setWindowReady(true);
     }));
 }
 
@@ -210,14 +213,8 @@ void VideoBackground::setWindowReady(bool ready) {
             load(m_url);
         return;
     }
-    // A new window is about to show its first frame: the player waits for it.
-    m_deadline.cancel();
-    m_reload.cancel();
-    if (!m_source.isEmpty()) {
-        m_source = QUrl();
-        setState(State::Empty);
-        emit sourceChanged();
-    }
+    // A player already loaded keeps its sink; only a load still to come waits for the
+    // window's frame.
 }
 
 void VideoBackground::apply() {
@@ -257,13 +254,14 @@ void VideoBackground::load(const QUrl& url) {
 }
 
 void VideoBackground::armDeadline() {
+    // Outside a window no frame reaches the sink: nothing to watch there.
+    if (m_view && !m_window)
+        return;
     m_deadline = ScopedTask(m_scheduler,
                             m_scheduler.after(kFirstFrameDeadline, [this] { noFrameInTime(); }));
 }
 
 void VideoBackground::noFrameInTime() {
-    if (m_state != State::Loading)
-        return;
     if (m_attempts >= kMaxLoads) {
         qCWarning(lcMusic) << "⚠️ Video: no frame after" << m_attempts << "loads";
         emit failed();
@@ -280,15 +278,20 @@ void VideoBackground::noFrameInTime() {
 }
 
 void VideoBackground::firstFrameShown(const QUrl& forSource) {
-    if (m_state == State::Loading && forSource == m_source) {
-        m_deadline.cancel();
+    if (m_state == State::Loading && forSource == m_source)
         setState(State::Shown);
-    }
+}
+
+void VideoBackground::frameReachedSink() {
+    if (m_source.isEmpty())
+        return;
+    m_deadline.cancel();
+    firstFrameShown(m_source);
 }
 
 void VideoBackground::onFrame(const QVideoFrame& frame) {
     if (frame.isValid())
-        firstFrameShown(m_source);
+        frameReachedSink();
 }
 
 void VideoBackground::playerFailed(const QUrl& forSource) {

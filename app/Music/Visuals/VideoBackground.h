@@ -71,14 +71,15 @@ public:
 // (`source`, reloaded only when the key, the file's path or else the resource name,
 // changes), whether it plays, where the video layer sits, and whether it has faded in.
 // A change of key goes back through empty (no player) to loading (player hidden) and,
-// when a frame reaches the view's video sink, to shown.
+// when the player has prerolled or a frame reaches the view's video sink, to shown.
 //
 // The player's video sink starts by waiting up to a second for the main thread; when the
 // main thread is held longer (a window's first exposure holds it until the render thread
 // has drawn the whole first frame, seconds on a software renderer under load), the sink
 // never starts and the player sits without a picture and without an error. So a view in a
-// window loads only once that window has drawn a frame, and a file that shows no frame
-// within kFirstFrameDeadline is loaded again, kMaxLoads times at most. An error of the
+// window loads only once that window has drawn a frame, and a file of which no frame
+// reaches the sink within kFirstFrameDeadline is loaded again, kMaxLoads times at most
+// (outside a window no frame reaches it, and nothing is watched). An error of the
 // player itself says the file is bad: `failed` then, at once.
 class VideoBackground : public QObject, public QQmlParserStatus {
     Q_OBJECT
@@ -135,9 +136,11 @@ public:
     State state() const { return m_state; }
     QRectF layerRect() const { return m_layerRect; }
 
-    // The view shows the first frame of what it plays now; `forSource` guards against a
-    // frame of a file that has been replaced since.
+    // The player has prerolled what it plays now (its first frame is on the way): the
+    // view fades in. `forSource` guards against a file that has been replaced since.
     Q_INVOKABLE void firstFrameShown(const QUrl& forSource);
+    // A frame of what plays now reached the video sink: the player works.
+    void frameReachedSink();
     // The player reported an error while playing `forSource`.
     Q_INVOKABLE void playerFailed(const QUrl& forSource);
     // Whether the view's window has drawn a frame since the view joined it (or the view

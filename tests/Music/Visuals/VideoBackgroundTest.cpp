@@ -186,7 +186,8 @@ TEST_F(VideoRetryFixture, AFrameInTimeEndsTheWatchAndAPlayerErrorFailsAtOnce) {
     scheduler.advance(VideoBackground::kReloadPause);
     ASSERT_EQ(host.loads(), 2);
     host.firstFrameShown(rain);
-    EXPECT_EQ(host.state(), VideoBackground::State::Shown);
+    EXPECT_EQ(host.state(), VideoBackground::State::Shown) << "prerolled: fades in";
+    host.frameReachedSink();
     scheduler.advance(std::chrono::minutes(1));
     EXPECT_EQ(host.loads(), 2);
     EXPECT_EQ(failed.count(), 0);
@@ -212,10 +213,12 @@ TEST_F(VideoRetryFixture, AViewInAWindowLoadsOnlyOnceTheWindowHasDrawn) {
     EXPECT_EQ(host.loads(), 1);
     EXPECT_EQ(host.source(), rain);
 
-    // Moved to another window: back to waiting for that one's frame.
+    // Moved to another window, the loaded player stays; a load still to come waits for
+    // the new window's frame.
     QQuickWindow other;
     view.setParentItem(other.contentItem());
-    scheduler.runDue();
+    EXPECT_EQ(host.source(), rain);
+    host.setFileUrl(QUrl::fromLocalFile("/scenes/snow.mp4"));
     EXPECT_TRUE(host.source().isEmpty());
     emit window.frameSwapped();
     QCoreApplication::processEvents();
@@ -223,11 +226,14 @@ TEST_F(VideoRetryFixture, AViewInAWindowLoadsOnlyOnceTheWindowHasDrawn) {
     emit other.frameSwapped();
     QCoreApplication::processEvents();
     EXPECT_EQ(host.loads(), 2);
+    EXPECT_EQ(host.source(), QUrl::fromLocalFile("/scenes/snow.mp4"));
 
     // A view outside any window has nothing to wait for.
     view.setParentItem(nullptr);
+    host.setFileUrl(rain);
     scheduler.runDue();
     EXPECT_EQ(host.source(), rain);
+    EXPECT_EQ(host.loads(), 3);
 }
 
 } // namespace
