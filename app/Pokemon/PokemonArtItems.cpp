@@ -134,66 +134,50 @@ void PokemonSpriteItem::paint(QPainter* painter) {
     painter->drawImage(target, picture);
 }
 
-PokeballArtItem::PokeballArtItem(QQuickItem* parent) : PaintedItem(parent) {
-    setAntialiasing(true);
+PokemonArtItem::PokemonArtItem(QQuickItem* parent, bool antialiased) : PaintedItem(parent) {
+    setAntialiasing(antialiased);
 }
+
+PokeballArtItem::PokeballArtItem(QQuickItem* parent) : PokemonArtItem(parent, true) {}
 
 void PokeballArtItem::setBall(int ball) {
     const PokemonBall value = ball == 1   ? PokemonBall::great
                               : ball == 2 ? PokemonBall::ultra
                               : ball == 3 ? PokemonBall::master
                                           : PokemonBall::poke;
-    if (value == m_ball)
-        return;
-    m_ball = value;
-    emit ballChanged();
-    update();
+    assign(m_ball, value, &PokeballArtItem::ballChanged);
 }
 
 void PokeballArtItem::paint(QPainter* painter) {
-    paintPokeball(*painter, QRectF(0, 0, width(), height()), m_ball);
+    paintPokeball(*painter, area(), m_ball);
 }
 
-PokemonHabitatArtItem::PokemonHabitatArtItem(QQuickItem* parent) : PaintedItem(parent) {}
+PokemonHabitatArtItem::PokemonHabitatArtItem(QQuickItem* parent) : PokemonArtItem(parent, false) {}
 
 void PokemonHabitatArtItem::setHabitat(const QString& habitat) {
-    if (habitat == m_habitat)
-        return;
-    m_habitat = habitat;
-    emit changed();
-    update();
+    assign(m_habitat, habitat, &PokemonHabitatArtItem::changed);
 }
 
 void PokemonHabitatArtItem::setPrimaryType(const QString& type) {
-    if (type == m_primaryType)
-        return;
-    m_primaryType = type;
-    emit changed();
-    update();
+    assign(m_primaryType, type, &PokemonHabitatArtItem::changed);
 }
 
 void PokemonHabitatArtItem::paint(QPainter* painter) {
-    paintHabitat(*painter, QRectF(0, 0, width(), height()), m_habitat, m_primaryType);
+    paintHabitat(*painter, area(), m_habitat, m_primaryType);
 }
 
-PokemonMegaStoneArtItem::PokemonMegaStoneArtItem(QQuickItem* parent) : PaintedItem(parent) {
-    setAntialiasing(true);
-}
+PokemonMegaStoneArtItem::PokemonMegaStoneArtItem(QQuickItem* parent)
+    : PokemonArtItem(parent, true) {}
 
 void PokemonMegaStoneArtItem::setSeed(const QString& seed) {
-    if (seed == m_seed)
-        return;
-    m_seed = seed;
-    emit seedChanged();
-    update();
+    assign(m_seed, seed, &PokemonMegaStoneArtItem::seedChanged);
 }
 
 void PokemonMegaStoneArtItem::paint(QPainter* painter) {
-    paintMegaStone(*painter, QRectF(0, 0, width(), height()), m_seed);
+    paintMegaStone(*painter, area(), m_seed);
 }
 
-PokemonTypeBadgeItem::PokemonTypeBadgeItem(QQuickItem* parent) : PaintedItem(parent) {
-    setAntialiasing(true);
+PokemonTypeBadgeItem::PokemonTypeBadgeItem(QQuickItem* parent) : PokemonArtItem(parent, true) {
     connect(QmlLocalization::instance(), &QmlLocalization::languageChanged, this, [this] {
         relayout();
         emit typeChanged();
@@ -220,46 +204,31 @@ void PokemonTypeBadgeItem::relayout() {
 }
 
 void PokemonTypeBadgeItem::paint(QPainter* painter) {
-    paintTypeBadge(*painter, QRectF(0, 0, width(), height()), text(), PokemonPalette::type(m_type),
-                   typeBadgeFont());
+    paintTypeBadge(*painter, area(), text(), PokemonPalette::type(m_type), typeBadgeFont());
 }
 
-PokemonGlowItem::PokemonGlowItem(QQuickItem* parent) : PaintedItem(parent) {}
+PokemonGlowItem::PokemonGlowItem(QQuickItem* parent) : PokemonArtItem(parent, false) {}
 
 void PokemonGlowItem::setTint(const QColor& tint) {
-    if (tint == m_tint)
-        return;
-    m_tint = tint;
-    emit changed();
-    update();
+    assign(m_tint, tint, &PokemonGlowItem::changed);
 }
 
 void PokemonGlowItem::setInnerRadius(double radius) {
-    if (radius == m_inner)
-        return;
-    m_inner = radius;
-    emit changed();
-    update();
+    assign(m_inner, radius, &PokemonGlowItem::changed);
 }
 
 void PokemonGlowItem::paint(QPainter* painter) {
-    paintGlow(*painter, QRectF(0, 0, width(), height()), m_tint, m_inner, 0.5);
+    paintGlow(*painter, area(), m_tint, m_inner, 0.5);
 }
 
-PokemonSparkleItem::PokemonSparkleItem(QQuickItem* parent) : PaintedItem(parent) {
-    setAntialiasing(true);
-}
+PokemonSparkleItem::PokemonSparkleItem(QQuickItem* parent) : PokemonArtItem(parent, true) {}
 
 void PokemonSparkleItem::setColor(const QColor& color) {
-    if (color == m_color)
-        return;
-    m_color = color;
-    emit colorChanged();
-    update();
+    assign(m_color, color, &PokemonSparkleItem::colorChanged);
 }
 
 void PokemonSparkleItem::paint(QPainter* painter) {
-    paintSparkle(*painter, QRectF(0, 0, width(), height()), m_color);
+    paintSparkle(*painter, area(), m_color);
 }
 
 } // namespace nimbrel

@@ -84,7 +84,29 @@ private:
     FrameSubscription m_frames; // on the shared animation beat
 };
 
-class PokeballArtItem : public PaintedItem {
+// The drawn art's items: each paints one picture of its inputs into its whole rectangle.
+class PokemonArtItem : public PaintedItem {
+    Q_OBJECT
+    QML_ANONYMOUS
+
+public:
+    explicit PokemonArtItem(QQuickItem* parent, bool antialiased);
+
+protected:
+    // Stores `value` and repaints, announcing the change through `changed` of `Item`, when
+    // it differs from what `field` holds.
+    template <typename Item, typename T>
+    void assign(T& field, const T& value, void (Item::*changed)()) {
+        if (field == value)
+            return;
+        field = value;
+        (static_cast<Item*>(this)->*changed)();
+        update();
+    }
+    QRectF area() const { return QRectF(0, 0, width(), height()); }
+};
+
+class PokeballArtItem : public PokemonArtItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(PokeballArt)
     // 0 Poké, 1 Great, 2 Ultra, 3 Master.
@@ -103,7 +125,7 @@ private:
     PokemonBall m_ball = PokemonBall::poke;
 };
 
-class PokemonHabitatArtItem : public PaintedItem {
+class PokemonHabitatArtItem : public PokemonArtItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(PokemonHabitatArt)
     Q_PROPERTY(QString habitat READ habitat WRITE setHabitat NOTIFY changed)
@@ -126,7 +148,7 @@ private:
 };
 
 // A mega stone drawn from its identifier.
-class PokemonMegaStoneArtItem : public PaintedItem {
+class PokemonMegaStoneArtItem : public PokemonArtItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(PokemonMegaStoneArt)
     Q_PROPERTY(QString seed READ seed WRITE setSeed NOTIFY seedChanged)
@@ -146,7 +168,7 @@ private:
 
 // A species type as a coloured badge with its localised name in capitals; it takes the
 // size its text needs.
-class PokemonTypeBadgeItem : public PaintedItem {
+class PokemonTypeBadgeItem : public PokemonArtItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(PokemonTypeBadge)
     Q_PROPERTY(QString type READ type WRITE setType NOTIFY typeChanged)
@@ -169,7 +191,7 @@ private:
 };
 
 // The round glow of a rarity's colour behind a wild Pokémon.
-class PokemonGlowItem : public PaintedItem {
+class PokemonGlowItem : public PokemonArtItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(PokemonGlow)
     Q_PROPERTY(QColor tint READ tint WRITE setTint NOTIFY changed)
@@ -191,7 +213,7 @@ private:
     double m_inner = 8;
 };
 
-class PokemonSparkleItem : public PaintedItem {
+class PokemonSparkleItem : public PokemonArtItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(PokemonSparkle)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)

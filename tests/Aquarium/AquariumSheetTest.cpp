@@ -77,7 +77,7 @@ TEST(AquariumSheet, RendersEveryFishInItsTankTheViewTheShopAndThePreview) {
     ManualClock clock{QDateTime(QDate(2026, 3, 10), QTime(9, 0), QTimeZone::utc())};
     ManualScheduler scheduler{clock};
     SeededRandom random{11};
-    AquariumFrames::setSource(&clock, &scheduler);
+    AquariumFrames::source().set(&clock, &scheduler);
 
     std::vector<std::unique_ptr<MemoryUserDefaults>> stores;
     std::vector<std::unique_ptr<AquariumGame>> games;
@@ -139,7 +139,7 @@ TEST(AquariumSheet, RendersEveryFishInItsTankTheViewTheShopAndThePreview) {
     QString error;
     ASSERT_TRUE(test::writePng(grab.image, path, &error)) << error.toStdString();
     std::cout << "aquarium sheet: " << path.toStdString() << "\n";
-    AquariumFrames::setSource(nullptr, nullptr);
+    AquariumFrames::source().set(nullptr, nullptr);
     setCurrentAppLang(AppLang::vi);
 }
 

@@ -35,7 +35,7 @@ class AquariumViews : public test::SettingsFixture {
 protected:
     AquariumViews() {
         setCurrentAppLang(AppLang::en);
-        AquariumFrames::setSource(&clock, &scheduler);
+        AquariumFrames::source().set(&clock, &scheduler);
         game =
             std::make_unique<AquariumGame>(AquariumGame::Deps{defaults, clock, scheduler, random});
         game->start();
@@ -43,7 +43,7 @@ protected:
     ~AquariumViews() override {
         for (QQuickWindow* w : windows)
             delete w;
-        AquariumFrames::setSource(nullptr, nullptr);
+        AquariumFrames::source().set(nullptr, nullptr);
         setCurrentAppLang(AppLang::vi);
     }
 

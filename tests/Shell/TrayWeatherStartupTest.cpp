@@ -5,63 +5,14 @@
 
 Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 
-#include "app/SettingsWindow/SettingsWindowController.h"
-#include "app/Shell/AppDelegate.h"
-#include "app/WidgetSettings/WidgetPaneRegistry.h"
-#include "tests/Settings/SettingsFixture.h"
-#include "tests/SettingsWindow/FindItem.h"
-#include "tests/support/HttpFixtureServer.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/QmlLoadTest.h"
-
-#include <QQuickItem>
-#include <QQuickView>
-#include <QTest>
+#include "tests/support/StartupFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace nimbrel {
 namespace {
 
-class TrayWeatherStartup : public test::SettingsFixture {
-protected:
-    TrayWeatherStartup() {
-        // Nothing leaves the machine: every weather service at the loopback fixture.
-        qputenv("NIMBREL_WEATHER_LOOPBACK_PORT", QByteArray::number(server.baseUrl().port()));
-        settings->setLanguage(AppLang::en);
-        settings->setEqEnabled(false);
-    }
-    ~TrayWeatherStartup() override { qunsetenv("NIMBREL_WEATHER_LOOPBACK_PORT"); }
-
-    // The settings window of `delegate` on its Widgets tab with `kind` selected; the page's
-    // pane holder.
-    static QQuickItem* openPane(AppDelegate& delegate, WidgetKind kind) {
-        delegate.settingsWindow()->show();
-        QQuickView* window = delegate.settingsWindow()->window();
-        if (!window || !QTest::qWaitForWindowExposed(window))
-            return nullptr;
-        window->rootObject()->setProperty("tab", 1);
-        auto* widgets = window->rootObject()->findChild<QQuickItem*>(QStringLiteral("widgetsPane"));
-        QObject* page = widgets ? widgets->property("model").value<QObject*>() : nullptr;
-        if (!page)
-            return nullptr;
-        // Each kind is found in whichever group lists it.
-        for (int group = 0; group < 3; ++group) {
-            QMetaObject::invokeMethod(page, "selectGroup", Q_ARG(int, group));
-            QMetaObject::invokeMethod(page, "select", Q_ARG(int, int(kind)));
-            if (page->property("selected").toInt() == int(kind))
-                break;
-        }
-        if (page->property("selected").toInt() != int(kind))
-            return nullptr;
-        return test::findItem(widgets, QStringLiteral("widgetPane"));
-    }
-
-    test::HttpFixtureServer server;
-
-    std::unique_ptr<Settings> settings = live();
-    test::LogCapture qmlLog{test::QmlLoadTest::defaultCategories()};
-};
+using TrayWeatherStartup = test::StartupFixture;
 
 TEST_F(TrayWeatherStartup, TheSettingsWindowBuildsThePanesRegisteredAtStartUp) {
     AppDelegate delegate(*settings, defaults);
@@ -84,7 +35,7 @@ TEST_F(TrayWeatherStartup, TheSettingsWindowBuildsThePanesRegisteredAtStartUp) {
         ASSERT_TRUE(registered);
         EXPECT_TRUE(registered->component.toString().endsWith(QLatin1String(row.file)));
 
-        QQuickItem* loader = openPane(delegate, row.kind);
+        QQuickItem* loader = openWidgetPane(delegate, row.kind);
         ASSERT_TRUE(loader);
         EXPECT_EQ(loader->property("source").toUrl(), registered->component);
         auto* pane = loader->property("item").value<QQuickItem*>();
@@ -102,7 +53,7 @@ TEST_F(TrayWeatherStartup, ACityTypedInTheWeatherPaneIsLookedUpByTheWeatherServi
     server.route("GET", "/v1/search", test::HttpFixtureRoute::withStatus(404));
     AppDelegate delegate(*settings, defaults);
     delegate.applicationDidFinishLaunching();
-    QQuickItem* loader = openPane(delegate, WidgetKind::weather);
+    QQuickItem* loader = openWidgetPane(delegate, WidgetKind::weather);
     ASSERT_TRUE(loader);
     auto* pane = loader->property("item").value<QQuickItem*>();
     ASSERT_TRUE(pane);

@@ -6,22 +6,14 @@
 
 Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 
-#include "app/SettingsWindow/SettingsWindowController.h"
-#include "app/Shell/AppDelegate.h"
 #include "app/Shell/HotkeyManager.h"
 #include "app/Shell/NotchController.h"
 #include "app/Shell/ScreenNotch.h"
 #include "app/Shell/SelectionAction.h"
 #include "app/Tools/Translator/TranslateController.h"
-#include "app/WidgetSettings/WidgetPaneRegistry.h"
-#include "tests/Settings/SettingsFixture.h"
-#include "tests/SettingsWindow/FindItem.h"
-#include "tests/support/HttpFixtureServer.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/QmlLoadTest.h"
+#include "tests/support/StartupFixture.h"
 
 #include <QQuickItem>
-#include <QQuickView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -29,44 +21,11 @@ Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 namespace nimbrel {
 namespace {
 
-class ToolsStartup : public test::SettingsFixture {
+class ToolsStartup : public test::StartupFixture {
 protected:
-    ToolsStartup() {
-        // Nothing leaves the machine: the translator and the weather at the fixture.
-        qputenv("NIMBREL_TRANSLATE_HOST", server.baseUrl().toString().toUtf8());
-        qputenv("NIMBREL_WEATHER_LOOPBACK_PORT", QByteArray::number(server.baseUrl().port()));
-        settings->setLanguage(AppLang::en);
-        settings->setEqEnabled(false);
-    }
-    ~ToolsStartup() override {
-        qunsetenv("NIMBREL_TRANSLATE_HOST");
-        qunsetenv("NIMBREL_WEATHER_LOOPBACK_PORT");
-    }
-
-    static QQuickItem* openPane(AppDelegate& delegate, WidgetKind kind) {
-        delegate.settingsWindow()->show();
-        QQuickView* window = delegate.settingsWindow()->window();
-        if (!window || !QTest::qWaitForWindowExposed(window))
-            return nullptr;
-        window->rootObject()->setProperty("tab", 1);
-        auto* widgets = window->rootObject()->findChild<QQuickItem*>(QStringLiteral("widgetsPane"));
-        QObject* page = widgets ? widgets->property("model").value<QObject*>() : nullptr;
-        if (!page)
-            return nullptr;
-        for (int group = 0; group < 3; ++group) {
-            QMetaObject::invokeMethod(page, "selectGroup", Q_ARG(int, group));
-            QMetaObject::invokeMethod(page, "select", Q_ARG(int, int(kind)));
-            if (page->property("selected").toInt() == int(kind))
-                break;
-        }
-        if (page->property("selected").toInt() != int(kind))
-            return nullptr;
-        return test::findItem(widgets, QStringLiteral("widgetPane"));
-    }
-
-    test::HttpFixtureServer server;
-    std::unique_ptr<Settings> settings = live();
-    test::LogCapture qmlLog{test::QmlLoadTest::defaultCategories()};
+    // The translator at the fixture too.
+    ToolsStartup() { qputenv("NIMBREL_TRANSLATE_HOST", server.baseUrl().toString().toUtf8()); }
+    ~ToolsStartup() override { qunsetenv("NIMBREL_TRANSLATE_HOST"); }
 };
 
 TEST_F(ToolsStartup, TheSettingsWindowBuildsTheToolPanes) {
@@ -85,14 +44,14 @@ TEST_F(ToolsStartup, TheSettingsWindowBuildsTheToolPanes) {
         const auto registered = delegate.widgetPanes()->pane(row.kind);
         ASSERT_TRUE(registered);
         EXPECT_TRUE(registered->component.toString().endsWith(QLatin1String(row.file)));
-        QQuickItem* loader = openPane(delegate, row.kind);
+        QQuickItem* loader = openWidgetPane(delegate, row.kind);
         ASSERT_TRUE(loader);
         auto* pane = loader->property("item").value<QQuickItem*>();
         ASSERT_TRUE(pane) << qmlLog.texts().join('\n').toStdString();
         EXPECT_EQ(pane->property("settings").value<QObject*>(), settings.get());
     }
     // The translate pane reaches the application's hot keys for their failure text.
-    QQuickItem* loader = openPane(delegate, WidgetKind::translate);
+    QQuickItem* loader = openWidgetPane(delegate, WidgetKind::translate);
     ASSERT_TRUE(loader);
     auto* pane = loader->property("item").value<QQuickItem*>();
     ASSERT_TRUE(pane);

@@ -76,7 +76,7 @@ class WaterSheet : public test::SettingsFixture {};
 
 TEST_F(WaterSheet, RendersEveryVesselThemeAndPeek) {
     setCurrentAppLang(AppLang::en);
-    WaterFrames::setSource(&clock, &scheduler);
+    WaterFrames::source().set(&clock, &scheduler);
     std::vector<std::unique_ptr<Settings>> owned;
     QVariantList cups;
     for (int theme = 0; theme <= int(WaterTheme::rose); ++theme)
@@ -115,7 +115,7 @@ TEST_F(WaterSheet, RendersEveryVesselThemeAndPeek) {
     QString error;
     ASSERT_TRUE(test::writePng(grab.image, path, &error)) << error.toStdString();
     std::cout << "water sheet: " << path.toStdString() << "\n";
-    WaterFrames::setSource(nullptr, nullptr);
+    WaterFrames::source().set(nullptr, nullptr);
 }
 
 } // namespace

@@ -33,11 +33,11 @@ class WaterViews : public test::SettingsFixture {
 protected:
     WaterViews() {
         setCurrentAppLang(AppLang::en);
-        WaterFrames::setSource(&clock, &scheduler);
+        WaterFrames::source().set(&clock, &scheduler);
         settings->setWaterConsumedML(750);
         settings->setWaterConsumedDate(clock.now());
     }
-    ~WaterViews() override { WaterFrames::setSource(nullptr, nullptr); }
+    ~WaterViews() override { WaterFrames::source().set(nullptr, nullptr); }
 
     QQuickItem* make(const char* file, QVariantMap properties = {}) {
         if (!properties.contains(QStringLiteral("settings")))

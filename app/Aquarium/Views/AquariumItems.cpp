@@ -5,7 +5,6 @@
 #include "app/Aquarium/AquariumWater.h"
 #include "app/Aquarium/PixelFish.h"
 #include "app/Aquarium/SwimmingTank.h"
-#include "platform/Time/Clock.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -15,26 +14,10 @@
 
 namespace nimbrel {
 
-namespace AquariumFrames {
-namespace {
-const Clock* g_clock = nullptr;
-Scheduler* g_scheduler = nullptr;
-} // namespace
-
-void setSource(const Clock* clock, Scheduler* scheduler) {
-    g_clock = clock;
-    g_scheduler = scheduler;
+FrameSource& AquariumFrames::source() {
+    static FrameSource frames;
+    return frames;
 }
-const Clock& clock() {
-    return g_clock ? *g_clock : Clock::system();
-}
-Scheduler& scheduler() {
-    return g_scheduler ? *g_scheduler : Scheduler::main();
-}
-double now() {
-    return SwimmingTank::referenceSeconds(clock().now());
-}
-} // namespace AquariumFrames
 
 namespace {
 
@@ -47,55 +30,8 @@ double stepped(double t, double step) {
 
 // ---- AquariumMovingItem ----------------------------------------------------------------------
 
-AquariumMovingItem::AquariumMovingItem(QQuickItem* parent) : PaintedItem(parent) {
-    setOpaquePainting(false);
-    connect(this, &QQuickItem::windowChanged, this, &AquariumMovingItem::watchWindow);
-    watchWindow(window());
-}
-
-void AquariumMovingItem::watchWindow(QQuickWindow* window) {
-    disconnect(m_windowVisible);
-    if (window)
-        m_windowVisible =
-            connect(window, &QWindow::visibleChanged, this, &AquariumMovingItem::updateTicking);
-    updateTicking();
-}
-
-void AquariumMovingItem::setTime(double seconds) {
-    if (seconds == m_time || (std::isnan(seconds) && std::isnan(m_time)))
-        return;
-    m_time = seconds;
-    emit timeChanged();
-    updateTicking();
-    update();
-}
-
-double AquariumMovingItem::frameTime() const {
-    return std::isnan(m_time) ? AquariumFrames::now() : m_time;
-}
-
-void AquariumMovingItem::itemChange(ItemChange change, const ItemChangeData& data) {
-    PaintedItem::itemChange(change, data);
-    if (change == ItemVisibleHasChanged)
-        updateTicking();
-}
-
-void AquariumMovingItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
-    PaintedItem::geometryChange(newGeometry, oldGeometry);
-    updateTicking();
-}
-
-void AquariumMovingItem::updateTicking() {
-    const bool want = std::isnan(m_time) && isVisible() && window() && window()->isVisible() &&
-                      width() > 0 && height() > 0;
-    if (want == m_frames.active())
-        return;
-    if (want)
-        m_frames.start(FrameTicker::of(AquariumFrames::scheduler()), [this] { update(); });
-    else
-        m_frames.stop();
-    emit tickingChanged();
-}
+AquariumMovingItem::AquariumMovingItem(QQuickItem* parent)
+    : MovingPaintedItem(AquariumFrames::source(), parent) {}
 
 double AquariumMovingItem::deviceScale() const {
     return window() ? window()->effectiveDevicePixelRatio() : 1.0;
@@ -187,7 +123,7 @@ QList<Fish> SwimmingTankCanvas::shownFish() {
     }
     // The demonstration fish stay the same while the tank stays empty.
     if (m_demo.isEmpty())
-        m_demo = AquariumTexts::demoFish(AquariumFrames::clock().now());
+        m_demo = AquariumTexts::demoFish(AquariumFrames::source().clock().now());
     return m_demo;
 }
 
@@ -204,7 +140,7 @@ void SwimmingTankCanvas::paint(QPainter* painter) {
     AquariumWater::paintKelp(*painter, size(), stepped(t, AquariumWater::kKelpStep));
     AquariumWater::paintBubbles(*painter, size(), stepped(t, AquariumWater::kBubbleStep));
     SwimmingTank::paintFishes(*painter, shownFish(), t, size(), m_interactive,
-                              AquariumFrames::clock().now());
+                              AquariumFrames::source().clock().now());
     painter->restore();
 }
 

@@ -1,63 +1,35 @@
 #pragma once
 
 #include "app/Aquarium/AquariumGame.h"
-#include "platform/Time/FrameTicker.h"
-#include "platform/Time/Scheduler.h"
+#include "platform/Time/MovingPaintedItem.h"
 
 #include <QImage>
 #include <QPointer>
 #include "platform/Quick/PaintedItem.h"
 #include <QtQml/qqmlregistration.h>
 
-#include <limits>
-
 namespace nimbrel {
-
-class Clock;
 
 // The clock and scheduler the aquarium's moving views draw by, so tests drive them exactly.
 namespace AquariumFrames {
-void setSource(const Clock* clock, Scheduler* scheduler);
-const Clock& clock();
-Scheduler& scheduler();
-// Seconds since 2001-01-01 UTC now.
-double now();
+FrameSource& source();
 } // namespace AquariumFrames
 
-// A painted item that redraws on the shared animation beat while it is on screen and its
-// content moves, and costs nothing (no subscription) otherwise. `time` pins the frame to a
-// moment (seconds since 2001-01-01 UTC; NaN, the default, follows the clock).
-class AquariumMovingItem : public PaintedItem {
+// An aquarium view that redraws on the shared animation beat while it is on screen and its
+// content moves, over still water drawn once per size.
+class AquariumMovingItem : public MovingPaintedItem {
     Q_OBJECT
-    Q_PROPERTY(double time READ time WRITE setTime NOTIFY timeChanged)
-    Q_PROPERTY(bool ticking READ ticking NOTIFY tickingChanged)
     QML_ANONYMOUS
 
 public:
     explicit AquariumMovingItem(QQuickItem* parent);
-    double time() const { return m_time; }
-    void setTime(double seconds);
-    bool ticking() const { return m_frames.active(); }
-    double frameTime() const;
-
-signals:
-    void timeChanged();
-    void tickingChanged();
 
 protected:
-    void itemChange(ItemChange change, const ItemChangeData& data) override;
-    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
-    void updateTicking();
     // The still water of this item's size, drawn once per size and scale.
     const QImage& stillWater();
     double deviceScale() const;
 
 private:
-    void watchWindow(QQuickWindow* window);
-
-    double m_time = std::numeric_limits<double>::quiet_NaN();
-    FrameSubscription m_frames; // on the beat of the aquarium's scheduler
-    QMetaObject::Connection m_windowVisible;
     QImage m_still;
 };
 

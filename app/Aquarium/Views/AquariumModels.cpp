@@ -120,7 +120,7 @@ void AquariumShopModel::refresh() {
     }
     QVariantList sell;
     m_shownFish = g ? g->fish() : QList<Fish>();
-    const QDateTime now = AquariumFrames::clock().now();
+    const QDateTime now = AquariumFrames::source().clock().now();
     for (const Fish& f : std::as_const(m_shownFish))
         sell.append(QVariantMap{
             {QStringLiteral("species"), int(f.species)},

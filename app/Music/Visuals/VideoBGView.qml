@@ -4,7 +4,8 @@ import Nimbrel.Music.Visuals
 
 // A muted scene video looping without end behind other content. It fills the view and
 // keeps the band at `anchorY` (0 the top, 1 the bottom) in view, and fades in once its
-// first frame shows; until then, and when there is nothing to play, it is transparent.
+// first frame reaches the output; until then, and when there is nothing to play, it is
+// transparent. VideoBackground decides when the file loads and when it loads again.
 // A new file is loaded only when the file's path (or the resource name) changes.
 Item {
     id: root
@@ -29,6 +30,9 @@ Item {
         playing: root.playing
         fill: root.fill
         viewSize: Qt.size(root.width, root.height)
+        view: root
+        frameSink: output.videoSink
+        onFailed: root.failed()
     }
 
     MediaPlayer {
@@ -39,8 +43,8 @@ Item {
         videoOutput: output
         // No audio output: the scene is silent, and no sound server is asked for.
         onSourceChanged: root.applyPlaying()
-        onErrorOccurred: root.failed()
-        // Loaded means prerolled: the first frame has reached the output, playing or not.
+        onErrorOccurred: host.playerFailed(source)
+        // Loaded means prerolled: the first frame is on its way to the output.
         onMediaStatusChanged: {
             if (mediaStatus === MediaPlayer.LoadedMedia || mediaStatus === MediaPlayer.BufferedMedia
                     || mediaStatus === MediaPlayer.BufferingMedia)

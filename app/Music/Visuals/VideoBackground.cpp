@@ -1,8 +1,13 @@
 #include "app/Music/Visuals/VideoBackground.h"
 
 #include "app/Music/Artwork.h"
+#include "app/Music/MusicLog.h"
 
 #include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QVideoFrame>
+#include <QVideoSink>
 
 #include <algorithm>
 #include <cmath>
@@ -71,16 +76,22 @@ QUrl VideoPosterAsset::url(const QString& name) const {
     return VideoAssets::shared().posterUrl(name).value_or(QUrl());
 }
 
-VideoBackground::VideoBackground(QObject* parent) : VideoBackground(VideoAssets::shared(), parent) {
+VideoBackground::VideoBackground(QObject* parent)
+    : VideoBackground(VideoAssets::shared(), Scheduler::main(), parent) {
     // Made by QML: the inputs arrive one by one, and componentComplete() applies them.
     m_complete = false;
 }
 
 VideoBackground::VideoBackground(VideoAssets& assets, QObject* parent)
-    : QObject(parent), m_assets(assets) {
+    : VideoBackground(assets, Scheduler::main(), parent) {}
+
+VideoBackground::VideoBackground(VideoAssets& assets, Scheduler& scheduler, QObject* parent)
+    : QObject(parent), m_assets(assets), m_scheduler(scheduler) {
     // Made in code (not by QML), it applies every change at once.
     m_complete = true;
 }
+
+VideoBackground::~VideoBackground() = default;
 
 void VideoBackground::componentComplete() {
     m_complete = true;
@@ -134,6 +145,78 @@ void VideoBackground::setViewSize(const QSizeF& size) {
     relayout();
 }
 
+QQuickItem* VideoBackground::view() const {
+    return m_view.data();
+}
+
+void VideoBackground::setView(QQuickItem* view) {
+    if (view == m_view)
+        return;
+    disconnect(m_viewWindow);
+    m_view = view;
+    if (view)
+        m_viewWindow = connect(view, &QQuickItem::windowChanged, this, [this] { watchWindow(); });
+    emit inputsChanged();
+    watchWindow();
+}
+
+void VideoBackground::setFrameSink(QObject* sink) {
+    if (sink == m_frameSink)
+        return;
+    disconnect(m_sinkFrame);
+    m_frameSink = sink;
+    if (auto* videoSink = qobject_cast<QVideoSink*>(sink))
+        m_sinkFrame =
+            connect(videoSink, &QVideoSink::videoFrameChanged, this, &VideoBackground::onFrame);
+    emit inputsChanged();
+}
+
+void VideoBackground::watchWindow() {
+    disconnect(m_windowFrame);
+    m_windowCheck.cancel();
+    m_window = m_view ? m_view->window() : nullptr;
+    setWindowReady(false);
+    if (!m_view) {
+        setWindowReady(true);
+        return;
+    }
+    if (m_window) {
+        // Swapped on the render thread; taken on ours. The view joining the window changes
+        // its scene, so a frame follows.
+        m_windowFrame = connect(
+            m_window, &QQuickWindow::frameSwapped, this,
+            [this] {
+                disconnect(m_windowFrame);
+                setWindowReady(true);
+            },
+            Qt::QueuedConnection);
+        m_window->update();
+        return;
+    }
+    // A view is often made first and put into its window right after (windowChanged then
+    // comes back here): only one still outside a window once the event loop turns has
+    // nothing to wait for.
+    m_windowCheck = ScopedTask(m_scheduler, m_scheduler.after(std::chrono::milliseconds(0), [this] {
+        if (m_view && !m_view->window())
+            setWindowReady(true);
+    }));
+}
+
+void VideoBackground::setWindowReady(bool ready) {
+    if (ready == m_windowReady)
+        return;
+    m_windowReady = ready;
+    if (!m_complete)
+        return;
+    if (ready) {
+        if (!m_url.isEmpty() && m_source.isEmpty())
+            load(m_url);
+        return;
+    }
+    // A player already loaded keeps its sink; only a load still to come waits for the
+    // window's frame.
+}
+
 void VideoBackground::apply() {
     if (!m_complete)
         return;
@@ -143,23 +226,80 @@ void VideoBackground::apply() {
     if (m_currentKey && *m_currentKey == key)
         return;
     m_currentKey = key;
-    const QUrl url =
-        !m_fileUrl.isEmpty() ? m_fileUrl : m_assets.videoUrl(m_resource).value_or(QUrl());
+    m_url = !m_fileUrl.isEmpty() ? m_fileUrl : m_assets.videoUrl(m_resource).value_or(QUrl());
+    m_attempts = 0;
+    m_deadline.cancel();
+    m_reload.cancel();
+    if (!m_url.isEmpty() && m_windowReady) {
+        load(m_url);
+    } else {
+        // Through empty: the old player goes first.
+        m_source = QUrl();
+        setState(State::Empty);
+        emit sourceChanged();
+    }
+    relayout();
+}
+
+void VideoBackground::load(const QUrl& url) {
     // Through empty: the old player goes first.
     m_source = QUrl();
     setState(State::Empty);
-    if (!url.isEmpty()) {
-        m_source = url;
-        ++m_loads;
-        setState(State::Loading);
-    }
+    m_source = url;
+    ++m_loads;
+    ++m_attempts;
+    setState(State::Loading);
     emit sourceChanged();
-    relayout();
+    armDeadline();
+}
+
+void VideoBackground::armDeadline() {
+    // Outside a window no frame reaches the sink: nothing to watch there.
+    if (m_view && !m_window)
+        return;
+    m_deadline = ScopedTask(m_scheduler,
+                            m_scheduler.after(kFirstFrameDeadline, [this] { noFrameInTime(); }));
+}
+
+void VideoBackground::noFrameInTime() {
+    if (m_attempts >= kMaxLoads) {
+        qCWarning(lcMusic) << "⚠️ Video: no frame after" << m_attempts << "loads";
+        emit failed();
+        return;
+    }
+    qCInfo(lcMusic) << "Video: no frame in time, loading again";
+    m_source = QUrl();
+    setState(State::Empty);
+    emit sourceChanged();
+    m_reload = ScopedTask(m_scheduler, m_scheduler.after(kReloadPause, [this] {
+        if (m_windowReady && !m_url.isEmpty() && m_source.isEmpty())
+            load(m_url);
+    }));
 }
 
 void VideoBackground::firstFrameShown(const QUrl& forSource) {
     if (m_state == State::Loading && forSource == m_source)
         setState(State::Shown);
+}
+
+void VideoBackground::frameReachedSink() {
+    if (m_source.isEmpty())
+        return;
+    m_deadline.cancel();
+    firstFrameShown(m_source);
+}
+
+void VideoBackground::onFrame(const QVideoFrame& frame) {
+    if (frame.isValid())
+        frameReachedSink();
+}
+
+void VideoBackground::playerFailed(const QUrl& forSource) {
+    if (forSource.isEmpty() || forSource != m_source)
+        return;
+    m_deadline.cancel();
+    qCWarning(lcMusic) << "⚠️ Video: the player failed";
+    emit failed();
 }
 
 void VideoBackground::relayout() {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/Storage/ResourceLocator.h"
+#include "platform/Time/Scheduler.h"
 
 #include <QHash>
 #include <QImage>
 #include <QObject>
+#include <QPointer>
 #include <QQmlParserStatus>
 #include <QRectF>
 #include <QSizeF>
@@ -16,6 +18,9 @@
 
 class QQmlEngine;
 class QJSEngine;
+class QQuickItem;
+class QQuickWindow;
+class QVideoFrame;
 
 namespace nimbrel {
 
@@ -66,7 +71,16 @@ public:
 // (`source`, reloaded only when the key, the file's path or else the resource name,
 // changes), whether it plays, where the video layer sits, and whether it has faded in.
 // A change of key goes back through empty (no player) to loading (player hidden) and,
-// when the view reports its first frame, to shown.
+// when the player has prerolled or a frame reaches the view's video sink, to shown.
+//
+// The player's video sink starts by waiting up to a second for the main thread; when the
+// main thread is held longer (a window's first exposure holds it until the render thread
+// has drawn the whole first frame, seconds on a software renderer under load), the sink
+// never starts and the player sits without a picture and without an error. So a view in a
+// window loads only once that window has drawn a frame, and a file of which no frame
+// reaches the sink within kFirstFrameDeadline is loaded again, kMaxLoads times at most
+// (outside a window no frame reaches it, and nothing is watched). An error of the
+// player itself says the file is bad: `failed` then, at once.
 class VideoBackground : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
@@ -77,6 +91,10 @@ class VideoBackground : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool playing READ playing WRITE setPlaying NOTIFY inputsChanged)
     Q_PROPERTY(bool fill READ fill WRITE setFill NOTIFY inputsChanged)
     Q_PROPERTY(QSizeF viewSize READ viewSize WRITE setViewSize NOTIFY inputsChanged)
+    // The item that shows the video: it loads once the item's window has drawn a frame.
+    Q_PROPERTY(QQuickItem* view READ view WRITE setView NOTIFY inputsChanged)
+    // The video output's sink (a QVideoSink): its first frame shows the video.
+    Q_PROPERTY(QObject* frameSink READ frameSink WRITE setFrameSink NOTIFY inputsChanged)
     Q_PROPERTY(QUrl source READ source NOTIFY sourceChanged)
     Q_PROPERTY(int loads READ loads NOTIFY sourceChanged)
     Q_PROPERTY(State state READ state NOTIFY stateChanged)
@@ -86,8 +104,15 @@ public:
     enum class State { Empty, Loading, Shown };
     Q_ENUM(State)
 
+    static constexpr std::chrono::milliseconds kFirstFrameDeadline{5000};
+    // Between a player given up and the next one: the old pipeline is gone first.
+    static constexpr std::chrono::milliseconds kReloadPause{500};
+    static constexpr int kMaxLoads = 4;
+
     explicit VideoBackground(QObject* parent = nullptr);
     explicit VideoBackground(VideoAssets& assets, QObject* parent = nullptr);
+    VideoBackground(VideoAssets& assets, Scheduler& scheduler, QObject* parent = nullptr);
+    ~VideoBackground() override;
 
     QString resource() const { return m_resource; }
     void setResource(const QString& resource);
@@ -101,15 +126,26 @@ public:
     void setFill(bool fill);
     QSizeF viewSize() const { return m_viewSize; }
     void setViewSize(const QSizeF& size);
+    QQuickItem* view() const;
+    void setView(QQuickItem* view);
+    QObject* frameSink() const { return m_frameSink; }
+    void setFrameSink(QObject* sink);
 
     QUrl source() const { return m_source; }
     int loads() const { return m_loads; }
     State state() const { return m_state; }
     QRectF layerRect() const { return m_layerRect; }
 
-    // The view shows the first frame of what it plays now; `forSource` guards against a
-    // frame of a file that has been replaced since.
+    // The player has prerolled what it plays now (its first frame is on the way): the
+    // view fades in. `forSource` guards against a file that has been replaced since.
     Q_INVOKABLE void firstFrameShown(const QUrl& forSource);
+    // A frame of what plays now reached the video sink: the player works.
+    void frameReachedSink();
+    // The player reported an error while playing `forSource`.
+    Q_INVOKABLE void playerFailed(const QUrl& forSource);
+    // Whether the view's window has drawn a frame since the view joined it (or the view
+    // has no window to wait for).
+    bool windowReady() const { return m_windowReady; }
 
     void classBegin() override {}
     void componentComplete() override;
@@ -119,13 +155,23 @@ signals:
     void sourceChanged();
     void stateChanged();
     void layoutChanged();
+    // The file cannot be played: the player reported an error, or no frame showed after
+    // every load.
+    void failed();
 
 private:
     void apply();
     void relayout();
     void setState(State state);
+    void load(const QUrl& url);
+    void armDeadline();
+    void noFrameInTime();
+    void watchWindow();
+    void setWindowReady(bool ready);
+    void onFrame(const QVideoFrame& frame);
 
     VideoAssets& m_assets;
+    Scheduler& m_scheduler;
     QString m_resource;
     QUrl m_fileUrl;
     qreal m_anchorY = 0.5;
@@ -133,6 +179,18 @@ private:
     bool m_fill = true;
     QSizeF m_viewSize;
     bool m_complete = false;
+    QPointer<QQuickItem> m_view;
+    QPointer<QQuickWindow> m_window;
+    QPointer<QObject> m_frameSink;
+    QMetaObject::Connection m_viewWindow;
+    QMetaObject::Connection m_windowFrame;
+    QMetaObject::Connection m_sinkFrame;
+    bool m_windowReady = true;
+    ScopedTask m_windowCheck;
+    ScopedTask m_deadline;
+    ScopedTask m_reload;
+    QUrl m_url; // what the current key plays
+    int m_attempts = 0;
 
     std::optional<QString> m_currentKey;
     QUrl m_source;

@@ -3,89 +3,21 @@
 #include "app/Water/WaterCharacters.h"
 #include "app/Water/WaterDrop.h"
 #include "app/Water/WaterValues.h"
-#include "platform/Time/Clock.h"
 
 #include <QPainter>
-#include <QQuickWindow>
 
 #include <cmath>
 
 namespace nimbrel {
 
-namespace WaterFrames {
-namespace {
-const Clock* g_clock = nullptr;
-Scheduler* g_scheduler = nullptr;
-// 2001-01-01 00:00:00 UTC in milliseconds since the Unix epoch.
-constexpr qint64 kReferenceMs = 978307200000;
-} // namespace
+FrameSource& WaterFrames::source() {
+    static FrameSource frames;
+    return frames;
+}
 
-void setSource(const Clock* clock, Scheduler* scheduler) {
-    g_clock = clock;
-    g_scheduler = scheduler;
-}
-const Clock& clock() {
-    return g_clock ? *g_clock : Clock::system();
-}
-Scheduler& scheduler() {
-    return g_scheduler ? *g_scheduler : Scheduler::main();
-}
-double now() {
-    return double(clock().now().toMSecsSinceEpoch() - kReferenceMs) / 1000.0;
-}
-} // namespace WaterFrames
-
-// ---- WaterMovingItem -------------------------------------------------------------------------
-
-WaterMovingItem::WaterMovingItem(QQuickItem* parent) : PaintedItem(parent) {
+WaterMovingItem::WaterMovingItem(QQuickItem* parent)
+    : MovingPaintedItem(WaterFrames::source(), parent) {
     setAntialiasing(true);
-    setOpaquePainting(false);
-    connect(this, &QQuickItem::windowChanged, this, &WaterMovingItem::watchWindow);
-    watchWindow(window());
-}
-
-void WaterMovingItem::watchWindow(QQuickWindow* window) {
-    disconnect(m_windowVisible);
-    if (window)
-        m_windowVisible =
-            connect(window, &QWindow::visibleChanged, this, &WaterMovingItem::updateTicking);
-    updateTicking();
-}
-
-void WaterMovingItem::setTime(double seconds) {
-    if (seconds == m_time || (std::isnan(seconds) && std::isnan(m_time)))
-        return;
-    m_time = seconds;
-    emit timeChanged();
-    updateTicking();
-    update();
-}
-
-double WaterMovingItem::frameTime() const {
-    return std::isnan(m_time) ? WaterFrames::now() : m_time;
-}
-
-void WaterMovingItem::itemChange(ItemChange change, const ItemChangeData& data) {
-    PaintedItem::itemChange(change, data);
-    if (change == ItemVisibleHasChanged)
-        updateTicking();
-}
-
-void WaterMovingItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
-    PaintedItem::geometryChange(newGeometry, oldGeometry);
-    updateTicking();
-}
-
-void WaterMovingItem::updateTicking() {
-    const bool want = std::isnan(m_time) && isVisible() && window() && window()->isVisible() &&
-                      width() > 0 && height() > 0;
-    if (want == m_frames.active())
-        return;
-    if (want)
-        m_frames.start(FrameTicker::of(WaterFrames::scheduler()), [this] { update(); });
-    else
-        m_frames.stop();
-    emit tickingChanged();
 }
 
 // ---- WaterGlassItem --------------------------------------------------------------------------

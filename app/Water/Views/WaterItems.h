@@ -1,7 +1,6 @@
 #pragma once
 
-#include "platform/Time/FrameTicker.h"
-#include "platform/Time/Scheduler.h"
+#include "platform/Time/MovingPaintedItem.h"
 
 #include "app/Water/WaterGlass.h"
 
@@ -9,54 +8,22 @@
 #include "platform/Quick/PaintedItem.h"
 #include <QtQml/qqmlregistration.h>
 
-#include <limits>
-
 namespace nimbrel {
-
-class Clock;
 
 // The clock and scheduler every moving water view draws its frames by, so views shown
 // together move in step and tests drive them exactly.
 namespace WaterFrames {
-inline constexpr std::chrono::milliseconds kInterval{33}; // at most 30 frames a second
-void setSource(const Clock* clock, Scheduler* scheduler);
-const Clock& clock();
-Scheduler& scheduler();
-// Seconds since 2001-01-01 UTC now.
-double now();
+FrameSource& source();
 } // namespace WaterFrames
 
-// A painted item that redraws every frame while it moves and is on screen, and holds its
-// frame (no timer) otherwise. `time` pins the frame to a moment (seconds since
-// 2001-01-01 UTC; NaN, the default, follows the clock).
-class WaterMovingItem : public PaintedItem {
+// A water view that redraws every frame while it moves and is on screen, and holds its
+// frame (no timer) otherwise.
+class WaterMovingItem : public MovingPaintedItem {
     Q_OBJECT
-    Q_PROPERTY(double time READ time WRITE setTime NOTIFY timeChanged)
-    Q_PROPERTY(bool ticking READ ticking NOTIFY tickingChanged)
     QML_ANONYMOUS
 
 public:
     explicit WaterMovingItem(QQuickItem* parent = nullptr);
-    double time() const { return m_time; }
-    void setTime(double seconds);
-    bool ticking() const { return m_frames.active(); }
-    double frameTime() const;
-
-signals:
-    void timeChanged();
-    void tickingChanged();
-
-protected:
-    void itemChange(ItemChange change, const ItemChangeData& data) override;
-    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
-    void updateTicking();
-
-private:
-    void watchWindow(QQuickWindow* window);
-
-    double m_time = std::numeric_limits<double>::quiet_NaN();
-    FrameSubscription m_frames; // on the shared animation beat
-    QMetaObject::Connection m_windowVisible;
 };
 
 // The animated water glass: the chosen vessel filled to the day's progress, its waves

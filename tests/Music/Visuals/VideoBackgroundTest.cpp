@@ -1,6 +1,7 @@
 // The looping video background: where the video layer sits, when a file is (re)loaded,
 // when it fades in, and the bundled scene and poster lookups.
 #include "app/Music/Visuals/VideoBackground.h"
+#include "platform/Time/ManualScheduler.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -143,6 +146,94 @@ TEST_F(VideoFixture, LookupsHappenOncePerNameMissesIncluded) {
     EXPECT_FALSE(assets.videoUrl(QStringLiteral("scene")));
     EXPECT_FALSE(assets.videoUrl(QStringLiteral("scene")));
     EXPECT_EQ(assets.lookups(), 4);
+}
+
+// A player whose video sink never started shows no frame and reports nothing: the host
+// loads the file again a few times, then gives up as for a file that cannot be played.
+struct VideoRetryFixture : VideoFixture {
+    ManualClock clock;
+    ManualScheduler scheduler{clock};
+    const QUrl rain = QUrl::fromLocalFile("/scenes/rain.mp4");
+};
+
+TEST_F(VideoRetryFixture, LoadsAgainWhenNoFrameShowsThenGivesUp) {
+    VideoBackground host(assets, scheduler);
+    QSignalSpy failed(&host, &VideoBackground::failed);
+    host.setFileUrl(rain);
+    ASSERT_EQ(host.loads(), 1);
+    for (int load = 2; load <= VideoBackground::kMaxLoads; ++load) {
+        scheduler.advance(VideoBackground::kFirstFrameDeadline);
+        EXPECT_EQ(host.state(), VideoBackground::State::Empty) << "the stuck player goes";
+        EXPECT_TRUE(host.source().isEmpty());
+        scheduler.advance(VideoBackground::kReloadPause);
+        EXPECT_EQ(host.loads(), load);
+        EXPECT_EQ(host.source(), rain);
+        EXPECT_EQ(host.state(), VideoBackground::State::Loading);
+    }
+    EXPECT_EQ(failed.count(), 0);
+    scheduler.advance(VideoBackground::kFirstFrameDeadline);
+    EXPECT_EQ(failed.count(), 1);
+    scheduler.advance(std::chrono::minutes(1));
+    EXPECT_EQ(host.loads(), VideoBackground::kMaxLoads) << "no more loads once given up";
+    EXPECT_EQ(failed.count(), 1);
+}
+
+TEST_F(VideoRetryFixture, AFrameInTimeEndsTheWatchAndAPlayerErrorFailsAtOnce) {
+    VideoBackground host(assets, scheduler);
+    QSignalSpy failed(&host, &VideoBackground::failed);
+    host.setFileUrl(rain);
+    scheduler.advance(VideoBackground::kFirstFrameDeadline);
+    scheduler.advance(VideoBackground::kReloadPause);
+    ASSERT_EQ(host.loads(), 2);
+    host.firstFrameShown(rain);
+    EXPECT_EQ(host.state(), VideoBackground::State::Shown) << "prerolled: fades in";
+    host.frameReachedSink();
+    scheduler.advance(std::chrono::minutes(1));
+    EXPECT_EQ(host.loads(), 2);
+    EXPECT_EQ(failed.count(), 0);
+
+    host.playerFailed(QUrl::fromLocalFile("/scenes/old.mp4"));
+    EXPECT_EQ(failed.count(), 0) << "an error of a file no longer played";
+    host.playerFailed(rain);
+    EXPECT_EQ(failed.count(), 1);
+}
+
+TEST_F(VideoRetryFixture, AViewInAWindowLoadsOnlyOnceTheWindowHasDrawn) {
+    QQuickWindow window;
+    QQuickItem view;
+    view.setParentItem(window.contentItem());
+    VideoBackground host(assets, scheduler);
+    host.setView(&view);
+    host.setFileUrl(rain);
+    scheduler.runDue();
+    EXPECT_EQ(host.loads(), 0) << "the window's first frame holds the main thread";
+    EXPECT_TRUE(host.source().isEmpty());
+    emit window.frameSwapped();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(host.loads(), 1);
+    EXPECT_EQ(host.source(), rain);
+
+    // Moved to another window, the loaded player stays; a load still to come waits for
+    // the new window's frame.
+    QQuickWindow other;
+    view.setParentItem(other.contentItem());
+    EXPECT_EQ(host.source(), rain);
+    host.setFileUrl(QUrl::fromLocalFile("/scenes/snow.mp4"));
+    EXPECT_TRUE(host.source().isEmpty());
+    emit window.frameSwapped();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(host.source().isEmpty()) << "a frame of the old window";
+    emit other.frameSwapped();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(host.loads(), 2);
+    EXPECT_EQ(host.source(), QUrl::fromLocalFile("/scenes/snow.mp4"));
+
+    // A view outside any window has nothing to wait for.
+    view.setParentItem(nullptr);
+    host.setFileUrl(rain);
+    scheduler.runDue();
+    EXPECT_EQ(host.source(), rain);
+    EXPECT_EQ(host.loads(), 3);
 }
 
 } // namespace
