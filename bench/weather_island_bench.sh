@@ -5,6 +5,8 @@
 # some seconds (target: under 10 % of one core; the sky's beat is 30 a second open, 15
 # closed). The collection game is off, so the island's window is the only one that draws.
 # Each figure is the median of several runs of the program.
+# With QT_QUICK_BACKEND=software in the environment the island draws with Qt Quick's
+# software renderer instead, which redraws only the parts that changed.
 # Usage: weather_island_bench.sh <path to Nimbrel> [seconds] [runs]
 set -euo pipefail
 nimbrel="$1"
@@ -45,7 +47,9 @@ for run in $(seq "$runs"); do
     wait "$pid" 2>/dev/null || true
     pid=""
 done
-echo "weather island (Xvfb, software OpenGL, median of $runs runs): closed, rain animating:" \
+renderer="software OpenGL"
+[ "${QT_QUICK_BACKEND:-}" = software ] && renderer="Qt Quick's software renderer"
+echo "weather island (Xvfb, $renderer, median of $runs runs): closed, rain animating:" \
      "CPU $(median closed cpu) % of one core, $(median closed fps) frames/s (target < 10 %)"
 echo "weather island: open, nook over the rain: CPU $(median open cpu) % of one core," \
      "$(median open fps) frames/s (target < 10 %)"

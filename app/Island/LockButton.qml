@@ -24,8 +24,9 @@ Item {
         iconSize: 12
         iconColor: lock.locked ? "#ffd60a" : "white"
         fill: button.hovered || lock.locked ? Qt.rgba(0, 0, 0, 0.5) : "transparent"
-        // The shadow's effect is made only while the button shows.
-        layer.enabled: lock.visible
+        // The shadow's effect is made only while the button shows, and never where Qt
+        // Quick draws without shaders (the software renderer), which would drop the button.
+        layer.enabled: lock.visible && GraphicsInfo.api !== GraphicsInfo.Software
         layer.effect: DropShadow {
             color: Qt.rgba(0, 0, 0, 0.6)
             radius: 2

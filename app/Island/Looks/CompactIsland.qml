@@ -160,8 +160,13 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         width: root.islandSize.width > 0 ? root.islandSize.width : root.width
         height: root.islandSize.height > 0 ? root.islandSize.height : root.height
-        clip: !root.shaderEffects
-        layer.enabled: root.shaderEffects
+        // A live layer costs a second frame for every change inside it (Qt draws the
+        // frame, then hears that the layer's texture is stale and draws again), so the
+        // music row, which moves on every beat, is not masked: it keeps clear of the
+        // outline's corners, and the island's rectangle clips it as well.
+        readonly property bool masked: root.shaderEffects && !musicRow.visible
+        clip: !masked
+        layer.enabled: masked
         layer.effect: OpacityMask {
             maskSource: ShaderEffectSource {
                 sourceItem: outline

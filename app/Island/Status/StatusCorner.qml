@@ -45,8 +45,9 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 11
 
-        // The shadow's effect is made only while the row shows.
-        layer.enabled: root.visible && root.opacity > 0
+        // The shadow's effect is made only while the row shows, and never where Qt Quick
+        // draws without shaders (the software renderer), which would drop the row.
+        layer.enabled: root.visible && root.opacity > 0 && GraphicsInfo.api !== GraphicsInfo.Software
         layer.effect: DropShadow {
             color: Qt.rgba(0, 0, 0, 0.35)
             radius: 2
