@@ -166,6 +166,11 @@ void TickerController::refresh() {
     m_request = id;
 }
 
+void TickerController::viewAppeared() {
+    if (m_quotes.isEmpty() && m_settings && m_settings->tickerEnabled())
+        refresh();
+}
+
 void TickerController::finishPrices(const HttpResponse& response, const QStringList& ids,
                                     TickerCurrency currency,
                                     const QMap<QString, TickerCoin>& known) {

@@ -65,6 +65,9 @@ public:
     void start();
     // One price request, unless one is in flight or there are no settings.
     Q_INVOKABLE void refresh();
+    // The ticker widget came on screen: with no quotes yet and the widget switched on, it
+    // asks for them.
+    Q_INVOKABLE void viewAppeared();
     // Keeps `coin` for labels, and its symbol and name in the settings.
     void remember(const TickerCoin& coin);
     bool needed() const;
