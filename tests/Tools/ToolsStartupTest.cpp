@@ -10,10 +10,13 @@ Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 #include "app/Shell/AppDelegate.h"
 #include "app/Shell/HotkeyManager.h"
 #include "app/Shell/NotchController.h"
+#include "app/Shell/NotchWindow.h"
 #include "app/Shell/ScreenNotch.h"
 #include "app/Shell/SelectionAction.h"
+#include "app/Tools/Ticker/TickerController.h"
 #include "app/Tools/Translator/TranslateController.h"
 #include "app/WidgetSettings/WidgetPaneRegistry.h"
+#include "platform/KeyboardFocus/KeyboardHandback.h"
 #include "tests/Settings/SettingsFixture.h"
 #include "tests/SettingsWindow/FindItem.h"
 #include "tests/support/HttpFixtureServer.h"
@@ -34,12 +37,14 @@ protected:
     ToolsStartup() {
         // Nothing leaves the machine: the translator and the weather at the fixture.
         qputenv("NIMBREL_TRANSLATE_HOST", server.baseUrl().toString().toUtf8());
+        qputenv("NIMBREL_TICKER_HOST", server.baseUrl().toString().toUtf8());
         qputenv("NIMBREL_WEATHER_LOOPBACK_PORT", QByteArray::number(server.baseUrl().port()));
         settings->setLanguage(AppLang::en);
         settings->setEqEnabled(false);
     }
     ~ToolsStartup() override {
         qunsetenv("NIMBREL_TRANSLATE_HOST");
+        qunsetenv("NIMBREL_TICKER_HOST");
         qunsetenv("NIMBREL_WEATHER_LOOPBACK_PORT");
     }
 
@@ -79,6 +84,7 @@ TEST_F(ToolsStartup, TheSettingsWindowBuildsTheToolPanes) {
         {WidgetKind::calculator, "CalculatorWidgetSettings.qml"},
         {WidgetKind::translate, "TranslateWidgetSettings.qml"},
         {WidgetKind::quickLinks, "QuickLinksWidgetSettings.qml"},
+        {WidgetKind::ticker, "TickerWidgetSettings.qml"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.file);
@@ -126,6 +132,38 @@ TEST_F(ToolsStartup, SelectedTextReachesTheIslandsTranslator) {
     ASSERT_EQ(translations.size(), 1);
     EXPECT_EQ(translations.front().queryValue(QStringLiteral("q")), QStringLiteral("Hello"));
     EXPECT_EQ(translations.front().queryValue(QStringLiteral("tl")), QStringLiteral("vi"));
+    delegate.applicationWillTerminate();
+}
+
+TEST_F(ToolsStartup, TheApplicationsTickerFetchesForTheCompactSlotAndDropsItsQuotesAfter) {
+    server.route("GET", "/api/v3/simple/price",
+                 test::HttpFixtureRoute::ok(R"({"bitcoin":{"usd":2,"usd_24h_change":1}})"));
+    settings->setTickerCoins({QStringLiteral("bitcoin")});
+    settings->setCompactSlotRight(CompactSlot::ticker);
+    AppDelegate delegate(*settings, defaults);
+    delegate.applicationDidFinishLaunching();
+    TickerController& ticker = TickerController::shared();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticker.count() == 1; }, 8000));
+    EXPECT_EQ(ticker.quotes().front().symbol, QStringLiteral("BTC"));
+    // The slot shows something else now: nothing needs the quotes any more.
+    settings->setCompactSlotRight(CompactSlot::battery);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticker.count() == 0; }, 2000));
+    delegate.applicationWillTerminate();
+}
+
+TEST_F(ToolsStartup, EveryIslandWindowHandsTheKeyboardBack) {
+    AppDelegate delegate(*settings, defaults);
+    delegate.applicationDidFinishLaunching();
+    KeyboardHandback* handback = delegate.keyboardHandback();
+    ASSERT_TRUE(handback);
+    ASSERT_FALSE(delegate.notch()->notches().empty());
+    for (const auto& notch : delegate.notch()->notches()) {
+        auto* window = dynamic_cast<NotchWindow*>(notch->window());
+        ASSERT_TRUE(window);
+        EXPECT_TRUE(handback->isOurs(XWindowId(window->quickWindow()->winId())));
+    }
+    // Offscreen there is no window manager to ask: closing asks nothing.
+    EXPECT_FALSE(handback->giveBack());
     delegate.applicationWillTerminate();
 }
 

@@ -49,8 +49,9 @@ TickerController::~TickerController() {
 TickerController& TickerController::shared() {
     static TickerController* ticker = [] {
         auto* http = new HttpClient(QCoreApplication::instance());
-        auto* t = new TickerController(*http, Scheduler::main(), defaultEndpoint(),
-                                       QCoreApplication::instance());
+        // No address of its own: the default one is read at each request.
+        auto* t =
+            new TickerController(*http, Scheduler::main(), QUrl(), QCoreApplication::instance());
         return t;
     }();
     return *ticker;
@@ -91,33 +92,36 @@ bool TickerController::needed() const {
 }
 
 void TickerController::start() {
-    if (m_started)
-        return;
-    m_started = true;
+    // The beat runs for the life of the process; a later start (the application's start-up
+    // run again on other settings, as tests do) only follows the new settings.
+    if (!m_timer.isPending())
+        m_timer = ScopedTask(m_scheduler, m_scheduler.every(kRefreshInterval, [this] {
+            if (needed())
+                refresh();
+        }));
+    for (const QMetaObject::Connection& c : std::exchange(m_observers, {}))
+        disconnect(c);
     if (needed())
         refresh();
-    m_timer = ScopedTask(m_scheduler, m_scheduler.every(kRefreshInterval, [this] {
-        if (needed())
-            refresh();
-    }));
     Settings* s = m_settings;
     if (!s)
         return;
     // Each observer reads the new value after the change has been announced.
     const ObserveOptions later{.skipInitial = true};
-    observe(
-        s, &Settings::tickerEnabled, &Settings::tickerEnabledChanged, this,
-        [this](bool) { applyNeedLater(); }, later);
-    observe(
-        s, &Settings::compactIslandEnabled, &Settings::compactIslandEnabledChanged, this,
-        [this](bool) { applyNeedLater(); }, later);
-    observe(
-        s, &Settings::compactSlotLeft, &Settings::compactSlotLeftChanged, this,
-        [this](CompactSlot) { applyNeedLater(); }, later);
-    observe(
-        s, &Settings::compactSlotRight, &Settings::compactSlotRightChanged, this,
-        [this](CompactSlot) { applyNeedLater(); }, later);
-    applyNeedLater();
+    m_observers = {
+        observe(
+            s, &Settings::tickerEnabled, &Settings::tickerEnabledChanged, this,
+            [this](bool) { applyNeedLater(); }, later),
+        observe(
+            s, &Settings::compactIslandEnabled, &Settings::compactIslandEnabledChanged, this,
+            [this](bool) { applyNeedLater(); }, later),
+        observe(
+            s, &Settings::compactSlotLeft, &Settings::compactSlotLeftChanged, this,
+            [this](CompactSlot) { applyNeedLater(); }, later),
+        observe(
+            s, &Settings::compactSlotRight, &Settings::compactSlotRightChanged, this,
+            [this](CompactSlot) { applyNeedLater(); }, later),
+    };
     // A burst of edits costs one request, 0.6 s after the last one.
     const auto edited = [this] {
         m_editDebounce = ScopedTask(m_scheduler, m_scheduler.after(kEditDebounce, [this] {
@@ -125,8 +129,8 @@ void TickerController::start() {
                 refresh();
         }));
     };
-    connect(s, &Settings::tickerCoinsChanged, this, edited);
-    connect(s, &Settings::tickerCurrencyChanged, this, edited);
+    m_observers.append(connect(s, &Settings::tickerCoinsChanged, this, edited));
+    m_observers.append(connect(s, &Settings::tickerCurrencyChanged, this, edited));
 }
 
 void TickerController::applyNeedLater() {
@@ -216,7 +220,7 @@ void TickerController::cancelSearch(HttpRequestId id) {
 }
 
 QUrl TickerController::priceUrl(const QStringList& ids, TickerCurrency currency) const {
-    QUrl base = m_endpoint;
+    QUrl base = m_endpoint.isEmpty() ? defaultEndpoint() : m_endpoint;
     base.setPath(QStringLiteral("/api/v3/simple/price"));
     return HttpClient::withQuery(base,
                                  {{QStringLiteral("ids"), ids.join(QLatin1Char(','))},
@@ -225,7 +229,7 @@ QUrl TickerController::priceUrl(const QStringList& ids, TickerCurrency currency)
 }
 
 QUrl TickerController::searchUrl(const QString& query) const {
-    QUrl base = m_endpoint;
+    QUrl base = m_endpoint.isEmpty() ? defaultEndpoint() : m_endpoint;
     base.setPath(QStringLiteral("/api/v3/search"));
     return HttpClient::withQuery(base, {{QStringLiteral("query"), query}});
 }

@@ -61,7 +61,7 @@ public:
 
     // Keeps `settings` (weakly) and takes the coins found by search in earlier runs.
     void configure(Settings* settings);
-    // The first refresh when needed, the 60 s beat and the settings observers. Once.
+    // The first refresh when needed, the 60 s beat and the settings observers.
     void start();
     // One price request, unless one is in flight or there are no settings.
     Q_INVOKABLE void refresh();
@@ -111,7 +111,7 @@ private:
     QMap<QString, TickerCoin> m_known;
     bool m_loading = false;
     bool m_failed = false;
-    bool m_started = false;
+    QList<QMetaObject::Connection> m_observers;
     HttpRequestId m_request = 0;
     ScopedTask m_timer;
     ScopedTask m_editDebounce;
