@@ -7,6 +7,7 @@ import Nimbrel.SettingsWindow.Controls
 import Nimbrel.Weather
 import Nimbrel.Water
 import Nimbrel.SystemControls
+import Nimbrel.Tools
 
 // The General tab's live mock: the top of a screen with the collapsed island, the same with
 // the expanded island, both scaled to `availW`, and the read-outs of the sizes. Numbers
@@ -242,7 +243,9 @@ Item {
     }
     Component {
         id: slotTicker
-        MiniTickerView {}
+        MiniTickerView {
+            currency: root.settings ? root.settings.tickerCurrency : 0
+        }
     }
     Component {
         id: slotMonitor

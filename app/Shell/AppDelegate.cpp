@@ -24,15 +24,15 @@
 #include "app/LockScreen/ScreenLockMonitor.h"
 #include "app/LockScreen/SystemLock.h"
 #include "app/Music/MusicController.h"
-#include "app/Scenes/IslandSceneStore.h"
 #include "app/Pokemon/PokemonDesktopController.h"
 #include "app/Pokemon/PokemonEncounterWindow.h"
 #include "app/Pokemon/PokemonStore.h"
+#include "app/Scenes/IslandSceneStore.h"
 #include "app/Settings/Observe.h"
 #include "app/Settings/Settings.h"
 #include "app/SettingsWindow/SettingsWindowController.h"
-#include "app/Shell/HotkeyManager.h"
 #include "app/Shell/HeapTrim.h"
+#include "app/Shell/HotkeyManager.h"
 #include "app/Shell/NotchController.h"
 #include "app/Shell/NotchViewModel.h"
 #include "app/Shell/NotchWindow.h"
@@ -44,14 +44,13 @@
 #include "app/SystemControls/Bluetooth/BluetoothController.h"
 #include "app/SystemControls/Monitor/SystemMonitorController.h"
 #include "app/SystemControls/QuickControls/SystemControlsCenter.h"
+#include "app/Tools/Ticker/TickerController.h"
 #include "app/Tools/Translator/SelectionTranslation.h"
 #include "app/Tools/Translator/TranslateController.h"
 #include "app/Water/WaterSound.h"
 #include "app/Weather/WeatherController.h"
 #include "app/Weather/WeatherServices.h"
 #include "app/WidgetSettings/ChargePaneModel.h"
-#include "app/Weather/WeatherController.h"
-#include "app/Weather/WeatherServices.h"
 #include "app/WidgetSettings/WidgetPaneRegistry.h"
 #include "platform/FolderWatcher/InotifyFolderWatcher.h"
 #include "platform/Hotkeys/HotkeyBackend.h"
@@ -59,6 +58,7 @@
 #include "platform/Icons/QmlModules.h"
 #include "platform/IslandWindow/CompositorMonitor.h"
 #include "platform/IslandWindow/DragPasteboard.h"
+#include "platform/KeyboardFocus/KeyboardHandback.h"
 #include "platform/LoginItem/LoginItem.h"
 #include "platform/Pasteboard/QtPasteboard.h"
 #include "platform/PointerMonitor/PointerMonitor.h"
@@ -168,9 +168,15 @@ void AppDelegate::startApp() {
     // The video scenes of the island's background, downloaded when chosen.
     m_scenes = std::make_unique<IslandSceneStore>(
         *m_http, m_defaults, IslandSceneStore::defaultOptions(Paths::current().appSupportDir()));
-    // The ticker follows here when it arrives. The system monitor samples while one of its
-    // views is on screen and it is switched on. The quick controls follow the output volume
-    // and the monitors from now on; the battery centre reads the low-power state.
+    // The window that had the keyboard before a click into the island gets it back when the
+    // island closes (through the window manager).
+    m_keyboard = std::make_unique<KeyboardHandback>(createX11ActiveWindowBackend());
+    // The ticker fetches while one of its views is switched on. The system monitor samples
+    // while one of its views is on screen and it is switched on. The quick controls follow
+    // the output volume and the monitors from now on; the battery centre reads the
+    // low-power state.
+    TickerController::shared().configure(&m_settings);
+    TickerController::shared().start();
     SystemMonitorController::shared().setSettings(&m_settings);
     SystemMonitorController::shared().start();
     SystemControlsCenter* quickControls = SystemControlsCenter::shared();
@@ -269,6 +275,7 @@ void AppDelegate::startApp() {
         {WidgetKind::mirror, "Mirror/MirrorWidgetSettings.qml"},
         {WidgetKind::calculator, "Tools/CalculatorWidgetSettings.qml"},
         {WidgetKind::quickLinks, "Tools/QuickLinksWidgetSettings.qml"},
+        {WidgetKind::ticker, "Tools/TickerWidgetSettings.qml"},
     };
     for (const auto& [kind, file] : settingsOnlyPanes)
         m_widgetPanes->registerPane(
@@ -289,16 +296,16 @@ void AppDelegate::startApp() {
                   QVariant::fromValue<QObject*>(&SystemMonitorController::shared())}};
          }});
     // The focus room, opened from the island's focus panel, the focus pane and its hot key.
-    m_focusRoom = std::make_unique<FocusModeWindowController>(
-        FocusModeWindowController::Deps{*m_engine, Clock::system(), Scheduler::main(),
-                                        [this] {
-                                            return QVariantMap{
-                                                {QStringLiteral("settings"),
-                                                 QVariant::fromValue<QObject*>(&m_settings)},
-                                                {QStringLiteral("music"),
-                                                 QVariant::fromValue<QObject*>(m_music.get())}};
-                                        },
-                                        {}});
+    m_focusRoom = std::make_unique<FocusModeWindowController>(FocusModeWindowController::Deps{
+        *m_engine,
+        Clock::system(),
+        Scheduler::main(),
+        [this] {
+            return QVariantMap{
+                {QStringLiteral("settings"), QVariant::fromValue<QObject*>(&m_settings)},
+                {QStringLiteral("music"), QVariant::fromValue<QObject*>(m_music.get())}};
+        },
+        {}});
     FocusLauncher::shared().setOpener([this] { m_focusRoom->show(); });
     m_widgetPanes->registerPane(
         WidgetKind::focus,
@@ -339,8 +346,7 @@ void AppDelegate::startApp() {
     m_waterSound = std::make_unique<WaterSound>(*m_sound, m_settings);
     m_widgetPanes->registerPane(
         WidgetKind::water,
-        {QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Water/WaterReminderWidgetSettings.qml")),
-         [this] {
+        {QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Water/WaterReminderWidgetSettings.qml")), [this] {
              return QVariantMap{
                  {QStringLiteral("waterSound"), QVariant::fromValue<QObject*>(m_waterSound.get())}};
          }});
@@ -405,8 +411,19 @@ void AppDelegate::startApp() {
                 {QStringLiteral("pokemon"), QVariant::fromValue<QObject*>(&PokemonStore::shared())},
                 {QStringLiteral("translator"), QVariant::fromValue<QObject*>(m_translator.get())},
             };
-            return std::make_unique<NotchWindow>(notch, *m_engine, m_screens->space(), kIslandView,
-                                                 extra);
+            auto window = std::make_unique<NotchWindow>(notch, *m_engine, m_screens->space(),
+                                                        kIslandView, extra);
+            // A click into the island's editor or calculator gives it the keyboard; closing
+            // the island gives it back.
+            m_keyboard->watch(window->quickWindow());
+            connect(view, &NotchViewModel::changed, window->quickWindow(),
+                    [this, view, wasOpen = view->open()]() mutable {
+                        const bool open = view->open();
+                        if (wasOpen && !open)
+                            m_keyboard->giveBack();
+                        wasOpen = open;
+                    });
+            return window;
         },
         m_compositor.get(),
         m_tray.get(),
@@ -576,14 +593,16 @@ void AppDelegate::setupHotkeys() {
 void AppDelegate::startLockScreen() {
     // The clock over the locked screens, its preview and the screensaver, following the
     // session's lock announcements from now on.
-    m_lockMonitor = createLinuxScreenLockMonitor(QDBusConnection::systemBus(),
-                                                 QDBusConnection::sessionBus());
+    m_lockMonitor =
+        createLinuxScreenLockMonitor(QDBusConnection::systemBus(), QDBusConnection::sessionBus());
     m_systemLock =
         std::make_unique<SystemLock>(QDBusConnection::systemBus(), QDBusConnection::sessionBus());
     m_lockHost = std::make_unique<QtLockWindowHost>(*m_engine, m_settings, m_scenes.get());
-    m_lockScreen = std::make_unique<LockScreenController>(LockScreenController::Deps{
-        m_settings, *m_lockHost, Clock::system(), Scheduler::main(), m_lockMonitor.get(),
-        [this](const QString& slug) { m_scenes->ensureReady(slug); }});
+    m_lockScreen = std::make_unique<LockScreenController>(
+        LockScreenController::Deps{m_settings, *m_lockHost, Clock::system(), Scheduler::main(),
+                                   m_lockMonitor.get(), [this](const QString& slug) {
+                                       m_scenes->ensureReady(slug);
+                                   }});
     for (auto signal : {&QGuiApplication::screenAdded, &QGuiApplication::screenRemoved})
         connect(qGuiApp, signal, m_lockScreen.get(), [this] { m_lockScreen->screensChanged(); });
     m_lockScreen->start();

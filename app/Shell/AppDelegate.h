@@ -53,6 +53,7 @@ class QtScreenSource;
 class SelectionAction;
 class SelectionTranslation;
 class TranslateController;
+class KeyboardHandback;
 class SoundFile;
 class Settings;
 class SettingsWindowController;
@@ -93,6 +94,8 @@ public:
     SelectionAction* selectionAction() const { return m_selection.get(); }
     // The island's translator.
     TranslateController* translator() const { return m_translator.get(); }
+    // Gives the keyboard back to the window that had it when the island closes.
+    KeyboardHandback* keyboardHandback() const { return m_keyboard.get(); }
     BluetoothController* bluetooth() const { return m_bluetooth.get(); }
     IslandSceneStore* scenes() const { return m_scenes.get(); }
     PokemonDesktopController* pokemonDesktop() const { return m_pokemonDesktop.get(); }
@@ -160,6 +163,7 @@ private:
     std::unique_ptr<HotkeyManager> m_hotkeys;
     std::unique_ptr<SelectionAction> m_selection;
     std::unique_ptr<TranslateController> m_translator;
+    std::unique_ptr<KeyboardHandback> m_keyboard;
     std::unique_ptr<SelectionTranslation> m_selectionTranslation;
     // Wild encounters on the desktop; the panel's view comes from the engine above.
     std::unique_ptr<IdleTime> m_idle;

@@ -49,6 +49,8 @@ struct Config {
     // The translator's web service (no key, no account): every translation sends the text
     // there.
     static constexpr const char* kTranslateBase = "https://translate.googleapis.com";
+    // The price ticker's public price and coin-search service (no key, no account).
+    static constexpr const char* kTickerBase = "https://api.coingecko.com";
 };
 
 } // namespace nimbrel

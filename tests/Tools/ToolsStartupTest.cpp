@@ -8,9 +8,12 @@ Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 
 #include "app/Shell/HotkeyManager.h"
 #include "app/Shell/NotchController.h"
+#include "app/Shell/NotchWindow.h"
 #include "app/Shell/ScreenNotch.h"
 #include "app/Shell/SelectionAction.h"
+#include "app/Tools/Ticker/TickerController.h"
 #include "app/Tools/Translator/TranslateController.h"
+#include "platform/KeyboardFocus/KeyboardHandback.h"
 #include "tests/support/StartupFixture.h"
 
 #include <QQuickItem>
@@ -23,9 +26,15 @@ namespace {
 
 class ToolsStartup : public test::StartupFixture {
 protected:
-    // The translator at the fixture too.
-    ToolsStartup() { qputenv("NIMBREL_TRANSLATE_HOST", server.baseUrl().toString().toUtf8()); }
-    ~ToolsStartup() override { qunsetenv("NIMBREL_TRANSLATE_HOST"); }
+    // The translator and the ticker at the fixture too.
+    ToolsStartup() {
+        qputenv("NIMBREL_TRANSLATE_HOST", server.baseUrl().toString().toUtf8());
+        qputenv("NIMBREL_TICKER_HOST", server.baseUrl().toString().toUtf8());
+    }
+    ~ToolsStartup() override {
+        qunsetenv("NIMBREL_TRANSLATE_HOST");
+        qunsetenv("NIMBREL_TICKER_HOST");
+    }
 };
 
 TEST_F(ToolsStartup, TheSettingsWindowBuildsTheToolPanes) {
@@ -38,6 +47,7 @@ TEST_F(ToolsStartup, TheSettingsWindowBuildsTheToolPanes) {
         {WidgetKind::calculator, "CalculatorWidgetSettings.qml"},
         {WidgetKind::translate, "TranslateWidgetSettings.qml"},
         {WidgetKind::quickLinks, "QuickLinksWidgetSettings.qml"},
+        {WidgetKind::ticker, "TickerWidgetSettings.qml"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.file);
@@ -85,6 +95,38 @@ TEST_F(ToolsStartup, SelectedTextReachesTheIslandsTranslator) {
     ASSERT_EQ(translations.size(), 1);
     EXPECT_EQ(translations.front().queryValue(QStringLiteral("q")), QStringLiteral("Hello"));
     EXPECT_EQ(translations.front().queryValue(QStringLiteral("tl")), QStringLiteral("vi"));
+    delegate.applicationWillTerminate();
+}
+
+TEST_F(ToolsStartup, TheApplicationsTickerFetchesForTheCompactSlotAndDropsItsQuotesAfter) {
+    server.route("GET", "/api/v3/simple/price",
+                 test::HttpFixtureRoute::ok(R"({"bitcoin":{"usd":2,"usd_24h_change":1}})"));
+    settings->setTickerCoins({QStringLiteral("bitcoin")});
+    settings->setCompactSlotRight(CompactSlot::ticker);
+    AppDelegate delegate(*settings, defaults);
+    delegate.applicationDidFinishLaunching();
+    TickerController& ticker = TickerController::shared();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticker.count() == 1; }, 8000));
+    EXPECT_EQ(ticker.quotes().front().symbol, QStringLiteral("BTC"));
+    // The slot shows something else now: nothing needs the quotes any more.
+    settings->setCompactSlotRight(CompactSlot::battery);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticker.count() == 0; }, 2000));
+    delegate.applicationWillTerminate();
+}
+
+TEST_F(ToolsStartup, EveryIslandWindowHandsTheKeyboardBack) {
+    AppDelegate delegate(*settings, defaults);
+    delegate.applicationDidFinishLaunching();
+    KeyboardHandback* handback = delegate.keyboardHandback();
+    ASSERT_TRUE(handback);
+    ASSERT_FALSE(delegate.notch()->notches().empty());
+    for (const auto& notch : delegate.notch()->notches()) {
+        auto* window = dynamic_cast<NotchWindow*>(notch->window());
+        ASSERT_TRUE(window);
+        EXPECT_TRUE(handback->isOurs(XWindowId(window->quickWindow()->winId())));
+    }
+    // Offscreen there is no window manager to ask: closing asks nothing.
+    EXPECT_FALSE(handback->giveBack());
     delegate.applicationWillTerminate();
 }
 

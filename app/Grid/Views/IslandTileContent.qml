@@ -7,6 +7,7 @@ import Nimbrel.Music.Visuals
 import Nimbrel.Platform
 import Nimbrel.Pokemon
 import Nimbrel.SystemControls
+import Nimbrel.Tools
 import Nimbrel.Weather
 
 // What one grid tile shows: the widget's reduced view on small and wide tiles, its own

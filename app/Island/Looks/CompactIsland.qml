@@ -9,6 +9,7 @@ import Nimbrel.Music.Visuals
 import Nimbrel.Weather
 import Nimbrel.Water
 import Nimbrel.SystemControls
+import Nimbrel.Tools
 
 // What the closed island shows beside the notch, framed to this item (the island's size):
 // the charge view, the music row (artwork, visualiser, progress line), the two compact

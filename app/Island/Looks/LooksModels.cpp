@@ -197,7 +197,7 @@ void CompactLookModel::recompute() {
         v.showsProgress = IslandLooks::showsProgress(s->compactProgressBar(), m_duration);
         v.leftSlotView = IslandLooks::slotViewName(s->compactSlotLeft());
         v.rightSlotView = IslandLooks::slotViewName(s->compactSlotRight());
-        v.tickerCurrency = rawValue(s->tickerCurrency());
+        v.tickerCurrency = int(s->tickerCurrency());
         v.petVisualizerHeight = IslandLooks::petVisualizerHeight(h);
         v.closedPetHeight = IslandLooks::closedPetHeight(h, s->petScale());
         v.openPetHeight = IslandLooks::openPetHeight(s->petScale());

@@ -160,7 +160,7 @@ class CompactLookModel : public SettingsFollower {
     Q_PROPERTY(int progressPeriodMs READ progressPeriodMs NOTIFY lookChanged)
     Q_PROPERTY(QString leftSlotView READ leftSlotView NOTIFY lookChanged)
     Q_PROPERTY(QString rightSlotView READ rightSlotView NOTIFY lookChanged)
-    Q_PROPERTY(QString tickerCurrency READ tickerCurrency NOTIFY lookChanged)
+    Q_PROPERTY(int tickerCurrency READ tickerCurrency NOTIFY lookChanged)
     Q_PROPERTY(qreal petVisualizerHeight READ petVisualizerHeight NOTIFY lookChanged)
     Q_PROPERTY(qreal closedPetHeight READ closedPetHeight NOTIFY lookChanged)
     Q_PROPERTY(qreal openPetHeight READ openPetHeight NOTIFY lookChanged)
@@ -194,7 +194,7 @@ public:
     int progressPeriodMs() const { return m_values.progressPeriodMs; }
     QString leftSlotView() const { return m_values.leftSlotView; }
     QString rightSlotView() const { return m_values.rightSlotView; }
-    QString tickerCurrency() const { return m_values.tickerCurrency; }
+    int tickerCurrency() const { return m_values.tickerCurrency; }
     qreal petVisualizerHeight() const { return m_values.petVisualizerHeight; }
     qreal closedPetHeight() const { return m_values.closedPetHeight; }
     qreal openPetHeight() const { return m_values.openPetHeight; }
@@ -227,7 +227,7 @@ private:
         int progressPeriodMs = 0;
         QString leftSlotView;
         QString rightSlotView;
-        QString tickerCurrency;
+        int tickerCurrency = 0;
         qreal petVisualizerHeight = 0;
         qreal closedPetHeight = 0;
         qreal openPetHeight = 0;

@@ -140,9 +140,9 @@ TEST_F(CompactIslandView, SlotRowShowsBothSlotsAndNothingForNone) {
     ASSERT_TRUE(item);
     EXPECT_EQ(loaded(*item, "leftSlot"), nullptr);
     QQuickItem* right = loaded(*item, "rightSlot");
-    EXPECT_EQ(label(right), QStringLiteral("MiniTickerView"));
     ASSERT_TRUE(right);
-    EXPECT_EQ(right->property("currency").toString(), QStringLiteral("usd"));
+    EXPECT_EQ(right->objectName(), QStringLiteral("miniTicker"));
+    EXPECT_EQ(right->property("currency").toInt(), int(TickerCurrency::usd));
     EXPECT_EQ(right->mapToItem(item, QPointF(right->width(), 0)).x(), kWidth - 20)
         << "at the trailing padding";
     EXPECT_TRUE(qml.noWarnings());

@@ -1,0 +1,72 @@
+#include "platform/KeyboardFocus/KeyboardHandback.h"
+
+#include <QEvent>
+#include <QLoggingCategory>
+#include <QWindow>
+
+namespace nimbrel {
+
+Q_LOGGING_CATEGORY(lcKeyboard, "nimbrel.keyboard")
+
+KeyboardHandback::KeyboardHandback(std::unique_ptr<ActiveWindowBackend> backend, QObject* parent)
+    : QObject(parent), m_backend(std::move(backend)) {}
+
+KeyboardHandback::~KeyboardHandback() {
+    for (QWindow* window : std::as_const(m_windows))
+        window->removeEventFilter(this);
+}
+
+void KeyboardHandback::watch(QWindow* window) {
+    if (!window || m_windows.contains(window))
+        return;
+    m_windows.insert(window);
+    window->installEventFilter(this);
+    connect(window, &QObject::destroyed, this, [this, window] { m_windows.remove(window); });
+}
+
+void KeyboardHandback::unwatch(QWindow* window) {
+    if (m_windows.remove(window))
+        window->removeEventFilter(this);
+}
+
+bool KeyboardHandback::isOurs(XWindowId window) const {
+    for (QWindow* w : m_windows)
+        if (XWindowId(w->winId()) == window)
+            return true;
+    return false;
+}
+
+bool KeyboardHandback::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto* window = qobject_cast<QWindow*>(watched);
+        if (window && !window->isActive())
+            noteBeforeActivation(XWindowId(window->winId()));
+    }
+    return false;
+}
+
+void KeyboardHandback::noteBeforeActivation(XWindowId ours) {
+    if (!m_backend)
+        return;
+    m_requestor = ours;
+    const std::optional<XWindowId> active = m_backend->activeWindow();
+    if (active && *active != ours && !isOurs(*active))
+        m_noted = active;
+}
+
+bool KeyboardHandback::giveBack() {
+    const std::optional<XWindowId> noted = std::exchange(m_noted, std::nullopt);
+    if (!noted || !m_backend)
+        return false;
+    const std::optional<XWindowId> active = m_backend->activeWindow();
+    // Someone else has the keyboard by now (the user clicked elsewhere): leave it there.
+    if (!active || !(isOurs(*active) || *active == m_requestor))
+        return false;
+    if (!m_backend->windowExists(*noted))
+        return false;
+    m_backend->requestActivation(*noted, *active);
+    qCDebug(lcKeyboard, "Keyboard: given back to the window that had it");
+    return true;
+}
+
+} // namespace nimbrel
