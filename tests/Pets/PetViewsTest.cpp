@@ -43,8 +43,15 @@ protected:
     }
 };
 
-QQuickItem* child(QObject* root, const char* name) {
-    return root->findChild<QQuickItem*>(QString::fromLatin1(name));
+// Among the visual descendants: delegates are not QObject children of their views.
+QQuickItem* child(QQuickItem* root, const char* name) {
+    for (QQuickItem* c : root->childItems()) {
+        if (c->objectName() == QLatin1String(name))
+            return c;
+        if (QQuickItem* found = child(c, name))
+            return found;
+    }
+    return nullptr;
 }
 
 } // namespace

@@ -49,7 +49,7 @@ Item {
         Icon {
             anchors.centerIn: parent
             visible: !row.hasThumb && row.thumbs.version >= 0 && row.thumbs.isFailed(row.modelData.slug)
-            name: PetBrowseModel.kindSymbol(row.modelData.kind)
+            name: row.browse ? row.browse.kindSymbol(row.modelData.kind) : "pawprint.fill"
             size: 18
             color: SettingsTheme.secondary
         }

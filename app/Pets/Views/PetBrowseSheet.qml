@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Controls.Fusion
 import Nimbrel.Localization
 import Nimbrel.Platform
@@ -22,12 +23,12 @@ Popup {
     padding: 0
     // Every opening starts with an empty search and the filter All.
     onAboutToShow: {
-        browse.query = ""
-        browse.kind = 0
+        browseModel.query = ""
+        browseModel.kind = 0
     }
 
     PetBrowseModel {
-        id: browse
+        id: browseModel
         store: sheet.store
         forMusic: sheet.forMusic
     }
@@ -77,13 +78,13 @@ Popup {
                 width: parent.width - 60
                 anchors.verticalCenter: parent.verticalCenter
                 placeholderText: Loc.t("widgets.pet.search")
-                text: browse.query
+                text: browseModel.query
                 background: null
-                onTextEdited: browse.query = text
+                onTextEdited: browseModel.query = text
             }
             Icon {
                 objectName: "browseClear"
-                visible: browse.showsClear
+                visible: browseModel.showsClear
                 anchors.right: parent.right
                 anchors.rightMargin: 8
                 anchors.verticalCenter: parent.verticalCenter
@@ -91,7 +92,7 @@ Popup {
                 color: SettingsTheme.secondary
                 MouseArea {
                     anchors.fill: parent
-                    onClicked: browse.query = ""
+                    onClicked: browseModel.query = ""
                 }
             }
         }
@@ -102,9 +103,9 @@ Popup {
             PillSwitcher {
                 objectName: "browseKinds"
                 anchors.centerIn: parent
-                items: browse.kindItems
-                selection: browse.kind
-                onActivated: tag => browse.kind = tag
+                items: browseModel.kindItems
+                selection: browseModel.kind
+                onActivated: tag => browseModel.kind = tag
             }
         }
 
@@ -130,12 +131,12 @@ Popup {
                 anchors.fill: parent
                 clip: true
                 visible: sheet.store ? !sheet.store.catalogEmpty : false
-                model: browse.rows
+                model: browseModel.rows
                 ScrollBar.vertical: ScrollBar {}
                 delegate: PetBrowseRow {
                     width: ListView.view.width
                     store: sheet.store
-                    browse: browse
+                    browse: browseModel
                     forMusic: sheet.forMusic
                 }
             }

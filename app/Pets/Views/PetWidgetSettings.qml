@@ -48,7 +48,6 @@ WidgetSettingsScaffold {
                 anchors.right: parent.right
                 text: sliderRow.valueText
                 font.pixelSize: SettingsTheme.bodySize
-                font.features: { "tnum": 1 }
                 color: SettingsTheme.secondary
             }
         }
