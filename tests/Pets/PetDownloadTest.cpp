@@ -1,6 +1,7 @@
 // Pack downloads against the loopback fixture: retries, refusals and what is left on disk.
 #include "app/Pets/PetSpriteSlicer.h"
 #include "app/Pets/PetStore.h"
+#include "app/Pets/PetThumbnailCache.h"
 #include "app/Pets/TarnwickNet.h"
 #include "platform/Http/HttpClient.h"
 #include "platform/Storage/ResourceLocator.h"
@@ -205,4 +206,28 @@ TEST_F(PetDownload, BundledPacksInstallThroughTheSamePath) {
     ASSERT_NE(store->selectedPack(), nullptr);
     EXPECT_GE(store->selectedPack()->clips.size(), 3);
     EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(PetDownload, ThumbnailsComeFromSlicedPacksOrOneFetchEach) {
+    writePack(pets, "cat", "cat", "Cat");
+    serve("frog", HttpFixtureRoute::ok("{}"), HttpFixtureRoute::ok(pngBytes(packSheet(2))));
+    serve("junk", HttpFixtureRoute::ok("{}"), HttpFixtureRoute::ok("not a picture"));
+    auto store = make({entry("cat"), entry("frog"), entry("junk")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store->pack("cat") != nullptr; }, 5000));
+    PetThumbnailCache thumbs(*store, &net);
+
+    thumbs.load("cat", entry("cat").sheet);
+    EXPECT_TRUE(thumbs.isCached("cat")) << "served from the sliced pack at once";
+    EXPECT_EQ(thumbs.version(), 0);
+
+    thumbs.load("frog", entry("frog").sheet);
+    thumbs.load("frog", entry("frog").sheet);
+    thumbs.load("junk", entry("junk").sheet);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return thumbs.version() == 2; }, 5000));
+    EXPECT_EQ(requestsFor("/frog/sheet.png"), 1);
+    EXPECT_EQ(thumbs.thumb("frog").frameCount(), 1);
+    EXPECT_EQ(thumbs.thumb("frog").frames.front().size(), QSize(8, 8));
+    EXPECT_TRUE(thumbs.isFailed("junk"));
+    thumbs.load("junk", entry("junk").sheet);
+    EXPECT_EQ(requestsFor("/junk/sheet.png"), 1) << "a failed slug is not tried again";
 }
