@@ -24,6 +24,8 @@
 #include "app/LockScreen/ScreenLockMonitor.h"
 #include "app/LockScreen/SystemLock.h"
 #include "app/Music/MusicController.h"
+#include "app/Scenes/IslandSceneStore.h"
+#include "app/Pets/PetStore.h"
 #include "app/Pokemon/PokemonDesktopController.h"
 #include "app/Pokemon/PokemonEncounterWindow.h"
 #include "app/Pokemon/PokemonStore.h"
@@ -310,6 +312,16 @@ void AppDelegate::startApp() {
     m_widgetPanes->registerPane(
         WidgetKind::focus,
         {QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Focus/FocusWidgetSettings.qml")), {}});
+    // The desktop pets: the island asks the store whether its pet can show, and the pet's
+    // pane edits the pet and picks it from the installed and bundled packs.
+    PetStore& pets = PetStore::shared();
+    m_services.petPackSelected = [&pets] {
+        return pets.hasSelectedPack();
+    };
+    connect(&pets, &PetStore::changed, &m_events, &ShellEvents::changed);
+    m_widgetPanes->registerPane(
+        WidgetKind::pet,
+        {QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Pets/Views/PetWidgetSettings.qml")), {}});
     m_widgetPanes->registerPane(
         WidgetKind::pokemon,
         {QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Pokemon/PokemonWidgetSettings.qml")), {}});

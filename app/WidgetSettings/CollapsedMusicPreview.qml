@@ -1,6 +1,6 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
-import Nimbrel.Island.Placeholders
+import Nimbrel.Pets
 import Nimbrel.Music.Visuals
 import Nimbrel.SystemControls
 import Nimbrel.Weather

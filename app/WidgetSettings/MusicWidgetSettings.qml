@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Fusion
 import QtQuick.Dialogs
 import Nimbrel.Localization
+import Nimbrel.Pets
 import Nimbrel.SettingsWindow.Controls
 import Nimbrel.WidgetSettings
 
@@ -390,6 +391,51 @@ WidgetSettingsScaffold {
                         currentIndex: music.gifQualityIndex
                         Accessible.name: Loc.t("widgets.music.quality")
                         onActivated: index => music.gifQualityIndex = index
+                    }
+                }
+                // The music pet, apart from the pet that walks on the island.
+                Column {
+                    objectName: "musicPetRows"
+                    visible: music.showsPetRows
+                    width: parent.width
+                    spacing: 8
+                    PetInstalledStrip {
+                        objectName: "musicPetStrip"
+                        visible: PetStore.installedCount > 0
+                        width: parent.width
+                        height: visible ? implicitHeight : 0
+                        forMusic: true
+                    }
+                    Text {
+                        visible: PetStore.installedCount === 0
+                        text: Loc.t("widgets.pet.noInstalled")
+                        font.pixelSize: 12
+                        color: SettingsTheme.secondary
+                    }
+                    PetBrowseButton {
+                        objectName: "musicPetBrowse"
+                        forMusic: true
+                    }
+                    Text {
+                        visible: PetStore.revision >= 0 && PetStore.clipCount(PetStore.musicPackId) > 1
+                        text: Loc.t("widgets.pet.animations")
+                        font.pixelSize: 11
+                        font.weight: Font.DemiBold
+                        color: SettingsTheme.secondary
+                    }
+                    PetClipPicker {
+                        objectName: "musicPetClips"
+                        visible: PetStore.revision >= 0 && PetStore.clipCount(PetStore.musicPackId) > 1
+                        width: parent.width
+                        packId: PetStore.musicPackId
+                        forMusic: true
+                    }
+                    Text {
+                        width: parent.width
+                        wrapMode: Text.Wrap
+                        text: Loc.t("widgets.pet.musicPetNote")
+                        font.pixelSize: 11
+                        color: SettingsTheme.secondary
                     }
                 }
             }

@@ -65,7 +65,7 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         {"widgetsKind", 26, "widgets.kind.music", "widgets.sub.water"},
         {"agent", 42, "agent.state.working", "widgets.agent.how2"},
         {"islandScenes", 147, "island.2b-midnight-bloom", "island.zenitsu-yellow"},
-        {"pet", 39, "config.nook.pet", "pet.empty"},
+        {"pet", 40, "config.nook.pet", "pet.empty"},
         {"pokemon", 227, "pokemon.hunt.title", "pokemon.empty"},
         {"clipboard", 14, "clipboard.tab", "clipboard.help2"},
         {"lockScreen", 27, "lock.kind", "lock.exitHint"},
@@ -96,8 +96,8 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         }
         total += group.entries.size();
     }
-    EXPECT_EQ(total, 1268);
-    EXPECT_EQ(L10n::table().size(), 1268);
+    EXPECT_EQ(total, 1269);
+    EXPECT_EQ(L10n::table().size(), 1269);
 }
 
 TEST(BundledTexts, IslandScenesOfTheCatalogueStandInItsOrder) {

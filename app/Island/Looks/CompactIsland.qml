@@ -5,6 +5,7 @@ import Nimbrel.Island
 import Nimbrel.Island.Looks
 import Nimbrel.Agent
 import Nimbrel.Island.Placeholders
+import Nimbrel.Pets
 import Nimbrel.Music.Visuals
 import Nimbrel.Weather
 import Nimbrel.Water
@@ -44,8 +45,8 @@ Item {
     property var systemMonitor: null
     // The power source the battery gauges read.
     property var powerSource: null
-    // Whether a pet pack is selected; none can be until pets exist.
-    property bool hasPet: false
+    // Whether the island pet's pack is chosen and sliced.
+    property bool hasPet: PetStore.hasSelectedPack
 
     readonly property bool shaderEffects: GraphicsInfo.api !== GraphicsInfo.Software
                                           && GraphicsInfo.api !== GraphicsInfo.Unknown
@@ -183,7 +184,11 @@ Item {
             active: root.hasPet && root.settings !== null && root.settings.compactIslandEnabled
                     && root.settings.petEnabled && root.settings.petOnSmall
             sourceComponent: PetDecorLayer {
+                objectName: "closedPetLayer"
                 petHeight: look.closedPetHeight
+                walk: root.settings.petWalk
+                speed: root.settings.petSpeed
+                posX: root.settings.petPosX
                 bottomInset: 1
                 liveHeight: false
             }

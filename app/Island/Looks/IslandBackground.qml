@@ -1,7 +1,7 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
 import Nimbrel.Island.Looks
-import Nimbrel.Island.Placeholders
+import Nimbrel.Pets
 import Nimbrel.Scenes
 import Nimbrel.Weather
 
@@ -36,8 +36,8 @@ Item {
     property string musicTitle
     // An idle island draws nothing.
     property bool plainlyClosed: false
-    // Whether a pet pack is selected; none can be until pets exist.
-    property bool hasPet: false
+    // Whether the island pet's pack is chosen and sliced.
+    property bool hasPet: PetStore.hasSelectedPack
     // The island's size when it differs from this item's: drawn top-centred.
     property size islandSize: Qt.size(0, 0)
 
@@ -196,7 +196,11 @@ Item {
             active: root.hasPet && root.settings !== null && root.settings.petEnabled
                     && root.settings.petOnLarge
             sourceComponent: PetDecorLayer {
+                objectName: "openPetLayer"
                 petHeight: compactLook.openPetHeight
+                walk: root.settings.petWalk
+                speed: root.settings.petSpeed
+                posX: root.settings.petPosX
                 playing: root.open
                 bottomInset: 4
                 liveHeight: true

@@ -1,0 +1,173 @@
+#include "app/Pets/PetSpriteSlicer.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace nimbrel {
+
+bool PetClip::operator==(const PetClip& other) const {
+    if (frames.size() != other.frames.size())
+        return false;
+    for (qsizetype i = 0; i < frames.size(); ++i)
+        if (frames[i].cacheKey() != other.frames[i].cacheKey())
+            return false;
+    return true;
+}
+
+namespace PetSpriteSlicer {
+
+namespace {
+
+QByteArray readCapped(const QString& path, qint64 cap) {
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > cap)
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray bytes = file.read(cap + 1);
+    return bytes.size() > cap ? QByteArray() : bytes;
+}
+
+// Reads an image only when its declared size is within the caps, and never lets the
+// decoder allocate more than a capped sheet needs.
+QImage decodeFrom(QIODevice& device) {
+    QImageReader reader(&device);
+    reader.setAllocationLimit(int((qint64(kMaxSheetSide) * kMaxSheetSide * 4) / (1024 * 1024)) + 1);
+    const QSize size = reader.size();
+    if (size.isValid() && (size.width() > kMaxSheetSide || size.height() > kMaxSheetSide))
+        return {};
+    QImage image = reader.read();
+    if (image.isNull() || image.width() > kMaxSheetSide || image.height() > kMaxSheetSide)
+        return {};
+    return image;
+}
+
+} // namespace
+
+std::vector<std::pair<int, int>> segments(const std::vector<bool>& flags) {
+    std::vector<std::pair<int, int>> runs;
+    int start = -1;
+    for (int i = 0; i < int(flags.size()); ++i) {
+        if (flags[size_t(i)] && start < 0)
+            start = i;
+        else if (!flags[size_t(i)] && start >= 0) {
+            runs.emplace_back(start, i);
+            start = -1;
+        }
+    }
+    if (start >= 0)
+        runs.emplace_back(start, int(flags.size()));
+    return runs;
+}
+
+QList<PetFrames> slice(const QImage& image, int alphaThreshold) {
+    const int w = image.width();
+    const int h = image.height();
+    if (w <= 0 || h <= 0)
+        return {};
+    const QImage px = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    if (px.isNull())
+        return {};
+    auto solid = [&](int x, int y) {
+        return int(px.constScanLine(y)[x * 4 + 3]) > alphaThreshold;
+    };
+    std::vector<bool> rows(size_t(h), false);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (solid(x, y)) {
+                rows[size_t(y)] = true;
+                break;
+            }
+    QList<PetFrames> clips;
+    for (const auto& [top, bottom] : segments(rows)) {
+        std::vector<bool> cols(size_t(w), false);
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < w; ++x)
+                if (!cols[size_t(x)] && solid(x, y))
+                    cols[size_t(x)] = true;
+        PetFrames frames;
+        for (const auto& [left, right] : segments(cols)) {
+            QImage frame = px.copy(left, top, right - left, bottom - top);
+            if (!frame.isNull())
+                frames.append(frame);
+        }
+        if (!frames.isEmpty())
+            clips.append(frames);
+    }
+    return clips;
+}
+
+std::optional<PetManifest> parseManifest(const QByteArray& json) {
+    const QJsonDocument doc = QJsonDocument::fromJson(json);
+    if (!doc.isObject())
+        return std::nullopt;
+    const QJsonObject o = doc.object();
+    const QJsonValue id = o.value(QLatin1String("id"));
+    const QJsonValue name = o.value(QLatin1String("displayName"));
+    const QJsonValue sheet = o.value(QLatin1String("spritesheetPath"));
+    if (!id.isString() || !name.isString() || !sheet.isString())
+        return std::nullopt;
+    return PetManifest{id.toString(), name.toString(),
+                       o.value(QLatin1String("description")).toString(), sheet.toString()};
+}
+
+bool isInsidePack(const QString& spritesheetPath) {
+    if (spritesheetPath.isEmpty() || spritesheetPath.startsWith(u'/') ||
+        spritesheetPath.contains(QChar(0)))
+        return false;
+    const QStringList parts = spritesheetPath.split(u'/');
+    for (const QString& part : parts)
+        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
+            return false;
+    return true;
+}
+
+QImage decodeSheet(const QByteArray& bytes) {
+    if (bytes.isEmpty() || bytes.size() > kMaxSheetBytes)
+        return {};
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return {};
+    return decodeFrom(buffer);
+}
+
+QImage readSheetFile(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > kMaxSheetBytes)
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return decodeFrom(file);
+}
+
+std::optional<PetManifest> readManifest(const QString& directory) {
+    const QByteArray json =
+        readCapped(QDir(directory).filePath(QStringLiteral("pet.json")), kMaxManifestBytes);
+    if (json.isEmpty())
+        return std::nullopt;
+    return parseManifest(json);
+}
+
+std::optional<PetPack> loadPack(const QString& directory) {
+    const auto manifest = readManifest(directory);
+    if (!manifest || !isInsidePack(manifest->spritesheetPath))
+        return std::nullopt;
+    const QImage sheet = readSheetFile(QDir(directory).filePath(manifest->spritesheetPath));
+    if (sheet.isNull())
+        return std::nullopt;
+    QList<PetFrames> clips = slice(sheet, kAlphaThreshold);
+    if (clips.isEmpty())
+        return std::nullopt;
+    return PetPack{manifest->id, manifest->displayName, std::move(clips), directory};
+}
+
+} // namespace PetSpriteSlicer
+} // namespace nimbrel

@@ -1,0 +1,3 @@
+#include "app/Pets/PetsLog.h"
+
+Q_LOGGING_CATEGORY(lcPets, "nimbrel.pets")

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "app/Pets/PetStore.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace nimbrel::test {
+
+// A transparent sheet with solid rectangles (x, y, w, h) painted on it.
+inline QImage paintedSheet(QSize size, std::initializer_list<QRect> solids, int alpha = 255) {
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    for (const QRect& r : solids)
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                image.setPixel(x, y, qRgba(200, 100, 50, alpha));
+    return image;
+}
+
+inline QByteArray pngBytes(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+inline QByteArray manifestJson(const QString& id, const QString& name,
+                               const QString& sheet = QStringLiteral("sheet.png")) {
+    QJsonObject o{{"id", id}, {"displayName", name}, {"spritesheetPath", sheet}};
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
+
+// A pack with `clips` rows of 3 frames of 8 × 8 pixels each.
+inline QImage packSheet(int clips) {
+    QImage image(QSize(3 * 10, clips * 10), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    for (int c = 0; c < clips; ++c)
+        for (int f = 0; f < 3; ++f)
+            p.fillRect(QRect(f * 10, c * 10, 8, 8), QColor(20 * c, 40 * f, 200));
+    return image;
+}
+
+// Writes a pack folder <root>/<folder> with its manifest and sheet.
+inline QString writePack(const QString& root, const QString& folder, const QString& id,
+                         const QString& name, int clips = 2) {
+    QDir(root).mkpath(folder);
+    const QString dir = QDir(root).filePath(folder);
+    QFile json(QDir(dir).filePath("pet.json"));
+    EXPECT_TRUE(json.open(QIODevice::WriteOnly));
+    json.write(manifestJson(id, name));
+    json.close();
+    EXPECT_TRUE(packSheet(clips).save(QDir(dir).filePath("sheet.png")));
+    return dir;
+}
+
+inline PetCatalogEntry catalogEntry(const QString& slug, const QString& kind = "creature",
+                                    const QString& base = "https://pets.invalid") {
+    return {slug,
+            slug.toUpper(),
+            kind,
+            "someone",
+            base + "/" + slug + "/sheet.png",
+            base + "/" + slug + "/pet.json"};
+}
+
+} // namespace nimbrel::test

@@ -1,0 +1,200 @@
+// The pet views offscreen with a store of their own: the pane and its rules, the browser's
+// order and search, the island layer and the music pet.
+#include "app/Pets/PetStore.h"
+#include "app/Pets/Views/PetBrowseModel.h"
+#include "app/Pets/Views/PetPaneModel.h"
+#include "app/Pets/Views/PetSpriteItem.h"
+#include "app/Settings/Settings.h"
+#include "platform/Storage/UserDefaults.h"
+#include "platform/Time/ManualClock.h"
+#include "platform/Time/ManualScheduler.h"
+#include "tests/Pets/PetFixture.h"
+#include "tests/Settings/SettingsFixture.h"
+#include "tests/support/QmlLoadTest.h"
+
+#include <QQuickItem>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(NimbrelPlatformPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelLocalizationPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelPetsPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelSettingsWindowControlsPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelWidgetSettingsPlugin)
+
+using namespace nimbrel;
+using namespace nimbrel::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+class PetViews : public SettingsFixture {
+protected:
+    QTemporaryDir home;
+    QString pets = home.filePath("pets");
+    MemoryUserDefaults petDefaults;
+    std::unique_ptr<Settings> settings = live();
+
+    std::unique_ptr<PetStore> store(QList<PetCatalogEntry> catalog = {}) {
+        return std::make_unique<PetStore>(PetStore::Deps{petDefaults, pets, std::move(catalog)});
+    }
+    static void waitForPacks(PetStore& s, qsizetype n) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return s.packs().size() >= n; }, 5000));
+    }
+};
+
+// Among the visual descendants: delegates are not QObject children of their views.
+QQuickItem* child(QQuickItem* root, const char* name) {
+    for (QQuickItem* c : root->childItems()) {
+        if (c->objectName() == QLatin1String(name))
+            return c;
+        if (QQuickItem* found = child(c, name))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(PetViews, PaneRulesFollowTheSettings) {
+    ManualScheduler scheduler(clock);
+    PetPaneModel model(settings.get(), scheduler);
+    EXPECT_EQ(model.sizeText(), "100%");
+    EXPECT_EQ(model.speedText(), "1.0x");
+    EXPECT_EQ(model.positionText(), "50%");
+    EXPECT_FALSE(model.petControlsEnabled()) << "only the first switch while the pet is off";
+    EXPECT_FALSE(model.onSmallEnabled());
+
+    settings->setPetEnabled(true);
+    EXPECT_TRUE(model.speedEnabled());
+    EXPECT_FALSE(model.positionEnabled()) << "walking is on by default";
+    settings->setCompactIslandEnabled(false);
+    EXPECT_FALSE(model.onSmallEnabled());
+    EXPECT_TRUE(model.showsCompactHint());
+    settings->setPetOnSmall(false);
+    EXPECT_FALSE(model.showsCompactHint());
+    settings->setPetScale(1.5);
+    EXPECT_DOUBLE_EQ(model.previewPetHeight(), 90);
+}
+
+TEST_F(PetViews, WalkSwitchOpensTheIslandForAMoment) {
+    ManualScheduler scheduler(clock);
+    PetPaneModel model(settings.get(), scheduler);
+    settings->setPetWalk(false);
+    EXPECT_FALSE(settings->forcePreviewOpen()) << "not while the pet is off";
+    settings->setPetEnabled(true);
+    settings->setPetWalk(true);
+    EXPECT_TRUE(settings->forcePreviewOpen());
+    EXPECT_TRUE(model.positionEnabled() == false);
+    scheduler.advance(1000ms);
+    settings->setPetWalk(false);
+    EXPECT_TRUE(model.positionEnabled());
+    scheduler.advance(1200ms);
+    EXPECT_FALSE(settings->forcePreviewOpen()) << "the first flip's closing is not cancelled";
+
+    model.previewWhileEditing(true);
+    EXPECT_TRUE(settings->forcePreviewOpen());
+    model.leave();
+    EXPECT_FALSE(settings->forcePreviewOpen());
+}
+
+TEST_F(PetViews, BrowserListsInstalledThenCuratedThenTheRest) {
+    QList<PetCatalogEntry> catalog;
+    for (int i = 0; i < 250; ++i)
+        catalog.append(catalogEntry(QStringLiteral("p%1").arg(i, 3, 10, QChar('0'))));
+    catalog[5].sheet = "https://x/curated/p005.png";
+    catalog[9].name = "Big CAT";
+    catalog[12].by = "catherine";
+    catalog[13].kind = "object";
+    catalog[14].slug = "Cat-slug";
+    writePack(pets, "p200", "p200", "Installed");
+    writePack(pets, "hand-made", "hand-made", "Not in the catalogue");
+    auto s = store(catalog);
+
+    using K = PetBrowseModel::KindFilter;
+    const auto all = PetBrowseModel::rows(*s, "", K::all);
+    ASSERT_EQ(all.size(), 200);
+    EXPECT_EQ(all[0].slug, "p200");
+    EXPECT_EQ(all[1].slug, "p005");
+    EXPECT_EQ(all[2].slug, "p000");
+    EXPECT_EQ(all[7].slug, "p006") << "each slug once";
+
+    auto slugs = [](const QList<PetCatalogEntry>& rows) {
+        QStringList out;
+        for (const auto& r : rows)
+            out.append(r.slug);
+        return out;
+    };
+    EXPECT_EQ(slugs(PetBrowseModel::rows(*s, "  cAt\t", K::all)), (QStringList{"p009", "p012"}))
+        << "name and author in any case; a slug only as stored";
+    EXPECT_EQ(PetBrowseModel::rows(*s, "   ", K::all).size(), 200);
+    EXPECT_EQ(slugs(PetBrowseModel::rows(*s, "", K::object)), QStringList{"p013"});
+    EXPECT_EQ(PetBrowseModel::rows(*s, "", K::creature).first().slug, "p000")
+        << "a filter keeps catalogue order";
+}
+
+TEST_F(PetViews, BrowserRowControlFollowsTheStore) {
+    writePack(pets, "cat", "cat", "Cat");
+    writePack(pets, "dog", "dog", "Dog");
+    petDefaults.setValue("petMusicSelectedSlug", "stale");
+    auto s = store({catalogEntry("cat"), catalogEntry("dog"), catalogEntry("frog")});
+    using T = PetBrowseModel::Trailing;
+    EXPECT_EQ(PetBrowseModel::trailing(*s, "cat", false), T::InUse);
+    EXPECT_EQ(PetBrowseModel::trailing(*s, "dog", false), T::Use);
+    EXPECT_EQ(PetBrowseModel::trailing(*s, "frog", false), T::Get);
+    EXPECT_EQ(PetBrowseModel::trailing(*s, "stale", true), T::InUse);
+    s->download("frog", false); // no fetcher here: it fails
+    EXPECT_EQ(PetBrowseModel::trailing(*s, "frog", false), T::Retry);
+}
+
+TEST_F(PetViews, PaneLoadsWithTheStoreAndShowsTheClipPicker) {
+    writePack(pets, "cat", "cat", "Cat", 3);
+    auto s = store({catalogEntry("cat")});
+    waitForPacks(*s, 1);
+    QmlLoadTest qml;
+    auto* pane = qobject_cast<QQuickItem*>(
+        qml.create(QUrl("qrc:/qt/qml/Nimbrel/Pets/Views/PetWidgetSettings.qml"),
+                   {{"settings", QVariant::fromValue<QObject*>(settings.get())},
+                    {"kind", 17},
+                    {"store", QVariant::fromValue<QObject*>(s.get())}}));
+    ASSERT_TRUE(pane) << qml.warnings().join('\n').toStdString();
+    pane->setSize({520, 900});
+    QQuickItem* animations = child(pane, "petAnimations");
+    ASSERT_TRUE(animations);
+    EXPECT_TRUE(animations->isVisible());
+    EXPECT_TRUE(child(pane, "clip_2"));
+    EXPECT_TRUE(child(pane, "strip_cat"));
+    EXPECT_FALSE(child(pane, "noInstalled")->isVisible());
+    s->setClip(1, "cat", false);
+    s->remove("cat");
+    EXPECT_FALSE(animations->isVisible());
+    EXPECT_TRUE(child(pane, "noInstalled")->isVisible());
+}
+
+TEST_F(PetViews, DecorLayerWalksAndTheVisualizerFallsBack) {
+    writePack(pets, "cat", "cat", "Cat");
+    auto s = store();
+    QmlLoadTest qml;
+    auto* layer = qobject_cast<QQuickItem*>(
+        qml.create(QUrl("qrc:/qt/qml/Nimbrel/Pets/Views/PetDecorLayer.qml"),
+                   {{"store", QVariant::fromValue<QObject*>(s.get())}, {"petHeight", 20.0}}));
+    ASSERT_TRUE(layer) << qml.warnings().join('\n').toStdString();
+    layer->setSize({300, 40});
+    auto* pet = child(layer, "decorPet");
+    ASSERT_TRUE(pet);
+    EXPECT_FALSE(pet->isVisible()) << "nothing while the pack is not sliced";
+    waitForPacks(*s, 1);
+    EXPECT_TRUE(pet->isVisible());
+    EXPECT_TRUE(layer->property("moving").toBool());
+    auto* sprite = pet->findChild<PetSpriteItem*>();
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->clip().frameCount(), 3);
+
+    auto* viz = qobject_cast<QQuickItem*>(
+        qml.create(QUrl("qrc:/qt/qml/Nimbrel/Pets/Views/PetVisualizerView.qml"),
+                   {{"store", QVariant::fromValue<QObject*>(s.get())}, {"playing", true}}));
+    ASSERT_TRUE(viz);
+    auto* music = viz->findChild<PetSpriteItem*>();
+    ASSERT_TRUE(music);
+    EXPECT_EQ(music->clip().frameCount(), 3) << "the island pet stands in for the music pet";
+}
