@@ -13,6 +13,7 @@
 #include "app/FileTray/FilePreviewWindow.h"
 #include "app/FileTray/FileTray.h"
 #include "app/FileTray/ImageUploader.h"
+#include "app/FileTray/TrayActions.h"
 #include "app/Focus/FocusLauncher.h"
 #include "app/Focus/FocusModeWindowController.h"
 #include "app/Island/Welcome/WelcomeCenter.h"
@@ -27,6 +28,7 @@
 #include "app/Scenes/IslandSceneStore.h"
 #include "app/Pokemon/PokemonDesktopController.h"
 #include "app/Pokemon/PokemonEncounterWindow.h"
+#include "app/Pokemon/PokemonGiftRegistration.h"
 #include "app/Pokemon/PokemonStore.h"
 #include "app/Settings/Observe.h"
 #include "app/Settings/Settings.h"
@@ -61,6 +63,7 @@
 #include "platform/IslandWindow/DragPasteboard.h"
 #include "platform/LoginItem/LoginItem.h"
 #include "platform/Pasteboard/QtPasteboard.h"
+#include "platform/Process/QtProcessRunner.h"
 #include "platform/PointerMonitor/PointerMonitor.h"
 #include "platform/PowerSource/PowerSource.h"
 #include "platform/Screens/QtScreenSource.h"
@@ -78,6 +81,7 @@
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QScreen>
+#include <QStandardPaths>
 
 #include <utility>
 
@@ -194,6 +198,10 @@ void AppDelegate::startApp() {
     m_previewGift = [&game](const QString& path) {
         game.previewGiftFile(path);
     };
+    // A gift file is sent from the file manager: "Show in folder" selects it there.
+    game.setDesktopHooks({{}, {}, [](const QString& file) {
+                              TrayActions::showInFolder(QUrl::fromLocalFile(file));
+                          }});
 
     // The clipboard history follows its two settings from now on.
     ClipboardStore& clipboard = ClipboardStore::shared();
@@ -471,6 +479,7 @@ void AppDelegate::startApp() {
     setupHotkeys();
 
     LoginItem::system(m_defaults).set(true);
+    registerGiftFileType();
     if (!m_notch->notches().empty())
         if (auto* window = dynamic_cast<NotchWindow*>(m_notch->notches().front()->window()))
             trimHeapAfterFirstFrame(window->quickWindow());
@@ -622,6 +631,20 @@ void AppDelegate::removeStaleTemporaries(const QString& eqFolder) {
 
 bool AppDelegate::agentsActive() const {
     return m_agents && m_agents->hasActive();
+}
+
+void AppDelegate::registerGiftFileType() {
+    // Gift files open with this program from the file manager; an installation brings the
+    // registration, a program run from its build folder adds it for the user.
+    static QtProcessRunner tools(1);
+    QStringList dataDirs = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    dataDirs.removeAll(dataHome);
+    PokemonGiftRegistration({dataHome, dataDirs, HookInstaller::currentExecutablePath(), tools,
+                             [](const QString& name) {
+                                 return QStandardPaths::findExecutable(name);
+                             }})
+        .registerWhereMissing();
 }
 
 bool AppDelegate::openFiles(const QStringList& paths) {

@@ -74,6 +74,7 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         {"equalizer", 29, "eq.tab", "eq.permissionHelp"},
         {"welcome", 2, "welcome.subtitle", "welcome.start"},
         {"quickControls", 15, "qc.kind", "qc.ddcNoAccess"},
+        {"pokemonGifts", 1, "pokemonGifts.trusted", "pokemonGifts.trusted"},
     };
     const QList<TextGroup>& parts = L10n::parts();
     ASSERT_EQ(parts.size(), qsizetype(std::size(expected)));
@@ -96,8 +97,8 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         }
         total += group.entries.size();
     }
-    EXPECT_EQ(total, 1268);
-    EXPECT_EQ(L10n::table().size(), 1268);
+    EXPECT_EQ(total, 1269);
+    EXPECT_EQ(L10n::table().size(), 1269);
 }
 
 TEST(BundledTexts, IslandScenesOfTheCatalogueStandInItsOrder) {
