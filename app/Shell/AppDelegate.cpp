@@ -636,11 +636,12 @@ bool AppDelegate::agentsActive() const {
 void AppDelegate::registerGiftFileType() {
     // Gift files open with this program from the file manager; an installation brings the
     // registration, a program run from its build folder adds it for the user.
-    static QtProcessRunner tools(1);
+    // Kept for the process: a database update may still run when the islands go.
+    static QtProcessRunner* tools = new QtProcessRunner(1);
     QStringList dataDirs = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     dataDirs.removeAll(dataHome);
-    PokemonGiftRegistration({dataHome, dataDirs, HookInstaller::currentExecutablePath(), tools,
+    PokemonGiftRegistration({dataHome, dataDirs, HookInstaller::currentExecutablePath(), *tools,
                              [](const QString& name) {
                                  return QStandardPaths::findExecutable(name);
                              }})

@@ -183,3 +183,72 @@ TEST_F(DexViews, BallBagAndGiftSheetLoad) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DexViews, ShareCardFileNamesTagsAndRender) {
+    auto store = makeStore();
+    const PokemonSpecies* pikachu = store->species(25);
+    ASSERT_TRUE(pikachu);
+    PokemonMegaStone stone;
+    stone.id = QStringLiteral("pikachu-x");
+    stone.formName = QStringLiteral("Mega Pikachu");
+    stone.types = {QStringLiteral("electric"), QStringLiteral("fairy")};
+    const struct {
+        PokemonIdentity pokemon;
+        bool mega;
+        const char* file;
+        QStringList tags;
+    } cases[] = {
+        {{25, false}, false, "pokemon-25.png", {}},
+        {{25, true}, false, "pokemon-25-shiny.png", {"✦ SHINY"}},
+        {{25, true}, true, "pokemon-25-shiny-pikachu-x.png", {"✦ SHINY", "MEGA"}},
+    };
+    for (const auto& c : cases) {
+        const auto mega = c.mega ? std::optional(stone) : std::nullopt;
+        EXPECT_EQ(sharecard::fileName(c.pokemon, mega), QString::fromUtf8(c.file));
+        EXPECT_EQ(sharecard::tags(*pikachu, c.pokemon, mega), c.tags);
+    }
+    PokemonSpecies legend = *pikachu;
+    legend.legendary = true;
+    EXPECT_EQ(sharecard::tags(legend, {25, true}, std::nullopt),
+              (QStringList{"✦ SHINY", "LEGENDARY"}));
+    EXPECT_EQ(sharecard::rarity(legend, true), PokemonRarity::shiny);
+
+    // Nothing to share without a copy; with one, a 1200 × 1500 PNG named after the variant.
+    EXPECT_FALSE(store->makeShareAsset({25, false}));
+    own(*store, {25, false}, 1);
+    const auto asset = store->makeShareAsset({25, false});
+    ASSERT_TRUE(asset);
+    EXPECT_EQ(asset->filename, QStringLiteral("pokemon-25.png"));
+    EXPECT_EQ(asset->title, QStringLiteral("Pikachu"));
+    const QImage decoded = QImage::fromData(asset->png, "PNG");
+    EXPECT_EQ(decoded.size(), QSize(1200, 1500));
+    // The sharing copies nothing out of the collection.
+    EXPECT_EQ(store->progress().ownedCount({25, false}), 1);
+
+    // Copying and saving report their outcome on the preview.
+    PokemonDetailModel model;
+    model.setStore(store.get());
+    model.setIdentity({25, false});
+    QList<QImage> copied;
+    store->setDesktopHooks({{}, [&](const QImage& image) {
+                                copied << image;
+                                return true;
+                            },
+                            {}});
+    model.openShare();
+    ASSERT_TRUE(model.sharing());
+    model.copyShareImage();
+    ASSERT_EQ(copied.size(), 1);
+    EXPECT_EQ(model.shareView().value("notice").toString(), QStringLiteral("Image copied"));
+    const QString png = home.path() + QStringLiteral("/card.png");
+    model.saveShareImage(QUrl::fromLocalFile(png));
+    EXPECT_EQ(model.shareView().value("notice").toString(), QStringLiteral("Image saved"));
+    EXPECT_EQ(fileBytes(png), model.shareAsset()->png);
+    model.saveShareImage(QUrl::fromLocalFile(home.path() + QStringLiteral("/none/x.png")));
+    EXPECT_EQ(model.shareView().value("notice").toString(),
+              QStringLiteral("Could not save the image. Choose another folder."));
+}
+
+} // namespace

@@ -69,8 +69,8 @@ shot sheet
 
 # The receive button is the lowest accent-coloured (#7AE6C4) area of the open island.
 import -window root "$work/screen.png"
-spot=$(convert "$work/screen.png" -crop 900x600+510+0 +repage txt:- 2>/dev/null |
-    awk -F'[:,() ]+' 'NR > 1 && ($4 - 122)^2 < 20 && ($5 - 230)^2 < 20 && ($6 - 196)^2 < 20 { if ($2 > y) { y = $2; n = 0; sx = 0 } if ($2 == y) { sx += $1; n++ } } END { if (n) printf "%d %d\n", sx / n + 510, y - 6 }')
+spot=$(convert "$work/screen.png" -crop 900x600+510+0 +repage -depth 8 txt:- 2>/dev/null |
+    awk -F'[:,() ]+' 'NR > 1 && ($3 - 122)^2 < 20 && ($4 - 230)^2 < 20 && ($5 - 196)^2 < 20 { if ($2 > y) { y = $2; n = 0; sx = 0 } if ($2 == y) { sx += $1; n++ } } END { if (n) printf "%d %d\n", sx / n + 510, y - 6 }')
 [ -n "$spot" ] || fail "no receive button on screen"
 read -r bx by <<<"$spot"
 xdotool mousemove "$bx" "$by" click 1
