@@ -641,7 +641,8 @@ void AppDelegate::registerGiftFileType() {
     QStringList dataDirs = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     dataDirs.removeAll(dataHome);
-    PokemonGiftRegistration({dataHome, dataDirs, HookInstaller::currentExecutablePath(), *tools,
+    PokemonGiftRegistration({dataHome, dataDirs,
+                             QString::fromStdString(HookInstaller::currentExecutablePath()), *tools,
                              [](const QString& name) {
                                  return QStandardPaths::findExecutable(name);
                              }})
