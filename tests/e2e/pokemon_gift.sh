@@ -27,7 +27,7 @@ wait_for() { # condition…
 }
 [ -z "$shots" ] || mkdir -p "$shots"
 save="$XDG_DATA_HOME/Nimbrel/Pokemon/collection.v1.json"
-field() { /usr/bin/python3 -c "import json,sys; d=json.load(open(sys.argv[1])); print($2)" "$save"; }
+field() { /usr/bin/python3 -c "import json,sys; d=json.load(open(sys.argv[1])); print($1)" "$save"; }
 
 # The friend: another temporary home whose player writes the gift file. Its content is what
 # the friend's game writes for this player's code, so the island of this home is started
