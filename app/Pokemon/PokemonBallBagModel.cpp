@@ -39,9 +39,10 @@ QVariantMap balanceCard(const PokemonStore& store) {
     for (const PokemonBalanceRow& row : balanceRows(p, store.catalog())) {
         const QString raw = rawValue(row.tier);
         const std::optional<PokemonRarity> rarity = fromRawValue<PokemonRarity>(raw);
-        rows.append(QVariantList{rarity ? L(QStringLiteral("pokemon.rarity.") + raw) : raw,
-                                 row.share, row.ballChances.value(0), row.ballChances.value(1),
-                                 row.ballChances.value(2)});
+        // One entry per row: appending a list directly would splice its cells in.
+        rows.append(QVariant(QVariantList{rarity ? L(QStringLiteral("pokemon.rarity.") + raw) : raw,
+                                          row.share, row.ballChances.value(0),
+                                          row.ballChances.value(1), row.ballChances.value(2)}));
     }
     return {
         {QStringLiteral("title"), L(QStringLiteral("pokemon.balance.title"))},

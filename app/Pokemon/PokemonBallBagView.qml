@@ -305,7 +305,8 @@ Flickable {
                         }
                         delegate: Text {
                             required property var modelData
-                            text: modelData.text
+                            // A positioner skips an item of no size: the empty corner keeps one.
+                            text: modelData.text === "" ? " " : modelData.text
                             font.pixelSize: 10
                             font.family: modelData.kind === 3 ? "monospace" : Qt.application.font.family
                             color: modelData.kind === 0 ? bag.secondary : (modelData.kind === 2 ? bag.accent : "white")

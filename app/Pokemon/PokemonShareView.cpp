@@ -12,6 +12,7 @@
 #include "app/Pokemon/PokemonViewLogic.h"
 
 #include <QBuffer>
+#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -50,7 +51,9 @@ QColor withAlpha(QColor c, double alpha) {
     return c;
 }
 QFont font(double size, int weight, bool mono = false) {
-    QFont f(mono ? QStringLiteral("monospace") : QString());
+    QFont f = QGuiApplication::font();
+    if (mono)
+        f.setFamily(QStringLiteral("monospace"));
     f.setPixelSize(int(size));
     f.setWeight(QFont::Weight(weight));
     return f;

@@ -252,3 +252,20 @@ TEST_F(DexViews, ShareCardFileNamesTagsAndRender) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DexViews, CatchRateCardHasOneRowPerTier) {
+    auto store = makeStore();
+    const QVariantMap card = balanceCard(*store);
+    const QVariantList rows = card.value("rows").toList();
+    ASSERT_EQ(rows.size(), 4);
+    const QStringList epic = rows[2].toStringList();
+    ASSERT_EQ(epic.size(), 5);
+    EXPECT_EQ(epic[0], QStringLiteral("Epic"));
+    EXPECT_EQ(epic[4], QStringLiteral("57.7%"));
+    EXPECT_EQ(card.value("terrain").toString(),
+              QStringLiteral("Terrain: All terrains · unlocked generations"));
+}
+
+} // namespace
