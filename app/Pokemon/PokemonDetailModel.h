@@ -14,8 +14,6 @@
 
 namespace nimbrel {
 
-
-
 // The species detail sheet of one variant: what each section shows (derived from the store
 // whenever it publishes), its actions (give, share, pin, buddy, evolve, mega) and the open
 // share card, the sheet's one piece of state.

@@ -232,7 +232,8 @@ TEST_F(DexViews, ShareCardFileNamesTagsAndRender) {
     model.setStore(store.get());
     model.setIdentity({25, false});
     QList<QImage> copied;
-    store->setDesktopHooks({{}, [&](const QImage& image) {
+    store->setDesktopHooks({{},
+                            [&](const QImage& image) {
                                 copied << image;
                                 return true;
                             },
