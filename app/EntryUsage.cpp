@@ -33,6 +33,8 @@ std::string usageText() {
            "  --contact-sheet  weather contact sheet, /tmp/weather_contact.png\n"
            "  --eq-sheet       equaliser sheet, /tmp/eq_sheet.png\n"
            "  --qc-sheet       quick-controls sheet, /tmp/qc_sheet.png\n"
+           "  --pokemon-detail-sheet  Pokémon detail, ball bag and share card,\n"
+           "                   /tmp/pokemon_detail_sheet.png\n"
            "  --ddc-probe      probe external displays' brightness control (DDC/CI)\n"
            "  --grid-sheet     nook grid sheet, /tmp/grid_contact.png\n"
            "  --island-match   island against the grid, /tmp/island_match.png\n"

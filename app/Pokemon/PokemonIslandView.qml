@@ -10,6 +10,7 @@ Item {
     property var navigation: null
 
     PokemonNookWidget {
+        visible: !gifts.visible
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
@@ -17,6 +18,22 @@ Item {
         height: Math.max(120, parent.height - 24 - (error.visible ? error.height + 8 : 0))
         store: view.store
         interactive: true
+    }
+    // The gift sheet in place of the collection while the store shows it.
+    Loader {
+        id: gifts
+        objectName: "giftSheetLoader"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 12
+        height: Math.max(120, parent.height - 24 - (error.visible ? error.height + 8 : 0))
+        active: view.store !== null && view.store.showingGifts
+        visible: active
+        sourceComponent: PokemonGiftView {
+            store: view.store
+            onClose: view.store.closeGifts()
+        }
     }
     Text {
         id: error

@@ -4,6 +4,7 @@
 #include "PokemonKit/PokemonProgress.h"
 #include "PokemonKit/PokemonSpecies.h"
 #include "app/Pokemon/PokemonAnimation.h"
+#include "app/Pokemon/PokemonShareView.h"
 #include "platform/Time/Scheduler.h"
 
 #include <QCache>
@@ -12,6 +13,8 @@
 #include <QObject>
 #include <QSet>
 #include <QTimeZone>
+#include <QUrl>
+#include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -42,6 +45,15 @@ class PokemonStore final : public QObject {
     // invokable queries re-evaluate.
     Q_PROPERTY(int revision READ revision NOTIFY progressChanged)
     Q_PROPERTY(int catalogCount READ catalogCount CONSTANT)
+    // The gift exchange (PokemonGiftView.cpp): the sheet is shown while showingGifts; the
+    // variant chosen for giving before it opens ({speciesID, shiny} or nothing); the latest
+    // notice; the previewed gift waiting to be accepted.
+    Q_PROPERTY(bool showingGifts READ showingGifts WRITE setShowingGifts NOTIFY showingGiftsChanged)
+    Q_PROPERTY(QVariant giftingPokemon READ giftingPokemon WRITE setGiftingPokemon NOTIFY
+                   giftingPokemonChanged)
+    Q_PROPERTY(
+        QString giftNotice READ giftNoticeText WRITE setGiftNoticeText NOTIFY giftNoticeChanged)
+    Q_PROPERTY(QString pendingGiftID READ pendingGiftID NOTIFY pendingGiftChanged)
 
 public:
     static constexpr qint64 kMaxFileBytes = 4'000'000;
@@ -148,9 +160,66 @@ public:
     // The store's timers: the views that animate from its timestamps tick on the same one.
     Scheduler& scheduler() const { return m_scheduler; }
 
-    // A gift file handed to the application: kept for the gift sheet to show.
+    // --- Gifts between players (PokemonGiftView.cpp) ------------------------------------
+    bool showingGifts() const { return m_showingGifts; }
+    void setShowingGifts(bool showing);
+    QVariant giftingPokemon() const;
+    void setGiftingPokemon(const QVariant& pokemon);
+    const std::optional<PokemonIdentity>& giftingIdentity() const { return m_giftingPokemon; }
+    void setGiftingIdentity(std::optional<PokemonIdentity> pokemon);
+    const std::optional<QString>& giftNotice() const { return m_giftNotice; }
+    QString giftNoticeText() const { return m_giftNotice.value_or(QString()); }
+    void setGiftNotice(std::optional<QString> text);
+    void setGiftNoticeText(const QString& text);
+    const std::optional<PokemonGift>& pendingGift() const { return m_pendingGift; }
+    QString pendingGiftID() const;
+    // Opens a gift file for preview (strictly: a regular file of at most 16 KiB, every field
+    // checked); the outcome lands in pendingGift or errorMessage, and the sheet shows.
     void previewGiftFile(const QString& path);
-    const std::optional<QString>& pendingGiftFile() const { return m_pendingGiftFile; }
+    // The open dialog's choice; anything but a local file is refused like a bad file.
+    Q_INVOKABLE void previewGiftUrl(const QUrl& url);
+    // Gives a spare copy to the typed code; the gift, or nothing with the reason published.
+    std::optional<PokemonGift> createPokemonGift(const PokemonIdentity& pokemon,
+                                                 const QString& recipient);
+    bool acceptPokemonGift(const PokemonGift& gift);
+    // Writes a sent gift's file into the outbox beside the save file and answers its path.
+    // Throws PokemonGiftError (invalidFile) for a gift not sent, std::runtime_error when
+    // the file cannot be written.
+    QString giftFileURL(const PokemonGift& gift);
+    // The outbox file copied to a place the user chose.
+    void saveGiftFile(const PokemonGift& gift, const QString& destination);
+    // The outbox file shown in the file manager, to be sent any way the user likes.
+    void showGiftInFolder(const PokemonGift& gift);
+    // Why this gift cannot be accepted now; nothing when it can.
+    std::optional<QString> receiveIssue(const PokemonGift& gift) const;
+    // How the store reaches the desktop: the clipboard and the file manager. The defaults use
+    // the application's clipboard and open the folder; the shell passes its own.
+    struct DesktopHooks {
+        std::function<bool(const QString& text)> copyText;
+        std::function<bool(const QImage& image)> copyImage;
+        std::function<void(const QString& file)> revealFile;
+    };
+    void setDesktopHooks(DesktopHooks hooks);
+    const DesktopHooks& desktopHooks() const { return m_desktop; }
+
+    // The share card of an owned variant (PokemonShareView.cpp); nothing when it cannot be
+    // made (not owned, unknown species, no picture, no image).
+    std::optional<PokemonShareAsset> makeShareAsset(const PokemonIdentity& pokemon);
+
+    // What the gift sheet shows, derived afresh from the record (PokemonGiftSheet.cpp).
+    Q_INVOKABLE QVariantMap giftSheet() const;
+    Q_INVOKABLE int giftInitialPage(int initialPage) const;
+    Q_INVOKABLE QVariantMap giftInitialSelection() const;
+    Q_INVOKABLE QVariantMap giftSelection(int speciesID, bool shiny) const;
+    Q_INVOKABLE bool canCreateGift(int speciesID, bool shiny, const QString& recipient) const;
+    // True when a gift was made (the sheet then shows the outbox).
+    Q_INVOKABLE bool createGiftFor(int speciesID, bool shiny, const QString& recipient);
+    Q_INVOKABLE void acceptPendingGift();
+    Q_INVOKABLE void copyPlayerCode();
+    Q_INVOKABLE QString outboxFileName(const QString& giftID) const;
+    Q_INVOKABLE void saveGiftFileTo(const QString& giftID, const QUrl& destination);
+    Q_INVOKABLE void showGiftFileInFolder(const QString& giftID);
+    Q_INVOKABLE void closeGifts();
 
     // --- What the game's views read (PokemonStoreViews.cpp) ------------------------------
     Q_INVOKABLE QString peekName(int speciesID, bool shiny) const;
@@ -184,6 +253,10 @@ signals:
     void enabledChanged();
     void adventureNoticeChanged();
     void celebrationChanged();
+    void showingGiftsChanged();
+    void giftingPokemonChanged();
+    void giftNoticeChanged();
+    void pendingGiftChanged();
     // Every first catch of a variant (a new species, or its first shiny) from the wild.
     void newCapture(nimbrel::PokemonIdentity pokemon);
 
@@ -225,7 +298,12 @@ private:
     QCache<QString, PokemonAnimationClip> m_animations;
     QSet<QString> m_missingAnimations;
     std::vector<TaskId> m_throwTasks;
-    std::optional<QString> m_pendingGiftFile;
+    bool m_showingGifts = false;
+    std::optional<PokemonIdentity> m_giftingPokemon;
+    std::optional<QString> m_giftNotice;
+    std::optional<PokemonGift> m_pendingGift;
+    DesktopHooks m_desktop;
+    const PokemonGift* sentGift(const QString& giftID) const;
 };
 
 } // namespace nimbrel

@@ -30,11 +30,6 @@ QString rankIcon(PokemonBuddyRank rank) {
 }
 } // namespace
 
-void PokemonStore::previewGiftFile(const QString& path) {
-    m_pendingGiftFile = path;
-    qCInfo(lcPokemon, "Pokemon: a gift file is waiting to be opened on the Pokémon tab");
-}
-
 void PokemonStore::selectTerrain(PokemonTerrain terrain) {
     if (!m_enabled || !m_storageHealthy)
         return;

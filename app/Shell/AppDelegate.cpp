@@ -13,6 +13,7 @@
 #include "app/FileTray/FilePreviewWindow.h"
 #include "app/FileTray/FileTray.h"
 #include "app/FileTray/ImageUploader.h"
+#include "app/FileTray/TrayActions.h"
 #include "app/Focus/FocusLauncher.h"
 #include "app/Focus/FocusModeWindowController.h"
 #include "app/Island/Welcome/WelcomeCenter.h"
@@ -28,6 +29,7 @@
 #include "app/Pets/PetStore.h"
 #include "app/Pokemon/PokemonDesktopController.h"
 #include "app/Pokemon/PokemonEncounterWindow.h"
+#include "app/Pokemon/PokemonGiftRegistration.h"
 #include "app/Pokemon/PokemonStore.h"
 #include "app/Scenes/IslandSceneStore.h"
 #include "app/Settings/Observe.h"
@@ -63,6 +65,7 @@
 #include "platform/KeyboardFocus/KeyboardHandback.h"
 #include "platform/LoginItem/LoginItem.h"
 #include "platform/Pasteboard/QtPasteboard.h"
+#include "platform/Process/QtProcessRunner.h"
 #include "platform/PointerMonitor/PointerMonitor.h"
 #include "platform/PowerSource/PowerSource.h"
 #include "platform/Screens/QtScreenSource.h"
@@ -80,6 +83,7 @@
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QScreen>
+#include <QStandardPaths>
 
 #include <utility>
 
@@ -202,6 +206,10 @@ void AppDelegate::startApp() {
     m_previewGift = [&game](const QString& path) {
         game.previewGiftFile(path);
     };
+    // A gift file is sent from the file manager: "Show in folder" selects it there.
+    game.setDesktopHooks({{}, {}, [](const QString& file) {
+                              TrayActions::showInFolder(QUrl::fromLocalFile(file));
+                          }});
 
     // The clipboard history follows its two settings from now on.
     ClipboardStore& clipboard = ClipboardStore::shared();
@@ -500,6 +508,7 @@ void AppDelegate::startApp() {
     setupHotkeys();
 
     LoginItem::system(m_defaults).set(true);
+    registerGiftFileType();
     if (!m_notch->notches().empty())
         if (auto* window = dynamic_cast<NotchWindow*>(m_notch->notches().front()->window()))
             trimHeapAfterFirstFrame(window->quickWindow());
@@ -653,6 +662,22 @@ void AppDelegate::removeStaleTemporaries(const QString& eqFolder) {
 
 bool AppDelegate::agentsActive() const {
     return m_agents && m_agents->hasActive();
+}
+
+void AppDelegate::registerGiftFileType() {
+    // Gift files open with this program from the file manager; an installation brings the
+    // registration, a program run from its build folder adds it for the user.
+    // Kept for the process: a database update may still run when the islands go.
+    static QtProcessRunner* tools = new QtProcessRunner(1);
+    QStringList dataDirs = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    dataDirs.removeAll(dataHome);
+    PokemonGiftRegistration({dataHome, dataDirs,
+                             QString::fromStdString(HookInstaller::currentExecutablePath()), *tools,
+                             [](const QString& name) {
+                                 return QStandardPaths::findExecutable(name);
+                             }})
+        .registerWhereMissing();
 }
 
 bool AppDelegate::openFiles(const QStringList& paths) {

@@ -116,6 +116,7 @@ private:
     void applyTranslateHotkey();
     void applyLockScreenHotkey();
     void showPendingPokemonGift();
+    void registerGiftFileType();
     void removeStaleTemporaries(const QString& eqFolder);
 
     Settings& m_settings;

@@ -74,6 +74,7 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         {"equalizer", 29, "eq.tab", "eq.permissionHelp"},
         {"welcome", 2, "welcome.subtitle", "welcome.start"},
         {"quickControls", 15, "qc.kind", "qc.ddcNoAccess"},
+        {"pokemonGifts", 1, "pokemonGifts.trusted", "pokemonGifts.trusted"},
     };
     const QList<TextGroup>& parts = L10n::parts();
     ASSERT_EQ(parts.size(), qsizetype(std::size(expected)));

@@ -118,7 +118,8 @@ TEST(DeveloperSwitches, FirstInTableOrderWins) {
     for (const auto& s : table)
         names.append(s.name);
     EXPECT_EQ(names, (QStringList{"--contact-sheet", "--eq-sheet", "--qc-sheet", "--ddc-probe",
-                                  "--grid-sheet", "--island-match", "--grid-sizes"}));
+                                  "--grid-sheet", "--island-match", "--grid-sizes",
+                                  "--pokemon-detail-sheet"}));
 }
 
 } // namespace

@@ -22,7 +22,10 @@ for f in "$program" "$prefix/lib/nimbrel/libnimbrel-app.so" \
 done
 [ -x "$program" ] || fail "the installed program is not executable"
 entry="$prefix/share/applications/nimbrel.desktop"
-grep -qxF "Exec=\"$program\"" "$entry" || fail "the desktop entry does not start $program: $(grep Exec "$entry")"
+grep -qxF "Exec=\"$program\" %f" "$entry" || fail "the desktop entry does not start $program: $(grep Exec "$entry")"
+grep -qx "MimeType=application/vnd.nimbrel.pokemon-gift+json;" "$entry" ||
+    fail "the desktop entry does not open gift files"
+[ -f "$prefix/share/mime/packages/nimbrel-pokemon-gift.xml" ] || fail "the gift file type is not installed"
 grep -qx "Icon=nimbrel" "$entry" || fail "the desktop entry names no icon"
 grep -qx "Type=Application" "$entry" || fail "the desktop entry is no application"
 

@@ -96,7 +96,7 @@ grep -q "Màn hình thay đổi -> dựng lại 1 notch" "$work/log" || fail "re
 touch "$work/friend.pokegift"
 timeout 10 "$nimbrel" "$work/friend.pokegift" >"$work/second" 2>&1 || fail "second start failed"
 grep -q "already running; handed over 1 file" "$work/second" || fail "second start did not hand over"
-wait_for grep -q "a gift file is waiting" "$work/log" || fail "the gift did not reach the game"
+wait_for grep -q "a gift file was refused" "$work/log" || fail "the gift did not reach the game"
 
 kill -TERM "$pid"
 status=0

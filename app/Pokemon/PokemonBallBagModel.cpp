@@ -1,0 +1,273 @@
+#include "app/Pokemon/PokemonBallBagModel.h"
+
+#include "app/Localization/CurrentLanguage.h"
+#include "app/Localization/L10n.h"
+#include "app/Pokemon/PokemonDetailLogic.h"
+#include "app/Pokemon/PokemonStore.h"
+#include "app/Pokemon/PokemonViewLogic.h"
+
+#include <algorithm>
+
+namespace nimbrel {
+
+namespace {
+QString fill(QString text, const QString& a, const QString& b = {}) {
+    text.replace(QStringLiteral("{0}"), a);
+    if (!b.isNull())
+        text.replace(QStringLiteral("{1}"), b);
+    return text;
+}
+QString ballBenefit(PokemonBall ball) {
+    switch (ball) {
+    case PokemonBall::poke:
+        return L(QStringLiteral("pokemon.ballUnlimited"));
+    case PokemonBall::great:
+        return fill(L(QStringLiteral("pokemon.ballBoost")), QStringLiteral("1.5"));
+    case PokemonBall::ultra:
+        return fill(L(QStringLiteral("pokemon.ballBoost")), QStringLiteral("2"));
+    case PokemonBall::master:
+        return L(QStringLiteral("pokemon.ballGuaranteed"));
+    }
+    return {};
+}
+} // namespace
+
+QVariantMap balanceCard(const PokemonStore& store) {
+    const bool vi = currentAppLang() == AppLang::vi;
+    const PokemonProgress& p = store.progress();
+    QVariantList rows;
+    for (const PokemonBalanceRow& row : balanceRows(p, store.catalog())) {
+        const QString raw = rawValue(row.tier);
+        const std::optional<PokemonRarity> rarity = fromRawValue<PokemonRarity>(raw);
+        // One entry per row: appending a list directly would splice its cells in.
+        rows.append(QVariant(QVariantList{rarity ? L(QStringLiteral("pokemon.rarity.") + raw) : raw,
+                                          row.share, row.ballChances.value(0),
+                                          row.ballChances.value(1), row.ballChances.value(2)}));
+    }
+    return {
+        {QStringLiteral("title"), L(QStringLiteral("pokemon.balance.title"))},
+        {QStringLiteral("terrain"),
+         (vi ? QStringLiteral("Địa hình: ") : QStringLiteral("Terrain: ")) +
+             terrainTitle(p.terrain, vi) +
+             (vi ? QStringLiteral(" · theo Gen đã mở")
+                 : QStringLiteral(" · unlocked generations"))},
+        {QStringLiteral("header"),
+         QVariantList{QString(), L(QStringLiteral("pokemon.balance.spawn")), QStringLiteral("Poké"),
+                      QStringLiteral("Great"), QStringLiteral("Ultra")}},
+        {QStringLiteral("rows"), rows},
+        {QStringLiteral("hint"), L(QStringLiteral("pokemon.balance.hint"))}};
+}
+
+PokemonBallBagModel::PokemonBallBagModel(QObject* parent) : QObject(parent) {}
+
+void PokemonBallBagModel::setStore(PokemonStore* store) {
+    if (m_store == store)
+        return;
+    if (m_store)
+        disconnect(m_store, nullptr, this, nullptr);
+    m_store = store;
+    if (m_store) {
+        connect(m_store, &PokemonStore::progressChanged, this, [this] {
+            followMaximum();
+            emit changed();
+        });
+    }
+    emit storeChanged();
+    emit changed();
+}
+
+void PokemonBallBagModel::appear() {
+    if (!m_store)
+        return;
+    m_donors = ballbag::defaultDonors(ballbag::eligible(m_store->progress(), m_store->catalog()),
+                                      m_store->catalog());
+    m_lastMaximum = maximumBatches();
+    emit changed();
+}
+
+qint64 PokemonBallBagModel::spareCount() const {
+    if (!m_store)
+        return 0;
+    return ballbag::selectedSpareCount(
+        m_store->progress(), ballbag::eligible(m_store->progress(), m_store->catalog()), m_donors);
+}
+
+qint64 PokemonBallBagModel::maximumBatches() const {
+    return ballbag::maxBatches(spareCount(), m_offer);
+}
+
+QList<PokemonExchangeItem> PokemonBallBagModel::plan() const {
+    if (!m_store)
+        return {};
+    const QList<PokemonIdentity> donors =
+        ballbag::donorList(ballbag::eligible(m_store->progress(), m_store->catalog()), m_donors);
+    return m_store->progress().exchangePlan(m_offer, donors, m_batches);
+}
+
+void PokemonBallBagModel::followMaximum() {
+    const qint64 maximum = maximumBatches();
+    if (maximum != m_lastMaximum) {
+        if (m_lastMaximum >= 0)
+            m_batches = ballbag::clampBatches(m_batches, maximum);
+        m_lastMaximum = maximum;
+    }
+}
+
+void PokemonBallBagModel::toggleDonor(int speciesID, bool shiny) {
+    const PokemonIdentity p{speciesID, shiny};
+    if (!m_donors.remove(p))
+        m_donors.insert(p);
+    m_receipt.reset();
+    followMaximum();
+    emit changed();
+}
+
+void PokemonBallBagModel::setOffer(int ball) {
+    const auto chosen = PokemonBall(ball);
+    if (ball < int(PokemonBall::great) || ball > int(PokemonBall::master))
+        return;
+    m_offer = chosen;
+    m_receipt.reset();
+    followMaximum();
+    emit changed();
+}
+
+void PokemonBallBagModel::setBatches(qint64 batches) {
+    m_batches = std::clamp<qint64>(batches, 1, std::max<qint64>(1, maximumBatches()));
+    emit changed();
+}
+
+void PokemonBallBagModel::review() {
+    const QList<PokemonExchangeItem> items = plan();
+    if (items.isEmpty())
+        return;
+    m_pending = Request{m_offer, m_batches, items};
+    m_receipt.reset();
+    emit changed();
+}
+
+void PokemonBallBagModel::cancel() {
+    m_pending.reset();
+    emit changed();
+}
+
+void PokemonBallBagModel::confirm() {
+    if (!m_pending || !m_store)
+        return;
+    const Request request = *m_pending;
+    if (!m_store->exchangeDuplicates(request.items, request.ball, request.batches))
+        return;
+    m_pending.reset();
+    m_receipt =
+        fill(L(QStringLiteral("pokemon.exchangeReceived")),
+             QString::number(request.batches * exchangeYield(request.ball)), name(request.ball));
+    emit changed();
+}
+
+void PokemonBallBagModel::selectBall(int ball) {
+    if (m_store && ball >= 0 && ball <= int(PokemonBall::master))
+        m_store->selectBall(PokemonBall(ball));
+}
+
+QVariantMap PokemonBallBagModel::view() const {
+    QVariantMap out;
+    if (!m_store)
+        return out;
+    const PokemonProgress& p = m_store->progress();
+    QVariantList inventory;
+    for (const PokemonBall ball : allCases<PokemonBall>()) {
+        const bool selected = p.selectedBall == ball;
+        const QString count = ball == PokemonBall::poke
+                                  ? QStringLiteral("∞")
+                                  : QStringLiteral("×") + QString::number(p.quantity(ball));
+        inventory.append(
+            QVariantMap{{QStringLiteral("ball"), int(ball)},
+                        {QStringLiteral("count"), count},
+                        {QStringLiteral("name"), name(ball)},
+                        {QStringLiteral("line"),
+                         selected ? L(QStringLiteral("pokemon.ballSelected")) : ballBenefit(ball)},
+                        {QStringLiteral("selected"), selected},
+                        {QStringLiteral("usable"), p.canUse(ball)},
+                        {QStringLiteral("accessible"), name(ball) + QStringLiteral(", ") + count}});
+    }
+    out.insert(QStringLiteral("inventory"), inventory);
+    out.insert(QStringLiteral("hint"), L(QStringLiteral("pokemon.ballUseHint")));
+    out.insert(QStringLiteral("receipt"), m_receipt.value_or(QString()));
+    out.insert(QStringLiteral("confirming"), m_pending.has_value());
+    out.insert(QStringLiteral("keep"), L(QStringLiteral("pokemon.keepCollection")));
+    out.insert(QStringLiteral("cancel"), L(QStringLiteral("common.cancel")));
+    out.insert(QStringLiteral("balance"), balanceCard(*m_store));
+    auto speciesName = [&](const PokemonIdentity& pokemon) {
+        const PokemonSpecies* s = m_store->species(pokemon.speciesID);
+        return s ? s->name : QStringLiteral("Pokémon");
+    };
+    if (m_pending) {
+        QVariantList items;
+        for (const PokemonExchangeItem& item : m_pending->items) {
+            items.append(QVariantMap{
+                {QStringLiteral("speciesID"), int(item.pokemon.speciesID)},
+                {QStringLiteral("shiny"), item.pokemon.shiny},
+                {QStringLiteral("name"), speciesName(item.pokemon)},
+                {QStringLiteral("count"), QStringLiteral("−") + QString::number(item.count)},
+                {QStringLiteral("remaining"),
+                 fill(L(QStringLiteral("pokemon.copiesRemaining")),
+                      QString::number(p.ownedCount(item.pokemon) - item.count))}});
+        }
+        out.insert(QStringLiteral("reviewTitle"), L(QStringLiteral("pokemon.reviewExchange")));
+        out.insert(QStringLiteral("items"), items);
+        out.insert(QStringLiteral("pendingBall"), int(m_pending->ball));
+        out.insert(QStringLiteral("receive"),
+                   QStringLiteral("+") +
+                       QString::number(m_pending->batches * exchangeYield(m_pending->ball)) +
+                       QLatin1Char(' ') + name(m_pending->ball));
+        out.insert(QStringLiteral("confirm"), L(QStringLiteral("pokemon.confirmExchange")));
+        return out;
+    }
+    const qint64 spare = spareCount();
+    const qint64 maximum = ballbag::maxBatches(spare, m_offer);
+    out.insert(QStringLiteral("title"), L(QStringLiteral("pokemon.exchangeTitle")));
+    out.insert(QStringLiteral("selectedLine"),
+               fill(L(QStringLiteral("pokemon.selectedDuplicates")), QString::number(spare)));
+    QVariantList offers;
+    for (const PokemonBall ball : premiumBalls()) {
+        offers.append(
+            QVariantMap{{QStringLiteral("ball"), int(ball)},
+                        {QStringLiteral("name"), name(ball)},
+                        {QStringLiteral("rate"), fill(L(QStringLiteral("pokemon.exchangeRate")),
+                                                      QString::number(exchangeCost(ball)),
+                                                      QString::number(exchangeYield(ball)))},
+                        {QStringLiteral("chosen"), ball == m_offer}});
+    }
+    out.insert(QStringLiteral("offers"), offers);
+    out.insert(QStringLiteral("batches"), double(m_batches));
+    out.insert(QStringLiteral("maximum"), double(std::max<qint64>(1, maximum)));
+    out.insert(QStringLiteral("stepperEnabled"), maximum > 0);
+    out.insert(QStringLiteral("quantity"),
+               fill(L(QStringLiteral("pokemon.ballQuantity")),
+                    QString::number(m_batches * exchangeYield(m_offer))));
+    out.insert(QStringLiteral("cost"), fill(L(QStringLiteral("pokemon.duplicatesCost")),
+                                            QString::number(m_batches * exchangeCost(m_offer))));
+    out.insert(QStringLiteral("review"), L(QStringLiteral("pokemon.reviewExchange")));
+    out.insert(QStringLiteral("canReview"), !plan().isEmpty());
+    out.insert(QStringLiteral("noDuplicates"), L(QStringLiteral("pokemon.noDuplicates")));
+    QVariantList rows;
+    for (const PokemonIdentity& pokemon : ballbag::eligible(p, m_store->catalog())) {
+        const PokemonSpecies* s = m_store->species(pokemon.speciesID);
+        const PokemonRarity rarity = s ? s->rarity(false) : PokemonRarity::common;
+        const qint64 owned = p.ownedCount(pokemon);
+        rows.append(QVariantMap{
+            {QStringLiteral("speciesID"), int(pokemon.speciesID)},
+            {QStringLiteral("shiny"), pokemon.shiny},
+            {QStringLiteral("ticked"), m_donors.contains(pokemon)},
+            {QStringLiteral("name"), speciesName(pokemon)},
+            {QStringLiteral("rarity"), L(QStringLiteral("pokemon.rarity.") + rawValue(rarity))},
+            {QStringLiteral("tint"), rarityTint(rarity)},
+            {QStringLiteral("spare"), fill(L(QStringLiteral("pokemon.spareCopies")),
+                                           QString::number(std::max<qint64>(0, owned - 1)))},
+            {QStringLiteral("owned"), QStringLiteral("/ ") + QString::number(owned)}});
+    }
+    out.insert(QStringLiteral("donors"), rows);
+    return out;
+}
+
+} // namespace nimbrel

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace nimbrel {
+
+// The "--pokemon-detail-sheet" developer switch: a sample collection in a temporary folder
+// (never the user's save) shown as a species detail sheet, the ball bag and a share card,
+// side by side in one PNG at twice the scale, on the current display or offscreen.
+namespace PokemonContactSheet {
+
+inline constexpr const char* kOutputPath = "/tmp/pokemon_detail_sheet.png";
+
+// 0 when the file was written, 1 otherwise.
+int render(const QString& outputPath = QString::fromLatin1(kOutputPath));
+
+} // namespace PokemonContactSheet
+
+} // namespace nimbrel

@@ -1,0 +1,175 @@
+#include "app/Pokemon/PokemonDetailModel.h"
+
+#include "app/Localization/CurrentLanguage.h"
+#include "app/Pokemon/PokemonDetailLogic.h"
+#include "app/Pokemon/PokemonLog.h"
+#include "app/Pokemon/PokemonStore.h"
+#include "platform/Storage/AtomicFile.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace nimbrel {
+
+namespace {
+QString pick(const char* vi, const char* en) {
+    return QString::fromUtf8(currentAppLang() == AppLang::vi ? vi : en);
+}
+} // namespace
+
+PokemonDetailModel::PokemonDetailModel(QObject* parent) : QObject(parent) {}
+
+void PokemonDetailModel::setStore(PokemonStore* store) {
+    if (m_store == store)
+        return;
+    if (m_store)
+        disconnect(m_store, nullptr, this, nullptr);
+    m_store = store;
+    if (m_store)
+        connect(m_store, &PokemonStore::progressChanged, this, &PokemonDetailModel::changed);
+    emit storeChanged();
+    emit changed();
+}
+
+QVariant PokemonDetailModel::pokemon() const {
+    return QVariantMap{{QStringLiteral("speciesID"), int(m_pokemon.speciesID)},
+                       {QStringLiteral("shiny"), m_pokemon.shiny}};
+}
+
+void PokemonDetailModel::setPokemon(const QVariant& pokemon) {
+    const QVariantMap map = pokemon.toMap();
+    setIdentity({map.value(QStringLiteral("speciesID")).toLongLong(),
+                 map.value(QStringLiteral("shiny")).toBool()});
+}
+
+void PokemonDetailModel::setIdentity(const PokemonIdentity& pokemon) {
+    if (m_pokemon == pokemon)
+        return;
+    m_pokemon = pokemon;
+    // Another variant closes an open share card.
+    if (m_share) {
+        m_share.reset();
+        m_shareNotice.reset();
+        emit shareChanged();
+    }
+    emit pokemonChanged();
+    emit changed();
+}
+
+void PokemonDetailModel::appear() {
+    if (m_store)
+        m_store->refreshAdventure(m_store->now());
+}
+
+void PokemonDetailModel::give() {
+    if (!m_store)
+        return;
+    m_store->setGiftingIdentity(m_pokemon);
+    m_store->setShowingGifts(true);
+}
+
+void PokemonDetailModel::togglePin() {
+    if (!m_store || !m_store->enabled() || !m_store->storageHealthy())
+        return;
+    const bool pinned = m_store->progress().expansion.target == m_pokemon.speciesID;
+    const qint64 id = m_pokemon.speciesID;
+    const PokemonCatalog& catalog = m_store->catalog();
+    m_store->commit([&](PokemonProgress& p) {
+        return p.pinTarget(pinned ? std::nullopt : std::optional<qint64>(id), catalog);
+    });
+}
+
+void PokemonDetailModel::makeBuddy() {
+    if (!m_store || !m_store->enabled() || !m_store->storageHealthy())
+        return;
+    const PokemonDate now = m_store->now();
+    const PokemonIdentity pokemon = m_pokemon;
+    m_store->commit([&](PokemonProgress& p) { return p.chooseBuddy(pokemon, now); });
+}
+
+void PokemonDetailModel::evolve(int targetID) {
+    if (!m_store)
+        return;
+    if (const PokemonSpecies* target = m_store->species(targetID)) {
+        const PokemonSpecies copy = *target;
+        m_store->evolvePokemon(m_pokemon, copy);
+    }
+}
+
+void PokemonDetailModel::toggleMega(const QString& stoneID) {
+    if (!m_store)
+        return;
+    const std::optional<PokemonMegaStone> active = m_store->megaForm(m_pokemon);
+    if (active && active->id == stoneID) {
+        m_store->setMega(m_pokemon, std::nullopt);
+        return;
+    }
+    for (const PokemonMegaStone& stone : m_store->megaCatalog()) {
+        if (stone.id == stoneID) {
+            m_store->setMega(m_pokemon, stone);
+            return;
+        }
+    }
+}
+
+void PokemonDetailModel::openShare() {
+    if (!m_store)
+        return;
+    m_share = m_store->makeShareAsset(m_pokemon);
+    m_shareNotice.reset();
+    if (!m_share)
+        m_store->setErrorMessage(
+            pick("Không tạo được thẻ ảnh Pokémon.", "Could not create the Pokémon card."));
+    emit shareChanged();
+}
+
+void PokemonDetailModel::closeShare() {
+    m_share.reset();
+    m_shareNotice.reset();
+    emit shareChanged();
+}
+
+void PokemonDetailModel::copyShareImage() {
+    if (!m_share || !m_store)
+        return;
+    bool copied = false;
+    if (const auto& copy = m_store->desktopHooks().copyImage) {
+        copied = copy(m_share->image);
+    } else if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+        clipboard->clear();
+        clipboard->setImage(m_share->image);
+        copied = true;
+    }
+    m_shareNotice = copied ? pick("Đã sao chép ảnh", "Image copied")
+                           : pick("Không sao chép được ảnh", "Could not copy image");
+    emit shareChanged();
+}
+
+void PokemonDetailModel::saveShareImage(const QUrl& destination) {
+    if (!m_share || !destination.isLocalFile())
+        return;
+    const auto written = writeFileAtomically(destination.toLocalFile(), m_share->png);
+    if (!written.ok)
+        qCWarning(lcPokemon, "⚠️ Pokemon: share card not saved (%s)",
+                  qPrintable(describe(written)));
+    m_shareNotice = written.ok ? pick("Đã lưu ảnh", "Image saved")
+                               : pick("Không lưu được ảnh. Hãy chọn thư mục khác.",
+                                      "Could not save the image. Choose another folder.");
+    emit shareChanged();
+}
+
+QVariantMap PokemonDetailModel::shareView() const {
+    if (!m_share)
+        return {};
+    return {{QStringLiteral("title"), pick("Chia sẻ Pokémon", "Share Pokémon")},
+            {QStringLiteral("cardTitle"), m_share->title},
+            {QStringLiteral("filename"), m_share->filename},
+            {QStringLiteral("copy"), pick("Sao chép ảnh", "Copy image")},
+            {QStringLiteral("save"), pick("Lưu ảnh…", "Save image…")},
+            {QStringLiteral("notice"),
+             m_shareNotice.value_or(pick("Chia sẻ thẻ ảnh · Pokémon vẫn ở trong bộ sưu tập",
+                                         "Share an image card · your Pokémon stays in your "
+                                         "collection"))}};
+}
+
+} // namespace nimbrel

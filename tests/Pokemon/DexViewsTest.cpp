@@ -1,0 +1,272 @@
+// The detail sheet, the ball bag and the gift sheet load without warnings and act through
+// the store the test gives them; the bag's state (frozen plan, batch clamping) is checked
+// through the model the view uses.
+#include "tests/Pokemon/StoreFixture.h"
+
+#include "app/Application/IslandQmlPlugins.h"
+#include "app/Application/SettingsQmlPlugins.h"
+#include "app/Localization/CurrentLanguage.h"
+#include "app/Pokemon/PokemonBallBagModel.h"
+#include "app/Pokemon/PokemonDetailModel.h"
+#include "tests/support/QmlLoadTest.h"
+
+#include <QQuickItem>
+#include <QSignalSpy>
+
+using namespace nimbrel;
+using namespace nimbrel::test;
+
+namespace {
+
+const QString kViews = QStringLiteral("qrc:/qt/qml/Nimbrel/Pokemon/");
+
+QQuickItem* child(QObject* root, const char* name) {
+    return root->findChild<QQuickItem*>(QString::fromLatin1(name));
+}
+
+struct DexViews : StoreFixture {
+    DexViews() { setCurrentAppLang(AppLang::en); }
+    ~DexViews() override { setCurrentAppLang(AppLang::vi); }
+    QVariant storeValue(PokemonStore& store) { return QVariant::fromValue<QObject*>(&store); }
+    static void own(PokemonStore& store, PokemonIdentity pokemon, int copies) {
+        ASSERT_TRUE(store.commit([&](PokemonProgress& p) {
+            for (int i = 0; i < copies; ++i)
+                p.record(pokemon, true, store.now(), PokemonCalendar::utc());
+            return true;
+        }));
+    }
+};
+
+TEST_F(DexViews, DetailSheetShowsTheVariantAndItsGiveButtonOpensTheGiftSheet) {
+    auto store = makeStore();
+    own(*store, {1, false}, 1);
+    QmlLoadTest qml;
+    QObject* view = qml.create(QUrl(kViews + "PokemonDetailView.qml"),
+                               {{"store", storeValue(*store)},
+                                {"pokemon", QVariantMap{{"speciesID", 1}, {"shiny", false}}}});
+    ASSERT_TRUE(view) << qml.warnings().join('\n').toStdString();
+    EXPECT_EQ(child(view, "detailName")->property("text").toString(), QStringLiteral("Bulbasaur"));
+    // One copy: give shown but disabled, share enabled.
+    EXPECT_TRUE(child(view, "giveButton")->isVisible());
+    EXPECT_FALSE(child(view, "giveButton")->isEnabled());
+    EXPECT_TRUE(child(view, "shareButton")->isEnabled());
+
+    own(*store, {1, false}, 1);
+    EXPECT_TRUE(child(view, "giveButton")->isEnabled());
+    QMetaObject::invokeMethod(child(view, "giveButton"), "clicked");
+    EXPECT_TRUE(store->showingGifts());
+    EXPECT_EQ(store->giftingIdentity().value_or(PokemonIdentity{}), (PokemonIdentity{1, false}));
+
+    // The share card opens in place of the sections.
+    QMetaObject::invokeMethod(child(view, "shareButton"), "clicked");
+    EXPECT_TRUE(child(view, "sharePreview")->isVisible());
+    EXPECT_FALSE(child(view, "detailSections")->isVisible());
+    // Another variant closes it.
+    view->setProperty("pokemon", QVariantMap{{"speciesID", 2}, {"shiny", false}});
+    EXPECT_FALSE(child(view, "sharePreview")->isVisible());
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join('\n').toStdString();
+}
+
+TEST_F(DexViews, DetailModelSections) {
+    auto store = makeStore();
+    own(*store, {1, true}, 1);
+    PokemonDetailModel model;
+    model.setStore(store.get());
+    model.setIdentity({1, false});
+    QVariantMap v = model.view();
+    EXPECT_EQ(v.value("numberLine").toString(), QStringLiteral("#0001 · GEN 1"));
+    EXPECT_FALSE(v.value("captured").toBool()); // only the shiny one was caught
+    EXPECT_FALSE(v.value("showGiveShare").toBool());
+    EXPECT_TRUE(v.value("hasOther").toBool());
+    EXPECT_EQ(v.value("otherTitle").toString(), QStringLiteral("✦ Shiny"));
+    EXPECT_EQ(v.value("abilities").toString(), QStringLiteral("Overgrow · Chlorophyll *"));
+    EXPECT_EQ(v.value("hiddenNote").toString(), QStringLiteral("* Hidden ability"));
+    EXPECT_EQ(v.value("catchChance").toString(), QStringLiteral("Catch chance 55%"));
+    const QVariantList metrics = v.value("metrics").toList();
+    EXPECT_EQ(metrics[0].toMap().value("value").toString(), QStringLiteral("0.7 m"));
+    EXPECT_EQ(metrics[3].toMap().value("value").toString(), QStringLiteral("1"));
+    // The family prefers the normal variant and shows "???" for what was never caught.
+    const QVariantList family = v.value("family").toList();
+    ASSERT_EQ(family.size(), 3);
+    EXPECT_TRUE(family[0].toMap().value("shiny").toBool());
+    EXPECT_EQ(family[1].toMap().value("name").toString(), QStringLiteral("???"));
+    EXPECT_EQ(family[1].toMap().value("depth").toInt(), 1);
+
+    // Pinning flips the button's title; a second press clears it.
+    EXPECT_EQ(v.value("hunt").toMap().value("pin").toString(), QStringLiteral("Pin target"));
+    model.togglePin();
+    EXPECT_EQ(store->progress().expansion.target.value_or(0), 1);
+    EXPECT_EQ(model.view().value("hunt").toMap().value("pin").toString(), QStringLiteral("Unpin"));
+    model.togglePin();
+    EXPECT_FALSE(store->progress().expansion.target);
+
+    // No share card without a copy: the store's error says so.
+    model.openShare();
+    EXPECT_FALSE(model.sharing());
+    EXPECT_EQ(store->errorMessageText(), QStringLiteral("Could not create the Pokémon card."));
+}
+
+TEST_F(DexViews, BallBagFreezesThePlanAndClampsTheBatches) {
+    auto store = makeStore();
+    own(*store, {4, false}, 3);
+    own(*store, {7, false}, 5);
+    own(*store, {144, false}, 3);
+    PokemonBallBagModel bag;
+    bag.setStore(store.get());
+    bag.appear();
+    EXPECT_EQ(bag.spareCount(), 6); // the legendary starts unticked
+    EXPECT_EQ(bag.maximumBatches(), 6);
+    bag.setBatches(9);
+    EXPECT_EQ(bag.batches(), 6);
+    bag.setBatches(5);
+    bag.toggleDonor(7, false); // 2 spares left
+    EXPECT_EQ(bag.batches(), 2);
+    bag.toggleDonor(7, false);
+    EXPECT_EQ(bag.batches(), 2); // never raised again
+    bag.setOffer(int(PokemonBall::ultra));
+    EXPECT_EQ(bag.maximumBatches(), 3);
+
+    bag.setBatches(2);
+    bag.review();
+    ASSERT_TRUE(bag.pending());
+    const auto frozen = bag.pending()->items;
+    EXPECT_EQ(frozen, (QList<PokemonExchangeItem>{{{4, false}, 2}, {{7, false}, 2}}));
+    bag.setOffer(int(PokemonBall::great)); // later changes leave the request alone
+    EXPECT_EQ(bag.pending()->ball, PokemonBall::ultra);
+    bag.confirm();
+    EXPECT_FALSE(bag.pending());
+    EXPECT_EQ(bag.receipt().value_or(QString()), QStringLiteral("Received 2 Ultra Ball."));
+    EXPECT_EQ(store->progress().quantity(PokemonBall::ultra), 2);
+    EXPECT_EQ(store->progress().selectedBall, PokemonBall::ultra);
+
+    // A request the record no longer pays for stays open and changes nothing.
+    bag.setOffer(int(PokemonBall::great));
+    bag.setBatches(3);
+    bag.review();
+    ASSERT_TRUE(bag.pending());
+    ASSERT_TRUE(store->commit([](PokemonProgress& p) {
+        return p.exchange({{{7, false}, 2}}, PokemonBall::ultra, 1);
+    }));
+    const PokemonProgress before = store->progress();
+    bag.confirm();
+    EXPECT_TRUE(bag.pending());
+    EXPECT_EQ(store->progress(), before);
+    EXPECT_EQ(store->errorMessageText(),
+              QStringLiteral("Available duplicates changed. Review your selection before "
+                             "exchanging."));
+}
+
+TEST_F(DexViews, BallBagAndGiftSheetLoad) {
+    auto store = makeStore();
+    own(*store, {25, false}, 3);
+    QmlLoadTest qml;
+    QObject* bag = qml.create(QUrl(kViews + "PokemonBallBagView.qml"),
+                              {{"store", storeValue(*store)}, {"width", 520}, {"height", 400}});
+    ASSERT_TRUE(bag) << qml.warnings().join('\n').toStdString();
+    EXPECT_TRUE(child(bag, "exchangeControls")->isVisible());
+    EXPECT_TRUE(child(bag, "balanceCard")->isVisible());
+
+    store->setGiftingIdentity(PokemonIdentity{25, false});
+    QObject* gifts = qml.create(QUrl(kViews + "PokemonGiftView.qml"),
+                                {{"store", storeValue(*store)}, {"width", 520}, {"height", 400}});
+    ASSERT_TRUE(gifts) << qml.warnings().join('\n').toStdString();
+    EXPECT_TRUE(child(gifts, "givePage")->isVisible());
+    EXPECT_FALSE(child(gifts, "createGift")->isEnabled());
+    child(gifts, "recipientField")->setProperty("text", QStringLiteral("0123456789abcdef"));
+    QMetaObject::invokeMethod(child(gifts, "recipientField"), "textEdited");
+    EXPECT_TRUE(child(gifts, "createGift")->isEnabled());
+    QMetaObject::invokeMethod(child(gifts, "createGift"), "clicked");
+    EXPECT_TRUE(child(gifts, "outboxPage")->isVisible());
+    EXPECT_EQ(store->progress().gifts.sent.size(), 1);
+    EXPECT_FALSE(child(gifts, "giftNotice")->property("text").toString().isEmpty());
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join('\n').toStdString();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DexViews, ShareCardFileNamesTagsAndRender) {
+    auto store = makeStore();
+    const PokemonSpecies* pikachu = store->species(25);
+    ASSERT_TRUE(pikachu);
+    PokemonMegaStone stone;
+    stone.id = QStringLiteral("pikachu-x");
+    stone.formName = QStringLiteral("Mega Pikachu");
+    stone.types = {QStringLiteral("electric"), QStringLiteral("fairy")};
+    const struct {
+        PokemonIdentity pokemon;
+        bool mega;
+        const char* file;
+        QStringList tags;
+    } cases[] = {
+        {{25, false}, false, "pokemon-25.png", {}},
+        {{25, true}, false, "pokemon-25-shiny.png", {"✦ SHINY"}},
+        {{25, true}, true, "pokemon-25-shiny-pikachu-x.png", {"✦ SHINY", "MEGA"}},
+    };
+    for (const auto& c : cases) {
+        const auto mega = c.mega ? std::optional(stone) : std::nullopt;
+        EXPECT_EQ(sharecard::fileName(c.pokemon, mega), QString::fromUtf8(c.file));
+        EXPECT_EQ(sharecard::tags(*pikachu, c.pokemon, mega), c.tags);
+    }
+    PokemonSpecies legend = *pikachu;
+    legend.legendary = true;
+    EXPECT_EQ(sharecard::tags(legend, {25, true}, std::nullopt),
+              (QStringList{"✦ SHINY", "LEGENDARY"}));
+    EXPECT_EQ(sharecard::rarity(legend, true), PokemonRarity::shiny);
+
+    // Nothing to share without a copy; with one, a 1200 × 1500 PNG named after the variant.
+    EXPECT_FALSE(store->makeShareAsset({25, false}));
+    own(*store, {25, false}, 1);
+    const auto asset = store->makeShareAsset({25, false});
+    ASSERT_TRUE(asset);
+    EXPECT_EQ(asset->filename, QStringLiteral("pokemon-25.png"));
+    EXPECT_EQ(asset->title, QStringLiteral("Pikachu"));
+    const QImage decoded = QImage::fromData(asset->png, "PNG");
+    EXPECT_EQ(decoded.size(), QSize(1200, 1500));
+    // The sharing copies nothing out of the collection.
+    EXPECT_EQ(store->progress().ownedCount({25, false}), 1);
+
+    // Copying and saving report their outcome on the preview.
+    PokemonDetailModel model;
+    model.setStore(store.get());
+    model.setIdentity({25, false});
+    QList<QImage> copied;
+    store->setDesktopHooks({{},
+                            [&](const QImage& image) {
+                                copied << image;
+                                return true;
+                            },
+                            {}});
+    model.openShare();
+    ASSERT_TRUE(model.sharing());
+    model.copyShareImage();
+    ASSERT_EQ(copied.size(), 1);
+    EXPECT_EQ(model.shareView().value("notice").toString(), QStringLiteral("Image copied"));
+    const QString png = home.path() + QStringLiteral("/card.png");
+    model.saveShareImage(QUrl::fromLocalFile(png));
+    EXPECT_EQ(model.shareView().value("notice").toString(), QStringLiteral("Image saved"));
+    EXPECT_EQ(fileBytes(png), model.shareAsset()->png);
+    model.saveShareImage(QUrl::fromLocalFile(home.path() + QStringLiteral("/none/x.png")));
+    EXPECT_EQ(model.shareView().value("notice").toString(),
+              QStringLiteral("Could not save the image. Choose another folder."));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DexViews, CatchRateCardHasOneRowPerTier) {
+    auto store = makeStore();
+    const QVariantMap card = balanceCard(*store);
+    const QVariantList rows = card.value("rows").toList();
+    ASSERT_EQ(rows.size(), 4);
+    const QStringList epic = rows[2].toStringList();
+    ASSERT_EQ(epic.size(), 5);
+    EXPECT_EQ(epic[0], QStringLiteral("Epic"));
+    EXPECT_EQ(epic[4], QStringLiteral("57.7%"));
+    EXPECT_EQ(card.value("terrain").toString(),
+              QStringLiteral("Terrain: All terrains · unlocked generations"));
+}
+
+} // namespace
