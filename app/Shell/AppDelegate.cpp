@@ -31,7 +31,6 @@
 #include "app/Pokemon/PokemonEncounterWindow.h"
 #include "app/Pokemon/PokemonGiftRegistration.h"
 #include "app/Pokemon/PokemonStore.h"
-#include "app/Scenes/IslandSceneStore.h"
 #include "app/Settings/Observe.h"
 #include "app/Settings/Settings.h"
 #include "app/SettingsWindow/SettingsWindowController.h"

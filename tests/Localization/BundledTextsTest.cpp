@@ -97,8 +97,8 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         }
         total += group.entries.size();
     }
-    EXPECT_EQ(total, 1269);
-    EXPECT_EQ(L10n::table().size(), 1269);
+    EXPECT_EQ(total, 1270);
+    EXPECT_EQ(L10n::table().size(), 1270);
 }
 
 TEST(BundledTexts, IslandScenesOfTheCatalogueStandInItsOrder) {
