@@ -6,7 +6,7 @@
 
 namespace nimbrel {
 
-PokemonShareImageItem::PokemonShareImageItem(QQuickItem* parent) : QQuickPaintedItem(parent) {}
+PokemonShareImageItem::PokemonShareImageItem(QQuickItem* parent) : PaintedItem(parent) {}
 
 void PokemonShareImageItem::setModel(PokemonDetailModel* model) {
     if (m_model == model)

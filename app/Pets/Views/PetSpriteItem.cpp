@@ -5,7 +5,7 @@
 namespace nimbrel {
 
 PetSpriteItem::PetSpriteItem(QQuickItem* parent)
-    : QQuickPaintedItem(parent), m_player(FrameTicker::shared(), [this] {
+    : PaintedItem(parent), m_player(FrameTicker::shared(), [this] {
           update();
           emit frameChanged();
       }) {
@@ -41,7 +41,7 @@ void PetSpriteItem::setPlaying(bool playing) {
 }
 
 void PetSpriteItem::itemChange(ItemChange change, const ItemChangeData& data) {
-    QQuickPaintedItem::itemChange(change, data);
+    PaintedItem::itemChange(change, data);
     if (change == ItemVisibleHasChanged || change == ItemSceneChange)
         apply();
 }

@@ -3,14 +3,14 @@
 #include "app/Pets/PetPack.h"
 #include "app/Pets/PetSpritePlayer.h"
 
-#include <QQuickPaintedItem>
+#include "platform/Quick/PaintedItem.h"
 #include <QtQml/qqmlregistration.h>
 
 namespace nimbrel {
 
 // Draws the current frame of a clip fitted into the item (aspect kept, centred) and steps
 // through the clip on the shared beat while `playing`. Hidden items hold their frame.
-class PetSpriteItem : public QQuickPaintedItem {
+class PetSpriteItem : public PaintedItem {
     Q_OBJECT
     QML_ELEMENT
     // A PetClip; anything else is no frames.
