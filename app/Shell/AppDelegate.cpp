@@ -24,15 +24,15 @@
 #include "app/LockScreen/ScreenLockMonitor.h"
 #include "app/LockScreen/SystemLock.h"
 #include "app/Music/MusicController.h"
+#include "app/Scenes/IslandSceneStore.h"
 #include "app/Pokemon/PokemonDesktopController.h"
 #include "app/Pokemon/PokemonEncounterWindow.h"
 #include "app/Pokemon/PokemonStore.h"
-#include "app/Scenes/IslandSceneStore.h"
 #include "app/Settings/Observe.h"
 #include "app/Settings/Settings.h"
 #include "app/SettingsWindow/SettingsWindowController.h"
-#include "app/Shell/HeapTrim.h"
 #include "app/Shell/HotkeyManager.h"
+#include "app/Shell/HeapTrim.h"
 #include "app/Shell/NotchController.h"
 #include "app/Shell/NotchViewModel.h"
 #include "app/Shell/NotchWindow.h"
@@ -50,6 +50,8 @@
 #include "app/Weather/WeatherController.h"
 #include "app/Weather/WeatherServices.h"
 #include "app/WidgetSettings/ChargePaneModel.h"
+#include "app/Weather/WeatherController.h"
+#include "app/Weather/WeatherServices.h"
 #include "app/WidgetSettings/WidgetPaneRegistry.h"
 #include "platform/DisplayPower/DisplayPower.h"
 #include "platform/FolderWatcher/InotifyFolderWatcher.h"
@@ -288,16 +290,16 @@ void AppDelegate::startApp() {
                   QVariant::fromValue<QObject*>(&SystemMonitorController::shared())}};
          }});
     // The focus room, opened from the island's focus panel, the focus pane and its hot key.
-    m_focusRoom = std::make_unique<FocusModeWindowController>(FocusModeWindowController::Deps{
-        *m_engine,
-        Clock::system(),
-        Scheduler::main(),
-        [this] {
-            return QVariantMap{
-                {QStringLiteral("settings"), QVariant::fromValue<QObject*>(&m_settings)},
-                {QStringLiteral("music"), QVariant::fromValue<QObject*>(m_music.get())}};
-        },
-        {}});
+    m_focusRoom = std::make_unique<FocusModeWindowController>(
+        FocusModeWindowController::Deps{*m_engine, Clock::system(), Scheduler::main(),
+                                        [this] {
+                                            return QVariantMap{
+                                                {QStringLiteral("settings"),
+                                                 QVariant::fromValue<QObject*>(&m_settings)},
+                                                {QStringLiteral("music"),
+                                                 QVariant::fromValue<QObject*>(m_music.get())}};
+                                        },
+                                        {}});
     FocusLauncher::shared().setOpener([this] { m_focusRoom->show(); });
     m_widgetPanes->registerPane(
         WidgetKind::focus,
@@ -338,7 +340,8 @@ void AppDelegate::startApp() {
     m_waterSound = std::make_unique<WaterSound>(*m_sound, m_settings);
     m_widgetPanes->registerPane(
         WidgetKind::water,
-        {QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Water/WaterReminderWidgetSettings.qml")), [this] {
+        {QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Water/WaterReminderWidgetSettings.qml")),
+         [this] {
              return QVariantMap{
                  {QStringLiteral("waterSound"), QVariant::fromValue<QObject*>(m_waterSound.get())}};
          }});
@@ -585,11 +588,9 @@ void AppDelegate::startLockScreen() {
     m_systemLock =
         std::make_unique<SystemLock>(QDBusConnection::systemBus(), QDBusConnection::sessionBus());
     m_lockHost = std::make_unique<QtLockWindowHost>(*m_engine, m_settings, m_scenes.get());
-    m_lockScreen = std::make_unique<LockScreenController>(
-        LockScreenController::Deps{m_settings, *m_lockHost, Clock::system(), Scheduler::main(),
-                                   m_lockMonitor.get(), [this](const QString& slug) {
-                                       m_scenes->ensureReady(slug);
-                                   }});
+    m_lockScreen = std::make_unique<LockScreenController>(LockScreenController::Deps{
+        m_settings, *m_lockHost, Clock::system(), Scheduler::main(), m_lockMonitor.get(),
+        [this](const QString& slug) { m_scenes->ensureReady(slug); }});
     for (auto signal : {&QGuiApplication::screenAdded, &QGuiApplication::screenRemoved})
         connect(qGuiApp, signal, m_lockScreen.get(), [this] { m_lockScreen->screensChanged(); });
     m_lockScreen->start();
