@@ -4,6 +4,7 @@
 #include "SettingsQmlPlugins.h"
 #include "TerminationSignals.h"
 
+#include "app/LockScreen/LockClock.h"
 #include "app/Settings/Settings.h"
 #include "app/Shell/AppDelegate.h"
 #include "app/Shell/DeveloperSwitches.h"
@@ -56,6 +57,16 @@ extern "C" __attribute__((visibility("default"))) int nimbrel_app_main(int argc,
     }
     QGuiApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments().mid(1);
+
+    // A screen locker's saver module: the clock inside the locker's window, until the locker
+    // destroys it or ends the module with SIGTERM. Not the island, so no single-instance claim.
+    if (arguments.contains(QStringLiteral("--lock-clock"))) {
+        nimbrel::Fonts::load();
+        nimbrel::TerminationSignals termination;
+        QObject::connect(&termination, &nimbrel::TerminationSignals::terminationRequested, &app,
+                         [] { QCoreApplication::quit(); });
+        return nimbrel::runLockClock(qgetenv("XSCREENSAVER_WINDOW"));
+    }
 
     // Developer switches render or probe, and end the process.
     if (const auto devSwitch =

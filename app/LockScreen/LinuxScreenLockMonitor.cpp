@@ -1,5 +1,7 @@
 #include "app/LockScreen/ScreenLockMonitor.h"
 
+#include "platform/DisplayPower/DisplayPower.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -17,8 +19,14 @@ const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
 class LinuxScreenLockMonitor final : public ScreenLockMonitor {
     Q_OBJECT
 public:
-    LinuxScreenLockMonitor(const QDBusConnection& system, const QDBusConnection& session)
-        : m_system(system), m_session(session) {
+    LinuxScreenLockMonitor(const QDBusConnection& system, const QDBusConnection& session,
+                           std::unique_ptr<DisplayPowerState> displays, Scheduler* scheduler)
+        : m_system(system), m_session(session), m_displayState(std::move(displays)) {
+        if (m_displayState && scheduler) {
+            m_displays = new DisplayPowerWatch(*m_displayState, *scheduler, this);
+            connect(m_displays, &DisplayPowerWatch::slept, this, &ScreenLockMonitor::displaysSlept);
+            connect(m_displays, &DisplayPowerWatch::woke, this, &ScreenLockMonitor::displaysWoke);
+        }
         m_session.connect(QString(), QStringLiteral("/org/freedesktop/ScreenSaver"),
                           QStringLiteral("org.freedesktop.ScreenSaver"),
                           QStringLiteral("ActiveChanged"), this, SLOT(onSaverActive(bool)));
@@ -59,6 +67,8 @@ private:
         const bool now = m_sessionLocked || m_saverActive;
         if (now == before)
             return;
+        if (m_displays)
+            m_displays->setWatching(now);
         if (now)
             emit locked();
         else
@@ -67,14 +77,18 @@ private:
 
     QDBusConnection m_system;
     QDBusConnection m_session;
+    std::unique_ptr<DisplayPowerState> m_displayState;
+    DisplayPowerWatch* m_displays = nullptr;
     bool m_sessionLocked = false;
     bool m_saverActive = false;
 };
 } // namespace
 
-std::unique_ptr<ScreenLockMonitor> createLinuxScreenLockMonitor(const QDBusConnection& system,
-                                                                const QDBusConnection& session) {
-    return std::make_unique<LinuxScreenLockMonitor>(system, session);
+std::unique_ptr<ScreenLockMonitor>
+createLinuxScreenLockMonitor(const QDBusConnection& system, const QDBusConnection& session,
+                             std::unique_ptr<DisplayPowerState> displays, Scheduler* scheduler) {
+    return std::make_unique<LinuxScreenLockMonitor>(system, session, std::move(displays),
+                                                    scheduler);
 }
 
 } // namespace nimbrel

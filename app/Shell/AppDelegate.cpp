@@ -55,6 +55,7 @@
 #include "app/Weather/WeatherServices.h"
 #include "app/WidgetSettings/ChargePaneModel.h"
 #include "app/WidgetSettings/WidgetPaneRegistry.h"
+#include "platform/DisplayPower/DisplayPower.h"
 #include "platform/FolderWatcher/InotifyFolderWatcher.h"
 #include "platform/Hotkeys/HotkeyBackend.h"
 #include "platform/Http/HttpClient.h"
@@ -613,8 +614,14 @@ void AppDelegate::setupHotkeys() {
 void AppDelegate::startLockScreen() {
     // The clock over the locked screens, its preview and the screensaver, following the
     // session's lock announcements from now on.
+    // The displays' sleep from the X server's DPMS, which virtual and some remote displays
+    // lack; then the clock simply does not follow display sleep.
+    std::unique_ptr<DisplayPowerState> displays = createX11DisplayPowerState();
+    qCInfo(lcShell, "LockScreen: display sleep %s",
+           displays ? "followed through DPMS" : "not followed (the X server has no DPMS)");
     m_lockMonitor =
-        createLinuxScreenLockMonitor(QDBusConnection::systemBus(), QDBusConnection::sessionBus());
+        createLinuxScreenLockMonitor(QDBusConnection::systemBus(), QDBusConnection::sessionBus(),
+                                     std::move(displays), &Scheduler::main());
     m_systemLock =
         std::make_unique<SystemLock>(QDBusConnection::systemBus(), QDBusConnection::sessionBus());
     m_lockHost = std::make_unique<QtLockWindowHost>(*m_engine, m_settings, m_scenes.get());

@@ -3,6 +3,7 @@
 #include "app/LockScreen/LockScreenController.h"
 #include "app/LockScreen/ScreenLockMonitor.h"
 #include "app/LockScreen/SystemLock.h"
+#include "platform/DisplayPower/FakeDisplayPowerState.h"
 #include "tests/LockScreen/FakeLockWindowHost.h"
 #include "tests/Settings/SettingsFixture.h"
 #include "tests/support/DbusMockBus.h"
@@ -82,6 +83,40 @@ TEST_F(LockScreenDbus, TheSessionsLockAndUnlockCoverAndUncoverTheScreens) {
     bus.callOrFail(kLogin, kSessionPath, kSession, QStringLiteral("SetLockedHint"), {false});
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller.windowCount() == 0; }, kSettleMs));
     EXPECT_FALSE(controller.lockActive());
+}
+
+TEST_F(LockScreenDbus, WhileLockedTheDisplaysSleepCoversAndTheirWakeUncovers) {
+    startLogind();
+    auto owned = std::make_unique<FakeDisplayPowerState>();
+    FakeDisplayPowerState& displays = *owned;
+    auto monitor = createLinuxScreenLockMonitor(bus.bus(), bus.bus(), std::move(owned), &scheduler);
+    LockScreenController controller{{*settings, host, clock, scheduler, monitor.get(), {}}};
+    controller.start();
+    QTest::qWait(200);
+    // Unlocked, the displays are not read at all.
+    scheduler.advance(std::chrono::seconds(3));
+    EXPECT_EQ(displays.reads, 0);
+
+    bus.callOrFail(kLogin, kSessionPath, kSession, QStringLiteral("SetLockedHint"), {true});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.windowCount() == 1; }, kSettleMs));
+    // The pointer moves: the login window is uncovered.
+    host.pointerAt += QPointF(50, 0);
+    scheduler.advance(LockScreenController::kPollInterval);
+    ASSERT_FALSE(controller.overlayVisible());
+
+    displays.value = true;
+    scheduler.advance(DisplayPowerWatch::kPollInterval);
+    EXPECT_TRUE(controller.overlayVisible());
+    displays.value = false;
+    scheduler.advance(DisplayPowerWatch::kPollInterval);
+    EXPECT_FALSE(controller.overlayVisible());
+    EXPECT_TRUE(controller.reshowSuppressed());
+
+    bus.callOrFail(kLogin, kSessionPath, kSession, QStringLiteral("SetLockedHint"), {false});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.windowCount() == 0; }, kSettleMs));
+    const int reads = displays.reads;
+    scheduler.advance(std::chrono::seconds(3));
+    EXPECT_EQ(displays.reads, reads);
 }
 
 TEST_F(LockScreenDbus, TheScreenSaverServiceAnnouncesLocksToo) {

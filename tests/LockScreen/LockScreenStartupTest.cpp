@@ -14,6 +14,7 @@ Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 #include "app/WidgetSettings/WidgetPaneRegistry.h"
 #include "tests/Settings/SettingsFixture.h"
 #include "tests/support/HttpFixtureServer.h"
+#include "tests/support/LogCapture.h"
 
 #include <QGuiApplication>
 #include <QSignalSpy>
@@ -80,6 +81,19 @@ TEST_F(LockScreenStartup, TheMirrorAndLockScreenPanesAreRegistered) {
     QMetaObject::invokeMethod(model, "showPreview");
     EXPECT_TRUE(delegate.lockScreen()->isPreview());
     delegate.lockScreen()->hide();
+    delegate.applicationWillTerminate();
+}
+
+// The test displays have no DPMS: the start-up says once that display sleep is not
+// followed, and the lock screen runs on without it.
+TEST_F(LockScreenStartup, SaysWhetherDisplaySleepIsFollowed) {
+    test::LogCapture log({QStringLiteral("nimbrel.shell")}, QtInfoMsg);
+    AppDelegate delegate(*settings, defaults);
+    delegate.applicationDidFinishLaunching();
+    const QStringList lines = log.texts().filter(QStringLiteral("LockScreen: display sleep"));
+    ASSERT_EQ(lines.size(), 1) << log.texts().join('\n').toStdString();
+    EXPECT_EQ(lines.first(), u"LockScreen: display sleep not followed (the X server has no DPMS)");
+    ASSERT_TRUE(delegate.lockScreen());
     delegate.applicationWillTerminate();
 }
 

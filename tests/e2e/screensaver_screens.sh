@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The lock key in screensaver mode on two screens (Xorg's dummy driver): the clock covers
+# both screens, a key pressed after the first half second brings the desktop back on both;
+# shown again, a click ends it too.
+# Usage: screensaver_screens.sh <path to Nimbrel> [<folder for the screenshots>]
+set -euo pipefail
+nimbrel="$1"
+shots="${2:-}"
+here="$(cd "$(dirname "$0")" && pwd)"
+for tool in xdotool import; do
+    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+source "$here/common.sh"
+e2e_enter dual "$@"
+
+shot() { [ -z "$shots" ] || import -window root "$shots/screensaver-$1.png" 2>/dev/null || true; }
+fail() {
+    echo "FAIL: $*"
+    shot fail
+    echo "--- log:"
+    cat "$work/log" 2>/dev/null || true
+    exit 1
+}
+wait_for() { # condition…
+    for _ in $(seq 80); do "$@" && return 0; sleep 0.1; done
+    return 1
+}
+
+xsetroot -solid '#3060a0'
+mkdir -p "$XDG_CONFIG_HOME/Nimbrel"
+printf '%s\n' '{"settings.v1": {"lockTriggerMode": "Màn hình chờ", "musicEnabled": false, "weatherEnabled": false}, "welcome.seen.v1": true}' \
+    >"$XDG_CONFIG_HOME/Nimbrel/defaults.json"
+
+"$nimbrel" >"$work/log" 2>&1 &
+app=$!
+pids+=("$app")
+for _ in $(seq 300); do grep -q "sẵn sàng trên" "$work/log" && break; sleep 0.1; done
+grep -q "Nimbrel sẵn sàng trên 2 màn hình." "$work/log" || fail "not ready on two screens"
+move 640 500
+
+# A point low on each screen, away from the clock's digits and the islands.
+covered() { [ "$(pixel 100 700)" = "0,0,0" ] && [ "$(pixel 1380 700)" = "0,0,0" ]; }
+uncovered() { [ "$(pixel 100 700)" != "0,0,0" ] && [ "$(pixel 1380 700)" != "0,0,0" ]; }
+wait_for uncovered || fail "the desktop is not showing at the start ($(pixel 100 700), $(pixel 1380 700))"
+
+xdotool key ctrl+super+l
+wait_for covered || fail "the screensaver did not cover both screens ($(pixel 100 700), $(pixel 1380 700))"
+shot shown
+# Past the half second of arming, any key ends it.
+sleep 1
+xdotool key a
+wait_for uncovered || fail "a key did not end the screensaver ($(pixel 100 700), $(pixel 1380 700))"
+shot dismissed
+
+xdotool key ctrl+super+l
+wait_for covered || fail "the screensaver did not come back"
+sleep 1
+move 1600 400
+xdotool click 1
+wait_for uncovered || fail "a click did not end the screensaver"
+kill -TERM "$app"
+status=0
+wait "$app" || status=$?
+[ "$status" -eq 0 ] || fail "exit status $status"
+echo "ok"
