@@ -15,6 +15,7 @@
 #include "app/FileTray/ImageUploader.h"
 #include "app/Focus/FocusLauncher.h"
 #include "app/Focus/FocusModeWindowController.h"
+#include "app/Focus/FocusSceneStore.h"
 #include "app/Island/Welcome/WelcomeCenter.h"
 #include "app/LockScreen/LockScreenController.h"
 #include "app/LockScreen/LockScreenLauncher.h"
@@ -24,15 +25,15 @@
 #include "app/LockScreen/ScreenLockMonitor.h"
 #include "app/LockScreen/SystemLock.h"
 #include "app/Music/MusicController.h"
-#include "app/Scenes/IslandSceneStore.h"
 #include "app/Pokemon/PokemonDesktopController.h"
 #include "app/Pokemon/PokemonEncounterWindow.h"
 #include "app/Pokemon/PokemonStore.h"
+#include "app/Scenes/IslandSceneStore.h"
 #include "app/Settings/Observe.h"
 #include "app/Settings/Settings.h"
 #include "app/SettingsWindow/SettingsWindowController.h"
-#include "app/Shell/HotkeyManager.h"
 #include "app/Shell/HeapTrim.h"
+#include "app/Shell/HotkeyManager.h"
 #include "app/Shell/NotchController.h"
 #include "app/Shell/NotchViewModel.h"
 #include "app/Shell/NotchWindow.h"
@@ -50,8 +51,6 @@
 #include "app/Weather/WeatherController.h"
 #include "app/Weather/WeatherServices.h"
 #include "app/WidgetSettings/ChargePaneModel.h"
-#include "app/Weather/WeatherController.h"
-#include "app/Weather/WeatherServices.h"
 #include "app/WidgetSettings/WidgetPaneRegistry.h"
 #include "platform/FolderWatcher/InotifyFolderWatcher.h"
 #include "platform/Hotkeys/HotkeyBackend.h"
@@ -289,16 +288,23 @@ void AppDelegate::startApp() {
                   QVariant::fromValue<QObject*>(&SystemMonitorController::shared())}};
          }});
     // The focus room, opened from the island's focus panel, the focus pane and its hot key.
-    m_focusRoom = std::make_unique<FocusModeWindowController>(
-        FocusModeWindowController::Deps{*m_engine, Clock::system(), Scheduler::main(),
-                                        [this] {
-                                            return QVariantMap{
-                                                {QStringLiteral("settings"),
-                                                 QVariant::fromValue<QObject*>(&m_settings)},
-                                                {QStringLiteral("music"),
-                                                 QVariant::fromValue<QObject*>(m_music.get())}};
-                                        },
-                                        {}});
+    m_focusRoom = std::make_unique<FocusModeWindowController>(FocusModeWindowController::Deps{
+        *m_engine,
+        Clock::system(),
+        Scheduler::main(),
+        [this] {
+            return QVariantMap{
+                {QStringLiteral("settings"), QVariant::fromValue<QObject*>(&m_settings)},
+                {QStringLiteral("music"), QVariant::fromValue<QObject*>(m_music.get())}};
+        },
+        {},
+        [this] {
+            if (!m_focusScenes)
+                m_focusScenes = std::make_unique<FocusSceneStore>(
+                    *m_http, m_defaults,
+                    FocusSceneStore::defaultOptions(Paths::current().appSupportDir()));
+            return m_focusScenes.get();
+        }});
     FocusLauncher::shared().setOpener([this] { m_focusRoom->show(); });
     m_widgetPanes->registerPane(
         WidgetKind::focus,
@@ -339,8 +345,7 @@ void AppDelegate::startApp() {
     m_waterSound = std::make_unique<WaterSound>(*m_sound, m_settings);
     m_widgetPanes->registerPane(
         WidgetKind::water,
-        {QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Water/WaterReminderWidgetSettings.qml")),
-         [this] {
+        {QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Water/WaterReminderWidgetSettings.qml")), [this] {
              return QVariantMap{
                  {QStringLiteral("waterSound"), QVariant::fromValue<QObject*>(m_waterSound.get())}};
          }});
@@ -576,14 +581,16 @@ void AppDelegate::setupHotkeys() {
 void AppDelegate::startLockScreen() {
     // The clock over the locked screens, its preview and the screensaver, following the
     // session's lock announcements from now on.
-    m_lockMonitor = createLinuxScreenLockMonitor(QDBusConnection::systemBus(),
-                                                 QDBusConnection::sessionBus());
+    m_lockMonitor =
+        createLinuxScreenLockMonitor(QDBusConnection::systemBus(), QDBusConnection::sessionBus());
     m_systemLock =
         std::make_unique<SystemLock>(QDBusConnection::systemBus(), QDBusConnection::sessionBus());
     m_lockHost = std::make_unique<QtLockWindowHost>(*m_engine, m_settings, m_scenes.get());
-    m_lockScreen = std::make_unique<LockScreenController>(LockScreenController::Deps{
-        m_settings, *m_lockHost, Clock::system(), Scheduler::main(), m_lockMonitor.get(),
-        [this](const QString& slug) { m_scenes->ensureReady(slug); }});
+    m_lockScreen = std::make_unique<LockScreenController>(
+        LockScreenController::Deps{m_settings, *m_lockHost, Clock::system(), Scheduler::main(),
+                                   m_lockMonitor.get(), [this](const QString& slug) {
+                                       m_scenes->ensureReady(slug);
+                                   }});
     for (auto signal : {&QGuiApplication::screenAdded, &QGuiApplication::screenRemoved})
         connect(qGuiApp, signal, m_lockScreen.get(), [this] { m_lockScreen->screensChanged(); });
     m_lockScreen->start();
