@@ -2,10 +2,13 @@ import QtQuick
 import Nimbrel.Platform
 import Nimbrel.Localization
 import Nimbrel.Focus
+import Nimbrel.Music.Visuals
 
-// The full-screen focus room: the backdrop, the timer (card, pill or off), the clock bar,
-// the music capsule, and the tool rail at the left with the side panel it opened. The room's state is `room`
-// (one per opening); the timer, sounds and tasks are the shared models.
+// The full-screen focus room: the backdrop (the chosen scene's video, its softened poster
+// until the video shows or when it cannot play, else a dark gradient), the timer (card, pill
+// or off), the clock bar, the music capsule, and the tool rail at the left with the side
+// panel it opened. The room's state is `room` (one per opening); the timer, sounds, tasks and
+// scenes are the shared models.
 Item {
     id: stage
 
@@ -13,18 +16,49 @@ Item {
     property var timer: FocusTimer
     property var mixer: FocusSoundMixer
     property var tasks: FocusTasksStore
+    // The scene library; none shows the gradient and no scenes panel.
+    property var store: null
     // The application's music controller and settings, for the music capsule.
     property var music: null
     property var settings: null
 
     readonly property color accent: timer ? timer.accent : "white"
 
-    // Backdrop: a dark gradient, then a scrim that keeps white text legible.
-    Rectangle {
+    // Backdrop, then a scrim that keeps white text legible.
+    Item {
+        objectName: "backdrop"
         anchors.fill: parent
-        gradient: Gradient {
-            GradientStop { position: 0; color: Qt.rgba(0.10, 0.10, 0.10, 1) }
-            GradientStop { position: 1; color: Qt.rgba(0.04, 0.04, 0.04, 1) }
+        clip: true
+
+        Rectangle {
+            objectName: "fallback"
+            anchors.fill: parent
+            visible: !poster.visible
+            gradient: Gradient {
+                GradientStop { position: 0; color: Qt.rgba(0.10, 0.10, 0.10, 1) }
+                GradientStop { position: 1; color: Qt.rgba(0.04, 0.04, 0.04, 1) }
+            }
+        }
+        FocusBlurredPoster {
+            id: poster
+
+            objectName: "poster"
+            anchors.fill: parent
+            slug: stage.store ? stage.store.selected : ""
+            visible: slug !== ""
+        }
+        // Transparent until its first frame shows, so the poster stands in until then.
+        Loader {
+            objectName: "video"
+            anchors.fill: parent
+            active: stage.store !== null && stage.store.selectedUrl.toString() !== ""
+            sourceComponent: VideoBGView {
+                fileUrl: stage.store.selectedUrl
+                anchorY: 0.5
+                playing: true
+                fill: true
+                onFailed: stage.store.playbackFailed(stage.store.selected)
+            }
         }
     }
     Rectangle {
@@ -131,6 +165,15 @@ Item {
                     onClicked: stage.room.toggleSound()
                 }
                 FocusRailButton {
+                    objectName: "railScenes"
+                    visible: stage.store !== null
+                    icon: "photo.fill"
+                    label: Loc.t("focus.sceneLibrary")
+                    accent: stage.accent
+                    active: stage.room !== null && stage.room.scenesOpen
+                    onClicked: stage.room.toggleScenes()
+                }
+                FocusRailButton {
                     objectName: "railTasks"
                     icon: "checklist"
                     label: Loc.t("focus.tipTasks")
@@ -162,6 +205,19 @@ Item {
             }
         }
 
+        FocusPanelChrome {
+            objectName: "scenesPanel"
+            visible: stage.store !== null && stage.room !== null && stage.room.scenesOpen
+            height: parent.height
+            title: Loc.format("focus.allScenes", [stage.store ? stage.store.sceneCount : 0])
+            onCloseClicked: stage.room.closePanel()
+
+            FocusScenesPanel {
+                anchors.fill: parent
+                store: stage.store
+                accent: stage.accent
+            }
+        }
         FocusPanelChrome {
             objectName: "soundPanel"
             visible: stage.room !== null && stage.room.soundOpen

@@ -2,6 +2,7 @@
 
 #include "app/Focus/FocusLog.h"
 #include "app/Focus/FocusRoomModel.h"
+#include "app/Focus/FocusSceneStore.h"
 #include "app/Focus/FocusWindow.h"
 
 #include <QGuiApplication>
@@ -43,6 +44,10 @@ void FocusModeWindowController::show() {
     };
     QVariantMap properties = m_deps.properties ? m_deps.properties() : QVariantMap();
     properties.insert(QStringLiteral("room"), QVariant::fromValue<QObject*>(room));
+    if (FocusSceneStore* scenes = m_deps.scenes ? m_deps.scenes() : nullptr) {
+        properties.insert(QStringLiteral("store"), QVariant::fromValue<QObject*>(scenes));
+        room->appear(!scenes->selectedUrl().isEmpty());
+    }
     window->setInitialProperties(properties);
     window->setResizeMode(QQuickView::SizeRootObjectToView);
     window->setColor(Qt::black);

@@ -12,6 +12,7 @@ class QScreen;
 namespace nimbrel {
 
 class Clock;
+class FocusSceneStore;
 class FocusWindow;
 class Scheduler;
 
@@ -30,6 +31,8 @@ public:
         std::function<QVariantMap()> properties;
         // The screen to cover; by default the primary screen.
         std::function<QScreen*()> screen;
+        // The scene library (made on the first opening); none leaves the room without one.
+        std::function<FocusSceneStore*()> scenes;
     };
 
     explicit FocusModeWindowController(Deps deps, QObject* parent = nullptr);

@@ -48,6 +48,11 @@ void FocusRoomModel::closePanel() {
     setPanel(Panel::none);
 }
 
+void FocusRoomModel::appear(bool scenePlayable) {
+    if (!scenePlayable)
+        setPanel(Panel::scenes);
+}
+
 void FocusRoomModel::minimize() {
     setPanel(Panel::none);
     if (m_compact)

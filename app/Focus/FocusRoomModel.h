@@ -22,6 +22,7 @@ class FocusRoomModel : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("made by the focus room")
     Q_PROPERTY(Panel panel READ panel NOTIFY panelChanged)
+    Q_PROPERTY(bool scenesOpen READ scenesOpen NOTIFY panelChanged)
     Q_PROPERTY(bool soundOpen READ soundOpen NOTIFY panelChanged)
     Q_PROPERTY(bool tasksOpen READ tasksOpen NOTIFY panelChanged)
     Q_PROPERTY(bool timerOpen READ timerOpen NOTIFY panelChanged)
@@ -42,6 +43,7 @@ public:
                    QObject* parent = nullptr);
 
     Panel panel() const { return m_panel; }
+    bool scenesOpen() const { return m_panel == Panel::scenes; }
     bool soundOpen() const { return m_panel == Panel::sound; }
     bool tasksOpen() const { return m_panel == Panel::tasks; }
     bool timerOpen() const { return m_panel == Panel::timer; }
@@ -57,10 +59,14 @@ public:
     // A rail button: opens its panel, closes it when it is the open one, replaces another.
     // The timer's button also brings a switched-off timer back.
     void togglePanel(Panel which);
+    Q_INVOKABLE void toggleScenes() { togglePanel(Panel::scenes); }
     Q_INVOKABLE void toggleSound() { togglePanel(Panel::sound); }
     Q_INVOKABLE void toggleTasks() { togglePanel(Panel::tasks); }
     Q_INVOKABLE void toggleTimer() { togglePanel(Panel::timer); }
     Q_INVOKABLE void closePanel();
+    // The room is first shown: without a scene it can play, it opens on the scene library so
+    // that one can be chosen or downloaded.
+    void appear(bool scenePlayable);
     // The card's minimize button: the pill instead of the card, and no panel.
     Q_INVOKABLE void minimize();
     // The pill's expand button.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Scenes/IslandScene.h"
-#include "platform/Http/HttpClient.h"
+#include "app/Scenes/SceneDownloadCache.h"
 
 #include <QHash>
 #include <QObject>
@@ -15,13 +15,9 @@ namespace nimbrel {
 
 class UserDefaults;
 
-// The download cache of the video scenes: which scenes are on disk, the progress of the
-// running downloads, which failed, and the island's selected scene (kept in the user
-// defaults under "islandSceneSlug"). A scene is downloaded on demand, at most once at a
-// time, streamed to a temporary file and moved into place only when it arrived whole and
-// looks like a video; files are never deleted, only replaced by a newer download.
-//
-// Only catalogue slugs are accepted: a slug is a file name and part of an address.
+// The island's video scenes: the download cache of its catalogue (SceneDownloadCache: which
+// scenes are on disk, the running downloads, which failed) and the island's selected scene
+// (kept in the user defaults under "islandSceneSlug"). Only catalogue slugs are accepted.
 // Main thread only.
 class IslandSceneStore final : public QObject {
     Q_OBJECT
@@ -58,16 +54,16 @@ public:
                      QObject* parent = nullptr);
     ~IslandSceneStore() override;
 
-    QStringList downloaded() const;
-    QVariantMap progress() const;
-    QStringList failed() const;
+    QStringList downloaded() const { return m_cache.downloaded(); }
+    QVariantMap progress() const { return m_cache.progress(); }
+    QStringList failed() const { return m_cache.failed(); }
     QString selected() const { return m_selected; }
     // Persists every assignment; a slug outside the catalogue is refused.
     void setSelected(const QString& slug);
 
-    bool isDownloaded(const QString& slug) const { return m_downloaded.contains(slug); }
-    bool isDownloading(const QString& slug) const { return m_tasks.contains(slug); }
-    bool isFailed(const QString& slug) const { return m_failed.contains(slug); }
+    bool isDownloaded(const QString& slug) const { return m_cache.isDownloaded(slug); }
+    bool isDownloading(const QString& slug) const { return m_cache.isDownloading(slug); }
+    bool isFailed(const QString& slug) const { return m_cache.isFailed(slug); }
 
     // The user chose a scene: selected at once when on disk, else downloaded and selected
     // when the download lands.
@@ -78,19 +74,19 @@ public:
     // selected scene is fetched again, once per run.
     Q_INVOKABLE void playbackFailed(const QString& slug);
 
-    void download(const QString& slug);
-    QUrl readyUrl(const QString& slug) const;
+    void download(const QString& slug) { m_cache.download(slug); }
+    QUrl readyUrl(const QString& slug) const { return m_cache.readyUrl(slug); }
     QUrl selectedUrl() const;
     qreal selectedAnchorY() const;
     bool showsVideo() const { return !selectedUrl().isEmpty(); }
     bool showsPoster() const { return !showsVideo() && !m_selected.isEmpty(); }
-    QUrl addressOf(const QString& slug) const;
-    QString fileOf(const QString& slug) const;
+    QUrl addressOf(const QString& slug) const { return m_cache.addressOf(slug); }
+    QString fileOf(const QString& slug) const { return m_cache.fileOf(slug); }
     // Rebuilds the set of downloaded scenes from the folder.
-    void refresh();
+    void refresh() { m_cache.refresh(); }
 
     // Whether a file's start is an ISO media container's (the "ftyp" box of .mov and .mp4).
-    static bool looksLikeVideo(QIODevice& file);
+    static bool looksLikeVideo(QIODevice& file) { return SceneDownloadCache::looksLikeVideo(file); }
 
 signals:
     void downloadedChanged();
@@ -101,16 +97,11 @@ signals:
     void selectionStateChanged();
 
 private:
-    void finishDownload(const QString& slug, bool ok);
+    void downloadFinished(const QString& slug, bool ok);
 
-    HttpClient& m_http;
     UserDefaults& m_defaults;
-    Options m_options;
-    QSet<QString> m_downloaded;
-    QHash<QString, double> m_progress;
-    QSet<QString> m_failed;
+    SceneDownloadCache m_cache;
     QString m_selected;
-    QHash<QString, HttpRequestId> m_tasks;
     QSet<QString> m_noAutoSelect;
     QSet<QString> m_refetched;
 };

@@ -16,6 +16,7 @@
 #include "app/FileTray/TrayActions.h"
 #include "app/Focus/FocusLauncher.h"
 #include "app/Focus/FocusModeWindowController.h"
+#include "app/Focus/FocusSceneStore.h"
 #include "app/Island/Welcome/WelcomeCenter.h"
 #include "app/LockScreen/LockScreenController.h"
 #include "app/LockScreen/LockScreenLauncher.h"
@@ -25,12 +26,12 @@
 #include "app/LockScreen/ScreenLockMonitor.h"
 #include "app/LockScreen/SystemLock.h"
 #include "app/Music/MusicController.h"
-#include "app/Scenes/IslandSceneStore.h"
 #include "app/Pets/PetStore.h"
 #include "app/Pokemon/PokemonDesktopController.h"
 #include "app/Pokemon/PokemonEncounterWindow.h"
 #include "app/Pokemon/PokemonGiftRegistration.h"
 #include "app/Pokemon/PokemonStore.h"
+#include "app/Scenes/IslandSceneStore.h"
 #include "app/Settings/Observe.h"
 #include "app/Settings/Settings.h"
 #include "app/SettingsWindow/SettingsWindowController.h"
@@ -315,7 +316,14 @@ void AppDelegate::startApp() {
                 {QStringLiteral("settings"), QVariant::fromValue<QObject*>(&m_settings)},
                 {QStringLiteral("music"), QVariant::fromValue<QObject*>(m_music.get())}};
         },
-        {}});
+        {},
+        [this] {
+            if (!m_focusScenes)
+                m_focusScenes = std::make_unique<FocusSceneStore>(
+                    *m_http, m_defaults,
+                    FocusSceneStore::defaultOptions(Paths::current().appSupportDir()));
+            return m_focusScenes.get();
+        }});
     FocusLauncher::shared().setOpener([this] { m_focusRoom->show(); });
     m_widgetPanes->registerPane(
         WidgetKind::focus,

@@ -26,6 +26,7 @@ class EqualizerController;
 class FilePreviewWindow;
 class FileTray;
 class FocusModeWindowController;
+class FocusSceneStore;
 class FolderWatcher;
 class ImageUploader;
 class WelcomeCenter;
@@ -105,6 +106,8 @@ public:
     SystemLock* systemLock() const { return m_systemLock.get(); }
     // The full-screen focus room; null before start-up.
     FocusModeWindowController* focusRoom() const { return m_focusRoom.get(); }
+    // The focus room's scene library, made when the room first opens.
+    FocusSceneStore* focusScenes() const { return m_focusScenes.get(); }
     // The aquarium game; null before start-up.
     AquariumGame* aquarium() const { return m_aquarium.get(); }
 
@@ -143,6 +146,7 @@ private:
     // The settings window's views come from the engine above, so they go before it.
     std::unique_ptr<WidgetPaneRegistry> m_widgetPanes;
     std::unique_ptr<SettingsWindowController> m_settingsWindow;
+    std::unique_ptr<FocusSceneStore> m_focusScenes;
     std::unique_ptr<FocusModeWindowController> m_focusRoom;
     std::unique_ptr<FilePreviewWindow> m_preview;
     std::unique_ptr<QtScreenSource> m_screens;

@@ -46,6 +46,12 @@ struct Config {
         "https://github.com/nimbrel/island-scenes/releases/download/";
     static constexpr qint64 kIslandSceneMaxBytes = 300LL * 1024 * 1024;
     static constexpr std::chrono::milliseconds kIslandSceneTimeout{10 * 60 * 1000};
+    // The focus room's video scenes: the code-hosting repository whose release "focus-4k-v1"
+    // serves "vid-<slug>.mp4", the largest scene file taken (the scenes are 4K) and the
+    // deadline of one download.
+    static constexpr const char* kFocusSceneBase = "https://github.com/nimbrel/focus-scenes/";
+    static constexpr qint64 kFocusSceneMaxBytes = 800LL * 1024 * 1024;
+    static constexpr std::chrono::milliseconds kFocusSceneTimeout{30 * 60 * 1000};
     // The translator's web service (no key, no account): every translation sends the text
     // there.
     static constexpr const char* kTranslateBase = "https://translate.googleapis.com";

@@ -1,6 +1,7 @@
 // The focus room: its per-opening state (panels, the timer's three presentations, the task
 // field, the clock bar) and the room view driving the shared models.
 #include "app/Focus/FocusRoomModel.h"
+#include "app/Focus/FocusSceneStore.h"
 #include "app/Focus/FocusSoundMixer.h"
 #include "app/Focus/FocusTasksStore.h"
 #include "app/Focus/FocusTimer.h"
@@ -8,11 +9,14 @@
 #include "platform/Storage/UserDefaults.h"
 #include "platform/Time/ManualScheduler.h"
 #include "tests/SettingsWindow/FindItem.h"
+#include "tests/support/HttpFixtureServer.h"
 #include "tests/support/QmlLoadTest.h"
 
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(NimbrelFocusPlugin)
@@ -20,6 +24,7 @@ Q_IMPORT_QML_PLUGIN(NimbrelPlatformPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelLocalizationPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelMusicVisualsPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelIslandPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelScenesPlugin)
 
 namespace nimbrel {
 namespace {
@@ -40,13 +45,23 @@ TEST_F(FocusRoomState, RailButtonsOpenCloseAndReplacePanels) {
         Panel open;
     };
     const Step steps[] = {
-        {Panel::sound, Panel::sound}, {Panel::sound, Panel::none}, {Panel::tasks, Panel::tasks},
-        {Panel::timer, Panel::timer}, {Panel::timer, Panel::none},
+        {Panel::sound, Panel::sound},   {Panel::sound, Panel::none},  {Panel::tasks, Panel::tasks},
+        {Panel::scenes, Panel::scenes}, {Panel::timer, Panel::timer}, {Panel::timer, Panel::none},
+        {Panel::scenes, Panel::scenes}, {Panel::scenes, Panel::none},
     };
     for (const Step& step : steps) {
         room.togglePanel(step.pressed);
         EXPECT_EQ(room.panel(), step.open);
     }
+}
+
+TEST_F(FocusRoomState, OpensOnTheSceneLibraryOnlyWithoutAPlayableScene) {
+    room.appear(true);
+    EXPECT_EQ(room.panel(), Panel::none);
+    FocusRoomModel fresh{clock, scheduler};
+    fresh.appear(false);
+    EXPECT_EQ(fresh.panel(), Panel::scenes);
+    EXPECT_TRUE(fresh.scenesOpen());
 }
 
 TEST_F(FocusRoomState, TheTimerMovesBetweenCardPillAndOff) {
@@ -130,14 +145,16 @@ protected:
         ASSERT_TRUE(item);
         QMetaObject::invokeMethod(item, "clicked");
     }
-    QQuickItem* makeRoom() {
+    QQuickItem* makeRoom(FocusSceneStore* store = nullptr) {
+        QVariantMap properties{{"room", QVariant::fromValue<QObject*>(&room)},
+                               {"timer", QVariant::fromValue<QObject*>(&timer)},
+                               {"mixer", QVariant::fromValue<QObject*>(&mixer)},
+                               {"tasks", QVariant::fromValue<QObject*>(&tasks)},
+                               {"music", QVariant::fromValue<QObject*>(&music)}};
+        if (store)
+            properties.insert("store", QVariant::fromValue<QObject*>(store));
         auto* item = qobject_cast<QQuickItem*>(
-            qml.create(QUrl("qrc:/qt/qml/Nimbrel/Focus/FocusModeView.qml"),
-                       {{"room", QVariant::fromValue<QObject*>(&room)},
-                        {"timer", QVariant::fromValue<QObject*>(&timer)},
-                        {"mixer", QVariant::fromValue<QObject*>(&mixer)},
-                        {"tasks", QVariant::fromValue<QObject*>(&tasks)},
-                        {"music", QVariant::fromValue<QObject*>(&music)}}));
+            qml.create(QUrl("qrc:/qt/qml/Nimbrel/Focus/FocusModeView.qml"), properties));
         EXPECT_TRUE(item) << qml.warnings().join(u'\n').toStdString();
         if (item)
             item->setSize({1280, 800});
@@ -158,6 +175,11 @@ protected:
     FocusTasksStore tasks{defaults};
     FocusRoomModel room{clock, scheduler};
     FakeNowPlaying music;
+    // Scene stores outlive the views bound to them.
+    QTemporaryDir dir;
+    test::HttpFixtureServer server;
+    HttpClient http;
+    std::vector<std::unique_ptr<FocusSceneStore>> stores;
     test::QmlLoadTest qml;
 };
 
@@ -256,6 +278,82 @@ TEST_F(FocusRoomView, TasksAreAddedTickedAndCleared) {
     EXPECT_TRUE(child(panel, "clearDone")->isVisible());
     click(child(panel, "clearDone"));
     EXPECT_TRUE(tasks.tasks().empty());
+}
+
+class FocusRoomScenes : public FocusRoomView {
+protected:
+    FocusSceneStore* makeStore() {
+        FocusSceneStore::Options options;
+        options.folder = dir.path() + "/focus-scenes";
+        options.base = server.url("/focus/");
+        options.maxBytes = 64 * 1024;
+        options.timeout = std::chrono::milliseconds(5000);
+        stores.push_back(std::make_unique<FocusSceneStore>(http, defaults, options));
+        return stores.back().get();
+    }
+};
+
+TEST_F(FocusRoomScenes, WithoutAStoreTheRoomHasNoSceneButton) {
+    QQuickItem* stage = makeRoom();
+    ASSERT_TRUE(stage);
+    EXPECT_FALSE(child(stage, "railScenes")->isVisible());
+    EXPECT_TRUE(child(stage, "fallback")->isVisible());
+}
+
+TEST_F(FocusRoomScenes, TheBackdropIsTheGradientThenThePosterOfTheChosenScene) {
+    auto empty = makeStore();
+    QQuickItem* first = makeRoom(empty);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(child(first, "fallback")->isVisible());
+    EXPECT_FALSE(child(first, "poster")->isVisible());
+    EXPECT_FALSE(child(first, "video")->property("active").toBool());
+
+    // Chosen, not on disk: the softened poster stands in; nothing plays.
+    defaults.setValue(FocusSceneStore::kSelectionKey, QStringLiteral("moon-cat"));
+    auto store = makeStore();
+    QQuickItem* stage = makeRoom(store);
+    ASSERT_TRUE(stage);
+    EXPECT_FALSE(child(stage, "fallback")->isVisible());
+    EXPECT_TRUE(child(stage, "poster")->isVisible());
+    EXPECT_EQ(child(stage, "poster")->property("slug").toString(), "moon-cat");
+    EXPECT_FALSE(child(stage, "video")->property("active").toBool());
+}
+
+TEST_F(FocusRoomScenes, TheLibraryListsEveryCardAndATapDownloadsOrRetries) {
+    server.route("GET", "/focus/releases/download/focus-4k-v1/vid-alone-under-neon-sakura.mp4",
+                 test::HttpFixtureRoute::withStatus(404));
+    auto store = makeStore();
+    QQuickItem* stage = makeRoom(store);
+    ASSERT_TRUE(stage);
+    click(child(stage, "railScenes"));
+    EXPECT_TRUE(room.scenesOpen());
+    QQuickItem* panel = child(stage, "scenesPanel");
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->property("title").toString(), "All scenes (143)");
+
+    QQuickItem* card = child(stage, "scene-alone-under-neon-sakura");
+    ASSERT_TRUE(card);
+    EXPECT_EQ(child(card, "name")->property("text").toString(), "Neon Sakura");
+    EXPECT_TRUE(child(card, "notReady")->isVisible());
+    EXPECT_FALSE(child(card, "downloading")->isVisible());
+
+    QMetaObject::invokeMethod(card, "tapped");
+    EXPECT_TRUE(child(card, "downloading")->isVisible());
+    EXPECT_FALSE(child(card, "notReady")->isVisible());
+    EXPECT_EQ(child(card, "percent")->property("text").toString(), "0%");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store->isFailed("alone-under-neon-sakura"); }, 5000));
+    EXPECT_TRUE(child(card, "failed")->isVisible());
+    EXPECT_FALSE(child(card, "downloading")->isVisible());
+    EXPECT_EQ(store->selected(), "");
+
+    QMetaObject::invokeMethod(card, "tapped"); // a failed card can be tapped again
+    EXPECT_TRUE(child(card, "downloading")->isVisible());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !store->isDownloading("alone-under-neon-sakura"); }, 5000));
+    EXPECT_EQ(server.requests().size(), 2);
+    EXPECT_EQ(qml.takeWarnings().size(), 2) << "each failed download logged";
+    click(child(stage, "railScenes"));
+    EXPECT_EQ(room.panel(), Panel::none);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // closes it, the hot key toggles it, and each opening builds a fresh room.
 #include "app/Focus/FocusModeWindowController.h"
 #include "app/Focus/FocusRoomModel.h"
+#include "app/Focus/FocusSceneStore.h"
 #include "app/Focus/FocusSoundMixer.h"
 #include "app/Focus/FocusTasksStore.h"
 #include "app/Focus/FocusTimer.h"
@@ -13,8 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QQuickItem>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -23,6 +27,7 @@ Q_IMPORT_QML_PLUGIN(NimbrelPlatformPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelLocalizationPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelMusicVisualsPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelIslandPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelScenesPlugin)
 
 namespace nimbrel {
 namespace {
@@ -46,7 +51,18 @@ protected:
     FocusTimer timer{scheduler};
     FocusSoundMixer mixer{defaults, std::make_unique<SilentOutput>()};
     FocusTasksStore tasks{defaults};
+    QTemporaryDir dir;
+    HttpClient http;
+    // None until a test sets one up.
+    std::unique_ptr<FocusSceneStore> scenes;
     test::QmlLoadTest qml;
+
+    void makeScenes() {
+        FocusSceneStore::Options options;
+        options.folder = dir.path() + "/focus-scenes";
+        options.base = QUrl("http://127.0.0.1:9/");
+        scenes = std::make_unique<FocusSceneStore>(http, defaults, options);
+    }
     FocusModeWindowController controller{{qml.engine(),
                                           clock,
                                           scheduler,
@@ -56,7 +72,10 @@ protected:
                                                   {"mixer", QVariant::fromValue<QObject*>(&mixer)},
                                                   {"tasks", QVariant::fromValue<QObject*>(&tasks)}};
                                           },
-                                          {}}};
+                                          {},
+                                          [this] {
+                                              return scenes.get();
+                                          }}};
 };
 
 TEST_F(FocusRoomWindow, OneFullScreenWindowAtATimeAndEscapeClosesIt) {
@@ -96,6 +115,44 @@ TEST_F(FocusRoomWindow, EachOpeningStartsAFreshRoom) {
     ASSERT_TRUE(room2);
     EXPECT_EQ(room2->panel(), Panel::none);
     EXPECT_TRUE(room2->showsCard());
+}
+
+TEST_F(FocusRoomWindow, WithoutAPlayableSceneTheRoomOpensOnTheLibrary) {
+    makeScenes();
+    controller.show();
+    auto* room = controller.window()->rootObject()->property("room").value<FocusRoomModel*>();
+    ASSERT_TRUE(room);
+    EXPECT_EQ(room->panel(), Panel::scenes);
+    EXPECT_TRUE(
+        controller.window()->rootObject()->findChild<QQuickItem*>("scenesPanel")->isVisible());
+}
+
+// The chosen scene on disk (a small generated clip) plays behind the room, over its poster,
+// and the room opens with no panel.
+TEST_F(FocusRoomWindow, TheChosenSceneOnDiskPlaysBehindTheRoom) {
+    QDir().mkpath(dir.path() + "/focus-scenes");
+    ASSERT_TRUE(QFile::copy(NIMBREL_SCENE_CLIP, dir.path() + "/focus-scenes/vid-moon-cat.mp4"));
+    defaults.setValue(FocusSceneStore::kSelectionKey, QStringLiteral("moon-cat"));
+    makeScenes();
+    controller.show();
+    QQuickItem* root = controller.window()->rootObject();
+    auto* room = root->property("room").value<FocusRoomModel*>();
+    ASSERT_TRUE(room);
+    EXPECT_EQ(room->panel(), Panel::none);
+    EXPECT_TRUE(root->findChild<QQuickItem*>("poster")->isVisible());
+    auto* video = root->findChild<QQuickItem*>("video");
+    ASSERT_TRUE(video);
+    EXPECT_TRUE(video->property("active").toBool());
+    // The video output fades in once its first frame shows.
+    auto* output = video->findChild<QQuickItem*>("video");
+    ASSERT_TRUE(output);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return output->opacity() > 0.99; }, 15000))
+        << "the clip never showed a frame";
+    EXPECT_FALSE(scenes->selectedUrl().isEmpty()) << "it played, so it stays on disk";
+    // Qt's GStreamer sink says so when a loaded machine keeps the main thread from answering
+    // it at once; it starts all the same.
+    for (const QString& warning : qml.takeWarnings())
+        EXPECT_TRUE(warning.contains("main thread blocked")) << warning.toStdString();
 }
 
 } // namespace

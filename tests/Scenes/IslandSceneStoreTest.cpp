@@ -3,6 +3,7 @@
 #include "app/Scenes/IslandSceneStore.h"
 #include "platform/Storage/UserDefaults.h"
 #include "tests/support/HttpFixtureServer.h"
+#include "tests/support/SceneFixture.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -18,13 +19,8 @@ namespace {
 
 using test::HttpFixtureRoute;
 
-// The start of an ISO media file: a 20-byte "ftyp" box, then filler.
 QByteArray videoBytes(int size = 4096) {
-    QByteArray bytes("\x00\x00\x00\x14"
-                     "ftypqt  \x00\x00\x02\x00qt  ",
-                     20);
-    bytes.append(QByteArray(size - bytes.size(), 'v'));
-    return bytes;
+    return test::sceneVideoBytes(size);
 }
 
 QByteArray path(const char* slug) {

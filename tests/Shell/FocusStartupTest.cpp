@@ -8,6 +8,8 @@ Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 
 #include "app/Focus/FocusLauncher.h"
 #include "app/Focus/FocusModeWindowController.h"
+#include "app/Focus/FocusRoomModel.h"
+#include "app/Focus/FocusSceneStore.h"
 #include "app/Focus/FocusWindow.h"
 #include "app/Shell/AppDelegate.h"
 #include "app/WidgetSettings/WidgetPaneRegistry.h"
@@ -53,6 +55,19 @@ TEST_F(FocusStartup, ThePaneAndTheLauncherOpenTheOneRoom) {
     EXPECT_TRUE(window->windowStates() & Qt::WindowFullScreen);
     ASSERT_TRUE(window->rootObject());
     EXPECT_TRUE(test::findItem(window->rootObject(), QStringLiteral("card")));
+    // The scene library comes with the first opening; with no scene to play, the room opens
+    // on it.
+    FocusSceneStore* scenes = delegate.focusScenes();
+    ASSERT_TRUE(scenes);
+    EXPECT_EQ(window->rootObject()->property("store").value<QObject*>(), scenes);
+    EXPECT_EQ(window->rootObject()->property("room").value<FocusRoomModel*>()->panel(),
+              FocusRoomModel::Panel::scenes);
+    EXPECT_TRUE(scenes->fileOf(QStringLiteral("moon-cat"))
+                    .endsWith(QLatin1String("/Nimbrel/focus-scenes/vid-moon-cat.mp4")))
+        << scenes->fileOf(QStringLiteral("moon-cat")).toStdString();
+    EXPECT_TRUE(scenes->addressOf(QStringLiteral("moon-cat"))
+                    .toString()
+                    .endsWith(QLatin1String("/releases/download/focus-4k-v1/vid-moon-cat.mp4")));
     delegate.focusRoom()->close();
     EXPECT_FALSE(delegate.focusRoom()->isOpen());
 

@@ -1,0 +1,200 @@
+#include "app/Focus/FocusScene.h"
+
+#include <QHash>
+
+namespace nimbrel::FocusScenes {
+
+namespace {
+
+struct Row {
+    const char* slug;
+    const char* name;
+};
+
+// The slugs are the scene files' names on the host and the stored selection: never rename
+// one. The names are shown when the interface language has no text for the scene.
+constexpr Row kRows[] = {
+    {"alone-under-neon-sakura", "Sakura neon"},
+    {"anime-girl-in-the-deep-blue", "Cô gái biển xanh"},
+    {"anime-girl-with-gun", "Cô gái cầm súng"},
+    {"bojji-ranking-of-kings", "Bojji"},
+    {"calm-blue-lake", "Hồ xanh tĩnh"},
+    {"celestial-veil", "Màn thiên hà"},
+    {"chisa-neon-rainfall", "Mưa neon"},
+    {"crownpeak-village", "Làng Crownpeak"},
+    {"doraemon-nature-adventure", "Doraemon phiêu lưu"},
+    {"emily-in-the-cyberpunk-city", "Emily cyberpunk"},
+    {"endless-summer-horizon", "Chân trời hè"},
+    {"girl-and-the-infinite-sky", "Bầu trời vô tận"},
+    {"girl-in-gaming-room", "Phòng game"},
+    {"girl-seaside", "Cô gái bên biển"},
+    {"girl-stands-in-field", "Cánh đồng"},
+    {"house-on-water", "Nhà trên nước"},
+    {"lake-by-snowy-peaks", "Hồ núi tuyết"},
+    {"landscape-sea-ships", "Biển và thuyền"},
+    {"moon-cat", "Mèo trăng"},
+    {"mystic-ghost-forest", "Rừng sương"},
+    {"oni-mask-girl", "Mặt nạ Oni"},
+    {"onomichi-wind", "Gió Onomichi"},
+    {"orange-train-at-sunset", "Tàu hoàng hôn"},
+    {"rivendell-landscape", "Rivendell"},
+    {"snowfall-girl", "Cô gái tuyết rơi"},
+    {"spring-blossom-town", "Phố hoa xuân"},
+    {"starry-night-kitty", "Mèo đêm sao"},
+    {"sunset-kimi-no-na-wa", "Hoàng hôn Your Name"},
+    {"the-end-of-summer", "Cuối hạ"},
+    {"waterfall-and-fireflies-landscape", "Thác & đom đóm"},
+    {"yumi-on-the-roof", "Yumi trên mái nhà"},
+    {"2b-midnight-bloom", "2B Đêm"},
+    {"quillfen-lazy-river", "Suối Lười"},
+    {"quillfen-lilypad-ride", "Lá Sen"},
+    {"quillfen-terrarium", "Vườn Kính"},
+    {"albedos-paradise", "Albedo Mộng"},
+    {"anime-boy-and-dragon", "Rồng Thiêng"},
+    {"anime-girl-near-mountains", "Non Xa"},
+    {"ayanami-rei-beneath-blue-light", "Rei Lam"},
+    {"blue-haired-blind-girl", "Tóc Lam"},
+    {"chinese-anime-girl", "Cổ Phong"},
+    {"coffee-shop", "Góc Quán"},
+    {"corgi-adventure", "Corgi Phiêu"},
+    {"corgi-and-dolphin", "Corgi Cá"},
+    {"corgi-at-bus-stop", "Corgi Chờ"},
+    {"corgi-flying-balloon", "Corgi Bay"},
+    {"corgi-fun", "Corgi Vui"},
+    {"corgi-in-the-sun", "Corgi Nắng"},
+    {"corgi-sleeping", "Corgi Ngủ"},
+    {"cozy-campfire-by-quillfen", "Lửa Trại"},
+    {"crimson-butterfly-nightfall", "Bướm Huyết"},
+    {"cute-corgi", "Corgi Xinh"},
+    {"cute-frogs", "Ếch Con"},
+    {"cute-lillie-at-the-beach-pokemon", "Lillie Biển"},
+    {"denias-reverie", "Denia Mộng"},
+    {"end-of-daylight", "Tàn Ngày"},
+    {"evelyn", "Evelyn Mơ"},
+    {"fantasy-flute-sunset-scene", "Sáo Chiều"},
+    {"fearless-zoro", "Zoro Kiếm"},
+    {"fireflies", "Đom Đóm"},
+    {"fishing-frogs", "Ếch Câu"},
+    {"floating-city-dreams", "Thành Nổi"},
+    {"floating-dog", "Cún Bay"},
+    {"furry-lofi-study", "Góc Học"},
+    {"girl-bathed-in-blue-flowers", "Hoa Lam"},
+    {"girl-blue-eyes", "Mắt Biếc"},
+    {"girl-swimming-with-fish", "Cùng Cá"},
+    {"glitch-queen-awakens", "Nhiễu Loạn"},
+    {"gojo-blue-eyes-jjk", "Gojo Lam"},
+    {"gojo-hollow-eyes", "Gojo Vô"},
+    {"gojo-satoru-eye-being-covered-by-his-white-hair-jujutsu-kaisen", "Gojo Satoru"},
+    {"goku-ultra-instinct_2", "Goku Bạc"},
+    {"hatsune-miku-neon-pop", "Miku Neon"},
+    {"hatsune-miku-star-eyes", "Miku Sao"},
+    {"hiyuki-silent-storm", "Hiyuki Bão"},
+    {"hydrangeas-rain", "Cẩm Tú"},
+    {"iku-and-tenshi-touhou", "Iku Tenshi"},
+    {"into-blue", "Sắc Lam"},
+    {"itachi-sharingan-red-moon", "Itachi Huyết"},
+    {"itachi-shillouette-in-front-of-the-red-moon", "Itachi Nguyệt"},
+    {"itachi-uchiha", "Itachi Uchiha"},
+    {"jingliu-eclipse-of-the-moon", "Jingliu Nguyệt"},
+    {"jinu-kpop-demon-hunters", "Jinu Quỷ"},
+    {"kakashi-hatake-naruto", "Kakashi Hatake"},
+    {"kasumizawa-miyu-blue-archive", "Miyu Lam"},
+    {"lake-near-forest-hills", "Hồ Rừng"},
+    {"large-oak", "Cổ Thụ"},
+    {"little-monster-of-langlang-mountain", "Tiểu Quái"},
+    {"liv-limpidity-punishing-gray-raven", "Liv Trong"},
+    {"lost-in-spaces-embrace", "Lạc Trời"},
+    {"lucy-neon-reverie", "Lucy Neon"},
+    {"lucy-wuthering-waves", "Lucy Hỏa"},
+    {"madara-uchiha-naruto", "Madara Uchiha"},
+    {"mahoraga-behind-megumi", "Megumi Mahoraga"},
+    {"master-of-water-form", "Thủy Pháp"},
+    {"midnight-skyline", "Phố Khuya"},
+    {"miyabi-zzz", "Miyabi Kiếm"},
+    {"monkey-d-luffy-straw-hat2", "Luffy Mũ"},
+    {"moonlit-blade-of-the-white-dragon", "Bạch Long"},
+    {"mount-fuji", "Phú Sĩ"},
+    {"mountain-horizon", "Non Ngàn"},
+    {"naruto-lofi", "Naruto Lofi"},
+    {"photographer-with-weasel", "Thợ Ảnh"},
+    {"purple-sunset2", "Chiều Tím"},
+    {"sailor-moon", "Sailor Moon"},
+    {"sandrone-genshin-impact", "Sandrone Genshin"},
+    {"serious-girl", "Lạnh Lùng"},
+    {"shadow-cut-reverie", "Bóng Mơ"},
+    {"shadow-king-sung-jin-woo", "Sung Jinwoo"},
+    {"sister-of-crimson-faith", "Nữ Tu"},
+    {"small-house-in-forest", "Nhà Rừng"},
+    {"straw-hat-luffy", "Luffy Cười"},
+    {"suguru-geto-smile", "Geto Cười"},
+    {"sunset-over-lake", "Hồ Chiều"},
+    {"tanjiro-in-akazas-eye", "Tanjiro Lửa"},
+    {"tanjiro-water-dragon", "Tanjiro Thủy"},
+    {"totoro-on-top-of-a-tree", "Totoro Cây"},
+    {"vagabon-orvath", "Orvath"},
+    {"vagabond-path-of-blades", "Kiếm Đạo"},
+    {"velvet-afterglow", "Ráng Nhung"},
+    {"waiting-with-stars", "Chờ Sao"},
+    {"wicked-grace", "Tà Mị"},
+    {"winter-wanderer-xayah", "Xayah Đông"},
+    {"with-blue-sky", "Trời Xanh"},
+    {"wooloo-pokemon", "Wooloo Cừu"},
+    {"xayah-moonlit-lol", "Xayah Nguyệt"},
+    {"yuta-okkotsu-curse-spirit", "Yuta Chú"},
+    {"zenitsu-demon-slayer", "Zenitsu Sét"},
+    {"zenitsu-white", "Zenitsu Trắng"},
+    {"zenitsu-yellow", "Zenitsu Vàng"},
+    {"castle-in-the-blue-sky", "Chấm Trời Xanh"},
+    {"crown-of-thorns", "Vòng Gai"},
+    {"flower-meadow-cottage", "Nhà Đồng Hoa"},
+    {"howl-and-sophie-flower-field", "Đồi Hoa Gió"},
+    {"moving-castle-above-clouds", "Lâu Đài Mây"},
+    {"moving-castle-mountains", "Lâu Đài Núi"},
+    {"satsuki-and-totoro", "Satsuki Totoro"},
+    {"totoro-at-the-bus-stop", "Bến Xe Mưa"},
+    {"totoro-forest-rain", "Totoro Ô Đỏ"},
+    {"totoro-in-the-dark", "Totoro Đêm"},
+    {"totoro-in-the-sunlight", "Totoro Nắng"},
+    {"totoro-starry-night", "Totoro Đêm Sao"},
+    {"totoro-watching-stars", "Ngắm Ngân Hà"},
+};
+
+} // namespace
+
+const QList<FocusScene>& catalog() {
+    static const QList<FocusScene> scenes = [] {
+        QList<FocusScene> out;
+        out.reserve(qsizetype(std::size(kRows)));
+        for (const Row& row : kRows)
+            out.append({QString::fromLatin1(row.slug), QString::fromUtf8(row.name)});
+        return out;
+    }();
+    return scenes;
+}
+
+QStringList slugs() {
+    QStringList out;
+    for (const FocusScene& scene : catalog())
+        out.append(scene.slug);
+    return out;
+}
+
+std::optional<FocusScene> find(const QString& slug) {
+    static const QHash<QString, qsizetype> index = [] {
+        QHash<QString, qsizetype> out;
+        const auto& scenes = catalog();
+        for (qsizetype i = 0; i < scenes.size(); ++i)
+            out.insert(scenes[i].slug, i);
+        return out;
+    }();
+    const auto it = index.find(slug);
+    if (it == index.end())
+        return std::nullopt;
+    return catalog().at(it.value());
+}
+
+bool isKnown(const QString& slug) {
+    return find(slug).has_value();
+}
+
+} // namespace nimbrel::FocusScenes

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "platform/Http/HttpClient.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <chrono>
+#include <functional>
+
+class QIODevice;
+
+namespace nimbrel {
+
+// The download cache of looping video scenes, shared by the island's background and the
+// focus room: which scenes of one catalogue are on disk, the progress of the running
+// downloads and which failed. A scene is fetched on demand, at most one download per scene
+// at a time, streamed to a temporary file beside its place and moved there only when it
+// arrived whole, within the size cap, and starts like a video; a failed download leaves the
+// old file, if any, as it was. Files are never deleted, only replaced.
+//
+// Only catalogue slugs are accepted: a slug is a file name and part of an address.
+// Main thread only.
+class SceneDownloadCache final : public QObject {
+    Q_OBJECT
+public:
+    struct Layout {
+        // The folder of the scene files.
+        QString folder;
+        // Scene s is fetched from base + remoteFolder + "vid-" + s + suffix and kept as
+        // folder/"vid-" + s + suffix.
+        QUrl base;
+        QString remoteFolder;
+        QString suffix;
+        qint64 maxBytes = 0;
+        std::chrono::milliseconds timeout{0};
+    };
+
+    SceneDownloadCache(HttpClient& http, Layout layout, std::function<bool(const QString&)> isKnown,
+                       QStringList catalogue, QObject* parent = nullptr);
+    ~SceneDownloadCache() override;
+
+    QStringList downloaded() const;
+    // slug → fraction done (0…1), only while its download runs.
+    QVariantMap progress() const;
+    QStringList failed() const;
+    bool isKnown(const QString& slug) const { return m_isKnown(slug); }
+    bool isDownloaded(const QString& slug) const { return m_downloaded.contains(slug); }
+    bool isDownloading(const QString& slug) const { return m_tasks.contains(slug); }
+    bool isFailed(const QString& slug) const { return m_failed.contains(slug); }
+    // The fraction done of a running download, else a negative number.
+    double progressOf(const QString& slug) const { return m_progress.value(slug, -1.0); }
+
+    // Starts a download unless the slug is unknown, on disk or already downloading; answers
+    // whether one started.
+    bool download(const QString& slug);
+    // The file did not play: it no longer counts as on disk (a new download may replace it).
+    bool forget(const QString& slug);
+    // Rebuilds the set of downloaded scenes from the folder.
+    void refresh();
+
+    QUrl addressOf(const QString& slug) const;
+    QString fileOf(const QString& slug) const;
+    QUrl readyUrl(const QString& slug) const;
+
+    // Whether a file's start is an ISO media container's (the "ftyp" box of .mov and .mp4).
+    static bool looksLikeVideo(QIODevice& file);
+
+signals:
+    void downloadedChanged();
+    void progressChanged();
+    void failedChanged();
+    // A download ended: the file is in place (ok) or nothing changed on disk.
+    void finished(const QString& slug, bool ok);
+
+private:
+    void finishDownload(const QString& slug, bool ok);
+
+    HttpClient& m_http;
+    Layout m_layout;
+    std::function<bool(const QString&)> m_isKnown;
+    QStringList m_catalogue;
+    QSet<QString> m_downloaded;
+    QHash<QString, double> m_progress;
+    QSet<QString> m_failed;
+    QHash<QString, HttpRequestId> m_tasks;
+};
+
+// The scene host of the build, or a loopback one named by NIMBREL_SCENE_HOST (tests); any
+// other value of the variable is ignored.
+QUrl sceneHostOr(const QUrl& configured);
+
+} // namespace nimbrel

@@ -1,0 +1,238 @@
+// The focus room's scene store against the loopback fixture: the selection that only the user
+// or the first landed download sets, one download per scene, failures and retries, and the
+// scene library's cards.
+#include "app/Focus/FocusSceneStore.h"
+#include "app/Localization/CurrentLanguage.h"
+#include "platform/Storage/UserDefaults.h"
+#include "tests/support/HttpFixtureServer.h"
+#include "tests/support/SceneFixture.h"
+
+#include <QAbstractItemModelTester>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace nimbrel {
+namespace {
+
+using test::HttpFixtureRoute;
+using test::sceneVideoBytes;
+using Status = FocusSceneCards::Status;
+
+QByteArray path(const char* slug) {
+    return QByteArray("/focus/releases/download/focus-4k-v1/vid-") + slug + ".mp4";
+}
+
+class FocusSceneStoreTest : public ::testing::Test {
+protected:
+    std::unique_ptr<FocusSceneStore> make() {
+        FocusSceneStore::Options options;
+        options.folder = folder();
+        options.base = server.url(QStringLiteral("/focus"));
+        options.maxBytes = 64 * 1024;
+        options.timeout = std::chrono::milliseconds(5000);
+        return std::make_unique<FocusSceneStore>(http, defaults, options);
+    }
+    QString folder() const { return dir.path() + QStringLiteral("/focus-scenes"); }
+    QString file(const char* slug) const {
+        return folder() + QStringLiteral("/vid-%1.mp4").arg(QLatin1String(slug));
+    }
+    bool settle(FocusSceneStore& store, const char* slug) {
+        return QTest::qWaitFor([&] { return !store.isDownloading(QString::fromLatin1(slug)); },
+                               5000);
+    }
+    QVariant stored() const { return defaults.value(FocusSceneStore::kSelectionKey); }
+
+    QTemporaryDir dir;
+    MemoryUserDefaults defaults;
+    test::HttpFixtureServer server;
+    HttpClient http;
+};
+
+TEST_F(FocusSceneStoreTest, FirstLaunchHasNothingAndFindsFilesPlacedByHand) {
+    {
+        auto store = make();
+        EXPECT_EQ(store->sceneCount(), 143);
+        EXPECT_TRUE(store->downloaded().isEmpty());
+        EXPECT_EQ(store->selected(), QString());
+        EXPECT_TRUE(store->selectedUrl().isEmpty());
+        EXPECT_FALSE(stored().isValid()) << "nothing written at start";
+    }
+    // Only a catalogue slug under its own name counts.
+    for (const char* name :
+         {"vid-moon-cat.mp4", "vid-moon-cat.mov", "vid-not-a-scene.mp4", "moon-cat.mp4"}) {
+        QFile f(folder() + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    defaults.setValue(FocusSceneStore::kSelectionKey, QStringLiteral("moon-cat"));
+    auto store = make();
+    EXPECT_EQ(store->downloaded(), QStringList{QStringLiteral("moon-cat")});
+    EXPECT_EQ(store->selectedUrl(), QUrl::fromLocalFile(file("moon-cat")));
+}
+
+TEST_F(FocusSceneStoreTest, AStoredSlugOutsideTheCatalogueCountsAsNone) {
+    QDir().mkpath(dir.path() + QStringLiteral("/elsewhere"));
+    for (const QString& slug : {QStringLiteral("../elsewhere/x"), QStringLiteral("moon?x")}) {
+        defaults.setValue(FocusSceneStore::kSelectionKey, slug);
+        auto store = make();
+        EXPECT_EQ(store->selected(), QString());
+        store->select(slug);
+        EXPECT_TRUE(store->progress().isEmpty());
+    }
+    QTest::qWait(30);
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(FocusSceneStoreTest, AnAbsentSceneDownloadsOnceAndBecomesTheChoiceWhenNothingIsChosen) {
+    HttpFixtureRoute slow = HttpFixtureRoute::ok(sceneVideoBytes(8192), "video/mp4");
+    slow.chunkSize = 2048;
+    slow.chunkInterval = std::chrono::milliseconds(20);
+    server.route("GET", path("moon-cat"), slow);
+    auto store = make();
+    QSignalSpy progress(store.get(), &FocusSceneStore::progressChanged);
+
+    store->select(QStringLiteral("moon-cat"));
+    EXPECT_EQ(store->progressOf(QStringLiteral("moon-cat")), 0.0) << "0 at once";
+    EXPECT_EQ(store->selected(), QString()) << "not before it lands";
+    store->select(QStringLiteral("moon-cat")); // while it runs
+    ASSERT_TRUE(settle(*store, "moon-cat"));
+
+    EXPECT_EQ(server.requests().size(), 1) << "one download per scene";
+    EXPECT_GT(progress.count(), 2) << "progress reported along the way";
+    EXPECT_TRUE(store->progress().isEmpty());
+    EXPECT_EQ(store->selected(), QStringLiteral("moon-cat"));
+    EXPECT_EQ(stored().toString(), QStringLiteral("moon-cat"));
+    EXPECT_EQ(store->selectedUrl(), QUrl::fromLocalFile(file("moon-cat")));
+    QFile landed(file("moon-cat"));
+    ASSERT_TRUE(landed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(landed.readAll(), sceneVideoBytes(8192));
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("vid-moon-cat.mp4")})
+        << "no temporary left";
+}
+
+TEST_F(FocusSceneStoreTest, ALandedDownloadNeverReplacesTheUsersChoice) {
+    server.route("GET", path("moon-cat"), HttpFixtureRoute::ok(sceneVideoBytes()));
+    server.route("GET", path("fireflies"), HttpFixtureRoute::ok(sceneVideoBytes()));
+    auto store = make();
+    store->select(QStringLiteral("moon-cat"));
+    ASSERT_TRUE(settle(*store, "moon-cat"));
+    store->select(QStringLiteral("fireflies"));
+    ASSERT_TRUE(settle(*store, "fireflies"));
+    EXPECT_TRUE(store->isDownloaded(QStringLiteral("fireflies")));
+    EXPECT_EQ(store->selected(), QStringLiteral("moon-cat"));
+
+    store->select(QStringLiteral("fireflies")); // on disk now: at once
+    EXPECT_EQ(store->selected(), QStringLiteral("fireflies"));
+    EXPECT_EQ(stored().toString(), QStringLiteral("fireflies"));
+    EXPECT_EQ(server.requests().size(), 2);
+}
+
+TEST_F(FocusSceneStoreTest, FailedDownloadsLeaveNothingAndATapRetries) {
+    struct Case {
+        const char* what;
+        const char* slug;
+        HttpFixtureRoute route;
+    };
+    const Case cases[] = {
+        {"404", "moon-cat", HttpFixtureRoute::withStatus(404, "not here")},
+        {"a captive portal's page", "fireflies",
+         HttpFixtureRoute::ok("<html><body>Sign in</body></html>", "text/html")},
+        {"over the size cap", "coffee-shop", HttpFixtureRoute::ok(sceneVideoBytes(80 * 1024))},
+    };
+    auto store = make();
+    for (const Case& c : cases) {
+        server.route("GET", path(c.slug), c.route);
+        store->select(QString::fromLatin1(c.slug));
+        ASSERT_TRUE(settle(*store, c.slug)) << c.what;
+        EXPECT_TRUE(store->isFailed(QString::fromLatin1(c.slug))) << c.what;
+        EXPECT_FALSE(QFile::exists(file(c.slug))) << c.what;
+    }
+    EXPECT_TRUE(QDir(folder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_EQ(store->selected(), QString());
+
+    server.route("GET", path("moon-cat"), HttpFixtureRoute::ok(sceneVideoBytes()));
+    store->select(QStringLiteral("moon-cat"));
+    EXPECT_FALSE(store->isFailed(QStringLiteral("moon-cat"))) << "the failure clears at once";
+    ASSERT_TRUE(settle(*store, "moon-cat"));
+    EXPECT_EQ(store->selected(), QStringLiteral("moon-cat"));
+}
+
+TEST_F(FocusSceneStoreTest, AFileThatDoesNotPlayFallsBackToThePoster) {
+    QDir().mkpath(folder());
+    QFile(file("moon-cat")).open(QIODevice::WriteOnly);
+    defaults.setValue(FocusSceneStore::kSelectionKey, QStringLiteral("moon-cat"));
+    auto store = make();
+    ASSERT_FALSE(store->selectedUrl().isEmpty());
+    QSignalSpy state(store.get(), &FocusSceneStore::selectionStateChanged);
+    store->playbackFailed(QStringLiteral("moon-cat"));
+    EXPECT_TRUE(store->selectedUrl().isEmpty());
+    EXPECT_EQ(store->selected(), QStringLiteral("moon-cat")) << "the choice stays";
+    EXPECT_EQ(state.count(), 1);
+}
+
+TEST(FocusSceneCard, StatusAndPercent) {
+    struct Case {
+        bool ready;
+        double progress;
+        bool failed;
+        Status status;
+    };
+    const Case cases[] = {
+        {false, -1, false, Status::notReady},     {true, -1, false, Status::none},
+        {false, 0.0, false, Status::downloading}, {false, 0.5, true, Status::downloading},
+        {false, -1, true, Status::failed},        {true, -1, true, Status::failed},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FocusSceneCards::statusOf(c.ready, c.progress, c.failed), c.status)
+            << c.ready << ' ' << c.progress << ' ' << c.failed;
+    EXPECT_EQ(FocusSceneCards::percentText(0.427), QStringLiteral("42%"));
+    EXPECT_EQ(FocusSceneCards::percentText(0.0), QStringLiteral("0%"));
+    EXPECT_EQ(FocusSceneCards::percentText(1.0), QStringLiteral("100%"));
+}
+
+TEST(FocusSceneCard, NamesComeFromTheInterfaceLanguageElseTheCatalogue) {
+    const AppLang before = currentAppLang();
+    setCurrentAppLang(AppLang::en);
+    EXPECT_EQ(FocusSceneCards::displayName(
+                  {QStringLiteral("2b-midnight-bloom"), QStringLiteral("2B Đêm")}),
+              QStringLiteral("2B Midnight"));
+    EXPECT_EQ(
+        FocusSceneCards::displayName({QStringLiteral("no-such-scene"), QStringLiteral("Own name")}),
+        QStringLiteral("Own name"));
+    setCurrentAppLang(before);
+}
+
+TEST_F(FocusSceneStoreTest, CardsFollowTheStore) {
+    HttpFixtureRoute slow = HttpFixtureRoute::ok(sceneVideoBytes(8192));
+    slow.chunkSize = 4096;
+    slow.chunkInterval = std::chrono::milliseconds(30);
+    server.route("GET", path("moon-cat"), slow);
+    auto store = make();
+    FocusSceneCards* cards = store->cards();
+    QAbstractItemModelTester tester(cards, QAbstractItemModelTester::FailureReportingMode::Warning);
+    ASSERT_EQ(cards->rowCount(), 143);
+    const int row = int(FocusScenes::slugs().indexOf(QStringLiteral("moon-cat")));
+    auto at = [&](int role) {
+        return cards->data(cards->index(row), role);
+    };
+    EXPECT_EQ(at(FocusSceneCards::StatusRole).value<Status>(), Status::notReady);
+
+    QSignalSpy changed(cards, &QAbstractItemModel::dataChanged);
+    store->select(QStringLiteral("moon-cat"));
+    EXPECT_EQ(at(FocusSceneCards::StatusRole).value<Status>(), Status::downloading);
+    EXPECT_EQ(at(FocusSceneCards::PercentRole).toString(), QStringLiteral("0%"));
+    EXPECT_GT(changed.count(), 0);
+    ASSERT_TRUE(settle(*store, "moon-cat"));
+    EXPECT_EQ(at(FocusSceneCards::StatusRole).value<Status>(), Status::none);
+    EXPECT_TRUE(at(FocusSceneCards::SelectedRole).toBool());
+    EXPECT_TRUE(at(FocusSceneCards::ReadyRole).toBool());
+    EXPECT_LT(at(FocusSceneCards::ProgressRole).toDouble(), 0);
+}
+
+} // namespace
+} // namespace nimbrel
