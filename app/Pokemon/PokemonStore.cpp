@@ -300,6 +300,38 @@ void PokemonStore::setCelebration(std::optional<PokemonIdentity> pokemon, bool f
     emit celebrationChanged();
 }
 
+void PokemonStore::setShowingGifts(bool on) {
+    if (m_showingGifts == on)
+        return;
+    m_showingGifts = on;
+    emit showingGiftsChanged();
+}
+
+QVariant PokemonStore::giftingPokemon() const {
+    if (!m_giftingPokemon)
+        return {};
+    return QVariantMap{{QStringLiteral("speciesID"), int(m_giftingPokemon->speciesID)},
+                       {QStringLiteral("shiny"), m_giftingPokemon->shiny}};
+}
+
+void PokemonStore::setGiftingPokemon(const QVariant& pokemon) {
+    // A map {speciesID, shiny} (from QML) preselects that variant; anything else clears it.
+    const QVariantMap map = pokemon.toMap();
+    if (!map.contains(QStringLiteral("speciesID"))) {
+        setGiftingIdentity(std::nullopt);
+        return;
+    }
+    setGiftingIdentity(PokemonIdentity{map.value(QStringLiteral("speciesID")).toLongLong(),
+                                       map.value(QStringLiteral("shiny")).toBool()});
+}
+
+void PokemonStore::setGiftingIdentity(std::optional<PokemonIdentity> pokemon) {
+    if (m_giftingPokemon == pokemon)
+        return;
+    m_giftingPokemon = pokemon;
+    emit giftingPokemonChanged();
+}
+
 PokemonDate PokemonStore::now() const {
     return PokemonDate::fromDateTime(m_clock.now());
 }

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QSet>
 #include <QTimeZone>
+#include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -42,6 +43,10 @@ class PokemonStore final : public QObject {
     // invokable queries re-evaluate.
     Q_PROPERTY(int revision READ revision NOTIFY progressChanged)
     Q_PROPERTY(int catalogCount READ catalogCount CONSTANT)
+    Q_PROPERTY(bool showingGifts READ showingGifts WRITE setShowingGifts NOTIFY showingGiftsChanged)
+    Q_PROPERTY(QVariant giftingPokemon READ giftingPokemon WRITE setGiftingPokemon NOTIFY
+                   giftingPokemonChanged)
+    Q_PROPERTY(bool celebrating READ celebrating NOTIFY celebrationChanged)
 
 public:
     static constexpr qint64 kMaxFileBytes = 4'000'000;
@@ -91,6 +96,15 @@ public:
     const std::optional<PokemonIdentity>& celebration() const { return m_celebration; }
     bool celebrationFromEgg() const { return m_celebrationFromEgg; }
     void setCelebration(std::optional<PokemonIdentity> pokemon, bool fromEgg);
+    bool celebrating() const { return m_celebration.has_value(); }
+    // The gift sheet is to be shown, with the variant preselected for giving ({speciesID,
+    // shiny}, or null for none).
+    bool showingGifts() const { return m_showingGifts; }
+    void setShowingGifts(bool on);
+    QVariant giftingPokemon() const;
+    void setGiftingPokemon(const QVariant& pokemon);
+    const std::optional<PokemonIdentity>& giftingIdentity() const { return m_giftingPokemon; }
+    void setGiftingIdentity(std::optional<PokemonIdentity> pokemon);
     bool storageHealthy() const { return m_storageHealthy; }
     std::optional<qint64> migrationVersion() const { return m_migrationVersion; }
     const QString& file() const { return m_file; }
@@ -184,6 +198,8 @@ signals:
     void enabledChanged();
     void adventureNoticeChanged();
     void celebrationChanged();
+    void showingGiftsChanged();
+    void giftingPokemonChanged();
     // Every first catch of a variant (a new species, or its first shiny) from the wild.
     void newCapture(nimbrel::PokemonIdentity pokemon);
 
@@ -218,6 +234,8 @@ private:
     std::optional<QString> m_adventureNotice;
     std::optional<PokemonIdentity> m_celebration;
     bool m_celebrationFromEgg = true;
+    bool m_showingGifts = false;
+    std::optional<PokemonIdentity> m_giftingPokemon;
     int m_revision = 0;
     mutable std::optional<QHash<qint64, qsizetype>> m_speciesByID;
     PictureSource m_pictures;

@@ -26,6 +26,7 @@
 #include "app/Music/MusicController.h"
 #include "app/Scenes/IslandSceneStore.h"
 #include "app/Pokemon/PokemonDesktopController.h"
+#include "app/Pokemon/PokemonDexNavigation.h"
 #include "app/Pokemon/PokemonEncounterWindow.h"
 #include "app/Pokemon/PokemonStore.h"
 #include "app/Settings/Observe.h"
@@ -193,6 +194,10 @@ void AppDelegate::startApp() {
             [&game](bool on) { game.setEnabled(on); });
     m_previewGift = [&game](const QString& path) {
         game.previewGiftFile(path);
+    };
+    m_pokemonNavigation = std::make_unique<PokemonDexNavigation>();
+    m_services.openPokemon = [this](bool album) {
+        m_pokemonNavigation->openPokemon(album);
     };
 
     // The clipboard history follows its two settings from now on.
@@ -403,6 +408,8 @@ void AppDelegate::startApp() {
                  QVariant::fromValue<QObject*>(&SystemMonitorController::shared())},
                 {QStringLiteral("scenes"), QVariant::fromValue<QObject*>(m_scenes.get())},
                 {QStringLiteral("pokemon"), QVariant::fromValue<QObject*>(&PokemonStore::shared())},
+                {QStringLiteral("pokemonNavigation"),
+                 QVariant::fromValue<QObject*>(m_pokemonNavigation.get())},
                 {QStringLiteral("translator"), QVariant::fromValue<QObject*>(m_translator.get())},
             };
             return std::make_unique<NotchWindow>(notch, *m_engine, m_screens->space(), kIslandView,

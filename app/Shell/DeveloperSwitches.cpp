@@ -2,6 +2,7 @@
 
 #include "app/Equalizer/Views/EqContactSheet.h"
 #include "app/Grid/Sheets/GridContactSheet.h"
+#include "app/Pokemon/PokedexContactSheet.h"
 #include "app/SystemControls/QuickControls/DdcBrightness.h"
 #include "app/SystemControls/QuickControls/QcContactSheet.h"
 #include "app/Weather/Views/WeatherContactSheet.h"
@@ -48,13 +49,18 @@ std::vector<DeveloperSwitch> developerSwitches() {
              using namespace GridContactSheet;
              return render(Mode::sizes, defaultPath(Mode::sizes));
          }},
+        {QStringLiteral("--pokedex-sheet"),
+         [] {
+             return PokedexContactSheet::render();
+         }},
     };
 }
 
 void prepareDeveloperSwitchEnvironment(int argc, char** argv) {
     // The switches that draw a picture at twice the scale.
     static const char* const pictures[] = {"--contact-sheet", "--eq-sheet",     "--qc-sheet",
-                                           "--grid-sheet",    "--island-match", "--grid-sizes"};
+                                           "--grid-sheet",    "--island-match", "--grid-sizes",
+                                           "--pokedex-sheet"};
     bool drawing = false;
     bool probing = false;
     for (int i = 1; i < argc && !drawing; ++i) {
