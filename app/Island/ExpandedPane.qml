@@ -33,6 +33,7 @@ Item {
     property var systemMonitor: null
     property var bluetooth: null // BluetoothController
     property var pokemon: null
+    property var pokemonNavigation: null
     property var translator: null // TranslateController
     property real radius: 30
 
@@ -206,6 +207,6 @@ Item {
     }
     Component {
         id: pokemonPane
-        PokemonIslandView { store: pane.pokemon }
+        PokemonIslandView { store: pane.pokemon; navigation: pane.pokemonNavigation }
     }
 }

@@ -31,6 +31,7 @@ Item {
     property var bluetooth: null // BluetoothController
     property var scenes: null // IslandSceneStore
     property var pokemon: null // PokemonStore
+    property var pokemonNavigation: null // PokemonDexNavigation
     property var translator: null // TranslateController
 
     readonly property bool ready: view !== null && settings !== null
@@ -123,6 +124,7 @@ Item {
             systemMonitor: root.systemMonitor
             bluetooth: root.bluetooth
             pokemon: root.pokemon
+            pokemonNavigation: root.pokemonNavigation
             translator: root.translator
             radius: root.radius
         }

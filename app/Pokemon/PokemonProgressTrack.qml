@@ -1,4 +1,5 @@
 import QtQuick
+import Nimbrel.Pokemon
 
 // A 4-point bar: a capsule track with the accent share of the width from the leading edge.
 Item {
@@ -10,13 +11,15 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        radius: 2
-        color: Qt.rgba(1, 1, 1, 0.08)
+        radius: height / 2
+        color: PokemonIslandStyle.border
     }
     Rectangle {
-        width: parent.width * Math.max(0, Math.min(1, track.fraction))
+        objectName: "trackFill"
+        width: parent.width * PokemonIslandStyle.trackFill(track.fraction)
         height: parent.height
-        radius: 2
-        color: Qt.rgba(0.48, 0.90, 0.77, 1)
+        radius: height / 2
+        color: PokemonIslandStyle.accent
+        visible: width > 0
     }
 }

@@ -54,6 +54,7 @@ class PokemonStore final : public QObject {
     Q_PROPERTY(
         QString giftNotice READ giftNoticeText WRITE setGiftNoticeText NOTIFY giftNoticeChanged)
     Q_PROPERTY(QString pendingGiftID READ pendingGiftID NOTIFY pendingGiftChanged)
+    Q_PROPERTY(bool celebrating READ celebrating NOTIFY celebrationChanged)
 
 public:
     static constexpr qint64 kMaxFileBytes = 4'000'000;
@@ -103,6 +104,7 @@ public:
     const std::optional<PokemonIdentity>& celebration() const { return m_celebration; }
     bool celebrationFromEgg() const { return m_celebrationFromEgg; }
     void setCelebration(std::optional<PokemonIdentity> pokemon, bool fromEgg);
+    bool celebrating() const { return m_celebration.has_value(); }
     bool storageHealthy() const { return m_storageHealthy; }
     std::optional<qint64> migrationVersion() const { return m_migrationVersion; }
     const QString& file() const { return m_file; }

@@ -28,6 +28,7 @@
 #include "app/Music/MusicController.h"
 #include "app/Pets/PetStore.h"
 #include "app/Pokemon/PokemonDesktopController.h"
+#include "app/Pokemon/PokemonDexNavigation.h"
 #include "app/Pokemon/PokemonEncounterWindow.h"
 #include "app/Pokemon/PokemonGiftRegistration.h"
 #include "app/Pokemon/PokemonStore.h"
@@ -211,6 +212,10 @@ void AppDelegate::startApp() {
     game.setDesktopHooks({{}, {}, [](const QString& file) {
                               TrayActions::showInFolder(QUrl::fromLocalFile(file));
                           }});
+    m_pokemonNavigation = std::make_unique<PokemonDexNavigation>();
+    m_services.openPokemon = [this](bool album) {
+        m_pokemonNavigation->openPokemon(album);
+    };
 
     // The clipboard history follows its two settings from now on.
     ClipboardStore& clipboard = ClipboardStore::shared();
@@ -437,6 +442,8 @@ void AppDelegate::startApp() {
                  QVariant::fromValue<QObject*>(&SystemMonitorController::shared())},
                 {QStringLiteral("scenes"), QVariant::fromValue<QObject*>(m_scenes.get())},
                 {QStringLiteral("pokemon"), QVariant::fromValue<QObject*>(&PokemonStore::shared())},
+                {QStringLiteral("pokemonNavigation"),
+                 QVariant::fromValue<QObject*>(m_pokemonNavigation.get())},
                 {QStringLiteral("translator"), QVariant::fromValue<QObject*>(m_translator.get())},
             };
             auto window = std::make_unique<NotchWindow>(notch, *m_engine, m_screens->space(),

@@ -41,6 +41,7 @@ class ScreenLockMonitor;
 class SystemLock;
 class IdleTime;
 class PokemonDesktopController;
+class PokemonDexNavigation;
 class PokemonEncounterWindow;
 class SessionPresence;
 class MusicController;
@@ -101,6 +102,7 @@ public:
     IslandSceneStore* scenes() const { return m_scenes.get(); }
     PokemonDesktopController* pokemonDesktop() const { return m_pokemonDesktop.get(); }
     PokemonEncounterWindow* pokemonEncounterWindow() const { return m_encounterWindow.get(); }
+    PokemonDexNavigation* pokemonNavigation() const { return m_pokemonNavigation.get(); }
     // The full-screen clock (lock overlay, preview, screensaver) and the immediate lock.
     LockScreenController* lockScreen() const { return m_lockScreen.get(); }
     SystemLock* systemLock() const { return m_systemLock.get(); }
@@ -142,6 +144,10 @@ private:
     std::unique_ptr<EqualizerController> m_equalizer;
     std::unique_ptr<FileTray> m_tray;
     std::unique_ptr<FolderWatcher> m_folderWatcher;
+    // Where the Pokédex stands; kept for the life of the process, so closing the island or
+    // rebuilding its windows leaves it as it was. The islands' views read it, so it goes
+    // after them.
+    std::unique_ptr<PokemonDexNavigation> m_pokemonNavigation;
     std::unique_ptr<QQmlEngine> m_engine;
     // The settings window's views come from the engine above, so they go before it.
     std::unique_ptr<WidgetPaneRegistry> m_widgetPanes;

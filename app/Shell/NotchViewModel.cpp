@@ -206,9 +206,7 @@ void NotchViewModel::toggleLock() {
 }
 
 void NotchViewModel::openPokemon(bool journey) {
-    // The game's own navigation (journey or collection) is set by the game's views when
-    // they arrive.
-    Q_UNUSED(journey);
+    m_deps.services.openPokemon(journey);
     m_deps.notch.setTab(PanelTab::pokemon);
     m_deps.notch.setHovering(true, IslandSpring::Kind::liquid);
     m_deps.notch.beginTabSwitchGrace(kTabSwitchGrace);

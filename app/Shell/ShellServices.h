@@ -24,6 +24,9 @@ struct ShellServices {
     std::function<bool()> agentHasActive = [] {
         return false;
     };
+    // The island's Pokémon tab is asked for the Pokédex (false) or the album (true): the
+    // Pokédex's navigation follows.
+    std::function<void(bool album)> openPokemon = [](bool) {};
     // The first-run welcome is showing.
     std::function<bool()> welcomeActive = [] {
         return false;

@@ -66,7 +66,7 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         {"agent", 42, "agent.state.working", "widgets.agent.how2"},
         {"islandScenes", 147, "island.2b-midnight-bloom", "island.zenitsu-yellow"},
         {"pet", 40, "config.nook.pet", "pet.empty"},
-        {"pokemon", 227, "pokemon.hunt.title", "pokemon.empty"},
+        {"pokemon", 229, "pokemon.hunt.title", "pokemon.empty"},
         {"clipboard", 14, "clipboard.tab", "clipboard.help2"},
         {"lockScreen", 27, "lock.kind", "lock.exitHint"},
         {"ticker", 21, "widgets.kind.ticker", "widgets.ticker.how2"},
@@ -97,8 +97,8 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         }
         total += group.entries.size();
     }
-    EXPECT_EQ(total, 1270);
-    EXPECT_EQ(L10n::table().size(), 1270);
+    EXPECT_EQ(total, 1272);
+    EXPECT_EQ(L10n::table().size(), 1272);
 }
 
 TEST(BundledTexts, IslandScenesOfTheCatalogueStandInItsOrder) {

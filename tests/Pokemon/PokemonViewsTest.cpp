@@ -7,6 +7,7 @@
 #include "app/Application/SettingsQmlPlugins.h"
 #include "app/Localization/CurrentLanguage.h"
 #include "app/Pokemon/PokemonArt.h"
+#include "app/Pokemon/PokemonDexNavigation.h"
 #include "app/Pokemon/PokemonEncounterWindow.h"
 #include "app/Pokemon/PokemonPainters.h"
 #include "app/Pokemon/PokemonPaneModel.h"
@@ -160,10 +161,15 @@ TEST_F(PokemonViews, IslandTabAndPaneLoad) {
     auto store = makeStore();
     store->setErrorMessage(QStringLiteral("broken"));
     QmlLoadTest qml;
-    QObject* tab =
-        qml.create(QUrl(kViews + "PokemonIslandView.qml"), {{"store", storeValue(*store)}});
+    PokemonDexNavigation navigation;
+    QObject* tab = qml.create(QUrl(kViews + "PokemonIslandView.qml"),
+                              {{"store", storeValue(*store)},
+                               {"navigation", QVariant::fromValue<QObject*>(&navigation)}});
     ASSERT_TRUE(tab) << qml.warnings().join('\n').toStdString();
-    EXPECT_TRUE(child(tab, "errorLine")->isVisible());
+    // The tab is the Pokédex, with the store's error on its banner.
+    ASSERT_TRUE(child(tab, "pokedex"));
+    ASSERT_TRUE(child(tab, "errorBanner"));
+    EXPECT_TRUE(child(tab, "errorBanner")->isVisible());
 }
 
 struct PokemonPane : SettingsFixture {};

@@ -1,0 +1,80 @@
+// The application's own start-up gives the island's Pokémon tab the Pokédex, over the game
+// store and the one navigation that the application keeps; the Pokémon tile's requests for
+// the Pokédex or the album move that navigation, and it outlives the island's windows.
+#include "app/Application/IslandQmlPlugins.h"
+#include "app/Application/SettingsQmlPlugins.h"
+
+Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
+
+#include "app/Pokemon/PokemonDexLogic.h"
+#include "app/Pokemon/PokemonDexNavigation.h"
+#include "app/Pokemon/PokemonStore.h"
+#include "app/Shell/AppDelegate.h"
+#include "app/Shell/NotchController.h"
+#include "app/Shell/NotchWindow.h"
+#include "app/Shell/ScreenNotch.h"
+#include "tests/Settings/SettingsFixture.h"
+#include "tests/SettingsWindow/FindItem.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace nimbrel {
+namespace {
+
+class PokedexStartup : public test::SettingsFixture {
+protected:
+    PokedexStartup() {
+        settings->setLanguage(AppLang::en);
+        settings->setEqEnabled(false);
+        settings->setWeatherEnabled(false);
+        settings->setPokemonEnabled(true);
+    }
+
+    std::unique_ptr<Settings> settings = live();
+};
+
+TEST_F(PokedexStartup, ThePokemonTabShowsThePokedexWithTheApplicationsNavigation) {
+    AppDelegate delegate(*settings, defaults);
+    delegate.applicationDidFinishLaunching();
+    PokemonDexNavigation* navigation = delegate.pokemonNavigation();
+    ASSERT_TRUE(navigation);
+    ASSERT_FALSE(delegate.notch()->notches().empty());
+    auto* window = dynamic_cast<NotchWindow*>(delegate.notch()->notches().front()->window());
+    ASSERT_TRUE(window);
+    QQuickItem* content = window->quickWindow()->contentItem();
+    ASSERT_FALSE(content->childItems().isEmpty());
+    QObject* view = content->childItems().front()->property("view").value<QObject*>();
+    ASSERT_TRUE(view);
+
+    // The tile asks for the album: the island opens on its Pokémon tab, the Pokédex shows
+    // the journey on its albums page.
+    navigation->select(25, false);
+    navigation->setJourneyPage(PokemonJourneyPage::buddy);
+    QMetaObject::invokeMethod(view, "openPokemon", Q_ARG(bool, true));
+    QQuickItem* dex = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (dex = test::findItem(content, QStringLiteral("pokedex"))) != nullptr; },
+        5000));
+    EXPECT_EQ(dex->property("navigation").value<QObject*>(), navigation);
+    EXPECT_EQ(dex->property("store").value<QObject*>(), &PokemonStore::shared());
+    EXPECT_FALSE(navigation->selected());
+    EXPECT_EQ(navigation->section(), PokemonDexSection::journey);
+    EXPECT_EQ(navigation->journeyPage(), PokemonJourneyPage::albums);
+
+    // Asking for the Pokédex shows the collection, whose grid lists generation 1.
+    QMetaObject::invokeMethod(view, "openPokemon", Q_ARG(bool, false));
+    EXPECT_EQ(navigation->section(), PokemonDexSection::collection);
+    QQuickItem* grid = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (grid = test::findItem(dex, QStringLiteral("dexGrid"))) != nullptr; }, 5000));
+    EXPECT_EQ(grid->property("count").toInt(),
+              PokemonDex::generationTotal(PokemonStore::shared().catalog(), 1));
+    delegate.applicationWillTerminate();
+}
+
+} // namespace
+} // namespace nimbrel
