@@ -10,7 +10,7 @@ namespace {
 constexpr int kShrink = 8;
 } // namespace
 
-FocusPosterItem::FocusPosterItem(QQuickItem* parent) : QQuickPaintedItem(parent) {}
+FocusPosterItem::FocusPosterItem(QQuickItem* parent) : PaintedItem(parent) {}
 
 void FocusPosterItem::setSlug(const QString& slug) {
     if (slug == m_slug)

@@ -106,7 +106,7 @@ double animationTime(const QDateTime& now) {
 } // namespace PokemonRarityArt
 
 PokemonRarityBackgroundItem::PokemonRarityBackgroundItem(QQuickItem* parent)
-    : QQuickPaintedItem(parent), m_reduceMotion(systemReducesMotion()), m_clock(&Clock::system()) {
+    : PaintedItem(parent), m_reduceMotion(systemReducesMotion()), m_clock(&Clock::system()) {
     // Clicks pass through to what lies under the background.
     setAcceptedMouseButtons(Qt::NoButton);
     setAcceptHoverEvents(false);
@@ -171,7 +171,7 @@ void PokemonRarityBackgroundItem::updateTicking() {
 }
 
 void PokemonRarityBackgroundItem::itemChange(ItemChange change, const ItemChangeData& value) {
-    QQuickPaintedItem::itemChange(change, value);
+    PaintedItem::itemChange(change, value);
     if (change == ItemSceneChange) {
         disconnect(m_windowShown);
         if (value.window)
@@ -183,7 +183,7 @@ void PokemonRarityBackgroundItem::itemChange(ItemChange change, const ItemChange
 }
 
 void PokemonRarityBackgroundItem::geometryChange(const QRectF& next, const QRectF& old) {
-    QQuickPaintedItem::geometryChange(next, old);
+    PaintedItem::geometryChange(next, old);
     updateTicking();
 }
 
