@@ -119,7 +119,7 @@ TEST(DeveloperSwitches, FirstInTableOrderWins) {
         names.append(s.name);
     EXPECT_EQ(names, (QStringList{"--contact-sheet", "--eq-sheet", "--qc-sheet", "--ddc-probe",
                                   "--grid-sheet", "--island-match", "--grid-sizes",
-                                  "--pokemon-detail-sheet"}));
+                                  "--pokemon-detail-sheet", "--pokedex-sheet"}));
 }
 
 } // namespace

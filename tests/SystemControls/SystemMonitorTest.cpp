@@ -167,9 +167,11 @@ protected:
 
     test::SysFixtureTree tree;
     std::unique_ptr<Settings> settings = pristine();
+    // The disk is /proc, whose counts hold still: the fixture folder's own file system
+    // changes its free space whenever anything else on the machine writes.
     SystemMonitorController monitor{
-        std::make_unique<SystemSampler>(SystemSampler::Roots{tree.root(), tree.root()}), clock,
-        scheduler};
+        std::make_unique<SystemSampler>(SystemSampler::Roots{tree.root(), QStringLiteral("/proc")}),
+        clock, scheduler};
     int step = 0;
 };
 

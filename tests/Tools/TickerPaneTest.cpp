@@ -55,7 +55,8 @@ TEST_F(TickerPane, OneLetterSearchesOnlyTheBuiltInTable) {
     model.setQuery(QStringLiteral("b"));
     EXPECT_TRUE(model.isSearching());
     EXPECT_FALSE(model.searching());
-    EXPECT_EQ(resultIds(), (QStringList{"bitcoin", "binancecoin"}));
+    // By symbol, name or id, in the table's order ("SHIB" holds a b too).
+    EXPECT_EQ(resultIds(), (QStringList{"bitcoin", "binancecoin", "shiba-inu"}));
     scheduler.advance(1s);
     QTest::qWait(20);
     EXPECT_TRUE(server.requests().isEmpty());
@@ -154,7 +155,7 @@ TEST_F(TickerPane, ResultsMarkTheCoinsAlreadyChosen) {
     settings->setTickerCoins({"bitcoin"});
     model.setQuery(QStringLiteral("b"));
     const QVariantList rows = model.resultsVariant();
-    ASSERT_EQ(rows.size(), 2);
+    ASSERT_EQ(rows.size(), 3);
     EXPECT_TRUE(rows[0].toMap().value("added").toBool());
     EXPECT_FALSE(rows[1].toMap().value("added").toBool());
     model.addResult(1);
