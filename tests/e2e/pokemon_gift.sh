@@ -67,13 +67,14 @@ sleep 1.5
 shot sheet
 [ "$(field 'len(d["gifts"]["received"])')" = 0 ] || fail "accepted before the click"
 
-# The receive button is the lowest accent-coloured (#7AE6C4) area of the open island; on a
+# The receive button is the lowest wide accent-coloured (#7AE6C4) area of the open island
+# (the footer's small dot for the wild Pokémon has that colour too); on a
 # loaded machine the sheet can take a while to come up.
 spot=""
 for _ in $(seq 40); do
     import -window root "$work/screen.png"
     spot=$(convert "$work/screen.png" -crop 900x600+510+0 +repage -depth 8 txt:- 2>/dev/null |
-        awk -F'[:,() ]+' 'NR > 1 && ($3 - 122)^2 < 20 && ($4 - 230)^2 < 20 && ($5 - 196)^2 < 20 { if ($2 > y) { y = $2; n = 0; sx = 0 } if ($2 == y) { sx += $1; n++ } } END { if (n) printf "%d %d\n", sx / n + 510, y - 6 }')
+        awk -F'[:,() ]+' 'NR > 1 && ($3 - 122)^2 < 20 && ($4 - 230)^2 < 20 && ($5 - 196)^2 < 20 { n[$2]++; sx[$2] += $1 } END { y = -1; for (r in n) if (n[r] >= 40 && r + 0 > y) y = r + 0; if (y >= 0) printf "%d %d\n", sx[y] / n[y] + 510, y - 6 }')
     [ -n "$spot" ] && break
     move 960 12
     sleep 0.5
