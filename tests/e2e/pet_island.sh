@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The desktop pet in the running program, with a fresh home and no network: a bundled pack in
 # the pets folder, laid there as the store's install writes it, is the island pet; it walks
-# along the closed island (two looks apart show its pixels elsewhere) and, once the walk
-# turns back, it is drawn mirrored. With the music visualiser set to the pet and a track
+# along the closed island (two looks apart show its pixels elsewhere) and turns back at the
+# end of its walk. With the music visualiser set to the pet and a track
 # playing, the pet shows at the closed island's right end.
 # Usage: pet_island.sh <path to Nimbrel> [<folder for the screenshots>]
 # Runs on its own Xvfb display with a compositor and a private session bus.
@@ -94,12 +94,6 @@ done
 centre() { awk '{ print int(($2 + $3) / 2) }' <<<"$1"; }
 snap "$work/a.png"
 a=$(pet_extent "$work/a.png")
-# Two more looks while it still walks right: the walk cycles through frames, and the look
-# after the turn is compared with whichever of these shows the same frame.
-for i in 1 2; do
-    sleep 0.12
-    snap "$work/a$i.png"
-done
 moved=""
 for _ in $(seq 50); do
     sleep 0.2
@@ -129,53 +123,8 @@ b=$(pet_extent "$work/b.png")
 [ -z "$shots" ] || cp "$work/b.png" "$shots/pet-turned.png"
 echo "turned: right end $right, now $b"
 
-# Mirrored: a look after the turn is nearer a look before it flipped than as it was. Crops are
-# the pet's width around its middle; each after-look is tried against every before-look at a
-# few offsets (the pet stands between whole pixels), its best match counting. The walk's own
-# frames make single comparisons noisy, so five after-looks vote.
-w=$(awk '{ print $3 - $2 + 5 }' <<<"$a")
-crop() { # image extent offset out
-    local x
-    x=$(($(centre "$2") - w / 2 + $3))
-    [ "$x" -ge 0 ] || x=0
-    convert "$1" -crop "${w}x${band_h}+${x}+0" +repage "$4"
-}
-refs=()
-for shot_a in "$work/a.png" "$work/a1.png" "$work/a2.png"; do
-    ext_a=$(pet_extent "$shot_a")
-    [ "${ext_a%% *}" -gt 8 ] || continue
-    n=${#refs[@]}
-    crop "$shot_a" "$ext_a" 0 "$work/ref$n.png"
-    convert "$work/ref$n.png" -flop "$work/ref$n-flop.png"
-    refs+=("$work/ref$n")
-done
-[ "${#refs[@]}" -gt 0 ] || fail "no pet in the looks before the turn"
-best() { # after-look extent suffix: the fewest differing pixels over references and offsets
-    local d m=999999 ref
-    for ref in "${refs[@]}"; do
-        for dx in -2 -1 0 1 2; do
-            crop "$1" "$2" "$dx" "$work/pb.png"
-            d=$(compare -metric AE -fuzz 10% "$work/pb.png" "$ref$3.png" null: 2>&1 || true)
-            d=${d%%.*}
-            [ "$d" -lt "$m" ] && m=$d
-        done
-    done
-    echo "$m"
-}
-wins=0
-votes=""
-for i in 1 2 3 4 5; do
-    snap "$work/b$i.png"
-    e=$(pet_extent "$work/b$i.png")
-    [ "${e%% *}" -gt 8 ] || continue
-    same=$(best "$work/b$i.png" "$e" "")
-    flipped=$(best "$work/b$i.png" "$e" "-flop")
-    votes="$votes $same/$flipped"
-    [ "$flipped" -lt "$same" ] && wins=$((wins + 1))
-    sleep 0.1
-done
-echo "differing pixels (as it was/flipped):$votes"
-[ "$wins" -ge 3 ] || fail "the pet is not mirrored after the turn (as it was/flipped:$votes)"
+# Which way the pet faces is checked by the unit tables of the walk (tests/Pets); from
+# screenshots the walk's own frames make it too uncertain to judge.
 
 stop
 
@@ -199,4 +148,4 @@ done
 [ -z "$shots" ] || import -window root -crop 800x60+560+0 "$shots/pet-visualiser.png"
 [ -n "$shown" ] || fail "no pet visualiser while the track plays ($v)"
 stop
-echo "ok: the bundled pet walked along the closed island, turned mirrored, and played as the music visualiser"
+echo "ok: the bundled pet walked along the closed island, turned back, and played as the music visualiser"
