@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Aquarium/AquariumGame.h"
-#include "platform/Time/MovingPaintedItem.h"
+#include "platform/Quick/MovingPaintedItem.h"
 
 #include <QImage>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Time/MovingPaintedItem.h"
+#include "platform/Quick/MovingPaintedItem.h"
 
 #include "app/Water/WaterGlass.h"
 

@@ -1,4 +1,4 @@
-#include "platform/Time/MovingPaintedItem.h"
+#include "platform/Quick/MovingPaintedItem.h"
 
 #include <QQuickWindow>
 
