@@ -1,7 +1,6 @@
 import QtQuick
 import Nimbrel.Platform
 import Nimbrel.Pokemon
-import Nimbrel.Island.Placeholders
 
 // The Pokédex: header (title, species counter, gift button, section switcher), the main area
 // (gift sheet, celebration, detail sheet or the chosen section, as the model decides), the

@@ -1,0 +1,245 @@
+#include "app/Pokemon/PokemonJourneyModel.h"
+
+#include "app/Localization/L10n.h"
+#include "app/Pokemon/PokemonDexLogic.h"
+#include "platform/UserPresence/ReduceMotion.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace nimbrel {
+
+namespace PokemonBiomes {
+
+QString title(PokemonBiome biome) {
+    return L(QStringLiteral("pokemon.journey.biome.") + rawValue(biome));
+}
+
+QString symbol(PokemonBiome biome) {
+    switch (biome) {
+    case PokemonBiome::forest:
+        return QStringLiteral("tree.fill");
+    case PokemonBiome::coast:
+        return QStringLiteral("water.waves");
+    case PokemonBiome::mountain:
+        return QStringLiteral("mountain.2.fill");
+    case PokemonBiome::cave:
+        return QStringLiteral("moon.stars.fill");
+    }
+    return {};
+}
+
+QColor color(PokemonBiome biome) {
+    // The standard named colours: mint, cyan, orange, purple.
+    switch (biome) {
+    case PokemonBiome::forest:
+        return QColor(0, 199, 190);
+    case PokemonBiome::coast:
+        return QColor(50, 173, 230);
+    case PokemonBiome::mountain:
+        return QColor(255, 149, 0);
+    case PokemonBiome::cave:
+        return QColor(175, 82, 222);
+    }
+    return {};
+}
+
+QVariantMap entry(PokemonBiome biome) {
+    return {{QStringLiteral("biome"), int(biome)},
+            {QStringLiteral("title"), title(biome)},
+            {QStringLiteral("symbol"), symbol(biome)},
+            {QStringLiteral("color"), color(biome)}};
+}
+
+} // namespace PokemonBiomes
+
+PokemonJourneyModel::PokemonJourneyModel(QObject* parent)
+    : QObject(parent), m_reduceMotion(systemReducesMotion()) {}
+
+void PokemonJourneyModel::setStore(PokemonStore* store) {
+    if (m_store == store)
+        return;
+    if (m_store)
+        disconnect(m_store, nullptr, this, nullptr);
+    m_tick.cancel();
+    m_store = store;
+    if (m_store) {
+        // The view's clock starts at the moment the screen is made.
+        m_now = m_store->now();
+        for (auto signal :
+             {&PokemonStore::progressChanged, &PokemonStore::encounterChanged,
+              &PokemonStore::adventureNoticeChanged, &PokemonStore::enabledChanged,
+              &PokemonStore::celebrationChanged, &PokemonStore::errorMessageChanged})
+            connect(m_store, signal, this, &PokemonJourneyModel::bump);
+        if (m_active)
+            appear();
+    }
+    emit storeChanged();
+    bump();
+}
+
+void PokemonJourneyModel::setNavigation(PokemonDexNavigation* navigation) {
+    if (m_navigation == navigation)
+        return;
+    if (m_navigation)
+        disconnect(m_navigation, nullptr, this, nullptr);
+    m_navigation = navigation;
+    if (m_navigation)
+        connect(m_navigation, &PokemonDexNavigation::changed, this, &PokemonJourneyModel::bump);
+    emit navigationChanged();
+    bump();
+}
+
+PokemonJourneyPage PokemonJourneyModel::page() const {
+    return m_navigation ? m_navigation->journeyPage() : PokemonJourneyPage::albums;
+}
+
+void PokemonJourneyModel::setPage(PokemonJourneyPage page) {
+    if (m_navigation)
+        m_navigation->setJourneyPage(page);
+}
+
+void PokemonJourneyModel::setPageValue(const QString& raw) {
+    if (const auto p = PokemonJourneyPages::fromRawValue(raw))
+        setPage(*p);
+}
+
+void PokemonJourneyModel::setDestination(PokemonBiome biome) {
+    if (m_destination == biome)
+        return;
+    m_destination = biome;
+    bump();
+}
+
+void PokemonJourneyModel::setDestinationValue(int raw) {
+    for (const PokemonBiome biome : allCases<PokemonBiome>())
+        if (int(biome) == raw)
+            setDestination(biome);
+}
+
+void PokemonJourneyModel::setParty(QList<PokemonIdentity> party) {
+    if (m_party == party)
+        return;
+    m_party = std::move(party);
+    bump();
+}
+
+QVariantList PokemonJourneyModel::partyValue() const {
+    QVariantList list;
+    for (const PokemonIdentity& member : m_party)
+        list.append(identityValue(member));
+    return list;
+}
+
+void PokemonJourneyModel::setNickname(const QString& text) {
+    if (m_nickname == text)
+        return;
+    m_nickname = text;
+    bump();
+}
+
+void PokemonJourneyModel::setShowingReaction(bool on) {
+    if (m_showingReaction == on)
+        return;
+    m_showingReaction = on;
+    bump();
+}
+
+void PokemonJourneyModel::setPickingBuddy(bool on) {
+    if (m_pickingBuddy == on)
+        return;
+    m_pickingBuddy = on;
+    bump();
+}
+
+void PokemonJourneyModel::setSearch(const QString& text) {
+    if (m_search == text)
+        return;
+    m_search = text;
+    bump();
+}
+
+void PokemonJourneyModel::setReduceMotion(bool on) {
+    if (m_reduceMotion == on)
+        return;
+    m_reduceMotion = on;
+    bump();
+}
+
+void PokemonJourneyModel::setActive(bool on) {
+    if (m_active == on)
+        return;
+    m_active = on;
+    if (m_active)
+        appear();
+    else
+        m_tick.cancel();
+    emit activeChanged();
+}
+
+void PokemonJourneyModel::appear() {
+    if (!m_store)
+        return;
+    m_store->refreshAdventure(m_store->now());
+    const PokemonAdventure& adventure = m_store->progress().adventure;
+    m_nickname = adventure.buddy ? adventure.nicknames.value(adventure.buddy->id()) : QString();
+    Scheduler& scheduler = m_store->scheduler();
+    m_tick = ScopedTask(scheduler, scheduler.every(std::chrono::seconds(1), [this] { tick(); }));
+    bump();
+}
+
+void PokemonJourneyModel::tick() {
+    if (!m_store)
+        return;
+    m_now = m_store->now();
+    bump();
+    m_store->refreshAdventure(m_now);
+}
+
+QList<PokemonIdentity> PokemonJourneyModel::owned() const {
+    QList<PokemonIdentity> list;
+    if (!m_store)
+        return list;
+    const PokemonProgress& progress = m_store->progress();
+    for (const PokemonCatch& record : progress.caught) {
+        const PokemonIdentity variant = record.pokemon;
+        if (progress.ownedCount(variant) < 1)
+            continue;
+        if (!m_search.isEmpty()) {
+            const PokemonSpecies* species = m_store->species(variant.speciesID);
+            const bool matches = species
+                                     ? PokemonDex::searchMatches(*species, m_search)
+                                     : QString::number(variant.speciesID).contains(m_search);
+            if (!matches)
+                continue;
+        }
+        list.append(variant);
+    }
+    std::stable_sort(list.begin(), list.end(),
+                     [](const PokemonIdentity& a, const PokemonIdentity& b) {
+                         return a.speciesID < b.speciesID;
+                     });
+    return list;
+}
+
+QVariantMap PokemonJourneyModel::identityValue(const PokemonIdentity& pokemon) {
+    return {{QStringLiteral("speciesID"), int(pokemon.speciesID)},
+            {QStringLiteral("shiny"), pokemon.shiny},
+            {QStringLiteral("key"), pokemon.id()}};
+}
+
+std::optional<PokemonIdentity> PokemonJourneyModel::identityFrom(const QVariant& value) {
+    const QVariantMap map = value.toMap();
+    bool ok = false;
+    const qint64 id = map.value(QStringLiteral("speciesID")).toLongLong(&ok);
+    if (!ok || id <= 0)
+        return std::nullopt;
+    return PokemonIdentity{id, map.value(QStringLiteral("shiny")).toBool()};
+}
+
+void PokemonJourneyModel::bump() {
+    ++m_revision;
+    emit revisionChanged();
+}
+
+} // namespace nimbrel

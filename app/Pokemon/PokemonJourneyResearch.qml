@@ -1,0 +1,17 @@
+import QtQuick
+import Nimbrel.Pokemon
+
+// Not drawn yet: a labelled box taking the same inputs.
+Item {
+    // The journey screen's shared state (PokemonJourneyModel).
+    property var journey
+    implicitWidth: 200
+    implicitHeight: 40
+
+    Text {
+        anchors.centerIn: parent
+        text: "research"
+        color: PokemonIslandStyle.secondary
+        font.pixelSize: 10
+    }
+}

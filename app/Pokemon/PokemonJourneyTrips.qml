@@ -1,0 +1,16 @@
+import QtQuick
+import Nimbrel.Pokemon
+
+// Not drawn yet: a labelled box taking the same inputs.
+Item {
+    property var journey
+    implicitWidth: 200
+    implicitHeight: 40
+
+    Text {
+        anchors.centerIn: parent
+        text: "trips"
+        color: PokemonIslandStyle.secondary
+        font.pixelSize: 10
+    }
+}
