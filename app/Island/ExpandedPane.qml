@@ -1,7 +1,6 @@
 import QtQuick
 import Nimbrel.Island
 import Nimbrel.Agent
-import Nimbrel.Island.Placeholders
 import Nimbrel.Island.Welcome
 import Nimbrel.Equalizer
 import Nimbrel.Music.Player

@@ -1,7 +1,6 @@
 import QtQuick
 import Nimbrel.Grid
 import Nimbrel.Island.Pager
-import Nimbrel.Island.Placeholders
 
 // The nook: the tile grid when the user chose it, else the enabled widgets, one row per
 // page, paged when there is more than one page.

@@ -1,6 +1,5 @@
 import QtQuick
 import Nimbrel.Agent
-import Nimbrel.Island.Placeholders
 import Nimbrel.Tools
 import Nimbrel.Weather
 import Nimbrel.Water

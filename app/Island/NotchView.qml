@@ -1,7 +1,6 @@
 import QtQuick
 import Nimbrel.Island
 import Nimbrel.Island.Looks
-import Nimbrel.Island.Placeholders
 import Nimbrel.QuickControls
 import Nimbrel.Weather
 

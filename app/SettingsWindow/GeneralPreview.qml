@@ -1,6 +1,5 @@
 import QtQuick
 import Nimbrel.Island.Looks
-import Nimbrel.Island.Placeholders
 import Nimbrel.Localization
 import Nimbrel.SettingsWindow
 import Nimbrel.SettingsWindow.Controls

@@ -1,6 +1,5 @@
 import QtQuick
 import Nimbrel.Grid
-import Nimbrel.Island.Placeholders
 import Nimbrel.Platform
 import Nimbrel.Water
 

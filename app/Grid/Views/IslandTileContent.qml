@@ -1,7 +1,6 @@
 import QtQuick
 import Nimbrel.Agent
 import Nimbrel.Grid
-import Nimbrel.Island.Placeholders
 import Nimbrel.Music.Player
 import Nimbrel.Music.Visuals
 import Nimbrel.Platform

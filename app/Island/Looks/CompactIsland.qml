@@ -4,7 +4,6 @@ import Qt5Compat.GraphicalEffects
 import Nimbrel.Island
 import Nimbrel.Island.Looks
 import Nimbrel.Agent
-import Nimbrel.Island.Placeholders
 import Nimbrel.Pets
 import Nimbrel.Music.Visuals
 import Nimbrel.Weather

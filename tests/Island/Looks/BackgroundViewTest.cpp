@@ -20,7 +20,6 @@
 
 Q_IMPORT_QML_PLUGIN(NimbrelIslandPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelIslandLooksPlugin)
-Q_IMPORT_QML_PLUGIN(NimbrelIslandPlaceholdersPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelToolsPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelPetsPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelWeatherPlugin)

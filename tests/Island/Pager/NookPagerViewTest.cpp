@@ -17,7 +17,6 @@
 
 Q_IMPORT_QML_PLUGIN(NimbrelIslandPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelIslandPagerPlugin)
-Q_IMPORT_QML_PLUGIN(NimbrelIslandPlaceholdersPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelAgentPlugin)
 
 namespace nimbrel {
@@ -28,7 +27,6 @@ namespace {
 constexpr auto kScene = R"(
 import QtQuick
 import Nimbrel.Island.Pager
-import Nimbrel.Island.Placeholders
 
 Item {
     property int wheels: 0
@@ -45,10 +43,10 @@ Item {
         height: 80
         pages: [["clock"], ["clock", "weather"], ["music"]]
         widgetDelegate: Component {
-            PlaceholderBox {
+            Text {
                 required property var modelData
                 objectName: "widget"
-                label: modelData.widget + (modelData.compact ? " compact" : "")
+                text: modelData.widget + (modelData.compact ? " compact" : "")
             }
         }
     }
@@ -113,15 +111,15 @@ TEST_F(NookPagerView, LaysOutPagesRowsAndDotsAndPagesFromADot) {
     // The second page: two compact widgets sharing the row around one divider.
     ASSERT_EQ(widgets("cell1").size(), 2);
     const QList<QQuickItem*> pair = widgets("cell1");
-    EXPECT_EQ(pair[0]->property("label").toString(), "clock compact");
-    EXPECT_EQ(pair[1]->property("label").toString(), "weather compact");
+    EXPECT_EQ(pair[0]->property("text").toString(), "clock compact");
+    EXPECT_EQ(pair[1]->property("text").toString(), "weather compact");
     ASSERT_TRUE(QTest::qWaitFor([&] { return pair[1]->x() == 137.5 + 25; }, 2000))
         << "laid out: " << pair[1]->x();
     EXPECT_EQ(pair[0]->width(), 137.5);
     EXPECT_EQ(pair[0]->height(), 80);
     const QList<QQuickItem*> alone = widgets("cell0");
     ASSERT_EQ(alone.size(), 1);
-    EXPECT_EQ(alone[0]->property("label").toString(), "clock");
+    EXPECT_EQ(alone[0]->property("text").toString(), "clock");
     EXPECT_EQ(alone[0]->width(), 300);
 
     auto* dots = pager->findChild<QQuickItem*>(QStringLiteral("dots"));
