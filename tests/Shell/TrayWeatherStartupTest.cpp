@@ -59,8 +59,14 @@ TEST_F(TrayWeatherStartup, ACityTypedInTheWeatherPaneIsLookedUpByTheWeatherServi
     ASSERT_TRUE(pane);
     QQuickItem* field = test::findItem(pane, QStringLiteral("cityField"));
     ASSERT_TRUE(field);
-    field->forceActiveFocus();
     QQuickWindow* window = field->window();
+    // Keys reach the field only once its window is on screen and holds the keyboard, which
+    // takes a while on a loaded machine.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 20000));
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, 20000));
+    field->forceActiveFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 5000));
     for (char key : {'h', 'u', 'e'})
         QTest::keyClick(window, key);
     EXPECT_EQ(settings->weatherCity(), QStringLiteral("hue"));
