@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace nimbrel {
@@ -30,6 +31,8 @@ namespace {
 
 // How much Qt may hold for us between two reads: what bounds memory above the cap.
 constexpr qint64 kReadChunk = 64 * 1024;
+// A download's write-back to disk is started after each this many bytes.
+constexpr qint64 kWritebackStep = 4 * 1024 * 1024;
 constexpr int kMaxRedirects = 5;
 
 bool isSupportedUrl(const QUrl& url) {
@@ -191,6 +194,7 @@ struct HttpClient::Pending {
     QString destination;
     std::function<bool(QIODevice&)> accept;
     qint64 sinkBytes = 0;
+    qint64 writebackFrom = 0; // the first byte whose write-back has not been started
 };
 
 HttpClient::HttpClient(QObject* parent) : HttpClient(Scheduler::main(), parent) {}
@@ -512,6 +516,15 @@ HttpError HttpClient::spill(Pending& p, QString& why) {
         return HttpError::FileWrite;
     }
     p.body.clear();
+    // The final fsync runs on this thread; left to the end, a large download's whole body
+    // would be written out then and stall the island. So the kernel is asked to start
+    // writing each few megabytes as they arrive (without waiting for it), which leaves the
+    // final fsync little to do.
+    if (p.sinkBytes - p.writebackFrom >= kWritebackStep && p.sink->flush()) {
+        ::sync_file_range(p.sink->handle(), p.writebackFrom, p.sinkBytes - p.writebackFrom,
+                          SYNC_FILE_RANGE_WRITE);
+        p.writebackFrom = p.sinkBytes;
+    }
     return HttpError::None;
 }
 

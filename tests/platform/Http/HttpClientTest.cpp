@@ -436,6 +436,32 @@ TEST_F(HttpClientTest, MultipartUploadStreamsFileIntactAndReportsProgressToTheEn
     EXPECT_EQ(progress.back().first, total);
 }
 
+// A download several times larger than the step at which its write-back is started lands
+// byte for byte, and the file's content check sees the whole body.
+TEST_F(HttpClientTest, LargeDownloadLandsIntactInItsFile) {
+    const QByteArray body = patternBytes(9 * 1024 * 1024 + 123);
+    server.route("GET", "/big", HttpFixtureRoute::ok(body, "application/octet-stream"));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    HttpDownload target;
+    target.destination = dir.filePath(QStringLiteral("big.bin"));
+    qint64 checked = -1;
+    target.accept = [&](QIODevice& file) {
+        checked = file.readAll().size();
+        return true;
+    };
+    HttpRequest r = request(QStringLiteral("/big"));
+    r.maxResponseBytes = 16 * 1024 * 1024;
+    Outcome outcome;
+    client.download(r, target, {}, outcome.recorder());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.calls > 0; }, 30000));
+    EXPECT_TRUE(outcome.response.ok()) << outcome.response.errorText.toStdString();
+    EXPECT_EQ(checked, body.size());
+    QFile file(target.destination);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll() == body);
+}
+
 TEST_F(HttpClientTest, MultipartWithUnreadableFileFailsWithoutSending) {
     QTemporaryDir dir;
     const std::vector<QString> paths = {dir.filePath(QStringLiteral("missing.bin")), dir.path()};
