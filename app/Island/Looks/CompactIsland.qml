@@ -163,9 +163,11 @@ Item {
         height: root.islandSize.height > 0 ? root.islandSize.height : root.height
         // A live layer costs a second frame for every change inside it (Qt draws the
         // frame, then hears that the layer's texture is stale and draws again), so the
-        // music row, which moves on every beat, is not masked: it keeps clear of the
-        // outline's corners, and the island's rectangle clips it as well.
+        // music row and the pet, which move on every beat, are not masked: they keep clear
+        // of the outline's corners (the pet's sheet leaves a transparent margin round it),
+        // and the island's rectangle clips them as well, as under the software renderer.
         readonly property bool masked: root.shaderEffects && !musicRow.visible
+                                       && !closedPet.active
         clip: !masked
         layer.enabled: masked
         layer.effect: OpacityMask {
@@ -177,6 +179,8 @@ Item {
 
         // The pet of the closed island, behind the content.
         Loader {
+            id: closedPet
+
             anchors.fill: parent
             anchors.leftMargin: 8
             anchors.rightMargin: 8
