@@ -46,12 +46,13 @@ void MovingPaintedItem::geometryChange(const QRectF& newGeometry, const QRectF& 
 }
 
 void MovingPaintedItem::updateTicking() {
-    const bool want = std::isnan(m_time) && isVisible() && window() && window()->isVisible() &&
-                      width() > 0 && height() > 0;
+    const bool want = std::isnan(m_time) && moves() && isVisible() && window() &&
+                      window()->isVisible() && width() > 0 && height() > 0;
     if (want == m_frames.active())
         return;
     if (want)
-        m_frames.start(FrameTicker::of(m_source.scheduler()), [this] { update(); });
+        m_frames.start(
+            FrameTicker::of(m_source.scheduler()), [this] { update(); }, frameInterval());
     else
         m_frames.stop();
     emit tickingChanged();

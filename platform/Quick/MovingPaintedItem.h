@@ -31,6 +31,11 @@ signals:
     void tickingChanged();
 
 protected:
+    // Whether the content moves now; an item whose content can stand still says so here and
+    // calls updateTicking() when that changes, so a still item holds no beat.
+    virtual bool moves() const { return true; }
+    // How often the content needs a new frame (rounded to whole beats).
+    virtual std::chrono::milliseconds frameInterval() const { return FrameTicker::kInterval; }
     void itemChange(ItemChange change, const ItemChangeData& data) override;
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
     void updateTicking();
