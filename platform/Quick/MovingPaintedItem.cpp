@@ -13,6 +13,14 @@ MovingPaintedItem::MovingPaintedItem(const FrameSource& frames, QQuickItem* pare
     watchWindow(window());
 }
 
+MovingPaintedItem::~MovingPaintedItem() {
+    // QQuickItem's destructor leaves the window and announces it; by then this part of the
+    // item (and any subclass's) is gone, so nothing here may answer.
+    disconnect(this, &QQuickItem::windowChanged, this, nullptr);
+    disconnect(m_windowVisible);
+    m_frames.stop();
+}
+
 void MovingPaintedItem::watchWindow(QQuickWindow* window) {
     disconnect(m_windowVisible);
     if (window)

@@ -20,6 +20,7 @@ class MovingPaintedItem : public PaintedItem {
 
 public:
     MovingPaintedItem(const FrameSource& frames, QQuickItem* parent);
+    ~MovingPaintedItem() override;
     double time() const { return m_time; }
     void setTime(double seconds);
     bool ticking() const { return m_frames.active(); }

@@ -10,6 +10,7 @@
 #include "app/Pokemon/PokemonJourneyBuddyModel.h"
 #include "app/Pokemon/PokemonJourneyEggsModel.h"
 #include "app/Pokemon/PokemonJourneyModel.h"
+#include "tests/PokemonKit/support/PokemonTestDoubles.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -20,6 +21,11 @@ using namespace nimbrel;
 using namespace nimbrel::test;
 
 namespace {
+
+PokemonProgress newProgress() {
+    static SequentialUuidSource uuids;
+    return PokemonProgress(uuids);
+}
 
 PokemonEgg egg(qint64 speciesID, qint64 required, qint64 caught) {
     PokemonEgg e;
@@ -77,7 +83,7 @@ struct Journey : StoreFixture {
 
 TEST(JourneyEggCards, TitleCaptionAndButtonFollowTheEggAndTheIncubator) {
     setCurrentAppLang(AppLang::en);
-    PokemonProgress p;
+    PokemonProgress p = newProgress();
     p.adventure.eggs = {egg(1, 5, 0), egg(4, 5, 2), egg(7, 10, 10), egg(10, 7, 3), egg(13, 5, 5)};
     p.adventure.incubating = p.adventure.eggs[1].id;
     struct Row {
@@ -134,7 +140,7 @@ TEST_F(Journey, IncubatingMovesTheIncubatorAndSavesIt) {
     const QUuid second = store->progress().adventure.eggs[1].id;
     eggs.press(second.toString(QUuid::WithoutBraces));
     EXPECT_EQ(store->progress().adventure.incubating, second);
-    EXPECT_TRUE(fileBytes(file).contains(second.toString(QUuid::WithoutBraces).toUtf8()));
+    EXPECT_EQ(makeStore()->progress().adventure.incubating, second); // saved
     // The former incubator egg offers incubating again and keeps its progress.
     const QVariantList cards = eggs.eggs();
     EXPECT_EQ(cards[0].toMap().value("buttonTitle").toString(), QStringLiteral("Incubate"));
@@ -172,7 +178,10 @@ TEST_F(Journey, HatchingAReadyEggCelebratesItsPokemon) {
 }
 
 TEST_F(Journey, HatchingIsRefusedWhileTheGameIsOff) {
-    change([](PokemonProgress& p) { p.adventure.eggs = {egg(25, 5, 5)}; });
+    change([](PokemonProgress& p) {
+        p.adventure.eggs = {egg(25, 5, 5)};
+        p.adventure.incubating.reset();
+    });
     store->setEnabled(false);
     eggs.press(store->progress().adventure.eggs[0].id.toString(QUuid::WithoutBraces));
     EXPECT_EQ(store->progress().adventure.eggs.size(), 1);
@@ -321,8 +330,7 @@ TEST_F(Journey, TheGiftNeedsFiveHeartsAndItsTime) {
     EXPECT_TRUE(view().value("giftCountdown").toString().isEmpty());
 }
 
-TEST_F(Journey, TheSceneFollowsTheRewardAlbumElseTheBackdrop) {
-    makeBuddy({7, false});
+TEST(JourneyBuddyScene, TheSceneFollowsTheRewardAlbumElseTheBackdrop) {
     struct Row {
         std::optional<PokemonAlbum> album;
         PokemonBiome background;
@@ -339,24 +347,21 @@ TEST_F(Journey, TheSceneFollowsTheRewardAlbumElseTheBackdrop) {
          "normal", "leaf.fill"},
     };
     for (const Row& row : rows) {
-        change([&](PokemonProgress& p) {
-            if (row.album)
-                p.expansion.albums.insert(*row.album); // only a claimed album's reward is used
-            p.goals.rewardAlbum = row.album;
-            p.expansion.background = row.background;
-            p.expansion.decoration = row.decoration;
-        });
-        const QVariantMap v = view();
-        EXPECT_EQ(v.value("habitat").toString(), row.habitat);
-        EXPECT_EQ(v.value("primaryType").toString(), row.type);
-        EXPECT_EQ(v.value("decoration").toString(), row.symbol);
+        PokemonProgress p = newProgress();
+        p.goals.rewardAlbum = row.album;
+        p.expansion.background = row.background;
+        const auto [habitat, type] = PokemonJourneyBuddy::backdrop(p);
+        EXPECT_EQ(habitat, row.habitat);
+        EXPECT_EQ(type, row.type);
+        EXPECT_EQ(PokemonJourneyBuddy::decorationSymbol(row.decoration), row.symbol);
     }
 }
 
 TEST(JourneyBuddyCountdown, WholeSecondsRoundedUp) {
     EXPECT_EQ(PokemonJourneyBuddy::countdown(0.2), QStringLiteral("0:01"));
     EXPECT_EQ(PokemonJourneyBuddy::countdown(59), QStringLiteral("0:59"));
-    EXPECT_EQ(PokemonJourneyBuddy::countdown(3599.5), QStringLiteral("60:00"));
+    EXPECT_EQ(PokemonJourneyBuddy::countdown(3599), QStringLiteral("59:59"));
+    EXPECT_EQ(PokemonJourneyBuddy::countdown(3599.5), QStringLiteral("1:00:00"));
     EXPECT_EQ(PokemonJourneyBuddy::countdown(3601), QStringLiteral("1:00:01"));
     EXPECT_EQ(PokemonJourneyBuddy::countdown(-5), QStringLiteral("0:00"));
 }
@@ -421,7 +426,7 @@ TEST(BuddyMilestoneCard, RankTrackAndClaimFollowTheHearts) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.hearts);
-        PokemonProgress p;
+        PokemonProgress p = newProgress();
         p.adventure.hearts[pikachu.id()] = row.hearts;
         p.goals.buddyRewards[pikachu.id()] = row.paid;
         const PokemonBuddyMilestones::Card c = PokemonBuddyMilestones::card(p, pikachu, false);
@@ -434,7 +439,7 @@ TEST(BuddyMilestoneCard, RankTrackAndClaimFollowTheHearts) {
         EXPECT_EQ(c.nextText, QString::fromUtf8(row.next));
         EXPECT_FALSE(c.note.isEmpty());
     }
-    PokemonProgress p;
+    PokemonProgress p = newProgress();
     p.adventure.hearts[pikachu.id()] = 5;
     EXPECT_EQ(PokemonBuddyMilestones::card(p, pikachu, true).claimTitle,
               QStringLiteral("Nhận quà mốc 5 ♥"));

@@ -113,8 +113,8 @@ TEST_F(JourneyPages, BuddyPageChoosesPetsAndShowsItsMilestones) {
     EXPECT_TRUE(item("buddyChooseTitle")->isVisible());
     QQuickItem* picker = item("buddyPicker");
     ASSERT_TRUE(picker);
-    QMetaObject::invokeMethod(picker, "picked",
-                              Q_ARG(QVariant, QVariantMap{{"speciesID", 1}, {"shiny", false}}));
+    const QVariant bulbasaur = QVariantMap{{"speciesID", 1}, {"shiny", false}};
+    QMetaObject::invokeMethod(picker, "picked", Q_ARG(QVariant, bulbasaur));
     EXPECT_EQ(store->progress().adventure.buddy, (PokemonIdentity{1, false}));
     EXPECT_FALSE(item("buddyChooseTitle")->isVisible());
     EXPECT_EQ(item("buddyName")->property("text").toString(), QStringLiteral("Bulbasaur"));
