@@ -74,9 +74,9 @@ Column {
                 reduceMotion: pane.reduceMotion
             }
             PokemonSprite {
+                id: sprite
                 objectName: "buddySprite"
                 anchors.centerIn: parent
-                anchors.verticalCenterOffset: pane.info.bump === true ? -4 : 0
                 width: 78
                 height: 78
                 store: pane.journey ? pane.journey.store : null
@@ -85,15 +85,36 @@ Column {
                 animated: true
                 useMega: true
                 reduceMotion: pane.reduceMotion
-                scale: pane.info.bump === true ? 1.12 : 1
-                Behavior on scale {
-                    enabled: !pane.reduceMotion
-                    SpringAnimation { spring: 4; damping: 0.3 }
+                // The happy bump after petting or feeding: springs up, eases back.
+                states: State {
+                    name: "bump"
+                    when: pane.info.bump === true
+                    PropertyChanges {
+                        target: sprite
+                        scale: 1.12
+                        anchors.verticalCenterOffset: -4
+                    }
                 }
-                Behavior on anchors.verticalCenterOffset {
-                    enabled: !pane.reduceMotion
-                    SpringAnimation { spring: 4; damping: 0.3 }
-                }
+                transitions: [
+                    Transition {
+                        to: "bump"
+                        enabled: !pane.reduceMotion
+                        SpringAnimation {
+                            properties: "scale,anchors.verticalCenterOffset"
+                            spring: 5
+                            damping: 0.35
+                        }
+                    },
+                    Transition {
+                        from: "bump"
+                        enabled: !pane.reduceMotion
+                        NumberAnimation {
+                            properties: "scale,anchors.verticalCenterOffset"
+                            duration: 300
+                            easing.type: Easing.OutQuad
+                        }
+                    }
+                ]
             }
             Icon {
                 objectName: "buddyReaction"

@@ -125,12 +125,14 @@ TEST_F(JourneyPages, BuddyPageChoosesPetsAndShowsItsMilestones) {
     EXPECT_EQ(store->progress().buddyHearts({1, false}), 1);
     EXPECT_FALSE(item("buddyPet")->isEnabled());
     EXPECT_TRUE(item("buddyReaction")->isVisible());
+    EXPECT_EQ(item("buddySprite")->property("state").toString(), QStringLiteral("bump"));
     EXPECT_EQ(item("buddyHearts")->property("text").toString(),
               QStringLiteral("♥ 1 friendship points"));
     EXPECT_EQ(item("milestoneNext")->property("text").toString(),
               QStringLiteral("1/5 ♥ · Good buddy"));
     advance(1400);
     EXPECT_FALSE(item("buddyReaction")->isVisible());
+    EXPECT_TRUE(item("buddySprite")->property("state").toString().isEmpty());
 
     // The typed name goes to the journey's nickname and is saved by its button.
     QQuickItem* field = item("buddyNickname");
