@@ -1,17 +1,11 @@
 import QtQuick
+import Nimbrel.Localization
 import Nimbrel.Pokemon
 
-// Not drawn yet: a labelled box taking the same inputs.
-Item {
-    property bool ready: false
-    property bool reduceMotion: false
-    implicitWidth: 200
-    implicitHeight: 40
-
-    Text {
-        anchors.centerIn: parent
-        text: "egg"
-        color: PokemonIslandStyle.secondary
-        font.pixelSize: 10
-    }
+// The incubator's egg; a ready egg wobbles unless motion is reduced.
+PokemonEggDrawing {
+    implicitWidth: 43
+    implicitHeight: 53
+    Accessible.role: Accessible.Graphic
+    Accessible.name: Loc.t("pokemon.journey.incubator")
 }

@@ -2,6 +2,7 @@
 // the views hold no rule of their own.
 #include "app/Localization/CurrentLanguage.h"
 #include "app/Localization/L10n.h"
+#include "app/Pokemon/PokemonBuddyRank.h"
 #include "app/Pokemon/PokemonEncounterDetails.h"
 #include "app/Pokemon/PokemonLog.h"
 #include "app/Pokemon/PokemonStore.h"
@@ -14,19 +15,6 @@ namespace nimbrel {
 namespace {
 bool vietnamese() {
     return currentAppLang() == AppLang::vi;
-}
-
-QString rankIcon(PokemonBuddyRank rank) {
-    switch (rank) {
-    case PokemonBuddyRank::new_:
-    case PokemonBuddyRank::good:
-        return QStringLiteral("heart.fill");
-    case PokemonBuddyRank::great:
-        return QStringLiteral("heart.circle.fill");
-    case PokemonBuddyRank::best:
-        return QStringLiteral("rosette");
-    }
-    return QStringLiteral("heart.fill");
 }
 } // namespace
 
@@ -65,7 +53,8 @@ QVariantMap PokemonStore::tile() const {
                        : QString());
     const std::optional<PokemonIdentity> buddy = p.adventure.buddy;
     out.insert(QStringLiteral("hasBuddy"), buddy.has_value());
-    out.insert(QStringLiteral("heartsIcon"), buddy ? rankIcon(p.buddyRank(*buddy)) : QString());
+    out.insert(QStringLiteral("heartsIcon"),
+               buddy ? PokemonBuddyRanks::icon(p.buddyRank(*buddy)) : QString());
     out.insert(QStringLiteral("hearts"), buddy ? PokemonTile::heartsText(p, *buddy) : QString());
     out.insert(QStringLiteral("waiting"), PokemonTile::waitingRewards(p));
     const auto backdrop = PokemonTile::backdrop(p.goals.rewardAlbum);

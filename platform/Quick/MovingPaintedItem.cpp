@@ -13,6 +13,14 @@ MovingPaintedItem::MovingPaintedItem(const FrameSource& frames, QQuickItem* pare
     watchWindow(window());
 }
 
+MovingPaintedItem::~MovingPaintedItem() {
+    // QQuickItem's destructor leaves the window and announces it; by then this part of the
+    // item (and any subclass's) is gone, so nothing here may answer.
+    disconnect(this, &QQuickItem::windowChanged, this, nullptr);
+    disconnect(m_windowVisible);
+    m_frames.stop();
+}
+
 void MovingPaintedItem::watchWindow(QQuickWindow* window) {
     disconnect(m_windowVisible);
     if (window)
@@ -46,12 +54,13 @@ void MovingPaintedItem::geometryChange(const QRectF& newGeometry, const QRectF& 
 }
 
 void MovingPaintedItem::updateTicking() {
-    const bool want = std::isnan(m_time) && isVisible() && window() && window()->isVisible() &&
-                      width() > 0 && height() > 0;
+    const bool want = std::isnan(m_time) && moves() && isVisible() && window() &&
+                      window()->isVisible() && width() > 0 && height() > 0;
     if (want == m_frames.active())
         return;
     if (want)
-        m_frames.start(FrameTicker::of(m_source.scheduler()), [this] { update(); });
+        m_frames.start(
+            FrameTicker::of(m_source.scheduler()), [this] { update(); }, frameInterval());
     else
         m_frames.stop();
     emit tickingChanged();

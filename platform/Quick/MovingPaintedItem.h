@@ -20,6 +20,7 @@ class MovingPaintedItem : public PaintedItem {
 
 public:
     MovingPaintedItem(const FrameSource& frames, QQuickItem* parent);
+    ~MovingPaintedItem() override;
     double time() const { return m_time; }
     void setTime(double seconds);
     bool ticking() const { return m_frames.active(); }
@@ -31,6 +32,11 @@ signals:
     void tickingChanged();
 
 protected:
+    // Whether the content moves now; an item whose content can stand still says so here and
+    // calls updateTicking() when that changes, so a still item holds no beat.
+    virtual bool moves() const { return true; }
+    // How often the content needs a new frame (rounded to whole beats).
+    virtual std::chrono::milliseconds frameInterval() const { return FrameTicker::kInterval; }
     void itemChange(ItemChange change, const ItemChangeData& data) override;
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
     void updateTicking();

@@ -1,0 +1,93 @@
+#include "app/Pokemon/PokemonBuddyMilestonesModel.h"
+
+#include "app/Localization/CurrentLanguage.h"
+#include "app/Pokemon/PokemonBuddyRank.h"
+#include "app/Pokemon/PokemonJourneyModel.h"
+
+namespace nimbrel {
+
+namespace PokemonBuddyMilestones {
+
+Card card(const PokemonProgress& progress, const PokemonIdentity& pokemon, bool vi) {
+    Card out;
+    const PokemonBuddyRank rank = progress.buddyRank(pokemon);
+    out.rankTitle = PokemonBuddyRanks::title(rank, vi);
+    out.rankIcon = PokemonBuddyRanks::icon(rank);
+    out.reward = progress.nextBuddyReward(pokemon);
+    if (out.reward)
+        out.claimTitle =
+            (vi ? QStringLiteral("Nhận quà mốc ") : QStringLiteral("Claim milestone ")) +
+            QString::number(rawValue(*out.reward)) + QStringLiteral(" ♥");
+    if (const std::optional<PokemonBuddyRank> following = next(rank)) {
+        const qint64 hearts = progress.buddyHearts(pokemon);
+        out.hasNext = true;
+        out.fraction =
+            double(hearts - rawValue(rank)) / double(rawValue(*following) - rawValue(rank));
+        out.nextText = QString::number(hearts) + QLatin1Char('/') +
+                       QString::number(rawValue(*following)) + QStringLiteral(" ♥ · ") +
+                       PokemonBuddyRanks::title(*following, vi);
+    }
+    out.note = vi ? QStringLiteral("5♥ / 30♥: 2 Great + 2 Pinap mỗi mốc. 100♥: ruy băng + 3 Ultra "
+                                   "+ 2 Pinap; quà định kỳ thêm 1 Ultra.")
+                  : QStringLiteral("5♥ / 30♥: 2 Great + 2 Pinap each. 100♥: ribbon + 3 Ultra + 2 "
+                                   "Pinap; recurring gifts add 1 Ultra.");
+    return out;
+}
+
+} // namespace PokemonBuddyMilestones
+
+PokemonBuddyMilestonesModel::PokemonBuddyMilestonesModel(QObject* parent) : QObject(parent) {}
+
+void PokemonBuddyMilestonesModel::setStore(PokemonStore* store) {
+    if (m_store == store)
+        return;
+    if (m_store)
+        disconnect(m_store, nullptr, this, nullptr);
+    m_store = store;
+    if (m_store)
+        for (auto signal : {&PokemonStore::progressChanged, &PokemonStore::enabledChanged})
+            connect(m_store, signal, this, &PokemonBuddyMilestonesModel::bump);
+    emit storeChanged();
+    bump();
+}
+
+QVariant PokemonBuddyMilestonesModel::pokemon() const {
+    return m_pokemon ? QVariant(PokemonJourneyModel::identityValue(*m_pokemon)) : QVariant();
+}
+
+void PokemonBuddyMilestonesModel::setPokemon(const QVariant& pokemon) {
+    const std::optional<PokemonIdentity> value = PokemonJourneyModel::identityFrom(pokemon);
+    if (value == m_pokemon)
+        return;
+    m_pokemon = value;
+    emit pokemonChanged();
+    bump();
+}
+
+void PokemonBuddyMilestonesModel::bump() {
+    ++m_revision;
+    emit revisionChanged();
+}
+
+QVariantMap PokemonBuddyMilestonesModel::view() const {
+    if (!m_store || !m_pokemon)
+        return {};
+    const PokemonBuddyMilestones::Card c = PokemonBuddyMilestones::card(
+        m_store->progress(), *m_pokemon, currentAppLang() == AppLang::vi);
+    return {{QStringLiteral("rankTitle"), c.rankTitle},
+            {QStringLiteral("rankIcon"), c.rankIcon},
+            {QStringLiteral("hasReward"), c.reward.has_value()},
+            {QStringLiteral("claimTitle"), c.claimTitle},
+            {QStringLiteral("hasNext"), c.hasNext},
+            {QStringLiteral("fraction"), c.fraction},
+            {QStringLiteral("nextText"), c.nextText},
+            {QStringLiteral("note"), c.note}};
+}
+
+void PokemonBuddyMilestonesModel::claim() {
+    if (!m_store || !m_store->enabled() || !m_store->storageHealthy())
+        return;
+    m_store->commit([](PokemonProgress& p) { return p.claimBuddyMilestone(); });
+}
+
+} // namespace nimbrel

@@ -1,0 +1,213 @@
+#include "app/Pokemon/PokemonJourneyBuddyModel.h"
+
+#include "app/Localization/L10n.h"
+#include "app/Pokemon/PokemonBuddyRank.h"
+#include "app/Pokemon/PokemonViewLogic.h"
+
+#include "PokemonKit/PokemonBuddyRules.h"
+#include "PokemonKit/PokemonExpansion.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nimbrel {
+
+namespace PokemonJourneyBuddy {
+
+std::pair<QString, QString> backdrop(const PokemonProgress& progress) {
+    if (auto byAlbum = PokemonTile::backdrop(progress.goals.rewardAlbum))
+        return *byAlbum;
+    switch (progress.expansion.background) {
+    case PokemonBiome::forest:
+        return {QStringLiteral("forest"), QStringLiteral("grass")};
+    case PokemonBiome::coast:
+        return {QStringLiteral("sea"), QStringLiteral("water")};
+    case PokemonBiome::mountain:
+        return {QStringLiteral("mountain"), QStringLiteral("rock")};
+    case PokemonBiome::cave:
+        return {QStringLiteral("cave"), QStringLiteral("ghost")};
+    }
+    return {QStringLiteral("forest"), QStringLiteral("grass")};
+}
+
+QString decorationSymbol(PokemonDecoration decoration) {
+    switch (decoration) {
+    case PokemonDecoration::leaves:
+        return QStringLiteral("leaf.fill");
+    case PokemonDecoration::flowers:
+        return QStringLiteral("camera.macro");
+    case PokemonDecoration::stars:
+        return QStringLiteral("star.fill");
+    }
+    return QStringLiteral("leaf.fill");
+}
+
+QString countdown(double seconds) {
+    const qint64 total = std::isfinite(seconds) ? qint64(std::ceil(std::max(0.0, seconds))) : 0;
+    const qint64 h = total / 3600;
+    const qint64 m = total / 60 % 60;
+    const qint64 s = total % 60;
+    const QString mmss = QStringLiteral("%1:%2")
+                             .arg(m, h > 0 ? 2 : 1, 10, QLatin1Char('0'))
+                             .arg(s, 2, 10, QLatin1Char('0'));
+    return h > 0 ? QString::number(h) + QLatin1Char(':') + mmss : mmss;
+}
+
+QString displayName(const PokemonProgress& progress, const PokemonIdentity& buddy,
+                    const PokemonSpecies* species) {
+    const QString nickname = progress.adventure.nicknames.value(buddy.id());
+    if (!nickname.isEmpty())
+        return nickname;
+    return species ? species->name : QStringLiteral("Pokémon");
+}
+
+bool giftClaimable(const PokemonProgress& progress, PokemonDate now) {
+    const std::optional<PokemonIdentity>& buddy = progress.adventure.buddy;
+    const std::optional<PokemonDate>& at = progress.adventure.buddyGiftAt;
+    return buddy && progress.buddyHearts(*buddy) >= buddy::kGiftMinHearts && at && !(now < *at);
+}
+
+} // namespace PokemonJourneyBuddy
+
+PokemonJourneyBuddyModel::PokemonJourneyBuddyModel(QObject* parent) : QObject(parent) {}
+
+void PokemonJourneyBuddyModel::setJourney(PokemonJourneyModel* journey) {
+    if (m_journey == journey)
+        return;
+    if (m_journey)
+        disconnect(m_journey, nullptr, this, nullptr);
+    m_reactionEnds.clear();
+    m_journey = journey;
+    if (m_journey)
+        connect(m_journey, &PokemonJourneyModel::revisionChanged, this,
+                &PokemonJourneyBuddyModel::revisionChanged);
+    emit journeyChanged();
+    emit revisionChanged();
+}
+
+// Keys: choosing, chooseTitle; with a buddy: speciesID, shiny, buddy ({speciesID, shiny}),
+// name, hearts, rankTitle, rankIcon, rarity, seed, habitat, primaryType, decoration,
+// reaction (the rank symbol shows), bump (the sprite grows), changeTitle, petTitle,
+// petEnabled, feedTitle, feedEnabled, nicknamePlaceholder, saveTitle, giftTitle,
+// giftCountdown ("" when none shows), claimTitle, claimEnabled, hint.
+QVariantMap PokemonJourneyBuddyModel::view() const {
+    if (!m_journey || !m_journey->store())
+        return {};
+    const PokemonStore& store = *m_journey->store();
+    const PokemonProgress& progress = store.progress();
+    const PokemonAdventure& adventure = progress.adventure;
+    const bool choosing = !adventure.buddy || m_journey->pickingBuddy();
+    QVariantMap out{
+        {QStringLiteral("choosing"), choosing},
+        {QStringLiteral("chooseTitle"), L(QStringLiteral("pokemon.journey.chooseBuddy"))}};
+    if (choosing)
+        return out;
+
+    const PokemonIdentity buddy = *adventure.buddy;
+    const PokemonSpecies* species = store.species(buddy.speciesID);
+    const PokemonBuddyRank rank = progress.buddyRank(buddy);
+    const PokemonDate now = m_journey->now();
+    const auto [habitat, primaryType] = PokemonJourneyBuddy::backdrop(progress);
+    const bool reaction = m_journey->showingReaction();
+    out.insert(QStringLiteral("speciesID"), int(buddy.speciesID));
+    out.insert(QStringLiteral("shiny"), buddy.shiny);
+    out.insert(QStringLiteral("buddy"), PokemonJourneyModel::identityValue(buddy));
+    out.insert(QStringLiteral("name"), PokemonJourneyBuddy::displayName(progress, buddy, species));
+    out.insert(QStringLiteral("hearts"),
+               L(QStringLiteral("pokemon.journey.friendship"), {progress.buddyHearts(buddy)}));
+    out.insert(QStringLiteral("rankTitle"), PokemonBuddyRanks::title(rank));
+    out.insert(QStringLiteral("rankIcon"), PokemonBuddyRanks::icon(rank));
+    out.insert(QStringLiteral("rarity"),
+               int(species ? species->rarity(buddy.shiny) : PokemonRarity::common));
+    out.insert(QStringLiteral("seed"), int(buddy.speciesID));
+    out.insert(QStringLiteral("habitat"), habitat);
+    out.insert(QStringLiteral("primaryType"), primaryType);
+    out.insert(QStringLiteral("decoration"),
+               PokemonJourneyBuddy::decorationSymbol(progress.expansion.decoration));
+    out.insert(QStringLiteral("reaction"), reaction);
+    out.insert(QStringLiteral("bump"), reaction && !m_journey->reduceMotion());
+    out.insert(QStringLiteral("changeTitle"), L(QStringLiteral("pokemon.journey.changeBuddy")));
+    out.insert(QStringLiteral("petTitle"), L(QStringLiteral("pokemon.journey.pet")));
+    out.insert(QStringLiteral("petEnabled"), progress.canInteractWithBuddy(false, now));
+    out.insert(QStringLiteral("feedTitle"),
+               L(QStringLiteral("pokemon.journey.feed"), {adventure.berries}));
+    out.insert(QStringLiteral("feedEnabled"), progress.canInteractWithBuddy(true, now));
+    out.insert(QStringLiteral("nicknamePlaceholder"),
+               L(QStringLiteral("pokemon.journey.nickname")));
+    out.insert(QStringLiteral("saveTitle"), L(QStringLiteral("pokemon.journey.saveName")));
+    out.insert(QStringLiteral("giftTitle"), L(QStringLiteral("pokemon.journey.buddyGift")));
+    const std::optional<PokemonDate>& giftAt = adventure.buddyGiftAt;
+    out.insert(QStringLiteral("giftCountdown"),
+               giftAt && now < *giftAt
+                   ? PokemonJourneyBuddy::countdown(giftAt->secondsSinceReference() -
+                                                    now.secondsSinceReference())
+                   : QString());
+    out.insert(QStringLiteral("claimTitle"), L(QStringLiteral("pokemon.journey.claim")));
+    out.insert(QStringLiteral("claimEnabled"), PokemonJourneyBuddy::giftClaimable(progress, now));
+    out.insert(QStringLiteral("hint"), L(QStringLiteral("pokemon.journey.buddyHint")));
+    return out;
+}
+
+PokemonStore* PokemonJourneyBuddyModel::playableStore() const {
+    PokemonStore* store = m_journey ? m_journey->store() : nullptr;
+    return store && store->enabled() && store->storageHealthy() ? store : nullptr;
+}
+
+void PokemonJourneyBuddyModel::choose(const QVariant& pokemon) {
+    PokemonStore* store = playableStore();
+    const std::optional<PokemonIdentity> chosen = PokemonJourneyModel::identityFrom(pokemon);
+    if (!store || !chosen)
+        return;
+    const PokemonDate at = store->now();
+    if (!store->commit([&](PokemonProgress& p) { return p.chooseBuddy(*chosen, at); }))
+        return;
+    m_journey->setPickingBuddy(false);
+    m_journey->setNickname(store->progress().adventure.nicknames.value(chosen->id()));
+}
+
+void PokemonJourneyBuddyModel::changeBuddy() {
+    if (!m_journey)
+        return;
+    m_journey->setPickingBuddy(true);
+    m_journey->setSearch(QString());
+}
+
+void PokemonJourneyBuddyModel::saveName() {
+    PokemonStore* store = playableStore();
+    if (!store)
+        return;
+    const QString name = m_journey->nickname();
+    store->commit([&](PokemonProgress& p) { return p.renameBuddy(name); });
+}
+
+void PokemonJourneyBuddyModel::claimGift() {
+    PokemonStore* store = playableStore();
+    if (!store)
+        return;
+    const PokemonDate at = store->now();
+    if (!store->commit([&](PokemonProgress& p) { return p.claimBuddyGift(at); }))
+        return;
+    store->setAdventureNotice(L(QStringLiteral("pokemon.journey.giftReceived")));
+}
+
+void PokemonJourneyBuddyModel::interact(bool feed) {
+    PokemonStore* store = playableStore();
+    if (!store)
+        return;
+    // The record's own time, not the page's clock, which may be up to a second behind.
+    const PokemonDate at = store->now();
+    if (!store->commit([&](PokemonProgress& p) { return p.interactWithBuddy(feed, at); }))
+        return;
+    store->setAdventureNotice(
+        L(feed ? QStringLiteral("pokemon.journey.fed") : QStringLiteral("pokemon.journey.played")));
+    m_journey->setShowingReaction(true);
+    std::erase_if(m_reactionEnds, [](const ScopedTask& task) { return !task.isPending(); });
+    Scheduler& scheduler = store->scheduler();
+    const QPointer<PokemonJourneyModel> journey = m_journey;
+    m_reactionEnds.emplace_back(scheduler, scheduler.after(kReactionTime, [journey] {
+        if (journey)
+            journey->setShowingReaction(false);
+    }));
+}
+
+} // namespace nimbrel

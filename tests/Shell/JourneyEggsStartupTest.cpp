@@ -1,0 +1,86 @@
+// The application's own start-up shows the journey's eggs and buddy pages in the island's
+// Pokédex, over the game store it keeps: an egg ready in the bag can be hatched from there.
+#include "app/Application/IslandQmlPlugins.h"
+#include "app/Application/SettingsQmlPlugins.h"
+
+Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
+
+#include "app/Pokemon/PokemonDexNavigation.h"
+#include "app/Pokemon/PokemonStore.h"
+#include "app/Shell/AppDelegate.h"
+#include "app/Shell/NotchController.h"
+#include "app/Shell/NotchWindow.h"
+#include "app/Shell/ScreenNotch.h"
+#include "tests/Settings/SettingsFixture.h"
+#include "tests/SettingsWindow/FindItem.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace nimbrel {
+namespace {
+
+class JourneyEggsStartup : public test::SettingsFixture {
+protected:
+    JourneyEggsStartup() {
+        settings->setLanguage(AppLang::en);
+        settings->setEqEnabled(false);
+        settings->setWeatherEnabled(false);
+        settings->setPokemonEnabled(true);
+    }
+
+    std::unique_ptr<Settings> settings = live();
+};
+
+TEST_F(JourneyEggsStartup, AReadyEggHatchesFromTheIslandsJourney) {
+    AppDelegate delegate(*settings, defaults);
+    delegate.applicationDidFinishLaunching();
+    PokemonStore& store = PokemonStore::shared();
+    ASSERT_TRUE(store.commit([&](PokemonProgress& p) {
+        PokemonEgg egg;
+        egg.id = QUuid::createUuid();
+        egg.pokemon = {25, false};
+        egg.requiredCatches = 5;
+        egg.caughtCount = 5;
+        p.adventure.eggs = {egg};
+        p.adventure.incubating = egg.id;
+        return true;
+    }));
+    ASSERT_FALSE(delegate.notch()->notches().empty());
+    auto* window = dynamic_cast<NotchWindow*>(delegate.notch()->notches().front()->window());
+    ASSERT_TRUE(window);
+    QQuickItem* content = window->quickWindow()->contentItem();
+    ASSERT_FALSE(content->childItems().isEmpty());
+    QObject* view = content->childItems().front()->property("view").value<QObject*>();
+    ASSERT_TRUE(view);
+
+    QMetaObject::invokeMethod(view, "openPokemon", Q_ARG(bool, true));
+    delegate.pokemonNavigation()->setJourneyPage(PokemonJourneyPage::eggs);
+    QQuickItem* button = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (button = test::findItem(content, QStringLiteral("eggButton"))) != nullptr; },
+        5000));
+    EXPECT_EQ(button->property("text").toString(), QStringLiteral("Hatch"));
+    QMetaObject::invokeMethod(button, "clicked");
+    EXPECT_EQ(store.celebration(), (PokemonIdentity{25, false}));
+    EXPECT_TRUE(store.progress().adventure.eggs.isEmpty());
+    EXPECT_GE(store.progress().ownedCount({25, false}), 1);
+    store.setCelebration(std::nullopt, true);
+
+    // The buddy page offers the choice of a buddy while there is none.
+    delegate.pokemonNavigation()->setJourneyPage(PokemonJourneyPage::buddy);
+    QQuickItem* title = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            title = test::findItem(content, QStringLiteral("buddyChooseTitle"));
+            return title && title->isVisible();
+        },
+        5000));
+    delegate.applicationWillTerminate();
+}
+
+} // namespace
+} // namespace nimbrel
