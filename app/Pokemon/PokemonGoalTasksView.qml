@@ -8,7 +8,7 @@ Column {
 
     // The journey screen's shared state (PokemonJourneyModel).
     property var journey
-    readonly property var info: { view.journey.revision; return goals.tasks() }
+    readonly property var info: goals.tasks
 
     spacing: 8
 

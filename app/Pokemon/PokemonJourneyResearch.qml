@@ -12,7 +12,7 @@ Item {
     // The groups' open state is plain view state: a new screen starts with both closed.
     property bool legendsExpanded: false
     property bool researchExpanded: false
-    readonly property var info: { pane.journey.revision; return research.journal() }
+    readonly property var info: research.journal
 
     implicitWidth: 300
     implicitHeight: column.implicitHeight

@@ -33,8 +33,17 @@ PokemonJourneyResearchModel::PokemonJourneyResearchModel(QObject* parent) : QObj
 void PokemonJourneyResearchModel::setJourney(PokemonJourneyModel* journey) {
     if (m_journey == journey)
         return;
+    if (m_journey)
+        disconnect(m_journey, nullptr, this, nullptr);
     m_journey = journey;
+    if (m_journey)
+        connect(m_journey, &PokemonJourneyModel::revisionChanged, this, [this] {
+            ++m_revision;
+            emit revisionChanged();
+        });
     emit journeyChanged();
+    ++m_revision;
+    emit revisionChanged();
 }
 
 PokemonStore* PokemonJourneyResearchModel::store() const {
@@ -96,8 +105,17 @@ PokemonJourneyGoalsModel::PokemonJourneyGoalsModel(QObject* parent) : QObject(pa
 void PokemonJourneyGoalsModel::setJourney(PokemonJourneyModel* journey) {
     if (m_journey == journey)
         return;
+    if (m_journey)
+        disconnect(m_journey, nullptr, this, nullptr);
     m_journey = journey;
+    if (m_journey)
+        connect(m_journey, &PokemonJourneyModel::revisionChanged, this, [this] {
+            ++m_revision;
+            emit revisionChanged();
+        });
     emit journeyChanged();
+    ++m_revision;
+    emit revisionChanged();
 }
 
 PokemonStore* PokemonJourneyGoalsModel::store() const {

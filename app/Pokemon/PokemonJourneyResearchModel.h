@@ -13,24 +13,29 @@
 namespace nimbrel {
 
 // The research page's journal for its QML: the round's cards and its two buttons, read
-// afresh from the store's record on every call (bind to `journey.revision`). The actions go
+// afresh from the store's record on every revision. The actions go
 // through the store in its one order. Main thread only.
 class PokemonJourneyResearchModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(
         nimbrel::PokemonJourneyModel* journey READ journey WRITE setJourney NOTIFY journeyChanged)
+    // Follows the journey's revision and moves when the journey is replaced; the rows are
+    // properties so that a binding follows every revision.
+    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
+    Q_PROPERTY(QVariantMap journal READ journal NOTIFY revisionChanged)
 
 public:
     explicit PokemonJourneyResearchModel(QObject* parent = nullptr);
 
     PokemonJourneyModel* journey() const { return m_journey; }
     void setJourney(PokemonJourneyModel* journey);
+    int revision() const { return m_revision; }
 
     // {legendGroup, researchGroup, title, stamps, hint, showSpecial, specialTitle,
     //  specialEnabled, cards: [{kind, title, symbol, symbolColor, fraction, count, button,
     //  claimEnabled}], finishTitle, finishEnabled}
-    Q_INVOKABLE QVariantMap journal() const;
+    QVariantMap journal() const;
     // Claims the complete card of the kind (PokemonResearch as its integer).
     Q_INVOKABLE void claim(int kind);
     Q_INVOKABLE void beginSpecialEncounter();
@@ -38,11 +43,13 @@ public:
 
 signals:
     void journeyChanged();
+    void revisionChanged();
 
 private:
     PokemonStore* store() const;
 
     QPointer<PokemonJourneyModel> m_journey;
+    int m_revision = 0;
 };
 
 // The research page's goal tasks and legend trails for their QML, read afresh on every call.
@@ -53,16 +60,20 @@ class PokemonJourneyGoalsModel : public QObject {
     QML_ELEMENT
     Q_PROPERTY(
         nimbrel::PokemonJourneyModel* journey READ journey WRITE setJourney NOTIFY journeyChanged)
+    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
+    Q_PROPERTY(QVariantMap tasks READ tasks NOTIFY revisionChanged)
+    Q_PROPERTY(QVariantList legends READ legends NOTIFY revisionChanged)
 
 public:
     explicit PokemonJourneyGoalsModel(QObject* parent = nullptr);
 
     PokemonJourneyModel* journey() const { return m_journey; }
     void setJourney(PokemonJourneyModel* journey);
+    int revision() const { return m_revision; }
 
     // {heading, note, rows: [{kind, title, titleEnabled, fraction, count, button,
     //  claimProminent, claimEnabled}], showNewTasks, newTasksTitle}
-    Q_INVOKABLE QVariantMap tasks() const;
+    QVariantMap tasks() const;
     // Kinds are PokemonGoalKind as its integer.
     Q_INVOKABLE void pressTitle(int kind);
     Q_INVOKABLE void claim(int kind);
@@ -70,18 +81,20 @@ public:
 
     // [{legend, speciesID, name, status, encounterStage, button, buttonEnabled}] in the
     // legends' order.
-    Q_INVOKABLE QVariantList legends() const;
+    QVariantList legends() const;
     // Advances the trail, or past its last stage starts the encounter (the store guards it).
     Q_INVOKABLE void pressLegend(int speciesID);
 
 signals:
     void journeyChanged();
+    void revisionChanged();
 
 private:
     PokemonStore* store() const;
     const PokemonGoalTask* task(int kind) const;
 
     QPointer<PokemonJourneyModel> m_journey;
+    int m_revision = 0;
 };
 
 // A rule applied through the store in the game's one order: nothing while the game is off or

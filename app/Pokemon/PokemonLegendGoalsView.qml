@@ -8,7 +8,7 @@ Column {
 
     // The journey screen's shared state (PokemonJourneyModel).
     property var journey
-    readonly property var rows: { view.journey.revision; return goals.legends() }
+    readonly property var rows: goals.legends
 
     PokemonJourneyGoalsModel {
         id: goals

@@ -497,7 +497,7 @@ TEST_F(JourneyResearch, LegendRowsFollowTheTrail) {
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.name);
-        PokemonProgress p;
+        PokemonProgress p = store->progress();
         p.expansion.trails[trailKey(PokemonLegend::articuno)] = row.trail;
         p.adventure.berries = row.berries;
         const auto out = PokemonGoalPane::legendRow(p, catalog, PokemonLegend::articuno, articuno,
@@ -508,7 +508,7 @@ TEST_F(JourneyResearch, LegendRowsFollowTheTrail) {
         EXPECT_EQ(out.buttonEnabled, row.enabled);
     }
     // A reached stage goal enables the step; a missing species is named "Pokémon".
-    PokemonProgress p;
+    PokemonProgress p = store->progress();
     p.adventure.stamps = 4;
     p.expansion.trails[trailKey(PokemonLegend::moltres)] = {2, 0, false};
     const auto out =
@@ -582,7 +582,7 @@ TEST_F(JourneyResearch, PageShowsTheGroupsCollapsedAndClaimsFromTheJournal) {
     EXPECT_TRUE(journal->isVisible());
     EXPECT_FALSE(legends->isVisible());
     auto* claim = findItem(journal, QStringLiteral("researchClaim"));
-    ASSERT_TRUE(claim);
+    ASSERT_TRUE(claim) << qml.warnings().join('\n').toStdString();
     EXPECT_TRUE(claim->isEnabled());
     const qint64 stamps = store->progress().adventure.stamps;
     QMetaObject::invokeMethod(claim, "clicked");
