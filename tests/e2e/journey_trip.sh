@@ -121,13 +121,12 @@ shot journey
 # shown); the trips page is the last. Its band is the first one, from the top, where most
 # of a row has that faint fill; the last run of it in that row is the trips button.
 switcher=""
-for _ in $(seq 20); do
-    switcher=$(pixels 560 90 800 300 | awk '
-        $3 == $4 && $4 == $5 && $3 >= 7 && $3 <= 11 { n[$2]++; if ($1 > right[$2] + 0) right[$2] = $1; at[$2, $1] = 1 }
-        END { y = -1; for (r = 90; r < 390; r++) if (n[r] >= 300) { y = r; break }
-              if (y < 0) exit
-              y += 12; e = right[y]; for (x = e; at[y, x - 1] || at[y, x - 2] || at[y, x - 3]; x--) {}
-              printf "%d %d\n", (x + e) / 2, y }')
+for _ in $(seq 8); do
+    switcher=$(pixels 560 90 800 220 | awk '
+        $3 == $4 && $4 == $5 && $3 >= 7 && $3 <= 11 {
+            n[$2]++; if ($1 - last[$2] > 3) start[$2] = $1; last[$2] = $1 }
+        END { for (r = 90; r < 310; r++) if (n[r] >= 300) { y = r + 12; break }
+              if (y && last[y]) printf "%d %d\n", (start[y] + last[y]) / 2, y }')
     [ -n "$switcher" ] && break
     sleep 0.25
 done
