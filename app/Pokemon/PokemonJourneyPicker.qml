@@ -1,18 +1,138 @@
 import QtQuick
+import Nimbrel.Platform
 import Nimbrel.Pokemon
 
-// Not drawn yet: a labelled box taking the same inputs.
+// The journey's Pokémon picker: a search field, the hint when nothing is offered, and a grid
+// of the owned variants. A tap only reports the variant; the page decides what it means (the
+// trips page toggles its party, the buddy page chooses the buddy). The selection highlight
+// and the type marks show on the trips page only.
 Item {
+    id: picker
+
     property var journey
     // Sent with the tapped variant ({speciesID, shiny, key}).
     signal picked(var pokemon)
-    implicitWidth: 200
-    implicitHeight: 40
 
-    Text {
-        anchors.centerIn: parent
-        text: "picker"
-        color: PokemonIslandStyle.secondary
-        font.pixelSize: 10
+    PokemonJourneyPickerModel {
+        id: pickerModel
+        journey: picker.journey
+    }
+    // Read through an untyped reference, so that the read of `revision` (which ties each
+    // binding to the model's changes) is kept as written.
+    readonly property var live: pickerModel
+    readonly property var info: { picker.live.revision; return picker.live.picker() }
+    readonly property real cellWidth: (width - 5 * 6) / 6
+
+    implicitWidth: 360
+    implicitHeight: column.implicitHeight
+
+    Column {
+        id: column
+        width: parent.width
+        spacing: 8
+
+        Rectangle {
+            width: parent.width
+            height: searchField.implicitHeight + 16
+            radius: 7
+            color: PokemonIslandStyle.surface
+            TextInput {
+                id: searchField
+                objectName: "pickerSearch"
+                anchors.fill: parent
+                anchors.margins: 8
+                font.pixelSize: 10
+                color: "white"
+                clip: true
+                selectByMouse: true
+                text: picker.journey ? picker.journey.search : ""
+                onTextEdited: picker.journey.search = text
+                Accessible.name: picker.info.placeholder || ""
+                Text {
+                    anchors.fill: parent
+                    visible: searchField.text === ""
+                    text: picker.info.placeholder || ""
+                    font.pixelSize: 10
+                    color: PokemonIslandStyle.secondary
+                    elide: Text.ElideRight
+                }
+            }
+        }
+
+        PokemonJourneyNote {
+            objectName: "pickerEmptyHint"
+            width: parent.width
+            visible: picker.info.empty === true
+            text: picker.info.hint || ""
+        }
+
+        Grid {
+            objectName: "pickerGrid"
+            width: parent.width
+            columns: 6
+            columnSpacing: 6
+            rowSpacing: 6
+            Repeater {
+                model: picker.info.cells || []
+                delegate: Item {
+                    id: cell
+                    required property var modelData
+                    objectName: "pickerCell" + modelData.key
+                    signal clicked()
+                    onClicked: picker.picked(modelData)
+                    width: picker.cellWidth
+                    height: 69
+
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: 8
+                        color: cell.modelData.selected
+                               ? Qt.rgba(picker.info.color.r, picker.info.color.g,
+                                         picker.info.color.b, 0.2)
+                               : PokemonIslandStyle.surface
+                        border.width: 1
+                        border.color: cell.modelData.selected ? picker.info.color : "transparent"
+                    }
+                    Column {
+                        anchors.centerIn: parent
+                        width: parent.width
+                        spacing: 3
+                        PokemonSprite {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            width: 38
+                            height: 38
+                            store: picker.journey ? picker.journey.store : null
+                            speciesID: cell.modelData.speciesID
+                            shiny: cell.modelData.shiny
+                            animated: false
+                            silhouette: false
+                            useMega: true
+                        }
+                        Text {
+                            width: parent.width - 4
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            horizontalAlignment: Text.AlignHCenter
+                            text: cell.modelData.name
+                            font.pixelSize: 8
+                            color: "white"
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                        }
+                        Text {
+                            objectName: "pickerBonus"
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            visible: cell.modelData.typeMatch
+                            text: picker.info.bonus || ""
+                            font.pixelSize: 7
+                            color: picker.info.color
+                        }
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: cell.clicked()
+                    }
+                }
+            }
+        }
     }
 }

@@ -73,23 +73,66 @@ QList<TerrainMenuItem> terrainMenu(const PokemonProgress& progress, const Pokemo
 QString albumTitle(PokemonAlbum album, bool vi) {
     switch (album) {
     case PokemonAlbum::starters:
-        return vi ? QStringLiteral("Khởi đầu") : QStringLiteral("Starters");
+        return vi ? QStringLiteral("Bộ ba khởi đầu Kanto") : QStringLiteral("Kanto starters");
     case PokemonAlbum::eevee:
         return vi ? QStringLiteral("Gia đình Eevee") : QStringLiteral("Eevee family");
     case PokemonAlbum::forest:
-        return vi ? QStringLiteral("Rừng") : QStringLiteral("Forest");
+        return vi ? QStringLiteral("Bạn của rừng") : QStringLiteral("Forest friends");
     case PokemonAlbum::ocean:
-        return vi ? QStringLiteral("Đại dương") : QStringLiteral("Ocean");
+        return vi ? QStringLiteral("Đại dương") : QStringLiteral("Ocean friends");
     case PokemonAlbum::mountain:
-        return vi ? QStringLiteral("Núi") : QStringLiteral("Mountain");
+        return vi ? QStringLiteral("Đỉnh núi") : QStringLiteral("Mountain friends");
     case PokemonAlbum::volcano:
-        return vi ? QStringLiteral("Núi lửa") : QStringLiteral("Volcano");
+        return vi ? QStringLiteral("Núi lửa") : QStringLiteral("Volcano friends");
     case PokemonAlbum::cave:
-        return vi ? QStringLiteral("Hang động") : QStringLiteral("Cave");
+        return vi ? QStringLiteral("Bí ẩn hang động") : QStringLiteral("Cave mysteries");
     case PokemonAlbum::meadow:
-        return vi ? QStringLiteral("Đồng cỏ") : QStringLiteral("Meadow");
+        return vi ? QStringLiteral("Đồng cỏ") : QStringLiteral("Meadow friends");
     }
     return {};
+}
+
+QString albumRewardTitle(PokemonAlbum album, bool vi) {
+    switch (album) {
+    case PokemonAlbum::starters:
+        return vi ? QStringLiteral("Huy hiệu album + nền Bờ biển")
+                  : QStringLiteral("Album medal + Coast background");
+    case PokemonAlbum::eevee:
+        return vi ? QStringLiteral("Huy hiệu album + trang trí Sao")
+                  : QStringLiteral("Album medal + Stars decoration");
+    case PokemonAlbum::forest:
+        return vi ? QStringLiteral("Huy hiệu album + nền Hang")
+                  : QStringLiteral("Album medal + Cave background");
+    case PokemonAlbum::ocean:
+    case PokemonAlbum::mountain:
+    case PokemonAlbum::volcano:
+    case PokemonAlbum::cave:
+    case PokemonAlbum::meadow:
+        // The terrain albums all unlock the island scene with the same bundle of items.
+        return vi ? QStringLiteral("Nền đảo + 3 Ultra + 3 quả mọng + 2 Razz + 2 Pinap")
+                  : QStringLiteral("Island scene + 3 Ultra + 3 Berries + 2 Razz + 2 Pinap");
+    }
+    return {};
+}
+
+PokemonTerrain albumRewardPreviewTerrain(PokemonAlbum album) {
+    switch (album) {
+    case PokemonAlbum::starters:
+    case PokemonAlbum::ocean:
+        return PokemonTerrain::water;
+    case PokemonAlbum::eevee:
+    case PokemonAlbum::meadow:
+        return PokemonTerrain::meadow;
+    // The forest album's reward is the cave background, so it previews the cave.
+    case PokemonAlbum::forest:
+    case PokemonAlbum::cave:
+        return PokemonTerrain::cave;
+    case PokemonAlbum::mountain:
+        return PokemonTerrain::mountain;
+    case PokemonAlbum::volcano:
+        return PokemonTerrain::volcano;
+    }
+    return PokemonTerrain::water;
 }
 
 QString capturePeekName(const PokemonSpecies* species, bool shiny) {

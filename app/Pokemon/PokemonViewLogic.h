@@ -27,7 +27,11 @@ struct TerrainMenuItem {
 QList<TerrainMenuItem> terrainMenu(const PokemonProgress& progress, const PokemonCatalog& catalog,
                                    bool vietnamese);
 
+// An album's name, the text of its completion reward, and the terrain whose habitat picture
+// previews that reward (never `all` or `forest`).
 QString albumTitle(PokemonAlbum album, bool vietnamese);
+QString albumRewardTitle(PokemonAlbum album, bool vietnamese);
+PokemonTerrain albumRewardPreviewTerrain(PokemonAlbum album);
 
 // The capture peek's name line: the catalogue name or "Pokémon", with " ✦ Shiny".
 QString capturePeekName(const PokemonSpecies* species, bool shiny);

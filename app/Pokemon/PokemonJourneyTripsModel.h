@@ -1,0 +1,110 @@
+#pragma once
+
+#include "app/Pokemon/PokemonJourneyModel.h"
+#include "app/Pokemon/PokemonStore.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+namespace nimbrel {
+
+// What the trips page shows and does: the destination grid and the party toggle while
+// planning, the running trip's progress, countdown and claim. It reads the journey screen's
+// shared state (destination, party, the clock) and changes only that state and, through the
+// store's own claim, the save record. `revision` follows the journey's. Main thread only.
+class PokemonJourneyTripsModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(
+        nimbrel::PokemonJourneyModel* journey READ journey WRITE setJourney NOTIFY journeyChanged)
+    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
+
+public:
+    explicit PokemonJourneyTripsModel(QObject* parent = nullptr);
+
+    PokemonJourneyModel* journey() const { return m_journey; }
+    void setJourney(PokemonJourneyModel* journey);
+    int revision() const { return m_journey ? m_journey->revision() : 0; }
+
+    // {running, hint, destinations: [{biome, title, symbol, color, types, hours, chosen}]}
+    Q_INVOKABLE QVariantMap planning() const;
+    // Nothing without a running trip, else {party: [{speciesID, shiny, key}], title, symbol,
+    // color, bonus, fraction, back, status, countdown, claim, claimEnabled, eggsFull, note}
+    Q_INVOKABLE QVariantMap trip() const;
+    Q_INVOKABLE void chooseDestination(int biome);
+    // The picker's action on this page: {speciesID, shiny} joins or leaves the party.
+    Q_INVOKABLE void toggle(const QVariant& pokemon);
+    Q_INVOKABLE void claim();
+
+signals:
+    void journeyChanged();
+    void revisionChanged();
+
+private:
+    QPointer<PokemonJourneyModel> m_journey;
+};
+
+// The journey picker's offer: the search placeholder, the empty hint and one cell per owned
+// variant, with the trips page's selection and type marks. Shared by the trips and the buddy
+// pages; it changes nothing itself (the page's own action does).
+class PokemonJourneyPickerModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(
+        nimbrel::PokemonJourneyModel* journey READ journey WRITE setJourney NOTIFY journeyChanged)
+    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
+
+public:
+    explicit PokemonJourneyPickerModel(QObject* parent = nullptr);
+
+    PokemonJourneyModel* journey() const { return m_journey; }
+    void setJourney(PokemonJourneyModel* journey);
+    int revision() const { return m_journey ? m_journey->revision() : 0; }
+
+    // {placeholder, empty, hint, color (the destination's), bonus, cells: [{speciesID, shiny,
+    // key, name, selected, typeMatch}]}
+    Q_INVOKABLE QVariantMap picker() const;
+
+signals:
+    void journeyChanged();
+    void revisionChanged();
+
+private:
+    QPointer<PokemonJourneyModel> m_journey;
+};
+
+// The fork waiting after a claimed trip and its two routes. Shown above the trips page.
+class PokemonTripChoiceModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(nimbrel::PokemonStore* store READ store WRITE setStore NOTIFY storeChanged)
+    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
+
+public:
+    explicit PokemonTripChoiceModel(QObject* parent = nullptr);
+
+    PokemonStore* store() const { return m_store; }
+    void setStore(PokemonStore* store);
+    int revision() const { return m_revision; }
+
+    // Nothing when no fork waits, else {id, title, symbol, explanation, safe, explore,
+    // canExplore, warning}
+    Q_INVOKABLE QVariantMap choice() const;
+    // The route for the fork shown (its id): false when the store or the rules refused.
+    Q_INVOKABLE bool choose(const QString& eventID, bool explore);
+
+signals:
+    void storeChanged();
+    void revisionChanged();
+
+private:
+    void bump();
+
+    QPointer<PokemonStore> m_store;
+    int m_revision = 0;
+};
+
+} // namespace nimbrel
