@@ -23,6 +23,8 @@ Flickable {
         id: albumModel
         store: page.store
     }
+    // Shown again: the tracked album's card (or the first one) opens again.
+    onVisibleChanged: if (visible) albumModel.appear()
 
     Column {
         id: stack
