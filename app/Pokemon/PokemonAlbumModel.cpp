@@ -1,0 +1,433 @@
+#include "app/Pokemon/PokemonAlbumModel.h"
+
+#include "PokemonKit/PokemonAlbumRules.h"
+#include "PokemonKit/PokemonEvolutionRules.h"
+#include "app/Localization/CurrentLanguage.h"
+#include "app/Localization/L10n.h"
+#include "app/Pokemon/PokemonViewLogic.h"
+
+#include <algorithm>
+
+namespace nimbrel {
+
+namespace {
+
+bool vietnamese() {
+    return currentAppLang() == AppLang::vi;
+}
+
+QString pick(bool vi, const char* vietnamese, const char* english) {
+    return QString::fromUtf8(vi ? vietnamese : english);
+}
+
+// What a claimed album gives, as its card names it.
+QString rewardTitleFor(PokemonAlbum album, bool vi) {
+    switch (album) {
+    case PokemonAlbum::starters:
+        return pick(vi, "Huy hiệu album + nền Bờ biển", "Album medal + Coast background");
+    case PokemonAlbum::eevee:
+        return pick(vi, "Huy hiệu album + trang trí Sao", "Album medal + Stars decoration");
+    case PokemonAlbum::forest:
+        return pick(vi, "Huy hiệu album + nền Hang", "Album medal + Cave background");
+    case PokemonAlbum::ocean:
+    case PokemonAlbum::mountain:
+    case PokemonAlbum::volcano:
+    case PokemonAlbum::cave:
+    case PokemonAlbum::meadow:
+        return pick(vi, "Nền đảo + 3 Ultra + 3 quả mọng + 2 Razz + 2 Pinap",
+                    "Island scene + 3 Ultra + 3 Berries + 2 Razz + 2 Pinap");
+    }
+    return {};
+}
+
+// The terrain whose habitat picture previews the reward (the forest album's reward is the
+// cave background, so it previews the cave).
+PokemonTerrain rewardPreviewFor(PokemonAlbum album) {
+    switch (album) {
+    case PokemonAlbum::starters:
+    case PokemonAlbum::ocean:
+        return PokemonTerrain::water;
+    case PokemonAlbum::eevee:
+    case PokemonAlbum::meadow:
+        return PokemonTerrain::meadow;
+    case PokemonAlbum::forest:
+    case PokemonAlbum::cave:
+        return PokemonTerrain::cave;
+    case PokemonAlbum::mountain:
+        return PokemonTerrain::mountain;
+    case PokemonAlbum::volcano:
+        return PokemonTerrain::volcano;
+    }
+    return PokemonTerrain::meadow;
+}
+
+std::optional<PokemonAlbum> albumFrom(int raw) {
+    for (const PokemonAlbum album : allCases<PokemonAlbum>())
+        if (int(album) == raw)
+            return album;
+    return std::nullopt;
+}
+
+std::optional<PokemonTerrain> terrainFrom(int raw) {
+    for (const PokemonTerrain terrain : allCases<PokemonTerrain>())
+        if (int(terrain) == raw)
+            return terrain;
+    return std::nullopt;
+}
+
+} // namespace
+
+namespace PokemonAlbums {
+
+bool ownsSpecies(const PokemonProgress& progress, qint64 speciesID) {
+    return std::any_of(progress.caught.cbegin(), progress.caught.cend(),
+                       [&](const PokemonCatch& c) { return c.pokemon.speciesID == speciesID; });
+}
+
+int score(const PokemonProgress& progress, PokemonAlbum album, const PokemonCatalog& catalog) {
+    if (progress.goals.trackedAlbum == album)
+        return 0;
+    const bool claimed = progress.expansion.albums.contains(album);
+    if (!claimed && progress.albumCount(album) == species(album).size())
+        return 1;
+    if (claimed)
+        return 4;
+    const qint64 open = progress.unlockedGeneration(catalog);
+    const QList<PokemonSpecies> missing = progress.missingSpecies(album, catalog, false);
+    if (std::any_of(missing.cbegin(), missing.cend(),
+                    [&](const PokemonSpecies& s) { return s.generation > open; }))
+        return 3;
+    return 2;
+}
+
+QList<PokemonAlbum> ordered(const PokemonProgress& progress, const PokemonCatalog& catalog) {
+    QList<PokemonAlbum> albums = allCases<PokemonAlbum>();
+    QList<std::pair<int, PokemonAlbum>> scored;
+    for (const PokemonAlbum album : albums)
+        scored.append({score(progress, album, catalog), album});
+    std::stable_sort(scored.begin(), scored.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    albums.clear();
+    for (const auto& [s, album] : scored)
+        albums.append(album);
+    return albums;
+}
+
+bool usingReward(const PokemonProgress& progress, PokemonAlbum album) {
+    if (isTerrainAlbum(album))
+        return progress.goals.rewardAlbum == album;
+    if (progress.goals.rewardAlbum)
+        return false;
+    switch (album) {
+    case PokemonAlbum::starters:
+        return progress.expansion.background == PokemonBiome::coast;
+    case PokemonAlbum::forest:
+        return progress.expansion.background == PokemonBiome::cave;
+    case PokemonAlbum::eevee:
+        return progress.expansion.decoration == PokemonDecoration::stars;
+    default:
+        return false;
+    }
+}
+
+QString statusMark(const PokemonProgress& progress, const PokemonCatalog& catalog,
+                   qint64 speciesID) {
+    if (ownsSpecies(progress, speciesID))
+        return QStringLiteral("✓");
+    const PokemonSpecies* s = findSpecies(catalog, speciesID);
+    const qint64 generation = s ? s->generation : 1;
+    return progress.unlockedGeneration(catalog) < generation ? QStringLiteral("🔒")
+                                                             : QStringLiteral("?");
+}
+
+QString symbol(PokemonAlbum album, bool claimed) {
+    if (claimed)
+        return QStringLiteral("checkmark.seal.fill");
+    switch (album) {
+    case PokemonAlbum::starters:
+    case PokemonAlbum::eevee:
+        return QStringLiteral("globe.asia.australia.fill");
+    case PokemonAlbum::forest:
+        return QStringLiteral("tree.fill");
+    case PokemonAlbum::ocean:
+        return QStringLiteral("water.waves");
+    case PokemonAlbum::mountain:
+        return QStringLiteral("mountain.2.fill");
+    case PokemonAlbum::volcano:
+        return QStringLiteral("flame.fill");
+    case PokemonAlbum::cave:
+        return QStringLiteral("moon.stars.fill");
+    case PokemonAlbum::meadow:
+        return QStringLiteral("leaf.fill");
+    }
+    return {};
+}
+
+std::pair<QString, QString> habitatFor(PokemonTerrain terrain) {
+    switch (terrain) {
+    case PokemonTerrain::water:
+        return {QStringLiteral("sea"), QStringLiteral("water")};
+    case PokemonTerrain::forest:
+        return {QStringLiteral("forest"), QStringLiteral("grass")};
+    case PokemonTerrain::mountain:
+        return {QStringLiteral("mountain"), QStringLiteral("rock")};
+    case PokemonTerrain::cave:
+        return {QStringLiteral("cave"), QStringLiteral("ghost")};
+    case PokemonTerrain::volcano:
+        return {QStringLiteral("mountain"), QStringLiteral("fire")};
+    case PokemonTerrain::meadow:
+    case PokemonTerrain::all:
+        return {QStringLiteral("grassland"), QStringLiteral("normal")};
+    }
+    return {QStringLiteral("grassland"), QStringLiteral("normal")};
+}
+
+} // namespace PokemonAlbums
+
+PokemonAlbumModel::PokemonAlbumModel(QObject* parent) : QObject(parent) {}
+
+void PokemonAlbumModel::setStore(PokemonStore* store) {
+    if (m_store == store)
+        return;
+    if (m_store)
+        disconnect(m_store, nullptr, this, nullptr);
+    m_store = store;
+    if (m_store) {
+        for (auto signal : {&PokemonStore::progressChanged, &PokemonStore::enabledChanged,
+                            &PokemonStore::errorMessageChanged})
+            connect(m_store, signal, this, &PokemonAlbumModel::bump);
+        appear();
+    }
+    emit storeChanged();
+    bump();
+}
+
+void PokemonAlbumModel::setTodayOpen(bool open) {
+    if (m_todayOpen == open)
+        return;
+    m_todayOpen = open;
+    bump();
+}
+
+void PokemonAlbumModel::bump() {
+    ++m_revision;
+    emit revisionChanged();
+}
+
+bool PokemonAlbumModel::canAct() const {
+    return m_store && m_store->enabled() && m_store->storageHealthy();
+}
+
+void PokemonAlbumModel::appear() {
+    if (!m_store)
+        return;
+    const PokemonProgress& p = m_store->progress();
+    m_expanded = p.goals.trackedAlbum
+                     ? p.goals.trackedAlbum
+                     : std::optional(PokemonAlbums::ordered(p, m_store->catalog()).first());
+    bump();
+}
+
+QVariantList PokemonAlbumModel::albums() const {
+    QVariantList out;
+    if (!m_store)
+        return out;
+    const PokemonProgress& p = m_store->progress();
+    const bool vi = vietnamese();
+    for (const PokemonAlbum album : PokemonAlbums::ordered(p, m_store->catalog())) {
+        const qint64 owned = p.albumCount(album);
+        const qsizetype total = species(album).size();
+        out.append(QVariantMap{
+            {QStringLiteral("album"), int(album)},
+            {QStringLiteral("title"), albumTitle(album, vi)},
+            {QStringLiteral("symbol"),
+             PokemonAlbums::symbol(album, p.expansion.albums.contains(album))},
+            {QStringLiteral("tracked"), p.goals.trackedAlbum == album},
+            {QStringLiteral("count"), QStringLiteral("%1/%2").arg(owned).arg(total)},
+            {QStringLiteral("fraction"), total > 0 ? double(owned) / double(total) : 0.0},
+            {QStringLiteral("open"), m_expanded == album}});
+    }
+    return out;
+}
+
+QVariantMap PokemonAlbumModel::hint(const PokemonSpecies& s) const {
+    const PokemonProgress& p = m_store->progress();
+    const PokemonCatalog& catalog = m_store->catalog();
+    const bool vi = vietnamese();
+    QVariantMap out{{QStringLiteral("shown"), true}};
+    if (p.unlockedGeneration(catalog) < s.generation) {
+        out.insert(QStringLiteral("locked"), true);
+        out.insert(
+            QStringLiteral("text"),
+            vi ? QStringLiteral("Cần mở Gen %1. Tiến độ Album không hết hạn.").arg(s.generation)
+               : QStringLiteral("Unlock Gen %1. Album progress never expires.").arg(s.generation));
+    } else {
+        out.insert(QStringLiteral("locked"), false);
+        out.insert(QStringLiteral("text"), pick(vi, "Có thể gặp tại", "Can appear in"));
+        QVariantList terrains;
+        for (const PokemonTerrain terrain : allCases<PokemonTerrain>())
+            if (terrain != PokemonTerrain::all && matches(terrain, s))
+                terrains.append(QVariantMap{{QStringLiteral("terrain"), int(terrain)},
+                                            {QStringLiteral("title"), terrainTitle(terrain, vi)}});
+        out.insert(QStringLiteral("terrains"), terrains);
+    }
+    QString evolution;
+    if (s.evolvesFrom) {
+        if (const PokemonSpecies* from = m_store->species(*s.evolvesFrom)) {
+            const qint64 cost = evolutionCandyCost(s, catalog);
+            const bool stone = needsEvolutionStone(s);
+            evolution = vi ? QStringLiteral("Hoặc tiến hóa từ %1: %2 kẹo%3; cần một bản trùng.")
+                                 .arg(from->name)
+                                 .arg(cost)
+                                 .arg(stone ? QStringLiteral(" + đá tiến hóa") : QString())
+                           : QStringLiteral("Or evolve %1: %2 Candy%3; requires a spare copy.")
+                                 .arg(from->name)
+                                 .arg(cost)
+                                 .arg(stone ? QStringLiteral(" + Evolution Stone") : QString());
+        }
+    }
+    out.insert(QStringLiteral("evolution"), evolution);
+    return out;
+}
+
+QVariantMap PokemonAlbumModel::card(int raw) const {
+    const auto album = albumFrom(raw);
+    if (!m_store || !album)
+        return {};
+    const PokemonProgress& p = m_store->progress();
+    const PokemonCatalog& catalog = m_store->catalog();
+    const bool vi = vietnamese();
+    const QList<qint64> ids = species(*album);
+
+    QVariantList cells;
+    for (const qint64 id : ids) {
+        const PokemonSpecies* s = m_store->species(id);
+        cells.append(
+            QVariantMap{{QStringLiteral("speciesID"), int(id)},
+                        {QStringLiteral("name"), s ? s->name : QStringLiteral("#%1").arg(id)},
+                        {QStringLiteral("mark"), PokemonAlbums::statusMark(p, catalog, id)},
+                        {QStringLiteral("owned"), PokemonAlbums::ownsSpecies(p, id)},
+                        {QStringLiteral("selected"), m_hintID == id}});
+    }
+
+    QVariantMap hintMap{{QStringLiteral("shown"), false}};
+    if (m_hintID && ids.contains(*m_hintID))
+        if (const PokemonSpecies* s = m_store->species(*m_hintID))
+            hintMap = hint(*s);
+
+    const PokemonTerrain preview = rewardPreviewFor(*album);
+    const auto [habitat, primaryType] = PokemonAlbums::habitatFor(preview);
+    const QVariantMap reward{{QStringLiteral("habitat"), habitat},
+                             {QStringLiteral("primaryType"), primaryType},
+                             {QStringLiteral("symbol"), *album == PokemonAlbum::eevee
+                                                            ? QStringLiteral("star.fill")
+                                                            : QStringLiteral("gift.fill")},
+                             {QStringLiteral("title"), rewardTitleFor(*album, vi)}};
+
+    const qint64 owned = p.albumCount(*album);
+    const bool incomplete = owned < ids.size();
+    const bool tracked = p.goals.trackedAlbum == *album;
+    const bool claimed = p.expansion.albums.contains(*album);
+    const bool using_ = PokemonAlbums::usingReward(p, *album);
+    const std::optional<PokemonTerrain> suggested = p.suggestedTerrain(*album, catalog);
+    const QVariantMap actions{
+        {QStringLiteral("showTrack"), incomplete},
+        {QStringLiteral("trackText"),
+         tracked ? pick(vi, "Bỏ theo dõi", "Untrack") : pick(vi, "Theo dõi", "Track")},
+        {QStringLiteral("trackProminent"), !tracked},
+        {QStringLiteral("showHunt"), incomplete && suggested.has_value()},
+        {QStringLiteral("huntText"),
+         suggested ? pick(vi, "Săn tại ", "Hunt in ") + terrainTitle(*suggested, vi) : QString()},
+        {QStringLiteral("claimed"), claimed},
+        {QStringLiteral("useText"),
+         using_ ? pick(vi, "Đang dùng", "In use") : pick(vi, "Dùng quà", "Use reward")},
+        {QStringLiteral("useEnabled"), !using_},
+        {QStringLiteral("claimText"), L(QStringLiteral("pokemon.journey.claim"))},
+        {QStringLiteral("claimEnabled"), !incomplete}};
+
+    return {{QStringLiteral("cells"), cells},
+            {QStringLiteral("help"),
+             pick(vi, "Xem cách tìm và tiến hóa", "See where to find or evolve this Pokémon")},
+            {QStringLiteral("hint"), hintMap},
+            {QStringLiteral("reward"), reward},
+            {QStringLiteral("actions"), actions}};
+}
+
+QString PokemonAlbumModel::todayTitle() const {
+    return pick(vietnamese(), "Hôm nay", "Today");
+}
+
+void PokemonAlbumModel::toggleCard(int raw) {
+    const auto album = albumFrom(raw);
+    if (!album)
+        return;
+    m_expanded = m_expanded == album ? std::nullopt : album;
+    m_hintID.reset();
+    bump();
+}
+
+void PokemonAlbumModel::toggleHint(int speciesID) {
+    if (m_hintID == speciesID)
+        m_hintID.reset();
+    else
+        m_hintID = speciesID;
+    bump();
+}
+
+void PokemonAlbumModel::track(int raw) {
+    const auto album = albumFrom(raw);
+    if (!album)
+        return;
+    if (canAct()) {
+        const bool tracked = m_store->progress().goals.trackedAlbum == *album;
+        m_store->commit([&](PokemonProgress& p) {
+            p.trackAlbum(tracked ? std::nullopt : album);
+            return true;
+        });
+    }
+    m_expanded = album;
+    bump();
+}
+
+void PokemonAlbumModel::hunt(int raw) {
+    const auto album = albumFrom(raw);
+    if (!album)
+        return;
+    if (canAct()) {
+        if (const auto terrain = m_store->progress().suggestedTerrain(*album, m_store->catalog())) {
+            const PokemonCatalog& catalog = m_store->catalog();
+            // A terrain the rules refuse drops the tracking too: one change or none.
+            m_store->commit([&](PokemonProgress& p) {
+                p.trackAlbum(album);
+                return p.selectTerrain(*terrain, catalog);
+            });
+        }
+    }
+    m_expanded = album;
+    bump();
+}
+
+void PokemonAlbumModel::useReward(int raw) {
+    const auto album = albumFrom(raw);
+    if (album && canAct())
+        m_store->commit([&](PokemonProgress& p) { return p.useAlbumReward(*album); });
+}
+
+void PokemonAlbumModel::claim(int raw) {
+    const auto album = albumFrom(raw);
+    if (!album || !canAct())
+        return;
+    const PokemonDate now = m_store->now();
+    const PokemonCalendar& calendar = m_store->calendar();
+    m_store->commit([&](PokemonProgress& p) { return p.claimAlbum(*album, now, calendar); });
+}
+
+void PokemonAlbumModel::selectHintTerrain(int raw) {
+    const auto terrain = terrainFrom(raw);
+    if (!terrain || !canAct())
+        return;
+    const PokemonCatalog& catalog = m_store->catalog();
+    m_store->commit([&](PokemonProgress& p) { return p.selectTerrain(*terrain, catalog); });
+}
+
+} // namespace nimbrel

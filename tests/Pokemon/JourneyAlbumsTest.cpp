@@ -1,0 +1,416 @@
+// The albums page and the daily journal: the album order, the open card with its hint and
+// buttons, each button's save, the journal's lines, and the day recap written as a PNG.
+#include "tests/Pokemon/StoreFixture.h"
+
+#include "PokemonKit/PokemonAlbumRules.h"
+#include "app/Localization/CurrentLanguage.h"
+#include "app/Pokemon/PokemonAlbumModel.h"
+#include "app/Pokemon/PokemonTodayModel.h"
+#include "app/Pokemon/PokemonViewLogic.h"
+#include "tests/PokemonKit/support/PokemonTestDoubles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+
+using namespace nimbrel;
+using namespace nimbrel::test;
+
+namespace {
+
+using A = PokemonAlbum;
+
+struct Albums : StoreFixture {
+    Albums() { setCurrentAppLang(AppLang::en); }
+    ~Albums() override { setCurrentAppLang(AppLang::vi); }
+
+    static void catchAll(PokemonProgress& p, const QList<qint64>& ids, PokemonDate when) {
+        for (const qint64 id : ids)
+            p.record({id, false}, true, when, PokemonCalendar::utc());
+    }
+    void catchAll(PokemonStore& store, const QList<qint64>& ids) {
+        ASSERT_TRUE(store.commit([&](PokemonProgress& p) {
+            catchAll(p, ids, store.now());
+            return true;
+        }));
+    }
+    static QVariantMap actions(const PokemonAlbumModel& model, A album) {
+        return model.card(int(album)).value("actions").toMap();
+    }
+    static QVariantMap hint(const PokemonAlbumModel& model, A album) {
+        return model.card(int(album)).value("hint").toMap();
+    }
+    // The record as a new store reads it back from the save file.
+    PokemonProgress saved() { return makeStore()->progress(); }
+};
+
+TEST_F(Albums, OrderFollowsWhatThePlayerCanDoNext) {
+    const PokemonCatalog catalog = makeStore()->catalog();
+    const PokemonDate when(800'000'000);
+    struct Case {
+        const char* name;
+        std::function<void(PokemonProgress&)> setup;
+        QList<A> expected;
+    };
+    const QList<Case> cases{
+        // The eevee album waits for generations not open yet: it sinks below the others.
+        {"fresh",
+         [](PokemonProgress&) {},
+         {A::starters, A::forest, A::ocean, A::mountain, A::volcano, A::cave, A::meadow, A::eevee}},
+        {"complete unclaimed comes first",
+         [&](PokemonProgress& p) { catchAll(p, species(A::cave), when); },
+         {A::cave, A::starters, A::forest, A::ocean, A::mountain, A::volcano, A::meadow, A::eevee}},
+        {"tracked before complete",
+         [&](PokemonProgress& p) {
+             catchAll(p, species(A::cave), when);
+             p.trackAlbum(A::meadow);
+         },
+         {A::meadow, A::cave, A::starters, A::forest, A::ocean, A::mountain, A::volcano, A::eevee}},
+        {"claimed goes last, after the locked album",
+         [&](PokemonProgress& p) {
+             catchAll(p, species(A::starters), when);
+             ASSERT_TRUE(p.claimAlbum(A::starters, when, PokemonCalendar::utc()));
+         },
+         {A::forest, A::ocean, A::mountain, A::volcano, A::cave, A::meadow, A::eevee, A::starters}},
+        {"tracked and claimed still leads",
+         [&](PokemonProgress& p) {
+             catchAll(p, species(A::starters), when);
+             ASSERT_TRUE(p.claimAlbum(A::starters, when, PokemonCalendar::utc()));
+             p.trackAlbum(A::starters);
+         },
+         {A::starters, A::forest, A::ocean, A::mountain, A::volcano, A::cave, A::meadow, A::eevee}},
+    };
+    for (const Case& c : cases) {
+        SequentialUuidSource uuids;
+        PokemonProgress p(uuids);
+        c.setup(p);
+        EXPECT_EQ(PokemonAlbums::ordered(p, catalog), c.expected) << c.name;
+    }
+}
+
+TEST_F(Albums, UsingRewardFollowsTheIslandDecoration) {
+    SequentialUuidSource uuids;
+    PokemonProgress p(uuids);
+    EXPECT_FALSE(PokemonAlbums::usingReward(p, A::starters));
+    EXPECT_FALSE(PokemonAlbums::usingReward(p, A::eevee));
+    p.expansion.background = PokemonBiome::coast;
+    p.expansion.decoration = PokemonDecoration::stars;
+    EXPECT_TRUE(PokemonAlbums::usingReward(p, A::starters));
+    EXPECT_TRUE(PokemonAlbums::usingReward(p, A::eevee));
+    EXPECT_FALSE(PokemonAlbums::usingReward(p, A::forest));
+    // A terrain album's scene in use takes over from every background and decoration.
+    p.goals.rewardAlbum = A::cave;
+    EXPECT_TRUE(PokemonAlbums::usingReward(p, A::cave));
+    EXPECT_FALSE(PokemonAlbums::usingReward(p, A::ocean));
+    EXPECT_FALSE(PokemonAlbums::usingReward(p, A::starters));
+    EXPECT_FALSE(PokemonAlbums::usingReward(p, A::eevee));
+}
+
+TEST_F(Albums, OpenCardGridHintAndHeader) {
+    auto store = makeStore();
+    ASSERT_TRUE(store->commit([](PokemonProgress& p) { return p.trackAlbum(A::eevee); }));
+    catchAll(*store, {133});
+    PokemonAlbumModel model;
+    model.setStore(store.get());
+    // The tracked album's card is first and open.
+    EXPECT_EQ(model.expanded(), A::eevee);
+    const QVariantMap first = model.albums().first().toMap();
+    EXPECT_EQ(first.value("album").toInt(), int(A::eevee));
+    EXPECT_TRUE(first.value("open").toBool());
+    EXPECT_TRUE(first.value("tracked").toBool());
+    EXPECT_EQ(first.value("count").toString(), QStringLiteral("1/9"));
+
+    // Owned ✓, a generation-1 species to find ?, a generation-2 one 🔒.
+    QHash<int, QString> marks;
+    for (const QVariant& cell : model.card(int(A::eevee)).value("cells").toList())
+        marks.insert(cell.toMap().value("speciesID").toInt(),
+                     cell.toMap().value("mark").toString());
+    EXPECT_EQ(marks.value(133), QStringLiteral("✓"));
+    EXPECT_EQ(marks.value(134), QStringLiteral("?"));
+    EXPECT_EQ(marks.value(196), QStringLiteral("🔒"));
+
+    // A stone evolution of an open generation: where it lives and how it evolves.
+    model.toggleHint(134);
+    QVariantMap h = hint(model, A::eevee);
+    EXPECT_TRUE(h.value("shown").toBool());
+    EXPECT_EQ(h.value("text").toString(), QStringLiteral("Can appear in"));
+    ASSERT_EQ(h.value("terrains").toList().size(), 1);
+    EXPECT_EQ(h.value("terrains").toList().first().toMap().value("title").toString(),
+              QStringLiteral("Water"));
+    EXPECT_TRUE(h.value("evolution").toString().startsWith(QStringLiteral("Or evolve Eevee: ")));
+    EXPECT_TRUE(h.value("evolution")
+                    .toString()
+                    .endsWith(QStringLiteral(" Candy + Evolution Stone; requires a spare copy.")));
+    // A locked generation: the unlock text instead of terrains.
+    model.toggleHint(196);
+    h = hint(model, A::eevee);
+    EXPECT_TRUE(h.value("locked").toBool());
+    EXPECT_EQ(h.value("text").toString(),
+              QStringLiteral("Unlock Gen 2. Album progress never expires."));
+    // A first stage has no evolution line; a second tap hides the hint.
+    model.toggleHint(133);
+    EXPECT_EQ(hint(model, A::eevee).value("evolution").toString(), QString());
+    model.toggleHint(133);
+    EXPECT_FALSE(hint(model, A::eevee).value("shown").toBool());
+    // A species of another album shows no hint in this card.
+    model.toggleHint(10);
+    EXPECT_FALSE(hint(model, A::eevee).value("shown").toBool());
+
+    // The header closes the open card and forgets the hint; another header opens its card.
+    model.toggleCard(int(A::eevee));
+    EXPECT_FALSE(model.expanded());
+    EXPECT_FALSE(model.hintID());
+    model.toggleCard(int(A::forest));
+    EXPECT_EQ(model.expanded(), A::forest);
+
+    // The reward row: the forest album previews its cave background.
+    const QVariantMap reward = model.card(int(A::forest)).value("reward").toMap();
+    EXPECT_EQ(reward.value("habitat").toString(), QStringLiteral("cave"));
+    EXPECT_EQ(reward.value("title").toString(), QStringLiteral("Album medal + Cave background"));
+    EXPECT_EQ(model.card(int(A::eevee)).value("reward").toMap().value("symbol").toString(),
+              QStringLiteral("star.fill"));
+}
+
+TEST_F(Albums, WithoutTrackingTheFirstCardInOrderOpens) {
+    auto store = makeStore();
+    catchAll(*store, species(A::volcano));
+    PokemonAlbumModel model;
+    model.setStore(store.get());
+    EXPECT_EQ(model.expanded(), A::volcano); // complete and unclaimed sorts first
+}
+
+TEST_F(Albums, TrackHuntClaimAndUseSaveThroughTheStore) {
+    auto store = makeStore();
+    PokemonAlbumModel model;
+    model.setStore(store.get());
+
+    // Incomplete: track is prominent, the claim is shown but disabled.
+    QVariantMap a = actions(model, A::meadow);
+    EXPECT_TRUE(a.value("showTrack").toBool());
+    EXPECT_TRUE(a.value("trackProminent").toBool());
+    EXPECT_EQ(a.value("trackText").toString(), QStringLiteral("Track"));
+    EXPECT_FALSE(a.value("claimed").toBool());
+    EXPECT_FALSE(a.value("claimEnabled").toBool());
+    EXPECT_EQ(a.value("claimText").toString(), QStringLiteral("Claim"));
+
+    model.track(int(A::meadow));
+    EXPECT_EQ(saved().goals.trackedAlbum, A::meadow);
+    EXPECT_EQ(model.albums().first().toMap().value("album").toInt(), int(A::meadow));
+    a = actions(model, A::meadow);
+    EXPECT_EQ(a.value("trackText").toString(), QStringLiteral("Untrack"));
+    EXPECT_FALSE(a.value("trackProminent").toBool());
+    model.track(int(A::meadow));
+    EXPECT_FALSE(saved().goals.trackedAlbum);
+
+    // Hunt names the suggested terrain, tracks the album and selects the terrain.
+    const auto suggested = store->progress().suggestedTerrain(A::ocean, store->catalog());
+    ASSERT_TRUE(suggested);
+    a = actions(model, A::ocean);
+    EXPECT_TRUE(a.value("showHunt").toBool());
+    EXPECT_EQ(a.value("huntText").toString(),
+              QStringLiteral("Hunt in ") + terrainTitle(*suggested, false));
+    model.hunt(int(A::ocean));
+    EXPECT_EQ(saved().goals.trackedAlbum, A::ocean);
+    EXPECT_EQ(saved().terrain, *suggested);
+    EXPECT_EQ(model.expanded(), A::ocean);
+
+    // Complete: only the claim, enabled; claiming saves the album and today's journal.
+    catchAll(*store, species(A::starters));
+    a = actions(model, A::starters);
+    EXPECT_FALSE(a.value("showTrack").toBool());
+    EXPECT_FALSE(a.value("showHunt").toBool());
+    EXPECT_TRUE(a.value("claimEnabled").toBool());
+    model.claim(int(A::starters));
+    EXPECT_TRUE(saved().expansion.albums.contains(A::starters));
+    EXPECT_TRUE(store->progress()
+                    .todaySummary(store->now(), store->calendar())
+                    .albums.contains(A::starters));
+    a = actions(model, A::starters);
+    EXPECT_TRUE(a.value("claimed").toBool());
+    EXPECT_EQ(model.albums().first().toMap().value("album").toInt(),
+              int(A::ocean)); // still tracked, still first
+    EXPECT_EQ(model.albums().last().toMap().value("symbol").toString(),
+              QStringLiteral("checkmark.seal.fill"));
+
+    // Use: the coast background goes up and the button reads "In use", disabled.
+    EXPECT_EQ(a.value("useText").toString(), QStringLiteral("Use reward"));
+    EXPECT_TRUE(a.value("useEnabled").toBool());
+    model.useReward(int(A::starters));
+    EXPECT_EQ(saved().expansion.background, PokemonBiome::coast);
+    a = actions(model, A::starters);
+    EXPECT_EQ(a.value("useText").toString(), QStringLiteral("In use"));
+    EXPECT_FALSE(a.value("useEnabled").toBool());
+
+    // A terrain album's scene replaces it.
+    catchAll(*store, species(A::cave));
+    model.claim(int(A::cave));
+    model.useReward(int(A::cave));
+    EXPECT_EQ(saved().goals.rewardAlbum, A::cave);
+    EXPECT_TRUE(actions(model, A::starters).value("useEnabled").toBool());
+    EXPECT_FALSE(actions(model, A::cave).value("useEnabled").toBool());
+}
+
+TEST_F(Albums, DisabledGameChangesNothingButTrackStillOpensTheCard) {
+    auto store = makeStore();
+    catchAll(*store, species(A::starters));
+    PokemonAlbumModel model;
+    model.setStore(store.get());
+    const QByteArray before = fileBytes(file);
+    store->setEnabled(false);
+    model.track(int(A::cave));
+    model.hunt(int(A::ocean));
+    model.claim(int(A::starters));
+    model.selectHintTerrain(int(PokemonTerrain::water));
+    EXPECT_EQ(model.expanded(), A::ocean);
+    EXPECT_EQ(fileBytes(file), before);
+    EXPECT_FALSE(store->progress().goals.trackedAlbum);
+    EXPECT_FALSE(store->progress().expansion.albums.contains(A::starters));
+}
+
+// --- The daily journal ----------------------------------------------------------------
+
+PokemonDailySummary summaryOf(int speciesCount) {
+    PokemonDailySummary s;
+    s.day = QStringLiteral("2026-01-01");
+    for (int id = 1; id <= speciesCount; ++id)
+        s.species.insert(id, id == 25 ? 3 : 1);
+    s.catches = speciesCount + (speciesCount >= 25 ? 2 : 0);
+    return s;
+}
+
+TEST_F(Albums, JournalLines) {
+    const PokemonCatalog catalog = makeStore()->catalog();
+
+    PokemonToday::Lines empty = PokemonToday::lines(summaryOf(0), catalog, false, false);
+    EXPECT_EQ(empty.caught, QStringLiteral("0 caught"));
+    EXPECT_EQ(empty.newSpecies, QStringLiteral("0 new species"));
+    EXPECT_EQ(empty.shiny, QStringLiteral("0 Shiny"));
+    EXPECT_EQ(empty.startHint, QStringLiteral("Catch a Pokémon to start today's journal."));
+    EXPECT_TRUE(empty.items.isEmpty());
+    EXPECT_TRUE(empty.albums.isEmpty());
+
+    struct Case {
+        int species;
+        bool exporting;
+        qsizetype items;
+        QString note;
+    };
+    for (const Case& c :
+         {Case{75, true, 60, QStringLiteral("Showing 60/75 species in this image.")},
+          Case{75, false, 75, QString()}, Case{60, true, 60, QString()}}) {
+        const PokemonToday::Lines l =
+            PokemonToday::lines(summaryOf(c.species), catalog, c.exporting, false);
+        EXPECT_EQ(l.items.size(), c.items) << c.species << c.exporting;
+        EXPECT_EQ(l.note, c.note) << c.species << c.exporting;
+        EXPECT_EQ(l.items.first().speciesID, 1);
+        EXPECT_EQ(l.items.last().speciesID, c.items); // the lowest ids, ascending
+        EXPECT_TRUE(l.startHint.isEmpty());
+    }
+    EXPECT_EQ(PokemonToday::lines(summaryOf(30), catalog, false, false).items.at(24).caption,
+              QStringLiteral("Pikachu ×3"));
+
+    // Unknown species are "Pokémon"; albums are listed by raw value; Vietnamese texts.
+    PokemonDailySummary s = summaryOf(0);
+    s.species.insert(99999, 2);
+    s.catches = 2;
+    s.albums = {A::starters, A::cave, A::eevee};
+    const PokemonToday::Lines vi = PokemonToday::lines(s, catalog, true, true);
+    EXPECT_EQ(vi.items.first().caption, QStringLiteral("Pokémon ×2"));
+    EXPECT_EQ(vi.caught, QStringLiteral("2 đã bắt"));
+    EXPECT_EQ(vi.albums, QStringLiteral("Album nhận quà: ") + albumTitle(A::cave, true) +
+                             QStringLiteral(", ") + albumTitle(A::eevee, true) +
+                             QStringLiteral(", ") + albumTitle(A::starters, true));
+    // Any other interface language reads English.
+    setCurrentAppLang(AppLang::de);
+    auto store = makeStore();
+    PokemonTodayModel model;
+    model.setStore(store.get());
+    EXPECT_EQ(model.view().value("title").toString(), QStringLiteral("Today's Pokémon"));
+    EXPECT_EQ(model.view().value("saveText").toString(), QStringLiteral("Save image"));
+}
+
+TEST_F(Albums, JournalFollowsTodaysCatches) {
+    auto store = makeStore();
+    PokemonTodayModel model;
+    model.setStore(store.get());
+    const qint64 before = store->progress().todaySummary(store->now(), store->calendar()).catches;
+    catchAll(*store, {25, 25});
+    const QVariantMap v = model.view();
+    EXPECT_EQ(v.value("day").toString(), QStringLiteral("2026-01-01"));
+    EXPECT_EQ(v.value("caught").toString(), QStringLiteral("%1 caught").arg(before + 2));
+    bool found = false;
+    for (const QVariant& item : v.value("items").toList())
+        found |= item.toMap().value("caption").toString() == QStringLiteral("Pikachu ×2");
+    EXPECT_TRUE(found);
+}
+
+// --- The day recap ----------------------------------------------------------------------
+
+TEST_F(Albums, RecapIsA1200PixelPngNamedByTheDay) {
+    auto store = makeStore();
+    clock.setWall(QDateTime(QDate(2026, 3, 7), QTime(23, 30), QTimeZone::utc()));
+    catchAll(*store, {1, 4, 7, 25});
+    PokemonTodayModel model;
+    model.setStore(store.get());
+    EXPECT_EQ(model.exportTodayImage(), QStringLiteral("pokemon-2026-03-07.png"));
+    ASSERT_TRUE(model.hasPendingImage()) << store->errorMessageText().toStdString();
+
+    const QString target = home.path() + QStringLiteral("/recap.png");
+    model.saveTodayImage(QUrl::fromLocalFile(target));
+    EXPECT_FALSE(model.hasPendingImage());
+    QImage png;
+    ASSERT_TRUE(png.load(target, "PNG"));
+    EXPECT_EQ(png.width(), 1200);
+    EXPECT_GT(png.height(), 200);
+    EXPECT_LT(png.height(), PokemonToday::kRecapMaxHeightPoints * 2);
+    EXPECT_EQ(store->errorMessageText(), QString());
+}
+
+TEST_F(Albums, RecapFailuresReachTheStoresErrorAndLeaveNothingBehind) {
+    auto store = makeStore();
+    PokemonTodayModel model;
+    model.setStore(store.get());
+
+    // An unwritable folder: the save message, no file, no temporary.
+    model.setRenderer([](PokemonStore&) {
+        QImage image(1200, 400, QImage::Format_ARGB32);
+        image.fill(Qt::darkBlue);
+        return image;
+    });
+    ASSERT_FALSE(model.exportTodayImage().isEmpty());
+    // A regular file where the folder should be: no user, root included, can write there.
+    const QString blocker = home.path() + QStringLiteral("/not-a-folder");
+    writeBytes(blocker, "x");
+    model.saveTodayImage(QUrl::fromLocalFile(blocker + QStringLiteral("/recap.png")));
+    EXPECT_EQ(store->errorMessageText(), QStringLiteral("Could not save the recap."));
+    EXPECT_EQ(fileBytes(blocker), QByteArray("x"));
+    EXPECT_EQ(QDir(home.path()).entryList({QStringLiteral("*nbtmp*")}, QDir::Files | QDir::Hidden),
+              QStringList());
+    EXPECT_FALSE(model.hasPendingImage());
+
+    // Not a local file: refused the same way.
+    store->setErrorMessage(std::nullopt);
+    ASSERT_FALSE(model.exportTodayImage().isEmpty());
+    model.saveTodayImage(QUrl(QStringLiteral("https://example.invalid/recap.png")));
+    EXPECT_EQ(store->errorMessageText(), QStringLiteral("Could not save the recap."));
+
+    // Cancelling says nothing and keeps nothing.
+    store->setErrorMessage(std::nullopt);
+    ASSERT_FALSE(model.exportTodayImage().isEmpty());
+    model.cancelExport();
+    EXPECT_FALSE(model.hasPendingImage());
+    EXPECT_EQ(store->errorMessageText(), QString());
+
+    // No picture, or one past the height bound: the render message, no dialog name.
+    for (const QSize size : {QSize(), QSize(1200, PokemonToday::kRecapMaxHeightPoints * 2 + 1)}) {
+        store->setErrorMessage(std::nullopt);
+        model.setRenderer([size](PokemonStore&) {
+            return size.isEmpty() ? QImage() : QImage(size, QImage::Format_ARGB32);
+        });
+        EXPECT_EQ(model.exportTodayImage(), QString());
+        EXPECT_EQ(store->errorMessageText(), QStringLiteral("Could not render the recap."));
+        EXPECT_FALSE(model.hasPendingImage());
+    }
+}
+
+} // namespace

@@ -1,0 +1,81 @@
+// The application's own start-up: the Pokémon tile's album request opens the journey's albums
+// page in the real island, over the game store the application keeps, and a card's track
+// button there follows the album in that store.
+#include "app/Application/IslandQmlPlugins.h"
+#include "app/Application/SettingsQmlPlugins.h"
+
+Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
+
+#include "app/Pokemon/PokemonDexNavigation.h"
+#include "app/Pokemon/PokemonStore.h"
+#include "app/Shell/AppDelegate.h"
+#include "app/Shell/NotchController.h"
+#include "app/Shell/NotchWindow.h"
+#include "app/Shell/ScreenNotch.h"
+#include "tests/Settings/SettingsFixture.h"
+#include "tests/SettingsWindow/FindItem.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace nimbrel {
+namespace {
+
+class JourneyAlbumsStartup : public test::SettingsFixture {
+protected:
+    JourneyAlbumsStartup() {
+        settings->setLanguage(AppLang::en);
+        settings->setEqEnabled(false);
+        settings->setWeatherEnabled(false);
+        settings->setPokemonEnabled(true);
+    }
+
+    std::unique_ptr<Settings> settings = live();
+};
+
+TEST_F(JourneyAlbumsStartup, TheAlbumRequestShowsTheAlbumsPageThatActsOnTheGameStore) {
+    AppDelegate delegate(*settings, defaults);
+    delegate.applicationDidFinishLaunching();
+    ASSERT_FALSE(delegate.notch()->notches().empty());
+    auto* window = dynamic_cast<NotchWindow*>(delegate.notch()->notches().front()->window());
+    ASSERT_TRUE(window);
+    QQuickItem* content = window->quickWindow()->contentItem();
+    ASSERT_FALSE(content->childItems().isEmpty());
+    QObject* view = content->childItems().front()->property("view").value<QObject*>();
+    ASSERT_TRUE(view);
+
+    QMetaObject::invokeMethod(view, "openPokemon", Q_ARG(bool, true));
+    QQuickItem* today = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return (today = test::findItem(content, QStringLiteral("todaySection"))) != nullptr;
+        },
+        5000));
+
+    // Every album has its card; exactly one is open (only an open card makes its buttons),
+    // and its track button follows it.
+    QQuickItem* track = nullptr;
+    int album = -1;
+    for (int a = 0; a < 8; ++a) {
+        QQuickItem* card = test::findItem(content, QStringLiteral("albumCard%1").arg(a));
+        ASSERT_TRUE(card) << a;
+        if (QQuickItem* button = test::findItem(card, QStringLiteral("trackButton"))) {
+            EXPECT_EQ(track, nullptr) << "a second open card: " << a;
+            track = button;
+            album = a;
+        }
+    }
+    ASSERT_TRUE(track);
+    PokemonStore& game = PokemonStore::shared();
+    ASSERT_FALSE(game.progress().goals.trackedAlbum);
+    QMetaObject::invokeMethod(track, "clicked");
+    ASSERT_TRUE(game.progress().goals.trackedAlbum);
+    EXPECT_EQ(int(*game.progress().goals.trackedAlbum), album);
+    delegate.applicationWillTerminate();
+}
+
+} // namespace
+} // namespace nimbrel
