@@ -222,6 +222,65 @@ QList<PokemonIdentity> PokemonJourneyModel::owned() const {
     return list;
 }
 
+QVariantList PokemonJourneyModel::switcher() const {
+    QVariantList out;
+    const PokemonJourneyPage shown = page();
+    for (const PokemonJourneyPage p : PokemonJourneyPages::allCases()) {
+        QString eggs;
+        if (p == PokemonJourneyPage::eggs)
+            eggs = QString::number(m_store ? m_store->progress().adventure.eggs.size() : 0);
+        out.append(QVariantMap{{QStringLiteral("page"), PokemonJourneyPages::rawValue(p)},
+                               {QStringLiteral("title"), PokemonJourneyPages::title(p)},
+                               {QStringLiteral("eggCount"), eggs},
+                               {QStringLiteral("current"), p == shown}});
+    }
+    return out;
+}
+
+void PokemonJourneyModel::choosePage(const QString& raw) {
+    const auto chosen = PokemonJourneyPages::fromRawValue(raw);
+    if (!chosen)
+        return;
+    setPage(*chosen);
+    setSearch(QString());
+    closeNotice();
+}
+
+QVariantMap PokemonJourneyModel::partyBar() const {
+    if (!m_store)
+        return {{QStringLiteral("visible"), false}};
+    const PokemonProgress& progress = m_store->progress();
+    QString leader;
+    if (!m_party.isEmpty()) {
+        const PokemonSpecies* species = m_store->species(m_party.front().speciesID);
+        leader = L(QStringLiteral("pokemon.journey.leader"),
+                   {species ? species->name : QStringLiteral("Pokémon")});
+    }
+    return {
+        {QStringLiteral("visible"),
+         page() == PokemonJourneyPage::trips && !progress.adventure.expedition.has_value()},
+        {QStringLiteral("text"),
+         L(QStringLiteral("pokemon.journey.selectTeam"), {QString::number(m_party.size())})},
+        {QStringLiteral("members"), partyValue()},
+        {QStringLiteral("leader"), leader},
+        {QStringLiteral("departTitle"), L(QStringLiteral("pokemon.journey.depart"))},
+        {QStringLiteral("departEnabled"),
+         !m_party.isEmpty() && !progress.expansion.tripEvent.has_value()}};
+}
+
+void PokemonJourneyModel::depart() {
+    // The same conditions as the button: a stale tap never sends an empty party or leaves a
+    // trip event unanswered.
+    if (!m_store || m_party.isEmpty() || m_store->progress().expansion.tripEvent)
+        return;
+    m_store->startTrip(m_party, m_destination);
+}
+
+void PokemonJourneyModel::closeNotice() {
+    if (m_store)
+        m_store->setAdventureNotice(std::nullopt);
+}
+
 QVariantMap PokemonJourneyModel::identityValue(const PokemonIdentity& pokemon) {
     return {{QStringLiteral("speciesID"), int(pokemon.speciesID)},
             {QStringLiteral("shiny"), pokemon.shiny},

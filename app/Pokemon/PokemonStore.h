@@ -159,6 +159,8 @@ public:
     bool commit(const std::function<bool(PokemonProgress&)>& rule);
 
     PokemonDate now() const;
+    // The calendar of the player's days (the journal, album claims).
+    const PokemonCalendar& calendar() const { return m_calendar; }
     // The store's timers: the views that animate from its timestamps tick on the same one.
     Scheduler& scheduler() const { return m_scheduler; }
 
