@@ -150,10 +150,10 @@ int render(const QString& outputPath) {
         auto nav = std::make_unique<PokemonDexNavigation>();
         nav->setSection(PokemonDexSection::journey);
         nav->setJourneyPage(page);
-        cells.append(QVariantMap{{QStringLiteral("store"), QVariant::fromValue<QObject*>(store)},
-                                 {QStringLiteral("navigation"),
-                                  QVariant::fromValue<QObject*>(nav.get())},
-                                 {QStringLiteral("caption"), QString::fromUtf8(caption)}});
+        cells.append(
+            QVariantMap{{QStringLiteral("store"), QVariant::fromValue<QObject*>(store)},
+                        {QStringLiteral("navigation"), QVariant::fromValue<QObject*>(nav.get())},
+                        {QStringLiteral("caption"), QString::fromUtf8(caption)}});
         navigations.push_back(std::move(nav));
     };
     cell(main, PokemonJourneyPage::albums, "Albums");
@@ -169,10 +169,9 @@ int render(const QString& outputPath) {
     QQmlComponent component(&engine, kSheetView);
     std::unique_ptr<QObject> root(
         component.isReady()
-            ? component.createWithInitialProperties(
-                  {{QStringLiteral("cells"), cells},
-                   {QStringLiteral("celebrationStore"),
-                    QVariant::fromValue<QObject*>(celebrating)}})
+            ? component.createWithInitialProperties({{QStringLiteral("cells"), cells},
+                                                     {QStringLiteral("celebrationStore"),
+                                                      QVariant::fromValue<QObject*>(celebrating)}})
             : nullptr);
     auto* item = qobject_cast<QQuickItem*>(root.get());
     if (!item) {

@@ -70,8 +70,8 @@ void PokemonCelebrationModel::scheduleReveal() {
     if (!m_store)
         return;
     Scheduler& scheduler = m_store->scheduler();
-    m_revealTask = ScopedTask(
-        scheduler, scheduler.after(std::chrono::milliseconds(kRevealDelayMs), [this] { reveal(); }));
+    m_revealTask = ScopedTask(scheduler, scheduler.after(std::chrono::milliseconds(kRevealDelayMs),
+                                                         [this] { reveal(); }));
 }
 
 void PokemonCelebrationModel::reveal() {

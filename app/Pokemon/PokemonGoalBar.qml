@@ -57,7 +57,6 @@ Rectangle {
                 text: bar.info.count || ""
                 color: "white"
                 font.pixelSize: 10
-                font.features: { "tnum": 1 }
             }
             Text {
                 objectName: "goalPrompt"

@@ -66,10 +66,9 @@ void PokemonJourneyModel::setStore(PokemonStore* store) {
     if (m_store) {
         // The view's clock starts at the moment the screen is made.
         m_now = m_store->now();
-        for (auto signal :
-             {&PokemonStore::progressChanged, &PokemonStore::encounterChanged,
-              &PokemonStore::adventureNoticeChanged, &PokemonStore::enabledChanged,
-              &PokemonStore::celebrationChanged, &PokemonStore::errorMessageChanged})
+        for (auto signal : {&PokemonStore::progressChanged, &PokemonStore::encounterChanged,
+                            &PokemonStore::adventureNoticeChanged, &PokemonStore::enabledChanged,
+                            &PokemonStore::celebrationChanged, &PokemonStore::errorMessageChanged})
             connect(m_store, signal, this, &PokemonJourneyModel::bump);
         if (m_active)
             appear();
@@ -207,9 +206,8 @@ QList<PokemonIdentity> PokemonJourneyModel::owned() const {
             continue;
         if (!m_search.isEmpty()) {
             const PokemonSpecies* species = m_store->species(variant.speciesID);
-            const bool matches = species
-                                     ? PokemonDex::searchMatches(*species, m_search)
-                                     : QString::number(variant.speciesID).contains(m_search);
+            const bool matches = species ? PokemonDex::searchMatches(*species, m_search)
+                                         : QString::number(variant.speciesID).contains(m_search);
             if (!matches)
                 continue;
         }
@@ -256,16 +254,15 @@ QVariantMap PokemonJourneyModel::partyBar() const {
         leader = L(QStringLiteral("pokemon.journey.leader"),
                    {species ? species->name : QStringLiteral("Pokémon")});
     }
-    return {
-        {QStringLiteral("visible"),
-         page() == PokemonJourneyPage::trips && !progress.adventure.expedition.has_value()},
-        {QStringLiteral("text"),
-         L(QStringLiteral("pokemon.journey.selectTeam"), {QString::number(m_party.size())})},
-        {QStringLiteral("members"), partyValue()},
-        {QStringLiteral("leader"), leader},
-        {QStringLiteral("departTitle"), L(QStringLiteral("pokemon.journey.depart"))},
-        {QStringLiteral("departEnabled"),
-         !m_party.isEmpty() && !progress.expansion.tripEvent.has_value()}};
+    return {{QStringLiteral("visible"),
+             page() == PokemonJourneyPage::trips && !progress.adventure.expedition.has_value()},
+            {QStringLiteral("text"),
+             L(QStringLiteral("pokemon.journey.selectTeam"), {QString::number(m_party.size())})},
+            {QStringLiteral("members"), partyValue()},
+            {QStringLiteral("leader"), leader},
+            {QStringLiteral("departTitle"), L(QStringLiteral("pokemon.journey.depart"))},
+            {QStringLiteral("departEnabled"),
+             !m_party.isEmpty() && !progress.expansion.tripEvent.has_value()}};
 }
 
 void PokemonJourneyModel::depart() {

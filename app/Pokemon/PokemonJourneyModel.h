@@ -45,8 +45,8 @@ class PokemonJourneyModel : public QObject {
     // PokemonJourneyPage's raw value; lives in the navigation.
     Q_PROPERTY(QString page READ pageValue WRITE setPageValue NOTIFY revisionChanged)
     // PokemonBiome as its integer (forest 0, coast 1, mountain 2, cave 3).
-    Q_PROPERTY(int destination READ destinationValue WRITE setDestinationValue NOTIFY
-                   revisionChanged)
+    Q_PROPERTY(
+        int destination READ destinationValue WRITE setDestinationValue NOTIFY revisionChanged)
     // [{speciesID, shiny, key}] in party order.
     Q_PROPERTY(QVariantList party READ partyValue NOTIFY revisionChanged)
     Q_PROPERTY(QString nickname READ nickname WRITE setNickname NOTIFY revisionChanged)

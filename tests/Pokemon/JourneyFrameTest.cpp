@@ -4,6 +4,7 @@
 #include "tests/Pokemon/StoreFixture.h"
 
 #include "app/Localization/CurrentLanguage.h"
+#include "app/Localization/L10n.h"
 #include "app/Pokemon/PokemonCelebrationModel.h"
 #include "app/Pokemon/PokemonDexNavigation.h"
 #include "app/Pokemon/PokemonEncounterDetails.h"
@@ -114,8 +115,8 @@ TEST_F(JourneyFrame, PartyBarTextsAndDeparture) {
         edit(*store, [&](PokemonProgress& p) {
             p.adventure.expedition.reset();
             if (c.tripEvent)
-                p.expansion.tripEvent = PokemonTripEvent{QUuid::createUuid(), PokemonBiome::cave, 1,
-                                                         false};
+                p.expansion.tripEvent =
+                    PokemonTripEvent{QUuid::createUuid(), PokemonBiome::cave, 1, false};
         });
         PokemonDexNavigation navigation;
         navigation.setJourneyPage(PokemonJourneyPage::trips);
@@ -176,9 +177,9 @@ TEST_F(JourneyFrame, OwnedListFiltersBySearchAndKeepsCaughtOrder) {
     auto store = makeStore();
     edit(*store, [](PokemonProgress& p) { p.caught.clear(); });
     // Caught out of number order: the shiny Pikachu before the normal one.
-    for (PokemonIdentity pokemon : {PokemonIdentity{250, false}, PokemonIdentity{25, true},
-                                    PokemonIdentity{125, false}, PokemonIdentity{25, false},
-                                    PokemonIdentity{1, false}, PokemonIdentity{4, false}})
+    for (PokemonIdentity pokemon :
+         {PokemonIdentity{250, false}, PokemonIdentity{25, true}, PokemonIdentity{125, false},
+          PokemonIdentity{25, false}, PokemonIdentity{1, false}, PokemonIdentity{4, false}})
         catchIt(*store, pokemon);
     // Charmander evolved away entirely: caught, but no copy held.
     edit(*store, [](PokemonProgress& p) { p.adventure.evolvedCopies.insert("4", 1); });
@@ -205,6 +206,10 @@ TEST_F(JourneyFrame, OwnedListFiltersBySearchAndKeepsCaughtOrder) {
 
 TEST_F(JourneyFrame, AppearFillsTheNicknameAndTheTickMovesTheClock) {
     auto store = makeStore();
+    for (PokemonIdentity pokemon :
+         {PokemonIdentity{25, true}, PokemonIdentity{25, false}, PokemonIdentity{7, false}})
+        catchIt(*store, pokemon);
+    ASSERT_TRUE(store->save(store->progress()));
     edit(*store, [](PokemonProgress& p) {
         p.adventure.buddy = PokemonIdentity{25, true};
         p.adventure.nicknames.insert("25-shiny", "Sparky");
@@ -230,7 +235,8 @@ TEST_F(JourneyFrame, AppearFillsTheNicknameAndTheTickMovesTheClock) {
 
     // The biome is due to change within the second: the tick moves `now` and refreshes.
     const PokemonDate start = store->now();
-    edit(*store, [&](PokemonProgress& p) { p.adventure.biomeChangesAt = start.addingSeconds(0.5); });
+    edit(*store,
+         [&](PokemonProgress& p) { p.adventure.biomeChangesAt = start.addingSeconds(0.5); });
     const double t0 = start.secondsSinceReference();
     advance(999);
     EXPECT_DOUBLE_EQ(journey.nowSeconds(), t0);
@@ -322,22 +328,77 @@ TEST_F(JourneyFrame, GoalBarStatusSlot) {
         QString count;
     };
     const Case cases[] = {
-        {"nothing tracked", std::nullopt, {}, PokemonTerrain::all, false, PokemonGoalStatus::none,
-         false, "", "", "0/0"},
-        {"complete", PokemonAlbum::starters, {1, 4, 7}, PokemonTerrain::all, false,
-         PokemonGoalStatus::complete, true, "Collection complete!", "", "3/3"},
-        {"complete and claimed", PokemonAlbum::starters, {1, 4, 7}, PokemonTerrain::all, true,
-         PokemonGoalStatus::complete, false, "Collection complete!", "", "3/3"},
+        {"nothing tracked",
+         std::nullopt,
+         {},
+         PokemonTerrain::all,
+         false,
+         PokemonGoalStatus::none,
+         false,
+         "",
+         "",
+         "0/0"},
+        {"complete",
+         PokemonAlbum::starters,
+         {1, 4, 7},
+         PokemonTerrain::all,
+         false,
+         PokemonGoalStatus::complete,
+         true,
+         "Collection complete!",
+         "",
+         "3/3"},
+        {"complete and claimed",
+         PokemonAlbum::starters,
+         {1, 4, 7},
+         PokemonTerrain::all,
+         true,
+         PokemonGoalStatus::complete,
+         false,
+         "Collection complete!",
+         "",
+         "3/3"},
         // The rest of the Eevee family lies in generations not yet open.
-        {"closed generations", PokemonAlbum::eevee, {133, 134, 135, 136}, PokemonTerrain::all,
-         false, PokemonGoalStatus::unlock, false, "Unlock more generations to finish this album",
-         "", "4/9"},
-        {"elsewhere", PokemonAlbum::starters, {1}, PokemonTerrain::forest, false,
-         PokemonGoalStatus::goTo, false, "", "Go to ", "1/3"},
-        {"already here", PokemonAlbum::starters, {1}, PokemonTerrain::water, false,
-         PokemonGoalStatus::none, false, "", "Go to ", "1/3"},
-        {"all terrains match", PokemonAlbum::starters, {1}, PokemonTerrain::all, false,
-         PokemonGoalStatus::none, false, "", "Go to ", "1/3"},
+        {"closed generations",
+         PokemonAlbum::eevee,
+         {133, 134, 135, 136},
+         PokemonTerrain::all,
+         false,
+         PokemonGoalStatus::unlock,
+         false,
+         "Unlock more generations to finish this album",
+         "",
+         "4/9"},
+        {"elsewhere",
+         PokemonAlbum::starters,
+         {1},
+         PokemonTerrain::forest,
+         false,
+         PokemonGoalStatus::goTo,
+         false,
+         "",
+         "Go to ",
+         "1/3"},
+        {"already here",
+         PokemonAlbum::starters,
+         {1},
+         PokemonTerrain::water,
+         false,
+         PokemonGoalStatus::none,
+         false,
+         "",
+         "Go to ",
+         "1/3"},
+        {"all terrains match",
+         PokemonAlbum::starters,
+         {1},
+         PokemonTerrain::all,
+         false,
+         PokemonGoalStatus::none,
+         false,
+         "",
+         "Go to ",
+         "1/3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -358,12 +419,16 @@ TEST_F(JourneyFrame, GoalBarStatusSlot) {
         EXPECT_EQ(v.value("status").toInt(), int(c.status));
         EXPECT_EQ(v.value("claimVisible").toBool(), c.claimVisible);
         EXPECT_EQ(v.value("statusText").toString(), c.statusText);
-        EXPECT_TRUE(v.value("goToTitle").toString().startsWith(c.goTo));
+        const QString goTo = v.value("goToTitle").toString();
+        EXPECT_TRUE(c.goTo.isEmpty() ? goTo.isEmpty() : goTo.startsWith(c.goTo))
+            << goTo.toStdString();
         EXPECT_EQ(v.value("goToVisible").toBool(), c.status == PokemonGoalStatus::goTo);
-        if (c.album)
+        if (c.album) {
             EXPECT_EQ(v.value("count").toString(), c.count);
-        else
-            EXPECT_EQ(v.value("prompt").toString(), QStringLiteral("Track an album to get started"));
+        } else {
+            EXPECT_EQ(v.value("prompt").toString(),
+                      QStringLiteral("Track an album to get started"));
+        }
     }
 }
 
@@ -389,8 +454,12 @@ TEST_F(JourneyFrame, GoalBarActionsSaveThroughTheStore) {
     EXPECT_FALSE(bar.view().value("claimVisible").toBool());
 
     // Going to the suggested terrain: Squirtle is still missing.
+    store.reset();
+    QFile::remove(file);
+    store = makeStore();
+    bar.setStore(store.get());
     edit(*store, [&](PokemonProgress& p) {
-        p.caught.clear();
+        p.goals.trackedAlbum = PokemonAlbum::starters;
         p.record({1, false}, true, store->now(), PokemonCalendar::utc());
         p.record({4, false}, true, store->now(), PokemonCalendar::utc());
         p.terrain = PokemonTerrain::forest;
@@ -448,8 +517,9 @@ TEST_F(JourneyFrame, GoalBarLureEnablementAndPausedText) {
         const QVariantMap v = bar.view();
         EXPECT_EQ(v.value("lureRunning").toBool(), c.lureRemaining > 0);
         EXPECT_EQ(v.value("lureText").toString(), c.lureText);
-        if (c.lureRemaining == 0)
+        if (c.lureRemaining == 0) {
             EXPECT_EQ(v.value("useEnabled").toBool(), c.useEnabled);
+        }
         EXPECT_EQ(v.value("berriesLabel").toString(),
                   QStringLiteral("Berries: ") + QString::number(c.berries));
     }
