@@ -41,8 +41,8 @@ PokemonProgress sampleProgress(const PokemonStore& store, Trip trip) {
         p.record({id, false}, true, PokemonDate(when += 600), calendar);
     p.record({25, true}, true, PokemonDate(when += 600), calendar);
 
-    p.goals.trackedAlbum = PokemonAlbum::starters;
-    p.goals.lureAlbum = PokemonAlbum::starters;
+    p.goals.trackedAlbum = PokemonAlbum::ocean;
+    p.goals.lureAlbum = PokemonAlbum::ocean;
     p.goals.lureRemaining = 6;
     p.terrain = PokemonTerrain::water;
     p.adventure.berries = 8;
