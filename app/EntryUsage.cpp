@@ -42,7 +42,8 @@ std::string usageText() {
            "  --grid-sheet     nook grid sheet, /tmp/grid_contact.png\n"
            "  --island-match   island against the grid, /tmp/island_match.png\n"
            "  --grid-sizes     tile size matrix, /tmp/grid_sizes.png\n"
-           "  --pokedex-sheet  Pokédex sections, /tmp/pokedex_sheet.png\n";
+           "  --pokedex-sheet  Pokédex sections, /tmp/pokedex_sheet.png\n"
+           "  --journey-sheet  journey pages and celebration, /tmp/journey_sheet.png\n";
 }
 
 } // namespace nimbrel::entry

@@ -20,46 +20,6 @@ QString pick(bool vi, const char* vietnamese, const char* english) {
     return QString::fromUtf8(vi ? vietnamese : english);
 }
 
-// What a claimed album gives, as its card names it.
-QString rewardTitleFor(PokemonAlbum album, bool vi) {
-    switch (album) {
-    case PokemonAlbum::starters:
-        return pick(vi, "Huy hiệu album + nền Bờ biển", "Album medal + Coast background");
-    case PokemonAlbum::eevee:
-        return pick(vi, "Huy hiệu album + trang trí Sao", "Album medal + Stars decoration");
-    case PokemonAlbum::forest:
-        return pick(vi, "Huy hiệu album + nền Hang", "Album medal + Cave background");
-    case PokemonAlbum::ocean:
-    case PokemonAlbum::mountain:
-    case PokemonAlbum::volcano:
-    case PokemonAlbum::cave:
-    case PokemonAlbum::meadow:
-        return pick(vi, "Nền đảo + 3 Ultra + 3 quả mọng + 2 Razz + 2 Pinap",
-                    "Island scene + 3 Ultra + 3 Berries + 2 Razz + 2 Pinap");
-    }
-    return {};
-}
-
-// The terrain whose habitat picture previews the reward (the forest album's reward is the
-// cave background, so it previews the cave).
-PokemonTerrain rewardPreviewFor(PokemonAlbum album) {
-    switch (album) {
-    case PokemonAlbum::starters:
-    case PokemonAlbum::ocean:
-        return PokemonTerrain::water;
-    case PokemonAlbum::eevee:
-    case PokemonAlbum::meadow:
-        return PokemonTerrain::meadow;
-    case PokemonAlbum::forest:
-    case PokemonAlbum::cave:
-        return PokemonTerrain::cave;
-    case PokemonAlbum::mountain:
-        return PokemonTerrain::mountain;
-    case PokemonAlbum::volcano:
-        return PokemonTerrain::volcano;
-    }
-    return PokemonTerrain::meadow;
-}
 
 std::optional<PokemonAlbum> albumFrom(int raw) {
     for (const PokemonAlbum album : allCases<PokemonAlbum>())
@@ -315,14 +275,14 @@ QVariantMap PokemonAlbumModel::card(int raw) const {
         if (const PokemonSpecies* s = m_store->species(*m_hintID))
             hintMap = hint(*s);
 
-    const PokemonTerrain preview = rewardPreviewFor(*album);
+    const PokemonTerrain preview = albumRewardPreviewTerrain(*album);
     const auto [habitat, primaryType] = PokemonAlbums::habitatFor(preview);
     const QVariantMap reward{{QStringLiteral("habitat"), habitat},
                              {QStringLiteral("primaryType"), primaryType},
                              {QStringLiteral("symbol"), *album == PokemonAlbum::eevee
                                                             ? QStringLiteral("star.fill")
                                                             : QStringLiteral("gift.fill")},
-                             {QStringLiteral("title"), rewardTitleFor(*album, vi)}};
+                             {QStringLiteral("title"), albumRewardTitle(*album, vi)}};
 
     const qint64 owned = p.albumCount(*album);
     const bool incomplete = owned < ids.size();

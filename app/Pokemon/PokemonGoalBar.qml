@@ -1,16 +1,159 @@
 import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Nimbrel.Platform
 import Nimbrel.Pokemon
 
-// Not drawn yet: a labelled box taking the same inputs.
-Item {
-    property var store
-    implicitWidth: 200
-    implicitHeight: 40
+// The tracked album above every journey page: its progress, what to do next for it, the
+// album lure, the terrain menu and the berries.
+Rectangle {
+    id: bar
 
-    Text {
-        anchors.centerIn: parent
-        text: "PokemonGoalBar"
-        color: PokemonIslandStyle.secondary
-        font.pixelSize: 10
+    property var store: null
+    readonly property alias model: goalModel
+
+    PokemonGoalBarModel {
+        id: goalModel
+        store: bar.store
+    }
+
+    readonly property var live: goalModel
+    readonly property var info: { bar.live.revision; return bar.live.view() }
+
+    implicitWidth: 300
+    implicitHeight: rows.implicitHeight + 18
+    radius: 10
+    color: PokemonIslandStyle.surface
+
+    ColumnLayout {
+        id: rows
+        anchors.fill: parent
+        anchors.margins: 9
+        spacing: 6
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+            Icon {
+                name: "scope"
+                size: 11
+                color: PokemonIslandStyle.accent
+            }
+            Text {
+                objectName: "goalTitle"
+                visible: bar.info.tracked === true
+                text: bar.info.title || ""
+                color: "white"
+                font.pixelSize: 11
+                font.weight: Font.DemiBold
+                maximumLineCount: 1
+                elide: Text.ElideRight
+                Layout.maximumWidth: implicitWidth
+                Layout.fillWidth: true
+            }
+            Text {
+                objectName: "goalCount"
+                visible: bar.info.tracked === true
+                text: bar.info.count || ""
+                color: "white"
+                font.pixelSize: 10
+            }
+            Text {
+                objectName: "goalPrompt"
+                visible: bar.info.tracked !== true
+                text: bar.info.prompt || ""
+                color: "white"
+                font.pixelSize: 11
+                elide: Text.ElideRight
+                Layout.fillWidth: true
+            }
+            Item { Layout.fillWidth: true; Layout.minimumWidth: 4 }
+            PokemonTerrainMenu {
+                objectName: "goalTerrainMenu"
+                store: bar.store
+                Layout.preferredWidth: 110
+                Layout.alignment: Qt.AlignVCenter
+            }
+        }
+
+        RowLayout {
+            objectName: "goalSecondRow"
+            visible: bar.info.tracked === true
+            Layout.fillWidth: true
+            spacing: 8
+
+            // The status slot.
+            Text {
+                objectName: "goalStatus"
+                visible: text !== ""
+                text: bar.info.statusText || ""
+                color: "white"
+                font.pixelSize: bar.info.complete === true ? 10 : 9
+                wrapMode: Text.Wrap
+                Layout.fillWidth: bar.info.complete !== true
+            }
+            PokemonSmallButton {
+                objectName: "goalClaim"
+                visible: bar.info.claimVisible === true
+                store: bar.store
+                prominent: true
+                text: bar.info.claimTitle || ""
+                onClicked: goalModel.claim()
+            }
+            PokemonSmallButton {
+                objectName: "goalGoTo"
+                visible: bar.info.goToVisible === true
+                store: bar.store
+                prominent: true
+                text: bar.info.goToTitle || ""
+                onClicked: goalModel.goToSuggested()
+            }
+
+            // The lure slot.
+            Text {
+                objectName: "goalLureText"
+                visible: bar.info.lureRunning === true
+                text: bar.info.lureText || ""
+                color: Qt.rgba(0, 0.78, 0.75, 1)
+                font.pixelSize: 9
+                HoverHandler { id: lureHover }
+                ToolTip.visible: lureHover.hovered
+                ToolTip.delay: 600
+                ToolTip.text: bar.info.lureHelp || ""
+            }
+            PokemonSmallButton {
+                id: stopButton
+                objectName: "goalLureStop"
+                visible: bar.info.lureRunning === true
+                store: bar.store
+                text: bar.info.stopTitle || ""
+                onClicked: goalModel.stopLure()
+                HoverHandler { id: stopHover }
+                ToolTip.visible: stopHover.hovered
+                ToolTip.delay: 600
+                ToolTip.text: bar.info.stopHelp || ""
+            }
+            PokemonSmallButton {
+                objectName: "goalLureUse"
+                visible: bar.info.lureRunning !== true
+                enabled: bar.info.useEnabled === true
+                store: bar.store
+                text: bar.info.useTitle || ""
+                onClicked: goalModel.useLure()
+                HoverHandler { id: useHover }
+                ToolTip.visible: useHover.hovered
+                ToolTip.delay: 600
+                ToolTip.text: bar.info.useHelp || ""
+            }
+
+            Item { Layout.fillWidth: true }
+            Text {
+                objectName: "goalBerries"
+                text: bar.info.berries || ""
+                color: PokemonIslandStyle.secondary
+                font.pixelSize: 9
+                Accessible.name: bar.info.berriesLabel || ""
+            }
+        }
     }
 }

@@ -66,10 +66,9 @@ void PokemonJourneyModel::setStore(PokemonStore* store) {
     if (m_store) {
         // The view's clock starts at the moment the screen is made.
         m_now = m_store->now();
-        for (auto signal :
-             {&PokemonStore::progressChanged, &PokemonStore::encounterChanged,
-              &PokemonStore::adventureNoticeChanged, &PokemonStore::enabledChanged,
-              &PokemonStore::celebrationChanged, &PokemonStore::errorMessageChanged})
+        for (auto signal : {&PokemonStore::progressChanged, &PokemonStore::encounterChanged,
+                            &PokemonStore::adventureNoticeChanged, &PokemonStore::enabledChanged,
+                            &PokemonStore::celebrationChanged, &PokemonStore::errorMessageChanged})
             connect(m_store, signal, this, &PokemonJourneyModel::bump);
         if (m_active)
             appear();
@@ -207,9 +206,8 @@ QList<PokemonIdentity> PokemonJourneyModel::owned() const {
             continue;
         if (!m_search.isEmpty()) {
             const PokemonSpecies* species = m_store->species(variant.speciesID);
-            const bool matches = species
-                                     ? PokemonDex::searchMatches(*species, m_search)
-                                     : QString::number(variant.speciesID).contains(m_search);
+            const bool matches = species ? PokemonDex::searchMatches(*species, m_search)
+                                         : QString::number(variant.speciesID).contains(m_search);
             if (!matches)
                 continue;
         }
@@ -220,6 +218,64 @@ QList<PokemonIdentity> PokemonJourneyModel::owned() const {
                          return a.speciesID < b.speciesID;
                      });
     return list;
+}
+
+QVariantList PokemonJourneyModel::switcher() const {
+    QVariantList out;
+    const PokemonJourneyPage shown = page();
+    for (const PokemonJourneyPage p : PokemonJourneyPages::allCases()) {
+        QString eggs;
+        if (p == PokemonJourneyPage::eggs)
+            eggs = QString::number(m_store ? m_store->progress().adventure.eggs.size() : 0);
+        out.append(QVariantMap{{QStringLiteral("page"), PokemonJourneyPages::rawValue(p)},
+                               {QStringLiteral("title"), PokemonJourneyPages::title(p)},
+                               {QStringLiteral("eggCount"), eggs},
+                               {QStringLiteral("current"), p == shown}});
+    }
+    return out;
+}
+
+void PokemonJourneyModel::choosePage(const QString& raw) {
+    const auto chosen = PokemonJourneyPages::fromRawValue(raw);
+    if (!chosen)
+        return;
+    setPage(*chosen);
+    setSearch(QString());
+    closeNotice();
+}
+
+QVariantMap PokemonJourneyModel::partyBar() const {
+    if (!m_store)
+        return {{QStringLiteral("visible"), false}};
+    const PokemonProgress& progress = m_store->progress();
+    QString leader;
+    if (!m_party.isEmpty()) {
+        const PokemonSpecies* species = m_store->species(m_party.front().speciesID);
+        leader = L(QStringLiteral("pokemon.journey.leader"),
+                   {species ? species->name : QStringLiteral("Pokémon")});
+    }
+    return {{QStringLiteral("visible"),
+             page() == PokemonJourneyPage::trips && !progress.adventure.expedition.has_value()},
+            {QStringLiteral("text"),
+             L(QStringLiteral("pokemon.journey.selectTeam"), {QString::number(m_party.size())})},
+            {QStringLiteral("members"), partyValue()},
+            {QStringLiteral("leader"), leader},
+            {QStringLiteral("departTitle"), L(QStringLiteral("pokemon.journey.depart"))},
+            {QStringLiteral("departEnabled"),
+             !m_party.isEmpty() && !progress.expansion.tripEvent.has_value()}};
+}
+
+void PokemonJourneyModel::depart() {
+    // The same conditions as the button: a stale tap never sends an empty party or leaves a
+    // trip event unanswered.
+    if (!m_store || m_party.isEmpty() || m_store->progress().expansion.tripEvent)
+        return;
+    m_store->startTrip(m_party, m_destination);
+}
+
+void PokemonJourneyModel::closeNotice() {
+    if (m_store)
+        m_store->setAdventureNotice(std::nullopt);
 }
 
 QVariantMap PokemonJourneyModel::identityValue(const PokemonIdentity& pokemon) {

@@ -45,8 +45,8 @@ class PokemonJourneyModel : public QObject {
     // PokemonJourneyPage's raw value; lives in the navigation.
     Q_PROPERTY(QString page READ pageValue WRITE setPageValue NOTIFY revisionChanged)
     // PokemonBiome as its integer (forest 0, coast 1, mountain 2, cave 3).
-    Q_PROPERTY(int destination READ destinationValue WRITE setDestinationValue NOTIFY
-                   revisionChanged)
+    Q_PROPERTY(
+        int destination READ destinationValue WRITE setDestinationValue NOTIFY revisionChanged)
     // [{speciesID, shiny, key}] in party order.
     Q_PROPERTY(QVariantList party READ partyValue NOTIFY revisionChanged)
     Q_PROPERTY(QString nickname READ nickname WRITE setNickname NOTIFY revisionChanged)
@@ -103,6 +103,20 @@ public:
     QList<PokemonIdentity> owned() const;
     // One tick: `now` moves to the store's time and the adventure is refreshed.
     void tick();
+
+    // --- The frame -----------------------------------------------------------------------
+    // One button per page in switcher order: {page (raw), title, eggCount (the bag's eggs in
+    // decimal on the eggs page, "" elsewhere), current}.
+    Q_INVOKABLE QVariantList switcher() const;
+    // A switcher tap: shows the page and clears the search and the notice, also when the page
+    // is already shown.
+    Q_INVOKABLE void choosePage(const QString& page);
+    // {visible (trips page, no trip under way), text, members [{speciesID, shiny, key}],
+    //  leader ("" with an empty party), departTitle, departEnabled}
+    Q_INVOKABLE QVariantMap partyBar() const;
+    // Sends the party to the destination; the store decides and sets the notice.
+    Q_INVOKABLE void depart();
+    Q_INVOKABLE void closeNotice();
 
     // {speciesID, shiny, key} of a variant, and back (nothing for a malformed value).
     static QVariantMap identityValue(const PokemonIdentity& pokemon);

@@ -1,9 +1,13 @@
 import QtQuick
+import QtQuick.Layouts
+import Nimbrel.Platform
 import Nimbrel.Pokemon
 
-// The journey section of the Pokédex: the goal bar, the page switcher and the shown page.
+// The journey section of the Pokédex: the goal bar, the switcher of five pages, the shown
+// page, the party bar on the trips page and the store's adventure notice.
 Item {
     id: view
+    objectName: "journeyView"
 
     property var store: null
     property var navigation: null
@@ -16,27 +20,184 @@ Item {
         active: view.visible
     }
 
-    Column {
+    // Read through an untyped reference, so the read of `revision` ties each binding to it.
+    readonly property var live: journeyModel
+    readonly property var pages: { view.live.revision; return view.live.switcher() }
+    readonly property var party: { view.live.revision; return view.live.partyBar() }
+    readonly property string notice: view.store ? view.store.adventureNotice : ""
+
+    ColumnLayout {
         anchors.fill: parent
         spacing: 9
 
-        PokemonGoalBar { width: parent.width; store: view.store }
+        PokemonGoalBar {
+            objectName: "journeyGoalBar"
+            store: view.store
+            Layout.fillWidth: true
+        }
 
+        RowLayout {
+            objectName: "journeySwitcher"
+            Layout.fillWidth: true
+            spacing: 4
+            Repeater {
+                model: view.pages
+                delegate: Rectangle {
+                    id: pageButton
+                    required property var modelData
+                    signal tapped()
+                    onTapped: journeyModel.choosePage(modelData.page)
+                    objectName: "journeyPage_" + modelData.page
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    height: 26
+                    radius: height / 2
+                    color: Qt.rgba(1, 1, 1, modelData.current ? 0.13 : 0.035)
+                    Row {
+                        anchors.centerIn: parent
+                        spacing: 4
+                        Text {
+                            text: modelData.title
+                            color: "white"
+                            font.pixelSize: 10
+                            font.weight: Font.Medium
+                        }
+                        Text {
+                            objectName: "journeyEggCount"
+                            visible: modelData.eggCount !== ""
+                            text: modelData.eggCount
+                            color: Qt.rgba(1, 1, 1, 0.5)
+                            font.pixelSize: 10
+                            font.weight: Font.Medium
+                        }
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: pageButton.tapped()
+                    }
+                }
+            }
+        }
+
+        // The page: the albums directly, the four others in a scrolling column.
         Loader {
-            width: parent.width
-            sourceComponent: {
-                switch (journeyModel.page) {
-                case "albums": return albums
-                case "research": return research
-                case "buddy": return buddy
-                case "eggs": return eggs
-                default: return trips
+            id: content
+            objectName: "journeyContent"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            sourceComponent: journeyModel.page === "albums" ? albums : scrolling
+        }
+
+        RowLayout {
+            objectName: "journeyPartyBar"
+            visible: view.party.visible === true
+            Layout.fillWidth: true
+            spacing: 6
+            Text {
+                objectName: "partyText"
+                text: view.party.text || ""
+                color: "white"
+                font.pixelSize: 10
+            }
+            Repeater {
+                model: view.party.members || []
+                delegate: PokemonSprite {
+                    required property var modelData
+                    Layout.preferredWidth: 24
+                    Layout.preferredHeight: 24
+                    store: view.store
+                    speciesID: modelData.speciesID
+                    shiny: modelData.shiny
+                    animated: false
+                    silhouette: false
+                    useMega: true
+                }
+            }
+            Text {
+                objectName: "partyLeader"
+                visible: text !== ""
+                text: view.party.leader || ""
+                color: PokemonIslandStyle.secondary
+                font.pixelSize: 9
+                maximumLineCount: 1
+                elide: Text.ElideRight
+                Layout.fillWidth: true
+                Layout.maximumWidth: implicitWidth
+            }
+            Item { Layout.fillWidth: true }
+            PokemonSmallButton {
+                objectName: "departButton"
+                store: view.store
+                prominent: true
+                enabled: view.party.departEnabled === true
+                text: view.party.departTitle || ""
+                onClicked: journeyModel.depart()
+            }
+        }
+
+        RowLayout {
+            objectName: "journeyNotice"
+            visible: view.notice !== ""
+            Layout.fillWidth: true
+            spacing: 6
+            Text {
+                objectName: "noticeText"
+                text: view.notice
+                color: PokemonIslandStyle.accent
+                font.pixelSize: 9
+                wrapMode: Text.Wrap
+                Layout.fillWidth: true
+            }
+            Item {
+                id: closeNotice
+                objectName: "closeNotice"
+                signal tapped()
+                onTapped: journeyModel.closeNotice()
+                implicitWidth: closeGlyph.implicitWidth
+                implicitHeight: closeGlyph.implicitHeight
+                Icon {
+                    id: closeGlyph
+                    name: "xmark"
+                    size: 9
+                    color: "white"
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    anchors.margins: -4
+                    onClicked: closeNotice.tapped()
                 }
             }
         }
     }
 
-    Component { id: albums; PokemonAlbumView { store: view.store } }
+    Component {
+        id: albums
+        PokemonAlbumView { store: view.store }
+    }
+    Component {
+        id: scrolling
+        Flickable {
+            objectName: "journeyScroll"
+            clip: true
+            contentWidth: width
+            contentHeight: pane.implicitHeight + 2
+            boundsBehavior: Flickable.StopAtBounds
+            Loader {
+                id: pane
+                x: 1
+                y: 1
+                width: parent.width - 2
+                sourceComponent: {
+                    switch (journeyModel.page) {
+                    case "research": return research
+                    case "buddy": return buddy
+                    case "eggs": return eggs
+                    }
+                    return trips
+                }
+            }
+        }
+    }
     Component { id: research; PokemonJourneyResearch { journey: journeyModel } }
     Component { id: buddy; PokemonJourneyBuddy { journey: journeyModel } }
     Component { id: eggs; PokemonJourneyEggs { journey: journeyModel } }

@@ -119,7 +119,8 @@ TEST(DeveloperSwitches, FirstInTableOrderWins) {
         names.append(s.name);
     EXPECT_EQ(names, (QStringList{"--contact-sheet", "--eq-sheet", "--qc-sheet", "--ddc-probe",
                                   "--grid-sheet", "--island-match", "--grid-sizes",
-                                  "--pokemon-detail-sheet", "--pokedex-sheet"}));
+                                  "--pokemon-detail-sheet", "--pokedex-sheet",
+                                  "--journey-sheet"}));
 }
 
 } // namespace

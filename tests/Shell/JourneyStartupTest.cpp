@@ -1,0 +1,84 @@
+// The journey screen as the application starts it: the island's Pokémon tab shows the
+// Pokédex, whose journey section holds the goal bar and the switcher of five pages; a tap on
+// the switcher moves the application's one Pokédex navigation.
+#include "app/Application/IslandQmlPlugins.h"
+#include "app/Application/SettingsQmlPlugins.h"
+
+Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
+
+#include "app/Pokemon/PokemonDexNavigation.h"
+#include "app/Pokemon/PokemonStore.h"
+#include "app/Shell/AppDelegate.h"
+#include "app/Shell/NotchController.h"
+#include "app/Shell/NotchWindow.h"
+#include "app/Shell/ScreenNotch.h"
+#include "tests/Settings/SettingsFixture.h"
+#include "tests/SettingsWindow/FindItem.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace nimbrel {
+namespace {
+
+class JourneyStartup : public test::SettingsFixture {
+protected:
+    JourneyStartup() {
+        settings->setLanguage(AppLang::en);
+        settings->setEqEnabled(false);
+        settings->setWeatherEnabled(false);
+        settings->setPokemonEnabled(true);
+    }
+
+    std::unique_ptr<Settings> settings = live();
+};
+
+TEST_F(JourneyStartup, TheSwitcherMovesTheApplicationsNavigation) {
+    AppDelegate delegate(*settings, defaults);
+    delegate.applicationDidFinishLaunching();
+    PokemonDexNavigation* navigation = delegate.pokemonNavigation();
+    ASSERT_TRUE(navigation);
+    ASSERT_FALSE(delegate.notch()->notches().empty());
+    auto* window = dynamic_cast<NotchWindow*>(delegate.notch()->notches().front()->window());
+    ASSERT_TRUE(window);
+    QQuickItem* content = window->quickWindow()->contentItem();
+    ASSERT_FALSE(content->childItems().isEmpty());
+    QObject* view = content->childItems().front()->property("view").value<QObject*>();
+    ASSERT_TRUE(view);
+
+    // The tile's album request opens the Pokémon tab on the journey's albums page.
+    QMetaObject::invokeMethod(view, "openPokemon", Q_ARG(bool, true));
+    QQuickItem* switcher = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return (switcher = test::findItem(content, QStringLiteral("journeySwitcher"))) !=
+                   nullptr;
+        },
+        5000));
+    EXPECT_TRUE(test::findItem(content, QStringLiteral("journeyGoalBar")));
+    QStringList pages;
+    for (const PokemonJourneyPage page : PokemonJourneyPages::allCases()) {
+        const QString raw = PokemonJourneyPages::rawValue(page);
+        if (test::findItem(switcher, QStringLiteral("journeyPage_") + raw))
+            pages.append(raw);
+    }
+    EXPECT_EQ(pages, (QStringList{"albums", "research", "buddy", "eggs", "trips"}));
+    QQuickItem* journey = test::findItem(content, QStringLiteral("journeyView"));
+    ASSERT_TRUE(journey);
+    QObject* model = journey->property("journey").value<QObject*>();
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->property("store").value<QObject*>(), &PokemonStore::shared());
+
+    // A tap on the eggs page: the process's navigation follows and outlives the screen.
+    QMetaObject::invokeMethod(test::findItem(switcher, QStringLiteral("journeyPage_eggs")),
+                              "tapped");
+    EXPECT_EQ(navigation->journeyPage(), PokemonJourneyPage::eggs);
+    EXPECT_EQ(model->property("page").toString(), QStringLiteral("eggs"));
+    delegate.applicationWillTerminate();
+}
+
+} // namespace
+} // namespace nimbrel
