@@ -20,7 +20,6 @@ QString pick(bool vi, const char* vietnamese, const char* english) {
     return QString::fromUtf8(vi ? vietnamese : english);
 }
 
-
 std::optional<PokemonAlbum> albumFrom(int raw) {
     for (const PokemonAlbum album : allCases<PokemonAlbum>())
         if (int(album) == raw)
@@ -175,7 +174,7 @@ void PokemonAlbumModel::bump() {
 }
 
 bool PokemonAlbumModel::canAct() const {
-    return m_store && m_store->enabled() && m_store->storageHealthy();
+    return m_store && m_store->playable();
 }
 
 void PokemonAlbumModel::appear() {

@@ -85,9 +85,8 @@ QVariantMap PokemonBuddyMilestonesModel::view() const {
 }
 
 void PokemonBuddyMilestonesModel::claim() {
-    if (!m_store || !m_store->enabled() || !m_store->storageHealthy())
-        return;
-    m_store->commit([](PokemonProgress& p) { return p.claimBuddyMilestone(); });
+    if (m_store)
+        m_store->play([](PokemonProgress& p) { return p.claimBuddyMilestone(); });
 }
 
 } // namespace nimbrel

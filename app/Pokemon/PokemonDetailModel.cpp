@@ -69,7 +69,7 @@ void PokemonDetailModel::give() {
 }
 
 void PokemonDetailModel::togglePin() {
-    if (!m_store || !m_store->enabled() || !m_store->storageHealthy())
+    if (!m_store || !m_store->playable())
         return;
     const bool pinned = m_store->progress().expansion.target == m_pokemon.speciesID;
     const qint64 id = m_pokemon.speciesID;
@@ -80,7 +80,7 @@ void PokemonDetailModel::togglePin() {
 }
 
 void PokemonDetailModel::makeBuddy() {
-    if (!m_store || !m_store->enabled() || !m_store->storageHealthy())
+    if (!m_store || !m_store->playable())
         return;
     const PokemonDate now = m_store->now();
     const PokemonIdentity pokemon = m_pokemon;

@@ -167,9 +167,8 @@ void PokemonGoalBarModel::stopLure() {
 }
 
 void PokemonGoalBarModel::act(const std::function<bool(PokemonProgress&)>& rule) {
-    if (!m_store || !m_store->enabled() || !m_store->storageHealthy())
-        return;
-    m_store->commit(rule);
+    if (m_store)
+        m_store->play(rule);
 }
 
 void PokemonGoalBarModel::bump() {

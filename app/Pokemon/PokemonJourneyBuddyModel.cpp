@@ -72,17 +72,9 @@ bool giftClaimable(const PokemonProgress& progress, PokemonDate now) {
 PokemonJourneyBuddyModel::PokemonJourneyBuddyModel(QObject* parent) : QObject(parent) {}
 
 void PokemonJourneyBuddyModel::setJourney(PokemonJourneyModel* journey) {
-    if (m_journey == journey)
-        return;
-    if (m_journey)
-        disconnect(m_journey, nullptr, this, nullptr);
-    m_reactionEnds.clear();
-    m_journey = journey;
-    if (m_journey)
-        connect(m_journey, &PokemonJourneyModel::revisionChanged, this,
-                &PokemonJourneyBuddyModel::revisionChanged);
-    emit journeyChanged();
-    emit revisionChanged();
+    if (m_journey != journey)
+        m_reactionEnds.clear();
+    followJourney(this, m_journey, journey);
 }
 
 // Keys: choosing, chooseTitle; with a buddy: speciesID, shiny, buddy ({speciesID, shiny}),
@@ -150,7 +142,7 @@ QVariantMap PokemonJourneyBuddyModel::view() const {
 
 PokemonStore* PokemonJourneyBuddyModel::playableStore() const {
     PokemonStore* store = m_journey ? m_journey->store() : nullptr;
-    return store && store->enabled() && store->storageHealthy() ? store : nullptr;
+    return store && store->playable() ? store : nullptr;
 }
 
 void PokemonJourneyBuddyModel::choose(const QVariant& pokemon) {

@@ -50,16 +50,7 @@ QList<EggCard> cards(const PokemonProgress& progress) {
 PokemonJourneyEggsModel::PokemonJourneyEggsModel(QObject* parent) : QObject(parent) {}
 
 void PokemonJourneyEggsModel::setJourney(PokemonJourneyModel* journey) {
-    if (m_journey == journey)
-        return;
-    if (m_journey)
-        disconnect(m_journey, nullptr, this, nullptr);
-    m_journey = journey;
-    if (m_journey)
-        connect(m_journey, &PokemonJourneyModel::revisionChanged, this,
-                &PokemonJourneyEggsModel::revisionChanged);
-    emit journeyChanged();
-    emit revisionChanged();
+    followJourney(this, m_journey, journey);
 }
 
 PokemonStore* PokemonJourneyEggsModel::store() const {
@@ -111,10 +102,8 @@ void PokemonJourneyEggsModel::press(const QString& eggID) {
 }
 
 void PokemonJourneyEggsModel::incubate(const QUuid& egg) {
-    PokemonStore* s = store();
-    if (!s || !s->enabled() || !s->storageHealthy())
-        return;
-    s->commit([&](PokemonProgress& p) { return p.incubate(egg); });
+    if (PokemonStore* s = store())
+        s->play([&](PokemonProgress& p) { return p.incubate(egg); });
 }
 
 void PokemonJourneyEggsModel::hatch(const QUuid& egg) {

@@ -147,4 +147,21 @@ private:
     ScopedTask m_tick;
 };
 
+// A page's view-model follows the journey screen's model: its revision becomes the page's,
+// and a journey that goes away is dropped.
+template <typename Model>
+void followJourney(Model* model, QPointer<PokemonJourneyModel>& held,
+                   PokemonJourneyModel* journey) {
+    if (held == journey)
+        return;
+    if (held)
+        QObject::disconnect(held, nullptr, model, nullptr);
+    held = journey;
+    if (held)
+        QObject::connect(held, &PokemonJourneyModel::revisionChanged, model,
+                         &Model::revisionChanged);
+    emit model->journeyChanged();
+    emit model->revisionChanged();
+}
+
 } // namespace nimbrel

@@ -20,30 +20,12 @@ template <typename E> std::optional<E> enumFrom(int raw) {
 
 } // namespace
 
-bool commitJourneyRule(PokemonStore* store, const std::function<bool(PokemonProgress&)>& rule) {
-    if (!store || !store->enabled() || !store->storageHealthy())
-        return false;
-    return store->commit(rule);
-}
-
 // --- Journal -------------------------------------------------------------------------------
 
 PokemonJourneyResearchModel::PokemonJourneyResearchModel(QObject* parent) : QObject(parent) {}
 
 void PokemonJourneyResearchModel::setJourney(PokemonJourneyModel* journey) {
-    if (m_journey == journey)
-        return;
-    if (m_journey)
-        disconnect(m_journey, nullptr, this, nullptr);
-    m_journey = journey;
-    if (m_journey)
-        connect(m_journey, &PokemonJourneyModel::revisionChanged, this, [this] {
-            ++m_revision;
-            emit revisionChanged();
-        });
-    emit journeyChanged();
-    ++m_revision;
-    emit revisionChanged();
+    followJourney(this, m_journey, journey);
 }
 
 PokemonStore* PokemonJourneyResearchModel::store() const {
@@ -85,7 +67,8 @@ void PokemonJourneyResearchModel::claim(int kind) {
     const auto research = enumFrom<PokemonResearch>(kind);
     if (!research)
         return;
-    commitJourneyRule(store(), [&](PokemonProgress& p) { return p.claimResearch(*research); });
+    if (PokemonStore* s = store())
+        s->play([&](PokemonProgress& p) { return p.claimResearch(*research); });
 }
 
 void PokemonJourneyResearchModel::beginSpecialEncounter() {
@@ -103,19 +86,7 @@ void PokemonJourneyResearchModel::finishRound() {
 PokemonJourneyGoalsModel::PokemonJourneyGoalsModel(QObject* parent) : QObject(parent) {}
 
 void PokemonJourneyGoalsModel::setJourney(PokemonJourneyModel* journey) {
-    if (m_journey == journey)
-        return;
-    if (m_journey)
-        disconnect(m_journey, nullptr, this, nullptr);
-    m_journey = journey;
-    if (m_journey)
-        connect(m_journey, &PokemonJourneyModel::revisionChanged, this, [this] {
-            ++m_revision;
-            emit revisionChanged();
-        });
-    emit journeyChanged();
-    ++m_revision;
-    emit revisionChanged();
+    followJourney(this, m_journey, journey);
 }
 
 PokemonStore* PokemonJourneyGoalsModel::store() const {
@@ -167,8 +138,8 @@ void PokemonJourneyGoalsModel::pressTitle(int kind) {
     } else if (action.terrain) {
         PokemonStore* s = store();
         const PokemonTerrain terrain = *action.terrain;
-        commitJourneyRule(
-            s, [&](PokemonProgress& p) { return p.selectTerrain(terrain, s->catalog()); });
+        if (s)
+            s->play([&](PokemonProgress& p) { return p.selectTerrain(terrain, s->catalog()); });
     }
 }
 
@@ -176,12 +147,13 @@ void PokemonJourneyGoalsModel::claim(int kind) {
     const auto goal = enumFrom<PokemonGoalKind>(kind);
     if (!goal)
         return;
-    commitJourneyRule(store(), [&](PokemonProgress& p) { return p.claimGoal(*goal); });
+    if (PokemonStore* s = store())
+        s->play([&](PokemonProgress& p) { return p.claimGoal(*goal); });
 }
 
 void PokemonJourneyGoalsModel::requestNewTasks() {
-    PokemonStore* s = store();
-    commitJourneyRule(s, [&](PokemonProgress& p) { return p.prepareGoals(s->catalog()); });
+    if (PokemonStore* s = store())
+        s->play([&](PokemonProgress& p) { return p.prepareGoals(s->catalog()); });
 }
 
 QVariantList PokemonJourneyGoalsModel::legends() const {
@@ -214,7 +186,7 @@ void PokemonJourneyGoalsModel::pressLegend(int speciesID) {
         s->beginLegendEncounter(*legend);
         return;
     }
-    commitJourneyRule(s, [&](PokemonProgress& p) { return p.advanceTrail(*legend, s->catalog()); });
+    s->play([&](PokemonProgress& p) { return p.advanceTrail(*legend, s->catalog()); });
 }
 
 } // namespace nimbrel

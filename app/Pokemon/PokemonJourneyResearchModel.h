@@ -30,7 +30,7 @@ public:
 
     PokemonJourneyModel* journey() const { return m_journey; }
     void setJourney(PokemonJourneyModel* journey);
-    int revision() const { return m_revision; }
+    int revision() const { return m_journey ? m_journey->revision() : 0; }
 
     // {legendGroup, researchGroup, title, stamps, hint, showSpecial, specialTitle,
     //  specialEnabled, cards: [{kind, title, symbol, symbolColor, fraction, count, button,
@@ -49,7 +49,6 @@ private:
     PokemonStore* store() const;
 
     QPointer<PokemonJourneyModel> m_journey;
-    int m_revision = 0;
 };
 
 // The research page's goal tasks and legend trails for their QML, read afresh on every call.
@@ -69,7 +68,7 @@ public:
 
     PokemonJourneyModel* journey() const { return m_journey; }
     void setJourney(PokemonJourneyModel* journey);
-    int revision() const { return m_revision; }
+    int revision() const { return m_journey ? m_journey->revision() : 0; }
 
     // {heading, note, rows: [{kind, title, titleEnabled, fraction, count, button,
     //  claimProminent, claimEnabled}], showNewTasks, newTasksTitle}
@@ -94,11 +93,6 @@ private:
     const PokemonGoalTask* task(int kind) const;
 
     QPointer<PokemonJourneyModel> m_journey;
-    int m_revision = 0;
 };
-
-// A rule applied through the store in the game's one order: nothing while the game is off or
-// its storage is unhealthy; otherwise copy, rule, save, and publish only a saved change.
-bool commitJourneyRule(PokemonStore* store, const std::function<bool(PokemonProgress&)>& rule);
 
 } // namespace nimbrel

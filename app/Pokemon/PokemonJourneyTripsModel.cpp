@@ -12,22 +12,6 @@ bool vietnamese() {
     return currentAppLang() == AppLang::vi;
 }
 
-// Follows the journey's revision, and drops a journey that goes away.
-template <typename Model>
-void followJourney(Model* model, QPointer<PokemonJourneyModel>& held,
-                   PokemonJourneyModel* journey) {
-    if (held == journey)
-        return;
-    if (held)
-        QObject::disconnect(held, nullptr, model, nullptr);
-    held = journey;
-    if (held)
-        QObject::connect(held, &PokemonJourneyModel::revisionChanged, model,
-                         &Model::revisionChanged);
-    emit model->journeyChanged();
-    emit model->revisionChanged();
-}
-
 } // namespace
 
 // --- Trips page -------------------------------------------------------------------------

@@ -157,6 +157,12 @@ public:
     void selectTerrain(PokemonTerrain terrain);
     // Changes the record by one rule (commit): false when the rule refused or the save failed.
     bool commit(const std::function<bool(PokemonProgress&)>& rule);
+    // Whether the player may act: the game is on and its file can be written.
+    bool playable() const { return m_enabled && m_storageHealthy; }
+    // A player's action by one rule: nothing while not playable, else commit(rule).
+    bool play(const std::function<bool(PokemonProgress&)>& rule) {
+        return playable() && commit(rule);
+    }
 
     PokemonDate now() const;
     // The calendar of the player's days (the journal's day keys, claims noted on a day).

@@ -97,9 +97,7 @@ std::optional<Choice> choice(const PokemonProgress& progress, bool vi) {
 }
 
 bool resolveChoice(PokemonStore& store, const QUuid& eventID, bool explore) {
-    if (!store.enabled() || !store.storageHealthy())
-        return false;
-    return store.commit([&](PokemonProgress& p) { return p.resolveTripEvent(eventID, explore); });
+    return store.play([&](PokemonProgress& p) { return p.resolveTripEvent(eventID, explore); });
 }
 
 QList<PickerCell> pickerCells(const PokemonStore& store, const QList<PokemonIdentity>& offered,
