@@ -27,3 +27,15 @@ median() {
         if (NR == 0) print "?"; else if (NR % 2) print v[(NR + 1) / 2];
         else printf "%.1f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
+
+# The renderer the program said it draws with ("App: drawing with …" in "$work/log").
+renderer_label() {
+    local line
+    line=$(grep -o "App: drawing with .*" "$work/log" | head -1)
+    case "$line" in
+    *"software renderer"*) echo "Qt Quick's software renderer (the program's choice)" ;;
+    *"Qt was told"*) echo "OpenGL on llvmpipe (QSG_RHI_BACKEND=${QSG_RHI_BACKEND:-?})" ;;
+    *OpenGL*) echo "OpenGL" ;;
+    *) echo "renderer not logged" ;;
+    esac
+}

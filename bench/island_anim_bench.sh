@@ -8,8 +8,9 @@
 # Also prints the island window's size in each state and the frames it draws a second. The
 # collection game is off, so the island's window is the only one that draws; each figure
 # is the median of several runs of the program.
-# With QT_QUICK_BACKEND=software in the environment the island draws with Qt Quick's
-# software renderer instead, which redraws only the parts that changed.
+# The program draws with Qt Quick's software renderer here, which redraws only the parts
+# that changed (its own choice where OpenGL is software); with QSG_RHI_BACKEND=opengl in
+# the environment it draws with OpenGL on llvmpipe instead, which redraws the whole window.
 # Usage: island_anim_bench.sh <path to Nimbrel> [seconds per measurement] [runs]
 set -euo pipefail
 nimbrel="$1"
@@ -63,8 +64,7 @@ for run in $(seq "$runs"); do
     kill "$player" "$pid"
     wait "$player" "$pid" 2>/dev/null || true
 done
-renderer="software OpenGL"
-[ "${QT_QUICK_BACKEND:-}" = software ] && renderer="Qt Quick's software renderer"
+renderer=$(renderer_label)
 echo "island animation (Xvfb, $renderer, median of $runs runs): closed island," \
      "visualiser playing $(median visualiser cpu) % of one core (target <= 8 %)," \
      "$(median visualiser fps) frames/s, window ${closed_size}"

@@ -5,8 +5,9 @@
 # some seconds (target: under 10 % of one core; the sky's beat is 30 a second open, 15
 # closed). The collection game is off, so the island's window is the only one that draws.
 # Each figure is the median of several runs of the program.
-# With QT_QUICK_BACKEND=software in the environment the island draws with Qt Quick's
-# software renderer instead, which redraws only the parts that changed.
+# The program draws with Qt Quick's software renderer here, which redraws only the parts
+# that changed (its own choice where OpenGL is software); with QSG_RHI_BACKEND=opengl in
+# the environment it draws with OpenGL on llvmpipe instead, which redraws the whole window.
 # Usage: weather_island_bench.sh <path to Nimbrel> [seconds] [runs]
 set -euo pipefail
 nimbrel="$1"
@@ -47,8 +48,7 @@ for run in $(seq "$runs"); do
     wait "$pid" 2>/dev/null || true
     pid=""
 done
-renderer="software OpenGL"
-[ "${QT_QUICK_BACKEND:-}" = software ] && renderer="Qt Quick's software renderer"
+renderer=$(renderer_label)
 echo "weather island (Xvfb, $renderer, median of $runs runs): closed, rain animating:" \
      "CPU $(median closed cpu) % of one core, $(median closed fps) frames/s (target < 10 %)"
 echo "weather island: open, nook over the rain: CPU $(median open cpu) % of one core," \

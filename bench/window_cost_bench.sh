@@ -22,4 +22,9 @@ export QT_QPA_PLATFORM=xcb
 mkdir -p "$XDG_CONFIG_HOME/Nimbrel"
 printf '{"welcome.seen.v1": true}\n' >"$XDG_CONFIG_HOME/Nimbrel/defaults.json"
 xdotool mousemove 100 500
+# Where OpenGL is software, as here, the program draws with Qt Quick's software renderer by
+# its own choice, while the bare window keeps Qt's default (OpenGL on llvmpipe). Beside
+# that, both told to use the software renderer.
 "$probe" Nimbrel "$nimbrel" "bare Qt Quick window" "$peer" "$runs" 4
+QT_QUICK_BACKEND=software "$probe" Nimbrel "$nimbrel" \
+    "bare Qt Quick window on the software renderer" "$peer" "$runs" 4

@@ -1,6 +1,7 @@
 // The application library's entry, called by the Nimbrel executable for a normal start.
 #include "DisplayCheck.h"
 #include "IslandQmlPlugins.h"
+#include "RendererChoice.h"
 #include "SettingsQmlPlugins.h"
 #include "TerminationSignals.h"
 
@@ -87,6 +88,14 @@ extern "C" __attribute__((visibility("default"))) int nimbrel_app_main(int argc,
         return devSwitch->run();
     }
 
+    // Chosen for the island only: the developer switches above render their sheets the way
+    // their references were made.
+    const nimbrel::RendererDecision renderer =
+        nimbrel::usesX11()
+            ? nimbrel::chooseRenderer(nimbrel::rendererInputs(nimbrel::x11DisplayName(argc, argv)))
+            : nimbrel::RendererDecision{nimbrel::Renderer::QtDefault, "Qt's default renderer"};
+    nimbrel::applyRenderer(renderer);
+
     // One island per user session: a second start hands its files to the first and ends.
     const QStringList files = fileArguments(arguments);
     nimbrel::SingleInstance instance(runtimeDir());
@@ -95,6 +104,7 @@ extern "C" __attribute__((visibility("default"))) int nimbrel_app_main(int argc,
         return 0;
     }
 
+    qCInfo(lcApp, "App: drawing with %s", renderer.reason.c_str());
     nimbrel::Fonts::load();
     // The one live settings model: defaults, the stored document, the interface language.
     nimbrel::SettingsEnvironment environment = nimbrel::SettingsEnvironment::system();

@@ -26,15 +26,24 @@ const char* connectionError(int code) {
 
 } // namespace
 
-std::optional<std::string> x11DisplayProblem(int argc, char** argv) {
+bool usesX11() {
     const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (platform && *platform && std::strncmp(platform, "xcb", 3) != 0)
-        return std::nullopt;
+    return !(platform && *platform && std::strncmp(platform, "xcb", 3) != 0);
+}
 
+const char* x11DisplayName(int argc, char** argv) {
     const char* display = std::getenv("DISPLAY");
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "-display") == 0)
             display = argv[i + 1];
+    return display;
+}
+
+std::optional<std::string> x11DisplayProblem(int argc, char** argv) {
+    if (!usesX11())
+        return std::nullopt;
+
+    const char* display = x11DisplayName(argc, argv);
     if (!display || !*display)
         return std::string("Nimbrel needs an X11 display; DISPLAY is not set");
 

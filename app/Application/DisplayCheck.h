@@ -11,4 +11,10 @@ namespace nimbrel {
 // reinstall. Honours Qt's own "-display NAME" argument. Opens and closes one connection.
 std::optional<std::string> x11DisplayProblem(int argc, char** argv);
 
+// Whether Qt will draw on X (QT_QPA_PLATFORM unset or naming xcb).
+bool usesX11();
+
+// The display Qt will open: $DISPLAY, or Qt's own "-display NAME" argument.
+const char* x11DisplayName(int argc, char** argv);
+
 } // namespace nimbrel

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Nimbrel starts on the X display it is given, stays up, and shuts down cleanly (status 0)
-# when terminated.
+# when terminated. On Xvfb, whose OpenGL is Mesa's software rasteriser, it draws with Qt
+# Quick's software renderer unless told otherwise.
 # Usage: app_stays_up.sh <path to Nimbrel>   (needs DISPLAY; run by CTest under Xvfb)
 set -euo pipefail
 nimbrel="$1"
@@ -20,6 +21,10 @@ for _ in $(seq 100); do grep -q "App: started" "$work/log" && break; sleep 0.1; 
 grep -q "App: started" "$work/log" || { echo "never started:"; cat "$work/log"; exit 1; }
 sleep 2
 kill -0 "$pid" 2>/dev/null || { echo "exited early:"; cat "$work/log"; exit 1; }
+if [ -z "${QT_QUICK_BACKEND:-}${QSG_RHI_BACKEND:-}${LIBGL_ALWAYS_SOFTWARE:-}" ]; then
+    grep -q "App: drawing with Qt Quick's software renderer (OpenGL is software: the X server offers no direct rendering)" "$work/log" ||
+        { echo "not drawn with the software renderer:"; cat "$work/log"; exit 1; }
+fi
 
 kill -TERM "$pid"
 status=0
@@ -29,4 +34,4 @@ grep -q "App: stopped" "$work/log" || { echo "no clean shut-down:"; cat "$work/l
 # The settings are saved once more at termination.
 grep -q '"settings.v1"' "$work/.config/Nimbrel/defaults.json" 2>/dev/null ||
     { echo "settings not saved at termination"; exit 1; }
-echo "ok: started, stayed up, stopped cleanly, settings saved"
+echo "ok: started, chose its renderer, stayed up, stopped cleanly, settings saved"

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+
+namespace nimbrel {
+
+// How the island's windows are drawn. On a GPU, Qt Quick's OpenGL renderer; where OpenGL
+// itself would run on the CPU (Mesa's llvmpipe: Xvfb, most virtual machines, remote
+// sessions, machines without GPU drivers), Qt Quick's own software renderer, which redraws
+// only what changed instead of the whole window every frame: the open island scrolling a
+// title cost about four times less CPU that way.
+enum class Renderer {
+    // Qt decides: the user chose a backend through Qt's own variables, or nothing is known.
+    QtDefault,
+    OpenGL,
+    Software,
+};
+
+struct RendererInputs {
+    // QT_QUICK_BACKEND and QSG_RHI_BACKEND as the user set them: either one is the user's
+    // choice, and Qt follows it.
+    std::string quickBackend;
+    std::string rhiBackend;
+    // LIBGL_ALWAYS_SOFTWARE: Mesa is told to draw on the CPU whatever the hardware.
+    std::string alwaysSoftwareGl;
+    // Whether the X server offers direct rendering to a GPU: the DRI3 or DRI2 extension
+    // (Mesa's drivers) or NV-GLX (NVIDIA's). Without any, OpenGL is Mesa's software
+    // rasteriser.
+    bool directRendering = true;
+};
+
+struct RendererDecision {
+    Renderer renderer = Renderer::QtDefault;
+    // Why, for the log.
+    std::string reason;
+};
+
+RendererDecision chooseRenderer(const RendererInputs& inputs);
+
+// The inputs of this process: its environment and, on `display` (nullptr: $DISPLAY), the X
+// server's extensions. One connection, opened and closed.
+RendererInputs rendererInputs(const char* display);
+
+// Applies the decision to Qt Quick; to be called before the first window is created.
+void applyRenderer(const RendererDecision& decision);
+
+} // namespace nimbrel
