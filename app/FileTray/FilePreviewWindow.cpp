@@ -1,4 +1,5 @@
 #include "app/FileTray/FilePreviewWindow.h"
+#include "platform/Storage/BoundedRead.h"
 
 #include "app/FileTray/TrayActions.h"
 #include "app/FileTray/TrayLog.h"
@@ -68,7 +69,7 @@ FilePreviewWindow::TextPreview FilePreviewWindow::readText(const QString& path, 
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return {};
-    const QByteArray bytes = file.read(maxBytes);
+    const QByteArray bytes = readUpTo(file, maxBytes);
     const bool cut = !file.atEnd();
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decoder(bytes);

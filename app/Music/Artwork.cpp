@@ -1,4 +1,5 @@
 #include "app/Music/Artwork.h"
+#include "platform/Storage/BoundedRead.h"
 
 #include "app/Music/MusicLog.h"
 #include "platform/Http/HttpClient.h"
@@ -85,15 +86,9 @@ QColor averageColor(const QImage& image) {
 
 std::optional<QByteArray> readLocalFile(const QString& path, qint64 maxBytes) {
     const QFileInfo info(path);
-    if (!info.isFile() || info.size() > maxBytes)
+    if (!info.isFile())
         return std::nullopt;
-    QFile file(info.canonicalFilePath());
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes = file.read(maxBytes + 1);
-    if (bytes.size() > maxBytes)
-        return std::nullopt;
-    return bytes;
+    return readWholeFile(info.canonicalFilePath(), maxBytes);
 }
 
 QImage decode(const QByteArray& bytes) {

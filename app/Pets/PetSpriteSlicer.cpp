@@ -1,4 +1,5 @@
 #include "app/Pets/PetSpriteSlicer.h"
+#include "platform/Storage/BoundedRead.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -24,14 +25,7 @@ namespace PetSpriteSlicer {
 namespace {
 
 QByteArray readCapped(const QString& path, qint64 cap) {
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > cap)
-        return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QByteArray bytes = file.read(cap + 1);
-    return bytes.size() > cap ? QByteArray() : bytes;
+    return readWholeFile(path, cap).value_or(QByteArray());
 }
 
 // Reads an image only when its declared size is within the caps, and never lets the

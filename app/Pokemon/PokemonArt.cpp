@@ -1,4 +1,5 @@
 #include "app/Pokemon/PokemonArt.h"
+#include "platform/Storage/BoundedRead.h"
 
 #include "app/Pokemon/PokemonStore.h"
 
@@ -245,10 +246,11 @@ QList<PokemonAnimationClip::SourceFrame> PokemonArt::animate(qint64 spriteNumber
 const QHash<qint64, std::pair<QString, QString>>& PokemonArt::looks() {
     static const QHash<qint64, std::pair<QString, QString>> table = [] {
         QHash<qint64, std::pair<QString, QString>> out;
-        QFile file(QStringLiteral(":/pokemon/pokemon-looks.json"));
-        if (!file.open(QIODevice::ReadOnly))
-            return out;
-        const QJsonObject root = QJsonDocument::fromJson(file.read(1024 * 1024)).object();
+        const QJsonObject root =
+            QJsonDocument::fromJson(
+                readWholeFile(QStringLiteral(":/pokemon/pokemon-looks.json"), 1024 * 1024)
+                    .value_or(QByteArray()))
+                .object();
         for (auto it = root.begin(); it != root.end(); ++it) {
             const QJsonArray pair = it.value().toArray();
             out.insert(it.key().toLongLong(), {pair.at(0).toString(), pair.at(1).toString()});

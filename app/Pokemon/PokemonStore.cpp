@@ -5,6 +5,7 @@
 #include "app/Pokemon/PokemonArt.h"
 #include "app/Pokemon/PokemonLog.h"
 #include "platform/Storage/AtomicFile.h"
+#include "platform/Storage/BoundedRead.h"
 #include "platform/Storage/Paths.h"
 #include "platform/Time/Clock.h"
 #include "platform/Time/RandomSource.h"
@@ -22,26 +23,8 @@ namespace nimbrel {
 namespace {
 const QString kFileName = QStringLiteral("collection.v1.json");
 
-// Reads a whole file of at most `cap` bytes; nothing when it cannot be read or is larger.
-std::optional<QByteArray> readCapped(const QString& path, qint64 cap, bool* tooLarge) {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes = file.read(cap + 1);
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    if (bytes.size() > cap) {
-        *tooLarge = true;
-        return std::nullopt;
-    }
-    return bytes;
-}
-
 QByteArray readResource(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.read(16 * 1024 * 1024);
+    return readWholeFile(path, 16 * 1024 * 1024).value_or(QByteArray());
 }
 } // namespace
 
@@ -157,7 +140,7 @@ void PokemonStore::load() {
     if (!QFileInfo::exists(m_file))
         return; // first run: the fresh record
     bool tooLarge = false;
-    const std::optional<QByteArray> bytes = readCapped(m_file, kMaxFileBytes, &tooLarge);
+    const std::optional<QByteArray> bytes = readWholeFile(m_file, kMaxFileBytes, &tooLarge);
     if (!bytes) {
         enterFailureState();
         return;
@@ -242,7 +225,7 @@ bool PokemonStore::save(const PokemonProgress& progress) {
         const QString backup = m_file + QLatin1Char('.') + backupSuffix(*m_migrationVersion);
         if (!QFileInfo::exists(backup)) {
             bool tooLarge = false;
-            const auto old = readCapped(m_file, kMaxFileBytes, &tooLarge);
+            const auto old = readWholeFile(m_file, kMaxFileBytes, &tooLarge);
             if (!old || !writeFileAtomically(backup, *old))
                 return fail("backup");
         }

@@ -1,4 +1,5 @@
 #include "platform/Storage/JsonFileUserDefaults.h"
+#include "platform/Storage/BoundedRead.h"
 
 #include "platform/Storage/AtomicFile.h"
 
@@ -135,13 +136,10 @@ QByteArray JsonFileUserDefaults::encode(const QVariantMap& values) {
 }
 
 QVariant JsonFileUserDefaults::peek(const QString& path, const QString& key) {
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > kMaxFileBytes)
+    const std::optional<QByteArray> bytes = readWholeFile(path, kMaxFileBytes);
+    if (!bytes)
         return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const auto values = decode(file.read(kMaxFileBytes));
+    const auto values = decode(*bytes);
     return values ? values->value(key) : QVariant();
 }
 
@@ -179,7 +177,7 @@ void JsonFileUserDefaults::load() {
         m_keepAsideBeforeWrite = true;
         return;
     }
-    const QByteArray bytes = file.read(kMaxFileBytes + 1);
+    const QByteArray bytes = readUpTo(file, kMaxFileBytes + 1);
     file.close();
     auto values = decode(bytes);
     if (!values)

@@ -1,5 +1,5 @@
 #include "platform/Storage/Paths.h"
-
+#include "platform/Storage/BoundedRead.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,7 +85,7 @@ QString Paths::userDir(const char* key, const QString& fallbackName) const {
     if (!file.open(QIODevice::ReadOnly))
         return fallback;
     const QByteArray prefix = QByteArray(key) + "=\"";
-    const QByteArray contents = file.read(64 * 1024);
+    const QByteArray contents = readUpTo(file, 64 * 1024);
     for (const QByteArray& rawLine : contents.split('\n')) {
         const QByteArray line = rawLine.trimmed();
         if (!line.startsWith(prefix) || !line.endsWith('"') || line.size() <= prefix.size())

@@ -1,4 +1,5 @@
 #include "platform/Storage/ResourceLocator.h"
+#include "platform/Storage/BoundedRead.h"
 
 #include "platform/Storage/Paths.h"
 
@@ -44,13 +45,7 @@ std::optional<QByteArray> ResourceLocator::read(const QString& name, const QStri
     const auto p = path(name, extension);
     if (!p)
         return std::nullopt;
-    QFile file(*p);
-    if (file.size() > maxBytes || !file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes = file.read(maxBytes + 1);
-    if (bytes.size() > maxBytes)
-        return std::nullopt;
-    return bytes;
+    return readWholeFile(*p, maxBytes);
 }
 
 } // namespace nimbrel
