@@ -10,6 +10,7 @@
 #include "app/Shell/AppDelegate.h"
 #include "app/Shell/DeveloperSwitches.h"
 #include "platform/Icons/Fonts.h"
+#include "platform/Process/WorkPool.h"
 #include "platform/SingleInstance/SingleInstance.h"
 
 #include <QDir>
@@ -95,6 +96,7 @@ extern "C" __attribute__((visibility("default"))) int nimbrel_app_main(int argc,
             ? nimbrel::chooseRenderer(nimbrel::rendererInputs(nimbrel::x11DisplayName(argc, argv)))
             : nimbrel::RendererDecision{nimbrel::Renderer::QtDefault, "Qt's default renderer"};
     nimbrel::applyRenderer(renderer);
+    nimbrel::keepQtPaintingPoolSmall();
 
     // One island per user session: a second start hands its files to the first and ends.
     const QStringList files = fileArguments(arguments);

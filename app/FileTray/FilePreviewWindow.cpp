@@ -1,4 +1,5 @@
 #include "app/FileTray/FilePreviewWindow.h"
+#include "platform/Process/WorkPool.h"
 #include "platform/Storage/BoundedRead.h"
 
 #include "app/FileTray/TrayActions.h"
@@ -120,8 +121,9 @@ void FilePreviewWindow::show(const QUrl& url, const QString& screenName) {
             m_textCut = preview.cut;
             emit textChanged();
         });
-        m_textLoad->setFuture(QtConcurrent::run(
-            [path = info.absoluteFilePath()] { return readText(path, kMaxTextBytes); }));
+        m_textLoad->setFuture(QtConcurrent::run(&workPool(), [path = info.absoluteFilePath()] {
+            return readText(path, kMaxTextBytes);
+        }));
     }
     if (!ensureWindow())
         return;

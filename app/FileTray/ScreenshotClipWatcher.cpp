@@ -1,4 +1,5 @@
 #include "app/FileTray/ScreenshotClipWatcher.h"
+#include "platform/Process/WorkPool.h"
 
 #include "app/FileTray/TrayLog.h"
 #include "platform/Pasteboard/Pasteboard.h"
@@ -79,8 +80,8 @@ void ScreenshotClipWatcher::check() {
         if (onStaged)
             onStaged(QUrl::fromLocalFile(path));
     });
-    watcher->setFuture(
-        QtConcurrent::run([path, png = std::move(png)] { return writeFileAtomically(path, png); }));
+    watcher->setFuture(QtConcurrent::run(
+        &workPool(), [path, png = std::move(png)] { return writeFileAtomically(path, png); }));
 }
 
 } // namespace nimbrel

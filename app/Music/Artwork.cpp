@@ -1,4 +1,5 @@
 #include "app/Music/Artwork.h"
+#include "platform/Process/WorkPool.h"
 #include "platform/Storage/BoundedRead.h"
 
 #include "app/Music/MusicLog.h"
@@ -210,7 +211,7 @@ void ArtworkFetcher::decodeOffThread(std::function<std::optional<QByteArray>()> 
         const Decoded d = watcher->result();
         done(d.image, d.color);
     });
-    watcher->setFuture(QtConcurrent::run([load = std::move(load), minWidth] {
+    watcher->setFuture(QtConcurrent::run(&workPool(), [load = std::move(load), minWidth] {
         Decoded d;
         const auto bytes = load();
         if (!bytes)

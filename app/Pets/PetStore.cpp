@@ -1,4 +1,5 @@
 #include "app/Pets/PetStore.h"
+#include "platform/Process/WorkPool.h"
 
 #include "app/Pets/PetSpriteSlicer.h"
 #include "app/Pets/PetsLog.h"
@@ -139,7 +140,7 @@ void PetStore::load(const QStringList& dirs) {
     if (dirs.isEmpty())
         return;
     QPointer<PetStore> self(this);
-    QThreadPool::globalInstance()->start([self, dirs] {
+    workPool().start([self, dirs] {
         QList<PetPack> packs;
         for (const QString& dir : dirs)
             if (auto p = PetSpriteSlicer::loadPack(dir))

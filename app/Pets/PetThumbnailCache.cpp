@@ -1,4 +1,5 @@
 #include "app/Pets/PetThumbnailCache.h"
+#include "platform/Process/WorkPool.h"
 
 #include "app/Pets/PetSpriteSlicer.h"
 #include "app/Pets/PetStore.h"
@@ -48,7 +49,7 @@ void PetThumbnailCache::load(const QString& slug, const QString& sheetUrl) {
             QPointer<PetThumbnailCache> self(this);
             const QByteArray bytes = r.ok ? r.body : QByteArray();
             // Decoding and slicing a whole sheet stay off the main thread.
-            QThreadPool::globalInstance()->start([self, slug, bytes] {
+            workPool().start([self, slug, bytes] {
                 QImage first;
                 const auto clips = PetSpriteSlicer::slice(PetSpriteSlicer::decodeSheet(bytes));
                 if (!clips.isEmpty() && !clips.front().isEmpty())

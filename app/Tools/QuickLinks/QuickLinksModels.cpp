@@ -1,4 +1,5 @@
 #include "app/Tools/QuickLinks/QuickLinksModels.h"
+#include "platform/Process/WorkPool.h"
 
 #include "app/Localization/L10n.h"
 #include "app/Settings/Settings.h"
@@ -130,7 +131,7 @@ void ShortcutsStore::reload() {
     emit loadingChanged();
     QPointer<ShortcutsStore> self(this);
     const QString folder = m_folder;
-    QThreadPool::globalInstance()->start([self, folder] {
+    workPool().start([self, folder] {
         const QStringList names = SystemShortcuts::list(folder);
         QMetaObject::invokeMethod(qApp, [self, names] {
             if (!self)
