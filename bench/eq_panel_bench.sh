@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# CPU cost of the island's equaliser panel under software rendering (Xvfb, Mesa's llvmpipe),
+# CPU cost of the island's equaliser panel under software rendering (Xvfb, no GPU),
 # on a headless PipeWire: with the panel open and its meters moving to a sweep (target: at
 # most 20 % of one core), and from one second after the player stops (target: under 0.5 %).
 # For comparison, the same program with the island closed and nothing playing: what the
@@ -11,6 +11,7 @@ seconds="${2:-5}"
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../tests/e2e/common.sh"
 source "$here/../tests/e2e/eq_common.sh"
+source "$here/frame_counter.sh"
 eq_tools_or_skip
 e2e_enter xvfb "$@"
 
@@ -40,6 +41,6 @@ after=$(cpu)
 move 960 900
 sleep 3
 closed=$(cpu)
-echo "EQ panel (Xvfb, software OpenGL): live meters ${live} % of one core (target <= 20 %);" \
+echo "EQ panel (Xvfb, $(renderer_label)): live meters ${live} % of one core (target <= 20 %);" \
      "from 1 s after the sound stops ${after} % (target < 0.5 %);" \
      "island closed, nothing playing ${closed} %"
