@@ -27,6 +27,14 @@ struct Placement {
 Placement place(QSize frame, const QRectF& view, Mode mode, double anchorY = 0.5);
 } // namespace VideoFit
 
+namespace VideoPicture {
+// The picture of `frame`. The 4:2:0 formats decoders hand over (YUV420P, YV12, NV12, NV21)
+// are converted here on the processor, with the same BT.601 arithmetic as Qt's own
+// conversion without a graphics API; any other format goes through QVideoFrame::toImage(),
+// which first tries a graphics API (on a software OpenGL that costs several times more).
+QImage fromFrame(const QVideoFrame& frame);
+} // namespace VideoPicture
+
 // Video drawn with QPainter, for Qt Quick's software renderer, which draws nothing of a
 // VideoOutput. A player or a camera session takes `videoSink` as its video output; each
 // frame that reaches it becomes a picture (refused above kMaxFrameSide pixels on a side)

@@ -92,6 +92,40 @@ TEST(VideoFit, PlacesTheFrameAsEachModeSays) {
     }
 }
 
+// The 4:2:0 formats decoders hand over are converted by us: the same picture as Qt's own
+// conversion on the processor (offscreen has no graphics API, so toImage() uses that).
+TEST(VideoPicture, ConvertsTheDecodersFormatsAsQtDoes) {
+    const struct {
+        const char* name;
+        QVideoFrameFormat::PixelFormat format;
+    } cases[] = {{"YUV420P", QVideoFrameFormat::Format_YUV420P},
+                 {"YV12", QVideoFrameFormat::Format_YV12},
+                 {"NV12", QVideoFrameFormat::Format_NV12},
+                 {"NV21", QVideoFrameFormat::Format_NV21}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QVideoFrame frame(QVideoFrameFormat(QSize(10, 6), c.format));
+        ASSERT_TRUE(frame.map(QVideoFrame::WriteOnly));
+        ASSERT_GE(frame.planeCount(), 2);
+        // Every byte of every plane different, so a swapped plane or a wrong stride shows.
+        for (int plane = 0; plane < frame.planeCount(); ++plane) {
+            const int rows = plane == 0 ? 6 : 3;
+            for (int y = 0; y < rows; ++y)
+                for (int x = 0; x < frame.bytesPerLine(plane); ++x)
+                    frame.bits(plane)[y * frame.bytesPerLine(plane) + x] =
+                        uchar(16 + (plane * 71 + y * 37 + x * 13) % 224);
+        }
+        frame.unmap();
+        const QImage ours = VideoPicture::fromFrame(frame).convertToFormat(QImage::Format_RGB32);
+        const QImage qts = frame.toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(ours.size(), QSize(10, 6));
+        ASSERT_EQ(qts.size(), QSize(10, 6));
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 10; ++x)
+                EXPECT_EQ(QColor(ours.pixel(x, y)), QColor(qts.pixel(x, y))) << x << "," << y;
+    }
+}
+
 // A frame of four upright bands, red, green, blue and white from the left, as a player
 // hands it over.
 QVideoFrame bandedFrame(QSize size) {
