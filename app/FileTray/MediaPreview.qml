@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtMultimedia
+import Nimbrel.Music.Visuals
 import Nimbrel.Platform
 
 // Audio or video of the preview window, playing from the start, with a play and pause
@@ -11,12 +12,14 @@ Item {
     property url source
     property bool video: true
     property string name
+    // Under the software renderer, which draws no VideoOutput, the video is painted instead.
+    readonly property bool painted: GraphicsInfo.api === GraphicsInfo.Software
 
     MediaPlayer {
         id: player
 
         source: media.source
-        videoOutput: media.video ? output : null
+        videoOutput: !media.video ? null : media.painted ? paintedOutput.videoSink : output
         audioOutput: AudioOutput {}
         Component.onCompleted: play()
     }
@@ -26,7 +29,17 @@ Item {
 
         anchors.fill: parent
         anchors.bottomMargin: 44
-        visible: media.video
+        visible: media.video && !media.painted
+    }
+
+    SoftwareVideo {
+        id: paintedOutput
+
+        objectName: "paintedVideo"
+        anchors.fill: parent
+        anchors.bottomMargin: 44
+        visible: media.video && media.painted
+        fillMode: SoftwareVideo.PreserveAspectFit
     }
 
     Icon {

@@ -30,7 +30,7 @@ namespace nimbrel {
 // thread and the content disappears. This is a shader effect, so it draws on a display
 // (OpenGL) only; under the offscreen software renderer the masked content is not drawn at
 // all. C++ painters clip with QPainter::setClipPath(NotchShape::path(rect)), which works
-// everywhere.
+// everywhere; a painted item that may be clipped derives from OutlineClippedItem.
 //
 // The base is named with its namespace: Qt 6.4's QML type registrar finds a base class only
 // by its full name, and without it the QML tooling loses the inherited properties.

@@ -3,6 +3,7 @@ import QtQuick.Controls.Fusion
 import QtMultimedia
 import Nimbrel.Localization
 import Nimbrel.Mirror
+import Nimbrel.Music.Visuals
 import Nimbrel.Platform
 
 // The island's mirror tab: the live camera, flipped like a mirror until the button says
@@ -31,17 +32,41 @@ Rectangle {
         anchors.fill: parent
         active: cam.status === CameraMirror.Ready
         sourceComponent: Item {
+            id: preview
+
+            // Under the software renderer, which draws no VideoOutput, the picture is
+            // painted instead.
+            readonly property bool painted: GraphicsInfo.api === GraphicsInfo.Software
+            // The camera follows the output that draws.
+            readonly property var target: painted ? paintedOutput.videoSink : output
+
+            onTargetChanged: cam.attachOutput(target)
+            Component.onCompleted: cam.attachOutput(target)
+
+            // Both fill the panel and are cropped, never letterboxed.
             VideoOutput {
                 id: output
 
                 anchors.fill: parent
-                // Fills the panel and is cropped, never letterboxed.
+                visible: !preview.painted
                 fillMode: VideoOutput.PreserveAspectCrop
                 transform: Scale {
                     origin.x: output.width / 2
                     xScale: cam.mirrored ? -1 : 1
                 }
-                Component.onCompleted: cam.attachOutput(output)
+            }
+
+            SoftwareVideo {
+                id: paintedOutput
+
+                objectName: "paintedVideo"
+                anchors.fill: parent
+                visible: preview.painted
+                fillMode: SoftwareVideo.PreserveAspectCrop
+                transform: Scale {
+                    origin.x: paintedOutput.width / 2
+                    xScale: cam.mirrored ? -1 : 1
+                }
             }
 
             Button {

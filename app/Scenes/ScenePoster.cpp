@@ -94,7 +94,7 @@ void paint(QPainter& painter, const QRectF& rect, const QString& slug) {
     QRandomGenerator random(quint32(qHash(slug, 0x5ce9e)));
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setClipRect(rect);
+    painter.setClipRect(rect, Qt::IntersectClip);
     QLinearGradient sky(rect.topLeft(), rect.bottomLeft());
     sky.setColorAt(0, pal.top);
     sky.setColorAt(1, pal.bottom);
@@ -161,7 +161,7 @@ QImage render(const QString& slug, QSize size) {
 
 } // namespace ScenePoster
 
-ScenePosterItem::ScenePosterItem(QQuickItem* parent) : PaintedItem(parent) {}
+ScenePosterItem::ScenePosterItem(QQuickItem* parent) : OutlineClippedItem(parent) {}
 
 void ScenePosterItem::setSlug(const QString& slug) {
     if (slug == m_slug)
@@ -172,8 +172,10 @@ void ScenePosterItem::setSlug(const QString& slug) {
 }
 
 void ScenePosterItem::paint(QPainter* painter) {
-    if (!m_slug.isEmpty())
-        ScenePoster::paint(*painter, QRectF(0, 0, width(), height()), m_slug);
+    if (m_slug.isEmpty())
+        return;
+    clipPainter(*painter);
+    ScenePoster::paint(*painter, QRectF(0, 0, width(), height()), m_slug);
 }
 
 } // namespace nimbrel

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "app/Island/OutlineClippedItem.h"
+
 #include <QImage>
-#include "platform/Quick/PaintedItem.h"
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -23,7 +24,9 @@ QImage render(const QString& slug, QSize size);
 
 } // namespace ScenePoster
 
-class ScenePosterItem : public PaintedItem {
+// Kept inside the island outline when `outline` is on. The base is named with its
+// namespace: Qt 6.4's QML type registrar finds a base class only by its full name.
+class ScenePosterItem : public nimbrel::OutlineClippedItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(ScenePoster)
     Q_PROPERTY(QString slug READ slug WRITE setSlug NOTIFY slugChanged)

@@ -46,7 +46,9 @@ Item {
         color: "black"
         border.width: 1
         border.color: Qt.rgba(1, 1, 1, 0.1)
-        layer.enabled: true
+        // The software renderer draws no shader effect: there the capsule goes without
+        // its shadow rather than vanish with the layer.
+        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
         layer.effect: DropShadow {
             radius: 8
             verticalOffset: 3

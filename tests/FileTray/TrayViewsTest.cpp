@@ -7,6 +7,7 @@
 #include "app/FileTray/FileTray.h"
 #include "app/FileTray/QuickUploadList.h"
 #include "app/FileTray/TrayHover.h"
+#include "app/Music/Visuals/SoftwareVideoItem.h"
 #include "platform/Pasteboard/FakePasteboard.h"
 #include "platform/Time/ManualScheduler.h"
 #include "tests/support/FakeUploader.h"
@@ -16,10 +17,13 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QMediaPlayer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QVideoFrame>
+#include <QVideoFrameFormat>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest/QTest>
 
@@ -27,6 +31,7 @@ Q_IMPORT_QML_PLUGIN(NimbrelPlatformPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelLocalizationPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelIslandPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelFileTrayPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelMusicVisualsPlugin)
 
 namespace nimbrel::test {
 
@@ -377,6 +382,46 @@ protected:
     }
     QTemporaryDir dir;
 };
+
+// Under the software renderer (offscreen is one), which draws no VideoOutput, the player
+// plays into the painted output, and what reaches it shows.
+TEST_F(PreviewTest, VideoIsPaintedUnderTheSoftwareRenderer) {
+    QmlLoadTest qml;
+    auto* media = qobject_cast<QQuickItem*>(qml.create(
+        QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/FileTray/MediaPreview.qml")), {{"video", true}}));
+    ASSERT_TRUE(media) << qml.warnings().join('\n').toStdString();
+    QQuickWindow window;
+    window.setColor(Qt::black);
+    window.resize(200, 144);
+    media->setSize({200, 144});
+    media->setParentItem(window.contentItem());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* painted = media->findChild<SoftwareVideoItem*>(QStringLiteral("paintedVideo"));
+    ASSERT_TRUE(painted);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return painted->isVisible(); }));
+    auto* player = media->findChild<QMediaPlayer*>();
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->videoSink(), painted->videoSink());
+
+    QVideoFrame frame(QVideoFrameFormat(QSize(40, 40), QVideoFrameFormat::Format_BGRA8888));
+    ASSERT_TRUE(frame.map(QVideoFrame::WriteOnly));
+    for (int y = 0; y < 40; ++y)
+        std::fill_n(reinterpret_cast<quint32*>(frame.bits(0) + y * frame.bytesPerLine(0)), 40,
+                    qRgb(0, 200, 0));
+    frame.unmap();
+    painted->videoSink()->setVideoFrame(frame);
+    // Fitted above the 44-point button row: green in the middle, black either side.
+    const QImage grab = window.grabWindow();
+    EXPECT_EQ(grab.pixelColor(100, 50), QColor(0, 200, 0));
+    EXPECT_EQ(grab.pixelColor(20, 50), QColor(Qt::black));
+    media->setParentItem(nullptr);
+    // Without a sound server or a graphics API here, Qt Multimedia says so; nothing else.
+    for (const QString& warning : qml.takeWarnings())
+        EXPECT_TRUE(warning.contains(QLatin1String("PulseAudio")) ||
+                    warning.contains(QLatin1String("CPU conversion")))
+            << warning.toStdString();
+}
 
 TEST_F(PreviewTest, OneWindowCentredOnTheScreenShowsEachKind) {
     QmlLoadTest qml;

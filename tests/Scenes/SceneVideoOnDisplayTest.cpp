@@ -1,6 +1,7 @@
 // The video background for real, on the X display: a scene chosen before it is on disk
 // shows its poster, is fetched from the loopback fixture (a small generated clip) and then
-// plays: two pictures taken a moment apart differ inside the island.
+// plays: two pictures taken a moment apart differ inside the island. Built twice: drawn
+// with OpenGL, and with Qt Quick's software renderer, where the video is painted.
 #include "IslandQmlPlugins.h"
 #include "app/Scenes/IslandSceneStore.h"
 #include "platform/Icons/QmlModules.h"
@@ -57,7 +58,11 @@ int changedPixels(const QImage& a, const QImage& b) {
     return changed;
 }
 
-TEST(SceneVideoOnDisplay, PosterFirstThenTheDownloadedClipPlays) {
+#ifndef NIMBREL_SCENE_VIDEO_SUITE
+#define NIMBREL_SCENE_VIDEO_SUITE SceneVideoOnDisplay
+#endif
+
+TEST(NIMBREL_SCENE_VIDEO_SUITE, PosterFirstThenTheDownloadedClipPlays) {
     QFile clip(QStringLiteral(NIMBREL_SCENE_CLIP));
     ASSERT_TRUE(clip.open(QIODevice::ReadOnly)) << NIMBREL_SCENE_CLIP;
     test::HttpFixtureServer server;
@@ -93,6 +98,9 @@ TEST(SceneVideoOnDisplay, PosterFirstThenTheDownloadedClipPlays) {
     window.resize(320, 180);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const bool software = qEnvironmentVariable("QT_QUICK_BACKEND") == QLatin1String("software");
+    ASSERT_EQ(window.rendererInterface()->graphicsApi() == QSGRendererInterface::Software, software)
+        << "drawn by the renderer this build is for";
 
     store.select(QStringLiteral("moon"));
     ASSERT_TRUE(store.isDownloading(QStringLiteral("moon")));
@@ -121,7 +129,9 @@ TEST(SceneVideoOnDisplay, PosterFirstThenTheDownloadedClipPlays) {
     }
     EXPECT_GE(moving, 3) << "the video does not move on screen";
     EXPECT_FALSE(store.isFailed(QStringLiteral("moon")));
-    const QString path = QStringLiteral(NIMBREL_TEST_OUTPUT_DIR "/scene-video-playing.png");
+    const QString path = QStringLiteral(NIMBREL_TEST_OUTPUT_DIR "/") +
+                         QLatin1String(QT_STRINGIFY(NIMBREL_SCENE_VIDEO_SUITE)) +
+                         QStringLiteral("-playing.png");
     previous.save(path);
 }
 

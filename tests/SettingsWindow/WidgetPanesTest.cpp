@@ -13,6 +13,7 @@
 #include "platform/Sound/SystemSound.h"
 #include "tests/Settings/SettingsFixture.h"
 #include "tests/SettingsWindow/FindItem.h"
+#include "tests/support/PngWriter.h"
 #include "tests/support/QmlLoadTest.h"
 
 #include <QCoreApplication>
@@ -439,6 +440,23 @@ TEST_F(PaneViews, TheMusicPaneLoadsAndHidesTheVisualizerWithMusicOff) {
          {VisualizerType::spectrograph, VisualizerType::waves, VisualizerType::clock,
           VisualizerType::battery, VisualizerType::pet, VisualizerType::none})
         settings->setCompactVisualizer(type);
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join('\n').toStdString();
+}
+
+// The software renderer draws no shader effect: the capsule goes without its shadow there
+// but must show all the same (a layer with an effect would hide it whole).
+TEST_F(PaneViews, TheCollapsedPreviewShowsUnderTheSoftwareRenderer) {
+    auto* preview = qobject_cast<QQuickItem*>(
+        qml.create(QUrl("qrc:/qt/qml/Nimbrel/WidgetSettings/CollapsedMusicPreview.qml"),
+                   {{"settings", QVariant::fromValue<QObject*>(settings.get())}}));
+    ASSERT_TRUE(preview) << qml.warnings().join('\n').toStdString();
+    const test::ItemGrab grab = test::grabItem(*preview, Qt::magenta);
+    ASSERT_FALSE(grab.image.isNull());
+    ASSERT_EQ(grab.graphicsApi, QSGRendererInterface::Software);
+    const qreal scale = grab.image.width() / preview->width();
+    // Between the cover and the visualiser: the capsule's black, not the card's grey.
+    const QColor capsule = grab.image.pixelColor(int(120 * scale), int(35 * scale));
+    EXPECT_LT(capsule.red() + capsule.green() + capsule.blue(), 20) << capsule.name().toStdString();
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join('\n').toStdString();
 }
 

@@ -8,8 +8,12 @@
 Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 
 #include "app/Scenes/IslandSceneStore.h"
+#include "app/Scenes/ScenePoster.h"
 #include "app/SettingsWindow/SettingsWindowController.h"
 #include "app/Shell/AppDelegate.h"
+#include "app/Shell/NotchController.h"
+#include "app/Shell/NotchWindow.h"
+#include "app/Shell/ScreenNotch.h"
 #include "tests/Settings/SettingsFixture.h"
 #include "tests/SettingsWindow/FindItem.h"
 #include "tests/support/LogCapture.h"
@@ -17,6 +21,7 @@ Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 
 #include <QQuickItem>
 #include <QQuickView>
+#include <QQuickWindow>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -108,6 +113,54 @@ TEST_F(BackgroundSheetStartup, TheGeneralTabOpensTheSheetOnTheLiveSettings) {
                !t.contains(u"GeneralSettingsView");
     });
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+    delegate.applicationWillTerminate();
+}
+
+// Offscreen is Qt Quick's software renderer, which draws no layer mask: the island that
+// start-up makes still shows the video background's poster (the scene is not on disk),
+// painted inside the island's outline.
+TEST_F(BackgroundSheetStartup, TheVideoBackgroundShowsItsPosterUnderTheSoftwareRenderer) {
+    qputenv("NIMBREL_SCENE_HOST", "http://127.0.0.1:9/");
+    defaults.setValue(QString::fromLatin1(IslandSceneStore::kSelectionKey), QStringLiteral("moon"));
+    settings->setIslandBackground(IslandBackground::video);
+    AppDelegate delegate(*settings, defaults);
+    delegate.applicationDidFinishLaunching();
+    ASSERT_FALSE(delegate.notch()->notches().empty());
+    auto* notch = dynamic_cast<NotchWindow*>(delegate.notch()->notches().front()->window());
+    ASSERT_TRUE(notch);
+    QQuickWindow* window = notch->quickWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_EQ(window->rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
+
+    QQuickItem* poster = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            poster = test::findItem(window->contentItem(), QStringLiteral("poster"));
+            return poster && poster->isVisible() && poster->width() > 0;
+        },
+        5000));
+    EXPECT_TRUE(poster->property("outline").toBool()) << "clipped by painting, not by a mask";
+    EXPECT_EQ(poster->property("slug").toString(), QStringLiteral("moon"));
+
+    const QImage grab = window->grabWindow();
+    const qreal dpr = grab.width() / window->width();
+    auto at = [&](QPointF local) {
+        const QPointF p = poster->mapToScene(local) * dpr;
+        return grab.pixelColor(p.toPoint());
+    };
+    const QImage drawn = ScenePoster::render(QStringLiteral("moon"), poster->size().toSize());
+    const QColor centre = at({poster->width() / 2, poster->height() / 2});
+    const QColor inPoster = drawn.pixelColor(drawn.width() / 2, drawn.height() / 2);
+    EXPECT_LE(std::abs(centre.blue() - qRound(inPoster.blue() * 0.72)), 6)
+        << "the veiled poster at the centre: " << centre.name().toStdString();
+    EXPECT_GT(centre.blue() - centre.red(), 8) << "the night poster's blue";
+    // The lower corners are cut away: no poster's blue there.
+    for (const QPointF corner :
+         {QPointF(1, poster->height() - 1), QPointF(poster->width() - 1, poster->height() - 1)}) {
+        const QColor seen = at(corner);
+        EXPECT_LE(std::abs(seen.blue() - seen.red()), 3) << seen.name().toStdString();
+    }
+    qunsetenv("NIMBREL_SCENE_HOST");
     delegate.applicationWillTerminate();
 }
 

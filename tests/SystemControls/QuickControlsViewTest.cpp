@@ -111,6 +111,27 @@ TEST_F(ViewTest, HudFollowsTheCentreAndTheStoredLook) {
     EXPECT_FALSE(hud->property("shown").toBool());
 }
 
+// Offscreen is the software renderer, which draws no shader effect: the pill goes without
+// its shadow there but must show all the same (a layer with an effect would hide it whole).
+TEST_F(ViewTest, HudShowsUnderTheSoftwareRenderer) {
+    test::QmlLoadTest qml;
+    auto* hud = qobject_cast<QQuickItem*>(
+        qml.create(QUrl(kModule + "QcHudView.qml"), {{"sheetValue", 0.68},
+                                                     {"sheetMode", 0},
+                                                     {"forceOn", true},
+                                                     {"levelColor", QColor(Qt::red)}}));
+    ASSERT_TRUE(hud) << qml.warnings().join('\n').toStdString();
+    const auto grab = test::grabItem(*hud, Qt::white);
+    ASSERT_FALSE(grab.image.isNull());
+    ASSERT_EQ(grab.graphicsApi, QSGRendererInterface::Software);
+    const qreal s = grab.image.width() / 76.0;
+    // The pill's level near its bottom, above the symbol.
+    const QColor low = grab.image.pixelColor(int(38 * s), int(162 * s));
+    EXPECT_GT(low.red(), 180) << low.name().toStdString();
+    EXPECT_LT(low.green(), 90) << low.name().toStdString();
+    EXPECT_TRUE(qml.noWarnings());
+}
+
 TEST_F(ViewTest, ModeButtonsNameTheirModeOnHover) {
     test::QmlLoadTest qml;
     auto* slider = qobject_cast<QQuickItem*>(

@@ -120,50 +120,15 @@ Item {
             sourceComponent: look.scene === 1 ? weatherScene : seasonScene
         }
 
-        // The video scene, clipped to the outline.
+        // The video scene, clipped to the outline: by a layer mask where shader effects
+        // draw, and layer by layer by painted items under the software renderer, where the
+        // masked layer would vanish.
         Loader {
             objectName: "videoScene"
             anchors.fill: parent
             active: look.video && root.scenes !== null && !root.plainlyClosed
-            sourceComponent: Item {
-                id: clipped
-
-                readonly property real pad: mask.bleed
-
-                x: -pad
-                y: -pad
-                width: frame.width + 2 * pad
-                height: frame.height + 2 * pad
-                opacity: root.settings ? root.settings.opacity : 1
-                layer.enabled: true
-                layer.effect: OpacityMask { maskSource: mask }
-
-                IslandSurface {
-                    id: mask
-
-                    anchors.fill: parent
-                    visible: false
-                    // Handed to the mask as a layer: a painted item gives its texture only
-                    // once its window is exposed.
-                    layer.enabled: true
-                    topRadius: root.topRadius
-                    bottomRadius: root.bottomRadius
-                    ringInset: root.ringInset
-                    leftRing: root.leftRing
-                    rightRing: root.rightRing
-                    fillColors: ["white"]
-                    rim: IslandSurface.NoRim
-                }
-
-                IslandSceneBG {
-                    x: clipped.pad
-                    y: clipped.pad
-                    width: frame.width
-                    height: frame.height
-                    store: root.scenes
-                    playing: root.playing
-                }
-            }
+            sourceComponent: GraphicsInfo.api === GraphicsInfo.Software ? paintedVideoScene
+                                                                        : maskedVideoScene
         }
 
         GlowRim {
@@ -207,6 +172,66 @@ Item {
                 heightFadeLo: root.settings.collapsedHeight + 45
                 heightFadeHi: root.settings.collapsedHeight + 90
             }
+        }
+    }
+
+    Component {
+        id: maskedVideoScene
+
+        Item {
+            id: clipped
+
+            readonly property real pad: mask.bleed
+
+            x: -pad
+            y: -pad
+            width: frame.width + 2 * pad
+            height: frame.height + 2 * pad
+            opacity: root.settings ? root.settings.opacity : 1
+            layer.enabled: true
+            layer.effect: OpacityMask { maskSource: mask }
+
+            IslandSurface {
+                id: mask
+
+                anchors.fill: parent
+                visible: false
+                // Handed to the mask as a layer: a painted item gives its texture only
+                // once its window is exposed.
+                layer.enabled: true
+                topRadius: root.topRadius
+                bottomRadius: root.bottomRadius
+                ringInset: root.ringInset
+                leftRing: root.leftRing
+                rightRing: root.rightRing
+                fillColors: ["white"]
+                rim: IslandSurface.NoRim
+            }
+
+            IslandSceneBG {
+                x: clipped.pad
+                y: clipped.pad
+                width: frame.width
+                height: frame.height
+                store: root.scenes
+                playing: root.playing
+            }
+        }
+    }
+
+    Component {
+        id: paintedVideoScene
+
+        IslandSceneBG {
+            opacity: root.settings ? root.settings.opacity : 1
+            store: root.scenes
+            playing: root.playing
+            outline: true
+            topRadius: root.topRadius
+            bottomRadius: root.bottomRadius
+            ringInset: root.ringInset
+            leftRing: root.leftRing
+            rightRing: root.rightRing
         }
     }
 

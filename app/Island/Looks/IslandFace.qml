@@ -65,11 +65,34 @@ Item {
         sourceComponent: look.scene === 1 ? weatherScene : seasonScene
     }
 
+    // Clipped to the outline by a layer mask where shader effects draw, and layer by layer
+    // by painted items under the software renderer, where the masked layer would vanish.
     Loader {
         objectName: "videoScene"
         anchors.fill: parent
         active: look.video && root.scenes !== null
-        sourceComponent: Item {
+        sourceComponent: GraphicsInfo.api === GraphicsInfo.Software ? paintedVideoScene
+                                                                    : maskedVideoScene
+    }
+
+    GlowRim {
+        objectName: "glowRim"
+        anchors.fill: parent
+        visible: look.rim === IslandSurface.Glow
+        topRadius: root.topRadius
+        bottomRadius: root.bottomRadius
+        ringInset: root.ringInset
+        leftRing: root.leftRing
+        rightRing: root.rightRing
+        colors: look.rimColors
+        angular: look.rimAngular
+        dim: root.dim
+    }
+
+    Component {
+        id: maskedVideoScene
+
+        Item {
             id: clipped
 
             readonly property real pad: mask.bleed
@@ -108,18 +131,20 @@ Item {
         }
     }
 
-    GlowRim {
-        objectName: "glowRim"
-        anchors.fill: parent
-        visible: look.rim === IslandSurface.Glow
-        topRadius: root.topRadius
-        bottomRadius: root.bottomRadius
-        ringInset: root.ringInset
-        leftRing: root.leftRing
-        rightRing: root.rightRing
-        colors: look.rimColors
-        angular: look.rimAngular
-        dim: root.dim
+    Component {
+        id: paintedVideoScene
+
+        IslandSceneBG {
+            opacity: look.sceneOpacity
+            store: root.scenes
+            playing: root.playing
+            outline: true
+            topRadius: root.topRadius
+            bottomRadius: root.bottomRadius
+            ringInset: root.ringInset
+            leftRing: root.leftRing
+            rightRing: root.rightRing
+        }
     }
 
     Component {

@@ -15,6 +15,19 @@ Item {
     property real anchorY: 0.5
     property bool playing: true
     property bool fill: true
+    // Under the software renderer, which draws no VideoOutput, the video is painted, and
+    // kept inside the island outline of this view when `outline` is on (the radii and
+    // rings below); a mask on a layer would hide it there.
+    property bool outline: false
+    property real topRadius: 0
+    property real bottomRadius: 0
+    property real ringInset: 0
+    property real leftRing: 0
+    property real rightRing: 0
+
+    readonly property bool painted: GraphicsInfo.api === GraphicsInfo.Software
+    // The sink the player feeds.
+    readonly property var sink: painted ? paintedOutput.videoSink : output.videoSink
 
     // The file could not be played.
     signal failed()
@@ -31,7 +44,7 @@ Item {
         fill: root.fill
         viewSize: Qt.size(root.width, root.height)
         view: root
-        frameSink: output.videoSink
+        frameSink: root.sink
         onFailed: root.failed()
     }
 
@@ -40,7 +53,7 @@ Item {
 
         source: host.source
         loops: MediaPlayer.Infinite
-        videoOutput: output
+        videoOutput: root.sink
         // No audio output: the scene is silent, and no sound server is asked for.
         onSourceChanged: root.applyPlaying()
         onErrorOccurred: host.playerFailed(source)
@@ -63,25 +76,51 @@ Item {
     onPlayingChanged: applyPlaying()
     Component.onCompleted: applyPlaying()
 
+    // The fade-in once the first frame has shown, for whichever output draws.
+    Item {
+        id: fader
+
+        property real level: 0
+
+        states: State {
+            name: "shown"
+            when: host.state === VideoBackground.Shown
+            PropertyChanges { target: fader; level: 1 }
+        }
+        transitions: Transition {
+            to: "shown"
+            NumberAnimation { property: "level"; from: 0; to: 1; duration: 350 }
+        }
+    }
+
     VideoOutput {
         id: output
 
         objectName: "video"
+        visible: !root.painted
         x: host.layerRect.x
         y: host.layerRect.y
         width: host.layerRect.width
         height: host.layerRect.height
         fillMode: VideoOutput.Stretch
-        opacity: 0
+        opacity: fader.level
+    }
 
-        states: State {
-            name: "shown"
-            when: host.state === VideoBackground.Shown
-            PropertyChanges { target: output; opacity: 1 }
-        }
-        transitions: Transition {
-            to: "shown"
-            NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 350 }
-        }
+    // The same layer: covering the view with the band at anchorY kept, or stretched over it.
+    SoftwareVideo {
+        id: paintedOutput
+
+        objectName: "paintedVideo"
+        visible: root.painted
+        anchors.fill: parent
+        fillMode: root.fill ? SoftwareVideo.PreserveAspectCrop : SoftwareVideo.Stretch
+        anchorY: root.anchorY
+        opacity: fader.level
+        outline: root.outline
+        topRadius: root.topRadius
+        bottomRadius: root.bottomRadius
+        ringInset: root.ringInset
+        leftRing: root.leftRing
+        rightRing: root.rightRing
     }
 }

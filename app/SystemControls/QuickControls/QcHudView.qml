@@ -56,7 +56,9 @@ Item {
             hudStyle: hud.style
             value: source.value
             levelColor: hud.levelColor
-            layer.enabled: true
+            // The software renderer draws no shader effect: there the pill goes without
+            // its shadow rather than vanish with the layer.
+            layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
             layer.effect: DropShadow {
                 radius: 10
                 samples: 21
