@@ -5,6 +5,7 @@
 #include "TerminationSignals.h"
 
 #include "app/LockScreen/LockClock.h"
+#include "app/Pokemon/PokemonCatalogues.h"
 #include "app/Settings/Settings.h"
 #include "app/Shell/AppDelegate.h"
 #include "app/Shell/DeveloperSwitches.h"
@@ -95,6 +96,8 @@ extern "C" __attribute__((visibility("default"))) int nimbrel_app_main(int argc,
         return 0;
     }
 
+    // Decoded on a worker while the start-up below runs on this thread.
+    nimbrel::bundledPokemonCatalogues::preload();
     nimbrel::Fonts::load();
     // The one live settings model: defaults, the stored document, the interface language.
     nimbrel::SettingsEnvironment environment = nimbrel::SettingsEnvironment::system();
