@@ -36,6 +36,7 @@
 #include "app/Settings/Observe.h"
 #include "app/Settings/Settings.h"
 #include "app/SettingsWindow/SettingsWindowController.h"
+#include "app/Shell/FirstFrame.h"
 #include "app/Shell/HeapTrim.h"
 #include "app/Shell/HotkeyManager.h"
 #include "app/Shell/NotchController.h"
@@ -93,6 +94,8 @@ namespace nimbrel {
 
 namespace {
 const QUrl kIslandView(QStringLiteral("qrc:/qt/qml/Nimbrel/Island/NotchView.qml"));
+// An island window that has not drawn by then (never exposed) lets the deferred work start.
+constexpr std::chrono::milliseconds kFirstFrameFallback(3000);
 } // namespace
 
 AppDelegate::AppDelegate(Settings& settings, UserDefaults& defaults, QObject* parent)
@@ -150,6 +153,9 @@ void AppDelegate::startApp() {
                                 Scheduler::main().after(std::chrono::milliseconds(1200),
                                                         [this] { m_welcome->startIfNeeded(); }));
 
+    // Work the first frame does not need waits until it is shown.
+    m_firstFrame = std::make_unique<FirstFrameGate>(Scheduler::main(), kFirstFrameFallback);
+
     // Now playing.
     m_http = std::make_unique<HttpClient>();
     // The island's translator, shared by its tab and the translate-selection hot key.
@@ -167,12 +173,14 @@ void AppDelegate::startApp() {
     m_bluetoothSource = createSystemBluetoothSource();
     m_bluetooth = std::make_unique<BluetoothController>(m_settings, *m_bluetoothSource);
     m_bluetooth->start();
-    // The weather refreshes every 15 minutes while some view needs it.
+    // The weather refreshes every 15 minutes while some view needs it. Its first request
+    // waits for the first frame: preparing the network's encryption alone takes longer than
+    // drawing the island.
     m_weather = std::make_unique<WeatherController>(
         m_settings, Scheduler::main(),
         std::make_unique<WeatherServices>(*m_http, WeatherEndpoints::fromEnvironment(),
                                           Clock::system()));
-    m_weather->start();
+    m_firstFrame->then([this] { m_weather->start(); });
     // The video scenes of the island's background, downloaded when chosen.
     m_scenes = std::make_unique<IslandSceneStore>(
         *m_http, m_defaults, IslandSceneStore::defaultOptions(Paths::current().appSupportDir()));
@@ -524,9 +532,14 @@ void AppDelegate::startApp() {
 
     LoginItem::system(m_defaults).set(true);
     registerGiftFileType();
+    NotchWindow* firstWindow = nullptr;
     if (!m_notch->notches().empty())
-        if (auto* window = dynamic_cast<NotchWindow*>(m_notch->notches().front()->window()))
-            trimHeapAfterFirstFrame(window->quickWindow());
+        firstWindow = dynamic_cast<NotchWindow*>(m_notch->notches().front()->window());
+    if (firstWindow)
+        trimHeapAfterFirstFrame(firstWindow->quickWindow());
+    // A hidden island (switched off) draws nothing to wait for.
+    m_firstFrame->watch(firstWindow && firstWindow->isShown() ? firstWindow->quickWindow()
+                                                              : nullptr);
     qCInfo(lcShell, "Nimbrel sẵn sàng trên %d màn hình.", int(m_notch->notches().size()));
 }
 

@@ -24,6 +24,7 @@ class CompositorMonitor;
 class DragPasteboard;
 class EqualizerController;
 class FilePreviewWindow;
+class FirstFrameGate;
 class FileTray;
 class FocusModeWindowController;
 class FocusSceneStore;
@@ -112,6 +113,8 @@ public:
     FocusSceneStore* focusScenes() const { return m_focusScenes.get(); }
     // The aquarium game; null before start-up.
     AquariumGame* aquarium() const { return m_aquarium.get(); }
+    // Opens once the first island has drawn; what that frame does not need starts then.
+    FirstFrameGate* firstFrame() const { return m_firstFrame.get(); }
 
 private:
     void startApp();
@@ -189,6 +192,8 @@ private:
     std::unique_ptr<LockScreenPaneModel> m_lockPane;
     // The game's gift preview; set when the game store starts.
     std::function<void(const QString&)> m_previewGift;
+    // Last, so it goes first: its waiting work refers to everything above.
+    std::unique_ptr<FirstFrameGate> m_firstFrame;
 };
 
 } // namespace nimbrel
