@@ -84,6 +84,7 @@
 #include <QCursor>
 #include <QDBusConnection>
 #include <QGuiApplication>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QScreen>
 #include <QStandardPaths>
@@ -94,6 +95,8 @@ namespace nimbrel {
 
 namespace {
 const QUrl kIslandView(QStringLiteral("qrc:/qt/qml/Nimbrel/Island/NotchView.qml"));
+// Loaded by the island view when it first opens.
+const QUrl kOpenIslandPanes(QStringLiteral("qrc:/qt/qml/Nimbrel/Island/ExpandedPane.qml"));
 // An island window that has not drawn by then (never exposed) lets the deferred work start.
 constexpr std::chrono::milliseconds kFirstFrameFallback(3000);
 } // namespace
@@ -272,6 +275,13 @@ void AppDelegate::startApp() {
     m_folderWatcher = std::make_unique<InotifyFolderWatcher>();
     m_engine = std::make_unique<QQmlEngine>();
     registerQmlModules(*m_engine);
+    // The island's view leaves its open panes (and the modules they draw with) until it first
+    // opens; they are compiled in the background once the first frame is shown, so that
+    // opening does not wait for them. The engine keeps what it compiled for the view.
+    m_firstFrame->then([this] {
+        m_openIslandPanes = std::make_unique<QQmlComponent>(m_engine.get(), kOpenIslandPanes,
+                                                            QQmlComponent::Asynchronous);
+    });
     // Wild Pokémon on the desktop while the user is at the computer.
     m_idle = createX11IdleTime();
     m_presence =

@@ -11,6 +11,7 @@ Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 #include "platform/Time/ManualScheduler.h"
 #include "tests/support/StartupFixture.h"
 
+#include <QQmlComponent>
 #include <QQuickWindow>
 
 #include <gtest/gtest.h>
@@ -95,6 +96,19 @@ TEST_F(StartupOrder, TheWeatherStartsOnceTheIslandHasDrawnItsFirstFrame) {
     // Generous: on a loaded machine the first frame takes a while.
     EXPECT_TRUE(QTest::qWaitFor([&] { return delegate.firstFrame()->isOpen(); }, 20000));
     EXPECT_TRUE(delegate.weather()->started());
+    delegate.applicationWillTerminate();
+}
+
+TEST_F(StartupOrder, TheOpenIslandsPanesCompileInTheBackgroundAfterTheFirstFrame) {
+    AppDelegate delegate(*settings, defaults);
+    delegate.applicationDidFinishLaunching();
+    EXPECT_FALSE(delegate.openIslandPanes());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.firstFrame()->isOpen(); }, 20000));
+    QQmlComponent* panes = delegate.openIslandPanes();
+    ASSERT_TRUE(panes);
+    // Every pane and the modules it draws with compile without an error.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !panes->isLoading(); }, 20000));
+    EXPECT_TRUE(panes->isReady()) << panes->errorString().toStdString();
     delegate.applicationWillTerminate();
 }
 
