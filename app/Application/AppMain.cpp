@@ -4,6 +4,7 @@
 #include "SettingsQmlPlugins.h"
 #include "TerminationSignals.h"
 
+#include "app/Localization/L10n.h"
 #include "app/LockScreen/LockClock.h"
 #include "app/Pokemon/PokemonCatalogues.h"
 #include "app/Settings/Settings.h"
@@ -96,7 +97,8 @@ extern "C" __attribute__((visibility("default"))) int nimbrel_app_main(int argc,
         return 0;
     }
 
-    // Decoded on a worker while the start-up below runs on this thread.
+    // Built on workers while the start-up below runs on this thread.
+    nimbrel::L10n::preloadTable();
     nimbrel::bundledPokemonCatalogues::preload();
     nimbrel::Fonts::load();
     // The one live settings model: defaults, the stored document, the interface language.
