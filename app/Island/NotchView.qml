@@ -100,11 +100,21 @@ Item {
             islandSize: Qt.size(islandBox.width, islandBox.height)
         }
 
-        DropZones {
+        // Made at the first file drag over the island: the closed island never shows them.
+        Loader {
+            readonly property bool wanted: root.ready && root.view.dropZones
+
             anchors.fill: parent
-            view: root.view
-            island: root.island
-            visible: root.ready && root.view.dropZones
+            active: false
+            visible: wanted
+            source: "DropZones.qml"
+            // Kept once made, as the open panes are.
+            onWantedChanged: if (wanted) active = true
+            Component.onCompleted: if (wanted) active = true
+            onLoaded: {
+                item.island = Qt.binding(() => root.island)
+                item.view = Qt.binding(() => root.view)
+            }
         }
 
         // The open island's panes, with every module they draw with, are compiled when the
