@@ -5,7 +5,9 @@
 #include "SettingsQmlPlugins.h"
 #include "TerminationSignals.h"
 
+#include "app/Localization/L10n.h"
 #include "app/LockScreen/LockClock.h"
+#include "app/Pokemon/PokemonCatalogues.h"
 #include "app/Settings/Settings.h"
 #include "app/Shell/AppDelegate.h"
 #include "app/Shell/DeveloperSwitches.h"
@@ -107,6 +109,9 @@ extern "C" __attribute__((visibility("default"))) int nimbrel_app_main(int argc,
     }
 
     qCInfo(lcApp, "App: drawing with %s", renderer.reason.c_str());
+    // Built on workers while the start-up below runs on this thread.
+    nimbrel::L10n::preloadTable();
+    nimbrel::bundledPokemonCatalogues::preload();
     nimbrel::Fonts::load();
     // The one live settings model: defaults, the stored document, the interface language.
     nimbrel::SettingsEnvironment environment = nimbrel::SettingsEnvironment::system();

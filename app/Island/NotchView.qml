@@ -100,32 +100,59 @@ Item {
             islandSize: Qt.size(islandBox.width, islandBox.height)
         }
 
-        DropZones {
+        // Made at the first file drag over the island: the closed island never shows them.
+        Loader {
+            readonly property bool wanted: root.ready && root.view.dropZones
+
             anchors.fill: parent
-            view: root.view
-            island: root.island
-            visible: root.ready && root.view.dropZones
+            active: false
+            visible: wanted
+            source: "DropZones.qml"
+            // Kept once made, as the open panes are.
+            onWantedChanged: if (wanted) active = true
+            Component.onCompleted: if (wanted) active = true
+            onLoaded: {
+                item.island = Qt.binding(() => root.island)
+                item.view = Qt.binding(() => root.view)
+            }
         }
 
-        ExpandedPane {
+        // The open island's panes, with every module they draw with, are compiled when the
+        // island first opens (or sooner, when the start-up warms them once the first frame is
+        // shown): the closed island draws none of them, and the first frame comes sooner.
+        Loader {
+            id: expanded
+
+            objectName: "expandedPane"
+            readonly property bool wanted: root.ready && root.view.paneShown
+
             anchors.fill: parent
-            view: root.view
-            island: root.island
-            settings: root.settings
-            music: root.music
-            agents: root.agents
-            welcome: root.welcome
-            tray: root.tray
-            clipboard: root.clipboard
-            preview: root.preview
-            equalizer: root.equalizer
-            weather: root.weather
-            systemMonitor: root.systemMonitor
-            bluetooth: root.bluetooth
-            pokemon: root.pokemon
-            pokemonNavigation: root.pokemonNavigation
-            translator: root.translator
-            radius: root.radius
+            active: false
+            source: "ExpandedPane.qml"
+            // Kept once made: opening again must not compile or build anew.
+            onWantedChanged: if (wanted) active = true
+            Component.onCompleted: if (wanted) active = true
+            onLoaded: {
+                const pane = item
+                pane.island = Qt.binding(() => root.island)
+                pane.settings = Qt.binding(() => root.settings)
+                pane.music = Qt.binding(() => root.music)
+                pane.agents = Qt.binding(() => root.agents)
+                pane.welcome = Qt.binding(() => root.welcome)
+                pane.tray = Qt.binding(() => root.tray)
+                pane.clipboard = Qt.binding(() => root.clipboard)
+                pane.preview = Qt.binding(() => root.preview)
+                pane.equalizer = Qt.binding(() => root.equalizer)
+                pane.weather = Qt.binding(() => root.weather)
+                pane.systemMonitor = Qt.binding(() => root.systemMonitor)
+                pane.bluetooth = Qt.binding(() => root.bluetooth)
+                pane.pokemon = Qt.binding(() => root.pokemon)
+                pane.pokemonNavigation = Qt.binding(() => root.pokemonNavigation)
+                pane.translator = Qt.binding(() => root.translator)
+                pane.radius = Qt.binding(() => root.radius)
+                // Last: the pane shows once it has everything else.
+                pane.view = Qt.binding(() => root.view)
+            }
         }
 
         // The header and the cluster wait until the opening island has room for both.

@@ -2,6 +2,8 @@
 
 #include "app/Localization/LocalizationLog.h"
 
+#include <future>
+
 namespace nimbrel {
 
 namespace L10n {
@@ -21,6 +23,11 @@ const TextTable& table() {
         return built;
     }();
     return merged;
+}
+
+void preloadTable() {
+    // Kept until the process ends, whose end then waits for a build still under way.
+    static const std::future<void> building = std::async(std::launch::async, [] { table(); });
 }
 
 } // namespace L10n

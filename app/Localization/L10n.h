@@ -65,6 +65,10 @@ namespace L10n {
 const QList<TextGroup>& parts();
 // The merge of parts(): built once, under a one-time guard, on the first lookup.
 const TextTable& table();
+// Starts building table() on a worker thread; a lookup meanwhile waits for it. Building
+// takes longer than a frame, and the program's start-up has other work to do first. Once
+// only; later calls do nothing.
+void preloadTable();
 
 } // namespace L10n
 

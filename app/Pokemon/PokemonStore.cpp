@@ -44,7 +44,7 @@ PokemonStore::PokemonStore(Deps deps)
       m_uuids(std::make_unique<RandomUuidSource>(*m_generator)), m_calendar(deps.zone),
       m_file(deps.file), m_progress(*m_uuids) {
     qRegisterMetaType<PokemonIdentity>();
-    loadCatalogues(deps.catalog, deps.megaStones);
+    loadCatalogues(deps);
     m_animations.setMaxCost(kAnimationCostLimit);
     m_pictures = {
         [this](const QString& key) { return PokemonArt::still(key, *this); },
@@ -65,8 +65,10 @@ PokemonStore& PokemonStore::shared() {
         Scheduler::main(),
         RandomSource::system(),
         defaultFile(),
-        bundledCatalog(),
-        bundledMegaCatalog(),
+        {},
+        {},
+        QTimeZone::systemTimeZone(),
+        bundledPokemonCatalogues::take(),
     });
     return *store;
 }
@@ -84,20 +86,12 @@ QByteArray PokemonStore::bundledMegaCatalog() {
     return readResource(QStringLiteral(":/pokemon/pokemon-mega.json"));
 }
 
-void PokemonStore::loadCatalogues(const QByteArray& catalog, const QByteArray& mega) {
-    // A catalogue that does not decode leaves the game running without species.
-    try {
-        m_catalog = decodeSpeciesCatalog(catalog);
-    } catch (const std::exception&) {
-        m_catalog.clear();
-        qCWarning(lcPokemon, "⚠️ Pokemon: the species catalogue does not decode");
-    }
-    try {
-        m_megaCatalog = decodeMegaCatalog(mega);
-    } catch (const std::exception&) {
-        m_megaCatalog.clear();
-        qCWarning(lcPokemon, "⚠️ Pokemon: the mega-stone catalogue does not decode");
-    }
+void PokemonStore::loadCatalogues(const Deps& deps) {
+    PokemonCatalogues catalogues = deps.decoded
+                                       ? *deps.decoded
+                                       : decodePokemonCatalogues(deps.catalog, deps.megaStones);
+    m_catalog = std::move(catalogues.species);
+    m_megaCatalog = std::move(catalogues.mega);
 }
 
 std::set<qint64> PokemonStore::validSpecies() const {

@@ -4,6 +4,7 @@
 #include "PokemonKit/PokemonProgress.h"
 #include "PokemonKit/PokemonSpecies.h"
 #include "app/Pokemon/PokemonAnimation.h"
+#include "app/Pokemon/PokemonCatalogues.h"
 #include "app/Pokemon/PokemonShareView.h"
 #include "platform/Time/Scheduler.h"
 
@@ -71,6 +72,8 @@ public:
         QByteArray catalog;    // the "pokemon-catalog" resource's bytes
         QByteArray megaStones; // the "pokemon-mega" resource's bytes
         QTimeZone zone = QTimeZone::systemTimeZone();
+        // Catalogues decoded already; when given, the two byte arrays above are not read.
+        std::optional<PokemonCatalogues> decoded = {};
     };
 
     // Loads the save file at once; never fails (a failed load ends in the failure state).
@@ -271,7 +274,7 @@ signals:
     void newCapture(nimbrel::PokemonIdentity pokemon);
 
 private:
-    void loadCatalogues(const QByteArray& catalog, const QByteArray& mega);
+    void loadCatalogues(const Deps& deps);
     void load();
     void prepare();
     PokemonProgress decodeBackup(const QByteArray& bytes);

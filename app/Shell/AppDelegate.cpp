@@ -36,6 +36,7 @@
 #include "app/Settings/Observe.h"
 #include "app/Settings/Settings.h"
 #include "app/SettingsWindow/SettingsWindowController.h"
+#include "app/Shell/FirstFrame.h"
 #include "app/Shell/HeapTrim.h"
 #include "app/Shell/HotkeyManager.h"
 #include "app/Shell/NotchController.h"
@@ -83,6 +84,7 @@
 #include <QCursor>
 #include <QDBusConnection>
 #include <QGuiApplication>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QScreen>
 #include <QStandardPaths>
@@ -93,6 +95,10 @@ namespace nimbrel {
 
 namespace {
 const QUrl kIslandView(QStringLiteral("qrc:/qt/qml/Nimbrel/Island/NotchView.qml"));
+// Loaded by the island view when it first opens.
+const QUrl kOpenIslandPanes(QStringLiteral("qrc:/qt/qml/Nimbrel/Island/ExpandedPane.qml"));
+// An island window that has not drawn by then (never exposed) lets the deferred work start.
+constexpr std::chrono::milliseconds kFirstFrameFallback(3000);
 } // namespace
 
 AppDelegate::AppDelegate(Settings& settings, UserDefaults& defaults, QObject* parent)
@@ -150,6 +156,9 @@ void AppDelegate::startApp() {
                                 Scheduler::main().after(std::chrono::milliseconds(1200),
                                                         [this] { m_welcome->startIfNeeded(); }));
 
+    // Work the first frame does not need waits until it is shown.
+    m_firstFrame = std::make_unique<FirstFrameGate>(Scheduler::main(), kFirstFrameFallback);
+
     // Now playing.
     m_http = std::make_unique<HttpClient>();
     // The island's translator, shared by its tab and the translate-selection hot key.
@@ -167,12 +176,14 @@ void AppDelegate::startApp() {
     m_bluetoothSource = createSystemBluetoothSource();
     m_bluetooth = std::make_unique<BluetoothController>(m_settings, *m_bluetoothSource);
     m_bluetooth->start();
-    // The weather refreshes every 15 minutes while some view needs it.
+    // The weather refreshes every 15 minutes while some view needs it. Its first request
+    // waits for the first frame: preparing the network's encryption alone takes longer than
+    // drawing the island.
     m_weather = std::make_unique<WeatherController>(
         m_settings, Scheduler::main(),
         std::make_unique<WeatherServices>(*m_http, WeatherEndpoints::fromEnvironment(),
                                           Clock::system()));
-    m_weather->start();
+    m_firstFrame->then([this] { m_weather->start(); });
     // The video scenes of the island's background, downloaded when chosen.
     m_scenes = std::make_unique<IslandSceneStore>(
         *m_http, m_defaults, IslandSceneStore::defaultOptions(Paths::current().appSupportDir()));
@@ -264,6 +275,13 @@ void AppDelegate::startApp() {
     m_folderWatcher = std::make_unique<InotifyFolderWatcher>();
     m_engine = std::make_unique<QQmlEngine>();
     registerQmlModules(*m_engine);
+    // The island's view leaves its open panes (and the modules they draw with) until it first
+    // opens; they are compiled in the background once the first frame is shown, so that
+    // opening does not wait for them. The engine keeps what it compiled for the view.
+    m_firstFrame->then([this] {
+        m_openIslandPanes = std::make_unique<QQmlComponent>(m_engine.get(), kOpenIslandPanes,
+                                                            QQmlComponent::Asynchronous);
+    });
     // Wild Pokémon on the desktop while the user is at the computer.
     m_idle = createX11IdleTime();
     m_presence =
@@ -524,9 +542,14 @@ void AppDelegate::startApp() {
 
     LoginItem::system(m_defaults).set(true);
     registerGiftFileType();
+    NotchWindow* firstWindow = nullptr;
     if (!m_notch->notches().empty())
-        if (auto* window = dynamic_cast<NotchWindow*>(m_notch->notches().front()->window()))
-            trimHeapAfterFirstFrame(window->quickWindow());
+        firstWindow = dynamic_cast<NotchWindow*>(m_notch->notches().front()->window());
+    if (firstWindow)
+        trimHeapAfterFirstFrame(firstWindow->quickWindow());
+    // A hidden island (switched off) draws nothing to wait for.
+    m_firstFrame->watch(firstWindow && firstWindow->isShown() ? firstWindow->quickWindow()
+                                                              : nullptr);
     qCInfo(lcShell, "Nimbrel sẵn sàng trên %d màn hình.", int(m_notch->notches().size()));
 }
 

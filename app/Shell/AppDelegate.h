@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class QQmlComponent;
 class QQmlEngine;
 
 namespace nimbrel {
@@ -24,6 +25,7 @@ class CompositorMonitor;
 class DragPasteboard;
 class EqualizerController;
 class FilePreviewWindow;
+class FirstFrameGate;
 class FileTray;
 class FocusModeWindowController;
 class FocusSceneStore;
@@ -112,6 +114,11 @@ public:
     FocusSceneStore* focusScenes() const { return m_focusScenes.get(); }
     // The aquarium game; null before start-up.
     AquariumGame* aquarium() const { return m_aquarium.get(); }
+    // Opens once the first island has drawn; what that frame does not need starts then.
+    FirstFrameGate* firstFrame() const { return m_firstFrame.get(); }
+    // The open island's panes, compiled in the background once the first frame is shown;
+    // null before.
+    QQmlComponent* openIslandPanes() const { return m_openIslandPanes.get(); }
 
 private:
     void startApp();
@@ -189,6 +196,10 @@ private:
     std::unique_ptr<LockScreenPaneModel> m_lockPane;
     // The game's gift preview; set when the game store starts.
     std::function<void(const QString&)> m_previewGift;
+    // Compiled from the engine above, so it goes before it.
+    std::unique_ptr<QQmlComponent> m_openIslandPanes;
+    // Last, so it goes first: its waiting work refers to everything above.
+    std::unique_ptr<FirstFrameGate> m_firstFrame;
 };
 
 } // namespace nimbrel

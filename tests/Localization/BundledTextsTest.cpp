@@ -32,6 +32,17 @@ QStringList placeholders(const QString& text) {
     return found;
 }
 
+TEST(BundledTexts, ALookupWhileTheTableIsBuiltOnAWorkerWaitsForItsEnd) {
+    // The program starts the build on a worker and looks texts up on its own thread at once.
+    ScopedAppLang english(AppLang::en);
+    L10n::preloadTable();
+    EXPECT_EQ(L(QStringLiteral("common.cancel")), QStringLiteral("Cancel"));
+    L10n::preloadTable(); // once only
+    const TextTable& table = L10n::table();
+    EXPECT_EQ(&table, &L10n::table());
+    EXPECT_EQ(table.size(), TextTable::merged(L10n::parts()).size());
+}
+
 TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
     const struct {
         const char* name;

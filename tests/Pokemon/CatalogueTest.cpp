@@ -2,6 +2,7 @@
 
 #include "PokemonKit/PokemonExpansion.h"
 #include "PokemonKit/PokemonTerrain.h"
+#include "app/Pokemon/PokemonCatalogues.h"
 
 using namespace nimbrel;
 using namespace nimbrel::test;
@@ -26,6 +27,43 @@ TEST_F(Catalogue, BundledCataloguesDecodeWithEverySpeciesOnce) {
         EXPECT_TRUE(store->species(stone.speciesID)) << stone.id.toStdString();
     }
     EXPECT_EQ(store->catalogCount(), store->catalog().size());
+}
+
+TEST_F(Catalogue, CataloguesDecodedOnTheWorkerAreTheOnesTheStoreDecodes) {
+    // The application decodes the bundled catalogues on a worker at start; the store made
+    // from that result holds what a store decoding the bytes itself holds.
+    bundledPokemonCatalogues::preload();
+    bundledPokemonCatalogues::preload(); // a second start is ignored
+    PokemonCatalogues early = bundledPokemonCatalogues::take();
+    auto reference = makeStore();
+    PokemonStore store(PokemonStore::Deps{
+        clock, scheduler, random, file, {}, {}, QTimeZone::utc(), std::move(early)});
+    ASSERT_EQ(store.catalog().size(), reference->catalog().size());
+    for (qsizetype i = 0; i < store.catalog().size(); ++i)
+        EXPECT_EQ(store.catalog()[i].id, reference->catalog()[i].id) << i;
+    EXPECT_EQ(store.megaCatalog().size(), reference->megaCatalog().size());
+    // Taken once; later calls decode again rather than hand out nothing.
+    EXPECT_EQ(bundledPokemonCatalogues::take().species.size(), reference->catalog().size());
+}
+
+TEST(PokemonCatalogues, OneThatDoesNotDecodeComesBackEmptyAndTheOtherStays) {
+    const QByteArray species = PokemonStore::bundledCatalog();
+    const QByteArray mega = PokemonStore::bundledMegaCatalog();
+    const struct {
+        const char* name;
+        QByteArray species, mega;
+        bool speciesEmpty, megaEmpty;
+    } cases[] = {
+        {"both good", species, mega, false, false},
+        {"species broken", "{not json", mega, true, false},
+        {"mega broken", species, "[1, 2", false, true},
+        {"both empty", {}, {}, true, true},
+    };
+    for (const auto& c : cases) {
+        const PokemonCatalogues out = decodePokemonCatalogues(c.species, c.mega);
+        EXPECT_EQ(out.species.isEmpty(), c.speciesEmpty) << c.name;
+        EXPECT_EQ(out.mega.isEmpty(), c.megaEmpty) << c.name;
+    }
 }
 
 TEST_F(Catalogue, TheRulesFixedSpeciesAreThereWithTheirTypesAndFlags) {

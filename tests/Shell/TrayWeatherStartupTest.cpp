@@ -5,6 +5,7 @@
 
 Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 
+#include "app/Shell/FirstFrame.h"
 #include "tests/support/StartupFixture.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,9 @@ TEST_F(TrayWeatherStartup, ACityTypedInTheWeatherPaneIsLookedUpByTheWeatherServi
     server.route("GET", "/v1/search", test::HttpFixtureRoute::withStatus(404));
     AppDelegate delegate(*settings, defaults);
     delegate.applicationDidFinishLaunching();
+    // As a user does, typing once the island is on screen: the weather starts with its first
+    // frame, and a city typed before that would be the start's own first request.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.firstFrame()->isOpen(); }, 20000));
     QQuickItem* loader = openWidgetPane(delegate, WidgetKind::weather);
     ASSERT_TRUE(loader);
     auto* pane = loader->property("item").value<QQuickItem*>();

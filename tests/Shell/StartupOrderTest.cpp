@@ -1,0 +1,116 @@
+// What the island's first frame does not need starts once that frame is shown: the gate
+// that holds it back, and the application's own start-up going through it.
+#include "app/Application/IslandQmlPlugins.h"
+#include "app/Application/SettingsQmlPlugins.h"
+
+Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
+
+#include "app/Shell/FirstFrame.h"
+#include "app/Weather/WeatherController.h"
+#include "platform/Time/ManualClock.h"
+#include "platform/Time/ManualScheduler.h"
+#include "tests/support/StartupFixture.h"
+
+#include <QQmlComponent>
+#include <QQuickWindow>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace nimbrel {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(FirstFrameGate, OpensAtTheFirstFrameOrTheFallbackAndRunsItsWorkOnce) {
+    enum class Window { none, shown, neverShown };
+    const struct {
+        const char* name;
+        Window window;
+        std::chrono::milliseconds advance; // manual time passed after watching
+        bool openBeforeEvents;             // open before the event loop turns
+        bool openAfter;
+    } cases[] = {
+        {"no window: the next turn", Window::none, 0ms, true, true},
+        {"a shown window: its first frame", Window::shown, 0ms, false, true},
+        {"a window that never draws: not before the fallback", Window::neverShown, 2999ms, false,
+         false},
+        {"a window that never draws: the fallback", Window::neverShown, 3000ms, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ManualClock clock;
+        ManualScheduler scheduler(clock);
+        FirstFrameGate gate(scheduler, 3000ms);
+        int runs = 0;
+        QStringList order;
+        gate.then([&] {
+            ++runs;
+            order << "first";
+            // Work handed over once open runs at once.
+            gate.then([&] { order << "nested"; });
+        });
+        gate.then([&] { order << "second"; });
+        std::unique_ptr<QQuickWindow> window;
+        if (c.window != Window::none) {
+            window = std::make_unique<QQuickWindow>();
+            window->resize(40, 40);
+            if (c.window == Window::shown)
+                window->show();
+        }
+        gate.watch(window.get());
+        EXPECT_FALSE(gate.isOpen());
+        scheduler.advance(c.advance);
+        EXPECT_EQ(gate.isOpen(), c.openBeforeEvents);
+        if (c.window == Window::shown)
+            EXPECT_TRUE(QTest::qWaitFor([&] { return gate.isOpen(); }, 10000));
+        else
+            QCoreApplication::processEvents();
+        EXPECT_EQ(gate.isOpen(), c.openAfter);
+        if (!c.openAfter)
+            continue;
+        EXPECT_EQ(order, (QStringList{"first", "nested", "second"}));
+        // Nothing runs twice: later frames and the fallback's time find the gate open.
+        scheduler.advance(10000ms);
+        if (window)
+            window->requestUpdate();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(runs, 1);
+        bool late = false;
+        gate.then([&] { late = true; });
+        EXPECT_TRUE(late);
+    }
+}
+
+using StartupOrder = test::StartupFixture;
+
+TEST_F(StartupOrder, TheWeatherStartsOnceTheIslandHasDrawnItsFirstFrame) {
+    AppDelegate delegate(*settings, defaults);
+    delegate.applicationDidFinishLaunching();
+    ASSERT_TRUE(delegate.firstFrame());
+    ASSERT_TRUE(delegate.weather());
+    // Start-up has made the weather but not started it: the island has not drawn yet.
+    EXPECT_FALSE(delegate.firstFrame()->isOpen());
+    EXPECT_FALSE(delegate.weather()->started());
+    // Generous: on a loaded machine the first frame takes a while.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return delegate.firstFrame()->isOpen(); }, 20000));
+    EXPECT_TRUE(delegate.weather()->started());
+    delegate.applicationWillTerminate();
+}
+
+TEST_F(StartupOrder, TheOpenIslandsPanesCompileInTheBackgroundAfterTheFirstFrame) {
+    AppDelegate delegate(*settings, defaults);
+    delegate.applicationDidFinishLaunching();
+    EXPECT_FALSE(delegate.openIslandPanes());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.firstFrame()->isOpen(); }, 20000));
+    QQmlComponent* panes = delegate.openIslandPanes();
+    ASSERT_TRUE(panes);
+    // Every pane and the modules it draws with compile without an error.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !panes->isLoading(); }, 20000));
+    EXPECT_TRUE(panes->isReady()) << panes->errorString().toStdString();
+    delegate.applicationWillTerminate();
+}
+
+} // namespace
+} // namespace nimbrel
