@@ -33,8 +33,9 @@ struct Row {
 };
 
 void expectNear(double actual, double expected, const char* field) {
-    if (!std::isnan(expected))
+    if (!std::isnan(expected)) {
         EXPECT_NEAR(actual, expected, 1e-9) << field;
+    }
 }
 
 TEST(ThrowTimeline, FrameAtEachMomentOfAThrow) {
