@@ -37,6 +37,6 @@ for run in $(seq "$runs"); do
         wait "$pid" 2>/dev/null || true
     done
 done
-echo "pet walk (Xvfb, software OpenGL, median of $runs runs): closed island with the pet walking" \
+echo "pet walk (Xvfb, $(renderer_label), median of $runs runs): closed island with the pet walking" \
      "$(median pet_true cpu) % of one core, $(median pet_true fps) frames/s;" \
      "without the pet $(median pet_false cpu) %, $(median pet_false fps) frames/s"

@@ -124,9 +124,9 @@ StereoF32Format::StereoF32Format(double sampleRate) {
 
 pw_stream* newStereoSinkStream(pw_core* core, const char* nodeName, const char* description,
                                std::initializer_list<std::pair<const char*, const char*>> extra) {
-    pw_properties* props = pw_properties_new(PW_KEY_MEDIA_CLASS, "Audio/Sink", PW_KEY_NODE_NAME,
-                                             nodeName, PW_KEY_NODE_DESCRIPTION, description,
-                                             "audio.position", "[ FL FR ]", nullptr);
+    pw_properties* props = pw_properties_new(
+        PW_KEY_MEDIA_CLASS, "Audio/Sink", PW_KEY_NODE_NAME, nodeName, PW_KEY_NODE_DESCRIPTION,
+        description, "audio.position", "[ FL FR ]", PW_KEY_NODE_GROUP, kEqNodeGroup, nullptr);
     for (const auto& [key, value] : extra) {
         if (props)
             pw_properties_set(props, key, value);

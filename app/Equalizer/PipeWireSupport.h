@@ -120,8 +120,13 @@ private:
 
 inline constexpr std::size_t kStereoF32FrameBytes = 2 * sizeof(float);
 
-// A stream that shows up as a virtual stereo output ("Audio/Sink"): what applications play
-// into it is what the stream captures. Null on failure.
+// The equaliser's nodes are scheduled as one group: a player's stream into any of its
+// sinks starts the equaliser's output with it, which is passive (it alone keeps nothing
+// running, so the device can go idle while nothing plays).
+inline constexpr const char* kEqNodeGroup = "nimbrel-equalizer";
+
+// A stream that shows up as a virtual stereo output ("Audio/Sink"), in the equaliser's node
+// group: what applications play into it is what the stream captures. Null on failure.
 pw_stream*
 newStereoSinkStream(pw_core* core, const char* nodeName, const char* description,
                     std::initializer_list<std::pair<const char*, const char*>> extra = {});

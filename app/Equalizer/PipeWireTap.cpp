@@ -298,6 +298,13 @@ struct PipeWireTap::Impl {
     QString targetLoop() const { return targetNameLoop; }
     QString targetNameLoop; // written under the loop lock
 
+    // Our output is passive, so it runs only while something plays into the equaliser: it is
+    // ready once connected (paused), streaming or not. A link back into our own sink made
+    // afterwards is still noticed (onGlobal).
+    static bool outputReady(int state) {
+        return state == PW_STREAM_STATE_PAUSED || state == PW_STREAM_STATE_STREAMING;
+    }
+
     bool isFeedback(const LinkInfo& link) const {
         if (!playback || !capture)
             return false;
@@ -386,20 +393,25 @@ struct PipeWireTap::Impl {
             return;
         }
         stage = Stage::WaitStreaming;
-        if (playbackState.load() == PW_STREAM_STATE_STREAMING)
+        if (outputReady(playbackState.load()))
             onStreaming();
     }
 
     bool createStreams() {
         StereoF32Format format(kSampleRate);
         capture = newStereoSinkStream(core(), kSinkName, "Nimbrel Equalizer");
+        // Passive, in the equaliser's group (kEqNodeGroup): our output alone does not keep the
+        // device running. While nothing plays into the equaliser the graph goes idle (no
+        // processing of silence, no meters to draw) and the device can suspend; a player's
+        // stream into one of our sinks wakes it all.
         playback = pw_stream_new(
             core(), "Nimbrel Equalizer output",
             pw_properties_new(PW_KEY_MEDIA_TYPE, "Audio", PW_KEY_MEDIA_CATEGORY, "Playback",
                               PW_KEY_MEDIA_ROLE, "DSP", PW_KEY_NODE_NAME, kPlaybackName,
                               PW_KEY_NODE_DESCRIPTION, "Nimbrel Equalizer output",
                               PW_KEY_TARGET_OBJECT, target.toUtf8().constData(),
-                              PW_KEY_NODE_DONT_RECONNECT, "true", nullptr));
+                              PW_KEY_NODE_DONT_RECONNECT, "true", PW_KEY_NODE_PASSIVE, "true",
+                              PW_KEY_NODE_GROUP, kEqNodeGroup, nullptr));
         if (!capture || !playback) {
             destroyStreams();
             return false;
@@ -442,7 +454,7 @@ struct PipeWireTap::Impl {
         } else if (state == PW_STREAM_STATE_UNCONNECTED && stage == Stage::Live) {
             if (deviceChanged)
                 deviceChanged(QStringLiteral("playback disconnected"));
-        } else if (state == PW_STREAM_STATE_STREAMING && stage == Stage::WaitStreaming) {
+        } else if (outputReady(state) && stage == Stage::WaitStreaming) {
             onStreaming();
         }
     }
@@ -527,7 +539,8 @@ struct PipeWireTap::Impl {
         if (stateFile.isEmpty())
             return QStringLiteral("no data folder");
         // The folder is made at start-up; this brings it back if it went meanwhile.
-        if (QString problem; !Paths::ensurePrivateDir(QFileInfo(stateFile).absolutePath(), &problem))
+        if (QString problem;
+            !Paths::ensurePrivateDir(QFileInfo(stateFile).absolutePath(), &problem))
             return QStringLiteral("%1: %2").arg(QFileInfo(stateFile).absolutePath(), problem);
         const QJsonObject obj{{QStringLiteral("previousConfigured"), previousConfigured},
                               {QStringLiteral("target"), target}};

@@ -236,6 +236,17 @@ protected:
         return out;
     }
 
+    // The node's state as PipeWire reports it ("running", "idle", "suspended"…).
+    QString nodeState(const char* nodeName) {
+        for (const QJsonValue& v : dump()) {
+            const QJsonObject o = v.toObject();
+            if (o.value("type").toString() == "PipeWire:Interface:Node" &&
+                o["info"]["props"]["node.name"].toString() == QLatin1String(nodeName))
+                return o["info"]["state"].toString();
+        }
+        return {};
+    }
+
     QString metadataName(const char* key) {
         const QString out = run("pw-metadata", {"0", QString::fromLatin1(key)}).second;
         const int at = out.indexOf(QLatin1String("\"name\":\""));
@@ -318,6 +329,18 @@ TEST_F(PipeWireTapTest, TonesComeOutAtHeadroomLevelsAndStopRestoresTheDefault) {
         << nimbrelNodes().join(' ').toStdString();
     EXPECT_TRUE(waitUntil([&] { return defaultSink() == "test-sink"; }, 3000));
     EXPECT_FALSE(QFile::exists(runtime.filePath("eq-state.json")));
+}
+
+// While nothing plays into it, the equaliser keeps nothing running: no processing of
+// silence, and the device may suspend. A player wakes the chain.
+TEST_F(PipeWireTapTest, TheChainRunsOnlyWhileSomethingPlays) {
+    startEqualizer();
+    EXPECT_TRUE(waitUntil([&] { return nodeState(PipeWireTap::kPlaybackName) != "running"; }, 5000))
+        << nodeState(PipeWireTap::kPlaybackName).toStdString();
+    const double unity = 20 * std::log10(0.5 / std::sqrt(2.0));
+    EXPECT_NEAR(playAndMeasure(1000), unity, 0.5) << "woken by the player";
+    EXPECT_TRUE(waitUntil([&] { return nodeState(PipeWireTap::kPlaybackName) != "running"; }, 5000))
+        << nodeState(PipeWireTap::kPlaybackName).toStdString();
 }
 
 TEST_F(PipeWireTapTest, RemovingTheOutputRebuildsOnAnother) {
