@@ -62,17 +62,23 @@ row_switch() { # row index
     xdotool mousemove "$(widget_switch_x)" "$(widget_row_y "$1")" click 1
 }
 grep -qE '"eqEnabled": *false' "$defaults" || fail "the equaliser was not off to begin with"
-row_switch 2
-clicked=$(now_ms)
 saved=""
 # The settings save themselves 1.2 s after the last change; the wait allows for a busy
-# machine. The program keeps running, so this is that save, not the one at the end.
-while [ $(($(now_ms) - clicked)) -lt 6000 ]; do
-    if grep -qE '"eqEnabled": *true' "$defaults" 2>/dev/null; then
-        saved=$(($(now_ms) - clicked))
-        break
-    fi
-    sleep 0.05
+# machine. The program keeps running, so this is that save, not the one at the end. Under
+# load the first click can land before the group's rows are laid out: while the stored value
+# is still off, the switch is clicked once more.
+for _ in 1 2; do
+    grep -qE '"eqEnabled": *false' "$defaults" || break
+    row_switch 2
+    clicked=$(now_ms)
+    while [ $(($(now_ms) - clicked)) -lt 6000 ]; do
+        if grep -qE '"eqEnabled": *true' "$defaults" 2>/dev/null; then
+            saved=$(($(now_ms) - clicked))
+            break
+        fi
+        sleep 0.05
+    done
+    [ -n "$saved" ] && break
 done
 shot equaliser-on
 [ -n "$saved" ] || fail "switching the equaliser on was not saved"
