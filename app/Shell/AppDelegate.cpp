@@ -68,9 +68,9 @@
 #include "platform/KeyboardFocus/KeyboardHandback.h"
 #include "platform/LoginItem/LoginItem.h"
 #include "platform/Pasteboard/QtPasteboard.h"
-#include "platform/Process/QtProcessRunner.h"
 #include "platform/PointerMonitor/PointerMonitor.h"
 #include "platform/PowerSource/PowerSource.h"
+#include "platform/Process/QtProcessRunner.h"
 #include "platform/Screens/QtScreenSource.h"
 #include "platform/Session/SessionActivity.h"
 #include "platform/Sound/QtSystemSound.h"
@@ -545,8 +545,8 @@ void AppDelegate::startApp() {
     NotchWindow* firstWindow = nullptr;
     if (!m_notch->notches().empty())
         firstWindow = dynamic_cast<NotchWindow*>(m_notch->notches().front()->window());
-    if (firstWindow)
-        trimHeapAfterFirstFrame(firstWindow->quickWindow());
+    // Last of the gate's work, after what the work above set going.
+    m_firstFrame->then(handBackStartupHeap);
     // A hidden island (switched off) draws nothing to wait for.
     m_firstFrame->watch(firstWindow && firstWindow->isShown() ? firstWindow->quickWindow()
                                                               : nullptr);
