@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace nimbrel::ImageBlur {
@@ -25,65 +26,98 @@ std::array<int, 3> boxWidths(double sigma) {
     return widths;
 }
 
-// One box pass along a row of `count` pixels; outside the row is clear.
-void boxRow(quint32* pixels, int count, int radius, std::vector<quint32>& line) {
-    line.assign(pixels, pixels + count);
-    const int width = 2 * radius + 1;
-    int sum[4] = {0, 0, 0, 0};
-    auto add = [&](quint32 p, int sign) {
-        for (int c = 0; c < 4; ++c)
-            sum[c] += sign * int((p >> (8 * c)) & 0xff);
+// The mean of a box, rounded: (sum + width / 2) / width. A multiplication by the inverse
+// instead of a division (the division was most of the blur's time, and does not
+// vectorise); the half-step added makes it exact: the quotient's fraction is then never
+// within float's error of a whole number.
+struct BoxMean {
+    explicit BoxMean(int width) : half(float(width / 2) + 0.5f), inverse(1.0f / float(width)) {}
+    std::uint8_t operator()(std::int32_t sum) const {
+        return std::uint8_t(std::int32_t((float(sum) + half) * inverse));
+    }
+    float half;
+    float inverse;
+};
+
+// `src` (w × h elements, `srcStride` elements a row) turned over into `dst` (h × w,
+// `dstStride`), in tiles so that both sides stay in the cache.
+template <typename T>
+void transpose(const T* src, qsizetype srcStride, T* dst, qsizetype dstStride, int w, int h) {
+    constexpr int kTile = 32;
+    for (int y0 = 0; y0 < h; y0 += kTile)
+        for (int x0 = 0; x0 < w; x0 += kTile) {
+            const int y1 = std::min(h, y0 + kTile);
+            const int x1 = std::min(w, x0 + kTile);
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x)
+                    dst[x * dstStride + y] = src[y * srcStride + x];
+        }
+}
+
+// One box pass down every column at once, row after row, so memory is read in order. The
+// channels of a row are independent here, so a row is `bytes` sums side by side.
+void boxColumns(std::uint8_t* bits, int bytes, int h, qsizetype stride, int radius,
+                std::vector<std::uint8_t>& copy, std::vector<std::int32_t>& sums) {
+    const BoxMean mean(2 * radius + 1);
+    copy.resize(size_t(bytes) * size_t(h));
+    for (int y = 0; y < h; ++y)
+        std::copy_n(bits + y * stride, bytes, copy.begin() + qsizetype(y) * bytes);
+    sums.assign(size_t(bytes), 0);
+    std::int32_t* s = sums.data();
+    auto addRow = [&](int y) {
+        const std::uint8_t* row = copy.data() + qsizetype(y) * bytes;
+        for (int x = 0; x < bytes; ++x)
+            s[x] += row[x];
     };
-    for (int j = 0; j <= radius && j < count; ++j)
-        add(line[size_t(j)], 1);
-    for (int i = 0; i < count; ++i) {
-        quint32 out = 0;
-        // Rounded per channel; premultiplied colour never exceeds alpha after it, since
-        // every sum of colour is at most the sum of alpha.
-        for (int c = 0; c < 4; ++c)
-            out |= quint32((sum[c] + width / 2) / width) << (8 * c);
-        pixels[i] = out;
-        if (i + radius + 1 < count)
-            add(line[size_t(i + radius + 1)], 1);
-        if (i - radius >= 0)
-            add(line[size_t(i - radius)], -1);
+    for (int j = 0; j <= radius && j < h; ++j)
+        addRow(j);
+    for (int y = 0; y < h; ++y) {
+        std::uint8_t* out = bits + y * stride;
+        for (int x = 0; x < bytes; ++x)
+            out[x] = mean(s[x]);
+        const std::uint8_t* in = y + radius + 1 < h ? copy.data() + qsizetype(y + radius + 1) * bytes
+                                                     : nullptr;
+        const std::uint8_t* gone = y - radius >= 0 ? copy.data() + qsizetype(y - radius) * bytes
+                                                    : nullptr;
+        if (in && gone) {
+            for (int x = 0; x < bytes; ++x)
+                s[x] += std::int32_t(in[x]) - std::int32_t(gone[x]);
+        } else if (in) {
+            for (int x = 0; x < bytes; ++x)
+                s[x] += in[x];
+        } else if (gone) {
+            for (int x = 0; x < bytes; ++x)
+                s[x] -= gone[x];
+        }
     }
 }
 
-// One box pass down every column at once, row after row, so memory is read in order.
-void boxColumns(quint32* bits, int w, int h, qsizetype stride, int radius,
-                std::vector<quint32>& copy, std::vector<int>& sums) {
-    copy.resize(size_t(w) * size_t(h));
-    for (int y = 0; y < h; ++y)
-        std::copy_n(bits + y * stride, w, copy.begin() + qsizetype(y) * w);
-    sums.assign(size_t(w) * 4, 0);
-    const int width = 2 * radius + 1;
-    auto addRow = [&](int y, int sign) {
-        const quint32* row = copy.data() + qsizetype(y) * w;
-        int* s = sums.data();
-        for (int x = 0; x < w; ++x, s += 4) {
-            const quint32 p = row[x];
-            s[0] += sign * int(p & 0xff);
-            s[1] += sign * int((p >> 8) & 0xff);
-            s[2] += sign * int((p >> 16) & 0xff);
-            s[3] += sign * int(p >> 24);
-        }
-    };
-    for (int j = 0; j <= radius && j < h; ++j)
-        addRow(j, 1);
-    for (int y = 0; y < h; ++y) {
-        quint32* out = bits + y * stride;
-        const int* s = sums.data();
-        for (int x = 0; x < w; ++x, s += 4)
-            out[x] = quint32((s[0] + width / 2) / width) |
-                     quint32((s[1] + width / 2) / width) << 8 |
-                     quint32((s[2] + width / 2) / width) << 16 |
-                     quint32((s[3] + width / 2) / width) << 24;
-        if (y + radius + 1 < h)
-            addRow(y + radius + 1, 1);
-        if (y - radius >= 0)
-            addRow(y - radius, -1);
-    }
+// Horizontal and vertical box passes commute, so the rows' three passes are made first, as
+// column passes over the image turned on its side (which vectorise; a pass along a row
+// cannot), and then the columns' three.
+template <typename Pixel>
+void blurPixels(QImage& image, double sigma) {
+    const int w = image.width();
+    const int h = image.height();
+    auto* bits = reinterpret_cast<Pixel*>(image.bits());
+    const qsizetype stride = image.bytesPerLine() / qsizetype(sizeof(Pixel));
+    const int bytesPerRow = w * int(sizeof(Pixel));
+    std::array<int, 3> radii{};
+    for (size_t i = 0; i < radii.size(); ++i)
+        radii[i] = (boxWidths(sigma)[i] - 1) / 2;
+    std::vector<std::uint8_t> copy;
+    std::vector<std::int32_t> sums;
+    std::vector<Pixel> turned(size_t(w) * size_t(h));
+    transpose(bits, stride, turned.data(), h, w, h);
+    for (const int radius : radii)
+        if (radius > 0)
+            boxColumns(reinterpret_cast<std::uint8_t*>(turned.data()), h * int(sizeof(Pixel)), w,
+                       qsizetype(h) * qsizetype(sizeof(Pixel)), radius, copy, sums);
+    transpose(turned.data(), h, bits, stride, h, w);
+    for (const int radius : radii)
+        if (radius > 0)
+            boxColumns(reinterpret_cast<std::uint8_t*>(bits), bytesPerRow, h,
+                       image.bytesPerLine(), radius, copy, sums);
 }
 
 } // namespace
@@ -95,22 +129,40 @@ double sigmaForRadius(double radius) {
 void blur(QImage& image, double sigma) {
     if (!(sigma > 0.2) || image.isNull())
         return;
+    if (image.format() == QImage::Format_Alpha8) {
+        blurPixels<std::uint8_t>(image, sigma);
+        return;
+    }
     if (image.format() != QImage::Format_ARGB32_Premultiplied)
         image.convertTo(QImage::Format_ARGB32_Premultiplied);
-    const int w = image.width();
-    const int h = image.height();
-    auto* bits = reinterpret_cast<quint32*>(image.bits());
-    const qsizetype stride = image.bytesPerLine() / 4;
-    std::vector<quint32> line;
-    std::vector<int> sums;
-    for (const int width : boxWidths(sigma)) {
-        const int radius = (width - 1) / 2;
-        if (radius <= 0)
-            continue;
-        for (int y = 0; y < h; ++y)
-            boxRow(bits + y * stride, w, radius, line);
-        boxColumns(bits, w, h, stride, radius, line, sums);
+    blurPixels<std::uint32_t>(image, sigma);
+}
+
+QImage tinted(const QImage& mask, const QColor& color) {
+    if (mask.format() != QImage::Format_Alpha8)
+        return {};
+    QImage out(mask.size(), QImage::Format_ARGB32_Premultiplied);
+    if (out.isNull())
+        return out;
+    // The colour at each of the 256 levels of the mask: c × level / 255, rounded.
+    const QRgb premultiplied = qPremultiply(color.rgba());
+    std::array<QRgb, 256> levels{};
+    for (std::uint32_t m = 0; m < 256; ++m) {
+        auto scale = [m](int c) {
+            const std::uint32_t t = std::uint32_t(c) * m + 128;
+            return (t + (t >> 8)) >> 8;
+        };
+        levels[m] = scale(qBlue(premultiplied)) | scale(qGreen(premultiplied)) << 8 |
+                    scale(qRed(premultiplied)) << 16 | scale(qAlpha(premultiplied)) << 24;
     }
+    const int w = mask.width();
+    for (int y = 0; y < mask.height(); ++y) {
+        const std::uint8_t* in = mask.constScanLine(y);
+        auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < w; ++x)
+            row[x] = levels[in[x]];
+    }
+    return out;
 }
 
 } // namespace nimbrel::ImageBlur

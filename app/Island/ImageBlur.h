@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 
 namespace nimbrel::ImageBlur {
@@ -8,8 +9,13 @@ namespace nimbrel::ImageBlur {
 // the radius (as in CSS).
 double sigmaForRadius(double radius);
 
-// Blurs a premultiplied image in place with three box passes (close to a Gaussian of
-// standard deviation `sigma` pixels). Edges count as transparent.
+// Blurs an image in place with three box passes (close to a Gaussian of standard deviation
+// `sigma` pixels). Edges count as transparent. An alpha mask (Format_Alpha8) stays one and
+// costs a quarter of a colour image; anything else is blurred as premultiplied ARGB.
 void blur(QImage& image, double sigma);
+
+// A premultiplied image of `color` whose alpha is scaled by the alpha mask's (a shadow
+// from its blurred mask); null unless `mask` is Format_Alpha8.
+QImage tinted(const QImage& mask, const QColor& color);
 
 } // namespace nimbrel::ImageBlur

@@ -34,6 +34,20 @@ QRectF layerArea(const QPainter& painter, const QRectF& area, double reach) {
 
 namespace {
 
+// Device pixels per logical unit of `painter`.
+double deviceScale(const QPainter& painter) {
+    const QTransform t = painter.deviceTransform();
+    const double scale = std::hypot(t.m11(), t.m12());
+    return scale > 0 ? scale : 1;
+}
+
+// A shadow blurred at least twice this wide (standard deviation, device pixels) is made at
+// a reduced resolution, where its blur is still at least this wide, so that scaling it
+// back up smoothly shows no steps (it stays within a few levels of 255 of the full-size
+// blur); at most this many times smaller.
+constexpr double kReducedBlurSigma = 4;
+constexpr int kMaxBlurReduction = 8;
+
 // An offscreen layer at the painter's device resolution over `area` (logical units).
 struct Layer {
     QImage image;
@@ -41,18 +55,17 @@ struct Layer {
     double scale = 1; // device pixels per logical unit
 };
 
-Layer makeLayer(const QPainter& painter, const QRectF& area) {
-    const QTransform t = painter.deviceTransform();
-    double scale = std::hypot(t.m11(), t.m12());
-    if (!(scale > 0))
-        scale = 1;
+// `reduction` divides the resolution (a wide blur loses nothing by it).
+Layer makeLayer(const QPainter& painter, const QRectF& area,
+                QImage::Format format = QImage::Format_ARGB32_Premultiplied, int reduction = 1) {
+    double scale = deviceScale(painter) / std::max(1, reduction);
     Layer layer;
     layer.area = area.isEmpty() ? QRectF(area.topLeft(), QSizeF(1, 1)) : area;
     layer.scale = scale;
     const QSize pixels(std::max(1, int(std::ceil(layer.area.width() * scale))),
                        std::max(1, int(std::ceil(layer.area.height() * scale))));
-    layer.image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    layer.image.fill(Qt::transparent);
+    layer.image = QImage(pixels, format);
+    layer.image.fill(0);
     return layer;
 }
 
@@ -187,13 +200,23 @@ void paintShadow(QPainter& painter, const NotchShape& shape, const QRectF& rect,
         spread + offset);
     if (area.isEmpty())
         return;
-    Layer layer = makeLayer(painter, area.translated(-shadow.offset));
+    // The shadow is drawn again, blurred, in every frame while the outline moves. It is one
+    // colour, so only its coverage is blurred, and a wide one at a reduced resolution.
+    const double sigma = sigmaForRadius(shadow.radius) * deviceScale(painter);
+    const int reduction =
+        std::clamp(int(std::floor(sigma / kReducedBlurSigma)), 1, kMaxBlurReduction);
+    Layer layer =
+        makeLayer(painter, area.translated(-shadow.offset), QImage::Format_Alpha8, reduction);
     QPainter p;
     beginLayer(p, layer);
-    p.fillPath(shape.path(rect), shadow.color);
+    p.fillPath(shape.path(rect), Qt::black);
     p.end();
     blur(layer.image, sigmaForRadius(shadow.radius) * layer.scale);
-    painter.drawImage(layer.area.translated(shadow.offset), layer.image);
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, reduction > 1);
+    painter.drawImage(layer.area.translated(shadow.offset),
+                      ImageBlur::tinted(layer.image, shadow.color));
+    painter.restore();
 }
 
 QImage render(const NotchShape& shape, QSizeF size, double margin, qreal devicePixelRatio,

@@ -1,5 +1,6 @@
 // The island's shadows and glow are drawn through offscreen layers that are blurred; an
 // outline far larger than the picture must not make those layers larger than the picture.
+#include "app/Island/ImageBlur.h"
 #include "app/Island/Looks/IslandPainter.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +72,83 @@ TEST(IslandRender, APictureIsCutToItsLargestSide) {
     EXPECT_EQ(image.width(), int(IslandPainter::kMaxRenderSide));
     EXPECT_EQ(image.height(), 80);
 }
+
+// A wide shadow is blurred at a reduced resolution (it is made again every frame while the
+// island opens or closes); it must look as the same blur made at full resolution does.
+struct ShadowCase {
+    const char* name;
+    IslandLooks::Shadow shadow;
+    qreal dpr;
+};
+
+void PrintTo(const ShadowCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ShadowPaint : public testing::TestWithParam<ShadowCase> {};
+
+TEST_P(ShadowPaint, LooksAsAFullResolutionBlur) {
+    const ShadowCase& c = GetParam();
+    const QSizeF picture(700, 300);
+    const QRectF island(50, 0, 600, 216);
+    const NotchShape shape{19, 32, 16, 0, 0};
+    auto blank = [&] {
+        QImage image((picture * c.dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(c.dpr);
+        image.fill(Qt::transparent);
+        return image;
+    };
+    QImage drawn = blank();
+    {
+        QPainter painter(&drawn);
+        IslandPainter::paintShadow(painter, shape, island, c.shadow);
+    }
+    // The plain way: the outline filled at full resolution (with room around it for the
+    // blur to spread into), blurred, moved by the offset.
+    const double margin = 60;
+    QImage layer(((picture + QSizeF(2 * margin, 2 * margin)) * c.dpr).toSize(),
+                 QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(c.dpr);
+    layer.fill(Qt::transparent);
+    {
+        QPainter painter(&layer);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(shape.path(island.translated(margin, margin)), c.shadow.color);
+    }
+    ImageBlur::blur(layer, ImageBlur::sigmaForRadius(c.shadow.radius) * c.dpr);
+    QImage plain = blank();
+    {
+        QPainter painter(&plain);
+        painter.drawImage(c.shadow.offset - QPointF(margin, margin), layer);
+    }
+    int worst = 0;
+    QPoint where;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QRgb a = drawn.pixel(x, y);
+            const QRgb b = plain.pixel(x, y);
+            const int d = std::max({std::abs(qAlpha(a) - qAlpha(b)), std::abs(qRed(a) - qRed(b)),
+                                    std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+            if (d > worst) {
+                worst = d;
+                where = QPoint(x, y);
+            }
+        }
+    // Two box approximations of one Gaussian: a few levels of 255 apart at most.
+    EXPECT_LE(worst, 4) << "at " << where.x() << "," << where.y();
+}
+
+// The island's own shadows (IslandLooks::islandShadows), and a strong coloured one.
+INSTANTIATE_TEST_SUITE_P(
+    Shadows, ShadowPaint,
+    testing::Values(
+        ShadowCase{"OpenWide", {QColor(0, 0, 0, 77), 18, QPointF(0, 9)}, 1},
+        ShadowCase{"OpenWideAt2x", {QColor(0, 0, 0, 77), 18, QPointF(0, 9)}, 2},
+        ShadowCase{"OpenNear", {QColor(0, 0, 0, 56), 6, QPointF(0, 2)}, 2},
+        ShadowCase{"ClosedWide", {QColor(0, 0, 0, 77), 10, QPointF(0, 5)}, 1},
+        ShadowCase{"ClosedNearAt2x", {QColor(0, 0, 0, 56), 3, QPointF(0, 1)}, 2},
+        ShadowCase{"StrongColour", {QColor(40, 120, 255, 255), 18, QPointF(0, 9)}, 2}),
+    [](const testing::TestParamInfo<ShadowCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace nimbrel
