@@ -2,7 +2,9 @@
 # Soak of the island's own machinery in the running program (under its own Xvfb display
 # with a compositor): the pointer opens and closes the island, and a coding agent's turn
 # ends (a peek), again and again; resident and anonymous memory are printed before the
-# first round and after the last (target: no growth beyond a few MB, the allocator's own).
+# first round, after the last, and once the island has rested after it (target: no growth
+# beyond a few MB, the allocator's own), with the CPU the program used over the rounds
+# (mostly the island opening and closing).
 # Usage: island_soak.sh <path to Nimbrel> [rounds]
 # With NIMBREL_SOAK_CORES=<folder> the program runs there with core dumps on, and a crash
 # prints the core's backtrace (gdb).
@@ -29,6 +31,8 @@ pids+=("$pid")
 for _ in $(seq 300); do grep -q "sẵn sàng trên" "$work/log" && break; sleep 0.1; done
 grep -q "sẵn sàng trên" "$work/log" || fail "not ready"
 
+# CPU seconds the program has used (user and system).
+cpu() { awk -v tck="$(getconf CLK_TCK)" '{printf "%.1f", ($14 + $15) / tck}' "/proc/$pid/stat"; }
 mem() { awk '/^VmRSS:/ {r=$2} /^RssAnon:/ {a=$2} END {printf "resident %d MB, anonymous %d MB", r/1024, a/1024}' "/proc/$pid/status"; }
 hook() { "$nimbrel" hook --agent claude --event "$1" --session soak --project /tmp/soak --message "Soak"; }
 
@@ -59,6 +63,7 @@ round() {
 round
 sleep 2
 before=$(mem)
+cpu_before=$(cpu)
 began=$SECONDS
 for n in $(seq "$rounds"); do
     round
@@ -66,5 +71,11 @@ for n in $(seq "$rounds"); do
     kill -0 "$pid" 2>/dev/null || crashed
 done
 sleep 3 # the last peek closes
-echo "island soak: $rounds opens, closes and peeks in $((SECONDS - began)) s; before: $before;" \
-     "after: $(mem)"
+cpu_used=$(awk -v a="$cpu_before" -v b="$(cpu)" 'BEGIN {printf "%.1f", b - a}')
+after=$(mem)
+# Once the islands have rested (10 s after the last peek closed), the program hands back
+# the heap the openings freed.
+sleep 12
+echo "island soak: $rounds opens, closes and peeks in $((SECONDS - began - 15)) s; before: $before;" \
+     "after: $after; rested: $(mem); CPU $cpu_used s ($(awk -v c="$cpu_used" -v n="$rounds" \
+     'BEGIN {printf "%.0f", 1000 * c / n}') ms a round)"

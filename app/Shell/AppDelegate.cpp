@@ -158,6 +158,8 @@ void AppDelegate::startApp() {
 
     // Work the first frame does not need waits until it is shown.
     m_firstFrame = std::make_unique<FirstFrameGate>(Scheduler::main(), kFirstFrameFallback);
+    m_heapRest = std::make_unique<HeapRest>(Scheduler::main(),
+                                            [] { handBackHeap("the islands rested"); });
 
     // Now playing.
     m_http = std::make_unique<HttpClient>();
@@ -475,7 +477,10 @@ void AppDelegate::startApp() {
                         if (wasOpen && !open)
                             m_keyboard->giveBack();
                         wasOpen = open;
+                        m_heapRest->setBusy(view, open || view->peekShows());
                     });
+            connect(view, &QObject::destroyed, this,
+                    [this, view] { m_heapRest->forget(view); });
             return window;
         },
         m_compositor.get(),
@@ -546,7 +551,7 @@ void AppDelegate::startApp() {
     if (!m_notch->notches().empty())
         firstWindow = dynamic_cast<NotchWindow*>(m_notch->notches().front()->window());
     // Last of the gate's work, after what the work above set going.
-    m_firstFrame->then(handBackStartupHeap);
+    m_firstFrame->then([] { handBackHeap("start-up"); });
     // A hidden island (switched off) draws nothing to wait for.
     m_firstFrame->watch(firstWindow && firstWindow->isShown() ? firstWindow->quickWindow()
                                                               : nullptr);

@@ -26,6 +26,7 @@ class DragPasteboard;
 class EqualizerController;
 class FilePreviewWindow;
 class FirstFrameGate;
+class HeapRest;
 class FileTray;
 class FocusModeWindowController;
 class FocusSceneStore;
@@ -116,6 +117,7 @@ public:
     AquariumGame* aquarium() const { return m_aquarium.get(); }
     // Opens once the first island has drawn; what that frame does not need starts then.
     FirstFrameGate* firstFrame() const { return m_firstFrame.get(); }
+    HeapRest* heapRest() const { return m_heapRest.get(); }
     // The open island's panes, compiled in the background once the first frame is shown;
     // null before.
     QQmlComponent* openIslandPanes() const { return m_openIslandPanes.get(); }
@@ -172,6 +174,8 @@ private:
     std::unique_ptr<PointerMonitor> m_pointer;
     std::unique_ptr<DragPasteboard> m_drag;
     std::unique_ptr<CompositorMonitor> m_compositor;
+    // Before the islands, which tell it of their views until they are gone.
+    std::unique_ptr<HeapRest> m_heapRest;
     std::unique_ptr<NotchController> m_notch;
     std::unique_ptr<TranscriptReader> m_transcripts;
     std::unique_ptr<AgentMonitor> m_agents;

@@ -1,5 +1,6 @@
 #include "WorkPool.h"
 
+#include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
 
@@ -18,6 +19,20 @@ QThreadPool& workPool() {
 
 void keepQtPaintingPoolSmall() {
     QThreadPool::globalInstance()->setMaxThreadCount(1);
+}
+
+void paintInPlace(const std::function<void()>& paint) {
+    QThreadPool* pool = QThreadPool::globalInstance();
+    if (pool->contains(QThread::currentThread())) {
+        paint();
+        return;
+    }
+    QSemaphore done;
+    pool->start([&] {
+        paint();
+        done.release();
+    });
+    done.acquire();
 }
 
 } // namespace nimbrel

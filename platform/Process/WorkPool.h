@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QThreadPool;
 
 namespace nimbrel {
@@ -14,5 +16,13 @@ QThreadPool& workPool();
 // handing a fill to four threads and waiting for them cost more than the fill (the open
 // island over the weather sky took a third less CPU on one). Called once at start-up.
 void keepQtPaintingPoolSmall();
+
+// Runs `paint` on the thread of Qt's global pool while the caller waits. Qt's painter
+// hands every larger fill to that pool and waits for it, unless it already runs there, so
+// a picture made of many fills (a sky of a hundred soft puffs, a shadow blurred and laid)
+// costs one hand-over instead of one per fill. Only for work that paints on images: it may
+// read the caller's objects (the caller waits), but must not touch a window or a graphics
+// context. Where it already runs on that pool it runs at once.
+void paintInPlace(const std::function<void()>& paint);
 
 } // namespace nimbrel

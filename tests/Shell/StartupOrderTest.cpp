@@ -1,11 +1,15 @@
 // What the island's first frame does not need starts once that frame is shown: the gate
-// that holds it back, and the application's own start-up going through it.
+// that holds it back, and the application's own start-up going through it. Also the free
+// heap handed back once the islands rest after an opening.
 #include "app/Application/IslandQmlPlugins.h"
 #include "app/Application/SettingsQmlPlugins.h"
 
 Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 
 #include "app/Shell/FirstFrame.h"
+#include "app/Shell/HeapTrim.h"
+#include "app/Shell/NotchController.h"
+#include "app/Shell/ScreenNotch.h"
 #include "app/Weather/WeatherController.h"
 #include "platform/Time/ManualClock.h"
 #include "platform/Time/ManualScheduler.h"
@@ -83,7 +87,90 @@ TEST(FirstFrameGate, OpensAtTheFirstFrameOrTheFallbackAndRunsItsWorkOnce) {
     }
 }
 
+TEST(HeapRest, HandsBackOnceEveryIslandHasRestedAfterBeingBusy) {
+    const int a = 0;
+    const int b = 0;
+    // One step: an island's state, or (island null) time passing.
+    struct Step {
+        const void* island;
+        bool busy;
+        std::chrono::milliseconds wait;
+    };
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+        int handedBack;
+    } cases[] = {
+        {"never busy: nothing to hand back", {{&a, false, 0ms}, {nullptr, false, 60s}}, 0},
+        {"closed for the whole rest", {{&a, true, 0ms}, {&a, false, 0ms}, {nullptr, false, 10s}},
+         1},
+        {"not before the rest is over",
+         {{&a, true, 0ms}, {&a, false, 0ms}, {nullptr, false, 9999ms}},
+         0},
+        {"an opening within the rest starts it again",
+         {{&a, true, 0ms},
+          {&a, false, 0ms},
+          {nullptr, false, 9s},
+          {&a, true, 0ms},
+          {&a, false, 0ms},
+          {nullptr, false, 9s}},
+         0},
+        {"one island still open holds it",
+         {{&a, true, 0ms}, {&b, true, 0ms}, {&a, false, 0ms}, {nullptr, false, 60s}},
+         0},
+        {"the last island closing starts it",
+         {{&a, true, 0ms},
+          {&b, true, 0ms},
+          {&a, false, 0ms},
+          {&b, false, 0ms},
+          {nullptr, false, 10s}},
+         1},
+        {"once per rest, however long",
+         {{&a, true, 0ms}, {&a, false, 0ms}, {&a, false, 0ms}, {nullptr, false, 600s}},
+         1},
+        {"each rest after an opening",
+         {{&a, true, 0ms},
+          {&a, false, 0ms},
+          {nullptr, false, 10s},
+          {&a, true, 0ms},
+          {&a, false, 0ms},
+          {nullptr, false, 10s}},
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ManualClock clock;
+        ManualScheduler scheduler(clock);
+        int trims = 0;
+        HeapRest rest(scheduler, [&] { ++trims; });
+        for (const Step& step : c.steps) {
+            if (step.island)
+                rest.setBusy(step.island, step.busy);
+            else
+                scheduler.advance(step.wait);
+        }
+        EXPECT_EQ(trims, c.handedBack);
+        EXPECT_EQ(rest.handedBack(), c.handedBack);
+    }
+}
+
 using StartupOrder = test::StartupFixture;
+
+TEST_F(StartupOrder, TheIslandsRestAfterAnOpeningAndNotWhileOpen) {
+    AppDelegate delegate(*settings, defaults);
+    delegate.applicationDidFinishLaunching();
+    ASSERT_TRUE(delegate.heapRest());
+    ASSERT_FALSE(delegate.notch()->notches().empty());
+    ScreenNotch& island = *delegate.notch()->notches().front();
+    EXPECT_FALSE(delegate.heapRest()->resting());
+    island.setHovering(true);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(delegate.heapRest()->resting());
+    island.setHovering(false);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(delegate.heapRest()->resting());
+    delegate.applicationWillTerminate();
+}
 
 TEST_F(StartupOrder, TheWeatherStartsOnceTheIslandHasDrawnItsFirstFrame) {
     AppDelegate delegate(*settings, defaults);

@@ -1,6 +1,7 @@
 #include "app/Island/Looks/IslandSurfaceItem.h"
 
 #include "app/Island/Looks/IslandPainter.h"
+#include "platform/Process/WorkPool.h"
 
 #include <QPainter>
 
@@ -98,8 +99,10 @@ void IslandSurfaceItem::setDim(qreal dim) {
     setLook(look);
 }
 
+// Both are painted again in every frame while the outline moves: where Qt's painter fills
+// in place (WorkPool.h).
 void IslandSurfaceItem::paint(QPainter* painter) {
-    IslandPainter::paintSurface(*painter, shape(), islandRect(), m_look);
+    paintInPlace([&] { IslandPainter::paintSurface(*painter, shape(), islandRect(), m_look); });
 }
 
 // ---- IslandShadowItem ----------------------------------------------------------------------
@@ -141,7 +144,7 @@ void IslandShadowItem::setOffsetY(qreal y) {
 }
 
 void IslandShadowItem::paint(QPainter* painter) {
-    IslandPainter::paintShadow(*painter, shape(), islandRect(), m_shadow);
+    paintInPlace([&] { IslandPainter::paintShadow(*painter, shape(), islandRect(), m_shadow); });
 }
 
 } // namespace nimbrel

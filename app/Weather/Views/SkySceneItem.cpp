@@ -8,6 +8,7 @@
 #include "app/Weather/Sky/ZorodidEda.h"
 #include "app/Weather/Views/RainCollide.h"
 #include "app/Weather/WeatherData.h"
+#include "platform/Process/WorkPool.h"
 #include "platform/Time/Clock.h"
 
 #include <QLinearGradient>
@@ -163,12 +164,11 @@ QPainterPath SkySceneItem::clipPath() const {
     return path;
 }
 
-void SkySceneItem::paintCharacter(QPainter& painter) {
+void SkySceneItem::paintCharacter(QPainter& painter, qreal dpr) {
     const QImage* picture = characterPicture();
     if (!picture || picture->isNull())
         return;
     const QRectF frame = Characters::frame(characterAspect(), width(), height());
-    const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     const double margin = std::ceil(3 * ImageBlur::sigmaForRadius(kShadowRadius) + kShadowOffset);
     const QRectF spriteFrame = frame.adjusted(-margin, -margin, margin, margin);
     if (picture != m_spriteSource || spriteFrame.size() != m_spriteFrame.size() ||
@@ -205,6 +205,15 @@ void SkySceneItem::paintCharacter(QPainter& painter) {
 void SkySceneItem::paint(QPainter* painter) {
     if (width() <= 0 || height() <= 0)
         return;
+    // What the frame shows is read here, among the items; the painting itself (a hundred
+    // fills and more) runs where Qt's painter fills in place.
+    const RainSurfaces rain = m_animated ? surfaces() : RainSurfaces();
+    const double t = frameTime();
+    const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    paintInPlace([&] { paintFrame(painter, rain, t, dpr); });
+}
+
+void SkySceneItem::paintFrame(QPainter* painter, const RainSurfaces& rain, double t, qreal dpr) {
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setClipPath(clipPath());
@@ -217,7 +226,7 @@ void SkySceneItem::paint(QPainter* painter) {
         painter->fillRect(QRectF(0, 0, width(), height()), gradient);
     }
     if (m_characterShown)
-        paintCharacter(*painter);
+        paintCharacter(*painter, dpr);
     if (m_animated) {
         // paint() runs while the GUI thread waits for the frame, so the serial is stable.
         if (m_keptSerial != m_inputsSerial) {
@@ -225,7 +234,7 @@ void SkySceneItem::paint(QPainter* painter) {
             m_keptSerial = m_inputsSerial;
         }
         m_scratch.setSoftStep(std::isnan(m_time) ? kSoftStep : 0);
-        paintSky(*painter, size(), frameTime(), surfaces());
+        paintSky(*painter, size(), t, rain);
     }
     painter->restore();
 }

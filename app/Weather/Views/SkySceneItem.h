@@ -112,7 +112,8 @@ private:
     void watchWindow(QQuickWindow* window);
     void updateTicking();
     QPainterPath clipPath() const;
-    void paintCharacter(QPainter& painter);
+    void paintFrame(QPainter* painter, const RainSurfaces& rain, double t, qreal dpr);
+    void paintCharacter(QPainter& painter, qreal dpr);
 
     bool m_backdrop = true;
     bool m_animated = true;
