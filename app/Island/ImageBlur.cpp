@@ -75,10 +75,10 @@ void boxColumns(std::uint8_t* bits, int bytes, int h, qsizetype stride, int radi
         std::uint8_t* out = bits + y * stride;
         for (int x = 0; x < bytes; ++x)
             out[x] = mean(s[x]);
-        const std::uint8_t* in = y + radius + 1 < h ? copy.data() + qsizetype(y + radius + 1) * bytes
-                                                     : nullptr;
-        const std::uint8_t* gone = y - radius >= 0 ? copy.data() + qsizetype(y - radius) * bytes
-                                                    : nullptr;
+        const std::uint8_t* in =
+            y + radius + 1 < h ? copy.data() + qsizetype(y + radius + 1) * bytes : nullptr;
+        const std::uint8_t* gone =
+            y - radius >= 0 ? copy.data() + qsizetype(y - radius) * bytes : nullptr;
         if (in && gone) {
             for (int x = 0; x < bytes; ++x)
                 s[x] += std::int32_t(in[x]) - std::int32_t(gone[x]);
@@ -95,16 +95,15 @@ void boxColumns(std::uint8_t* bits, int bytes, int h, qsizetype stride, int radi
 // Horizontal and vertical box passes commute, so the rows' three passes are made first, as
 // column passes over the image turned on its side (which vectorise; a pass along a row
 // cannot), and then the columns' three.
-template <typename Pixel>
-void blurPixels(QImage& image, double sigma) {
+template <typename Pixel> void blurPixels(QImage& image, double sigma) {
     const int w = image.width();
     const int h = image.height();
     auto* bits = reinterpret_cast<Pixel*>(image.bits());
     const qsizetype stride = image.bytesPerLine() / qsizetype(sizeof(Pixel));
     const int bytesPerRow = w * int(sizeof(Pixel));
-    std::array<int, 3> radii{};
-    for (size_t i = 0; i < radii.size(); ++i)
-        radii[i] = (boxWidths(sigma)[i] - 1) / 2;
+    std::array<int, 3> radii = boxWidths(sigma);
+    for (int& r : radii)
+        r = (r - 1) / 2;
     std::vector<std::uint8_t> copy;
     std::vector<std::int32_t> sums;
     std::vector<Pixel> turned(size_t(w) * size_t(h));
@@ -116,8 +115,8 @@ void blurPixels(QImage& image, double sigma) {
     transpose(turned.data(), h, bits, stride, h, w);
     for (const int radius : radii)
         if (radius > 0)
-            boxColumns(reinterpret_cast<std::uint8_t*>(bits), bytesPerRow, h,
-                       image.bytesPerLine(), radius, copy, sums);
+            boxColumns(reinterpret_cast<std::uint8_t*>(bits), bytesPerRow, h, image.bytesPerLine(),
+                       radius, copy, sums);
 }
 
 } // namespace

@@ -158,8 +158,8 @@ void AppDelegate::startApp() {
 
     // Work the first frame does not need waits until it is shown.
     m_firstFrame = std::make_unique<FirstFrameGate>(Scheduler::main(), kFirstFrameFallback);
-    m_heapRest = std::make_unique<HeapRest>(Scheduler::main(),
-                                            [] { handBackHeap("the islands rested"); });
+    m_heapRest =
+        std::make_unique<HeapRest>(Scheduler::main(), [] { handBackHeap("the islands rested"); });
 
     // Now playing.
     m_http = std::make_unique<HttpClient>();
@@ -479,8 +479,7 @@ void AppDelegate::startApp() {
                         wasOpen = open;
                         m_heapRest->setBusy(view, open || view->peekShows());
                     });
-            connect(view, &QObject::destroyed, this,
-                    [this, view] { m_heapRest->forget(view); });
+            connect(view, &QObject::destroyed, this, [this, view] { m_heapRest->forget(view); });
             return window;
         },
         m_compositor.get(),

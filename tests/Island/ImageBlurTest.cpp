@@ -32,7 +32,9 @@ std::vector<int> widthsFor(double sigma) {
 void referenceBlur(QImage& image, int channels, double sigma) {
     const int w = image.width();
     const int h = image.height();
-    auto at = [&](int x, int y, int c) -> uchar& { return image.scanLine(y)[x * channels + c]; };
+    auto at = [&](int x, int y, int c) -> uchar& {
+        return image.scanLine(y)[x * channels + c];
+    };
     // One pass over `count` values read and written through `value(i)`.
     auto pass = [](int count, int width, const auto& value) {
         const int r = (width - 1) / 2;
@@ -101,13 +103,13 @@ TEST_P(ImageBlurTest, EqualsThePlainBoxBlurBitForBit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ImageBlurTest,
-    ::testing::Values(BlurCase{"colour_small", QImage::Format_ARGB32_Premultiplied, {37, 23}, 1.5},
-                      BlurCase{"colour_shadow", QImage::Format_ARGB32_Premultiplied, {90, 60}, 9},
-                      BlurCase{"colour_wider_than_image", QImage::Format_ARGB32_Premultiplied,
-                               {12, 9}, 20},
-                      BlurCase{"mask_small", QImage::Format_Alpha8, {41, 17}, 1.5},
-                      BlurCase{"mask_shadow", QImage::Format_Alpha8, {120, 70}, 9},
-                      BlurCase{"mask_large", QImage::Format_Alpha8, {300, 40}, 60}),
+    ::testing::Values(
+        BlurCase{"colour_small", QImage::Format_ARGB32_Premultiplied, {37, 23}, 1.5},
+        BlurCase{"colour_shadow", QImage::Format_ARGB32_Premultiplied, {90, 60}, 9},
+        BlurCase{"colour_wider_than_image", QImage::Format_ARGB32_Premultiplied, {12, 9}, 20},
+        BlurCase{"mask_small", QImage::Format_Alpha8, {41, 17}, 1.5},
+        BlurCase{"mask_shadow", QImage::Format_Alpha8, {120, 70}, 9},
+        BlurCase{"mask_large", QImage::Format_Alpha8, {300, 40}, 60}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ImageBlur, TintsAMaskWithItsColour) {
@@ -118,7 +120,7 @@ TEST(ImageBlur, TintsAMaskWithItsColour) {
     const QImage tinted = ImageBlur::tinted(mask, QColor(255, 0, 0, 102));
     ASSERT_EQ(tinted.format(), QImage::Format_ARGB32_Premultiplied);
     EXPECT_EQ(tinted.pixel(0, 0), qRgba(0, 0, 0, 0));
-    EXPECT_EQ(qAlpha(tinted.pixel(1, 0)), 51); // 102 × 128 / 255, rounded
+    EXPECT_EQ(qAlpha(tinted.pixel(1, 0)), 51);            // 102 × 128 / 255, rounded
     EXPECT_EQ(tinted.pixel(2, 0), qRgba(102, 0, 0, 102)); // premultiplied
     EXPECT_TRUE(ImageBlur::tinted(QImage(2, 2, QImage::Format_RGB32), Qt::red).isNull());
 }

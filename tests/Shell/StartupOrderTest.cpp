@@ -102,7 +102,8 @@ TEST(HeapRest, HandsBackOnceEveryIslandHasRestedAfterBeingBusy) {
         int handedBack;
     } cases[] = {
         {"never busy: nothing to hand back", {{&a, false, 0ms}, {nullptr, false, 60s}}, 0},
-        {"closed for the whole rest", {{&a, true, 0ms}, {&a, false, 0ms}, {nullptr, false, 10s}},
+        {"closed for the whole rest",
+         {{&a, true, 0ms}, {&a, false, 0ms}, {nullptr, false, 10s}},
          1},
         {"not before the rest is over",
          {{&a, true, 0ms}, {&a, false, 0ms}, {nullptr, false, 9999ms}},

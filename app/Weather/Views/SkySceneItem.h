@@ -7,10 +7,10 @@
 #include "platform/Time/FrameTicker.h"
 #include "platform/Time/Scheduler.h"
 
+#include "platform/Quick/PaintedItem.h"
 #include <QColor>
 #include <QImage>
 #include <QList>
-#include "platform/Quick/PaintedItem.h"
 #include <QtQml/qqmlregistration.h>
 
 #include <cmath>

@@ -127,8 +127,9 @@ TEST_P(ShadowPaint, LooksAsAFullResolutionBlur) {
         for (int x = 0; x < drawn.width(); ++x) {
             const QRgb a = drawn.pixel(x, y);
             const QRgb b = plain.pixel(x, y);
-            const int d = std::max({std::abs(qAlpha(a) - qAlpha(b)), std::abs(qRed(a) - qRed(b)),
-                                    std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+            const int d =
+                std::max({std::abs(qAlpha(a) - qAlpha(b)), std::abs(qRed(a) - qRed(b)),
+                          std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
             if (d > worst) {
                 worst = d;
                 where = QPoint(x, y);
@@ -141,13 +142,12 @@ TEST_P(ShadowPaint, LooksAsAFullResolutionBlur) {
 // The island's own shadows (IslandLooks::islandShadows), and a strong coloured one.
 INSTANTIATE_TEST_SUITE_P(
     Shadows, ShadowPaint,
-    testing::Values(
-        ShadowCase{"OpenWide", {QColor(0, 0, 0, 77), 18, QPointF(0, 9)}, 1},
-        ShadowCase{"OpenWideAt2x", {QColor(0, 0, 0, 77), 18, QPointF(0, 9)}, 2},
-        ShadowCase{"OpenNear", {QColor(0, 0, 0, 56), 6, QPointF(0, 2)}, 2},
-        ShadowCase{"ClosedWide", {QColor(0, 0, 0, 77), 10, QPointF(0, 5)}, 1},
-        ShadowCase{"ClosedNearAt2x", {QColor(0, 0, 0, 56), 3, QPointF(0, 1)}, 2},
-        ShadowCase{"StrongColour", {QColor(40, 120, 255, 255), 18, QPointF(0, 9)}, 2}),
+    testing::Values(ShadowCase{"OpenWide", {QColor(0, 0, 0, 77), 18, QPointF(0, 9)}, 1},
+                    ShadowCase{"OpenWideAt2x", {QColor(0, 0, 0, 77), 18, QPointF(0, 9)}, 2},
+                    ShadowCase{"OpenNear", {QColor(0, 0, 0, 56), 6, QPointF(0, 2)}, 2},
+                    ShadowCase{"ClosedWide", {QColor(0, 0, 0, 77), 10, QPointF(0, 5)}, 1},
+                    ShadowCase{"ClosedNearAt2x", {QColor(0, 0, 0, 56), 3, QPointF(0, 1)}, 2},
+                    ShadowCase{"StrongColour", {QColor(40, 120, 255, 255), 18, QPointF(0, 9)}, 2}),
     [](const testing::TestParamInfo<ShadowCase>& info) { return std::string(info.param.name); });
 
 } // namespace
