@@ -147,20 +147,7 @@ QImage seasonFrame(Season season, QSize size) {
     return image;
 }
 
-// Pixels whose largest channel difference (alpha included) exceeds `tolerance`.
-int differing(const QImage& a, const QImage& b, int tolerance) {
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            const int d =
-                std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                          std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
-            n += d > tolerance;
-        }
-    return n;
-}
+using test::countDifferingPixels;
 
 struct Scene {
     const char* name;
@@ -193,7 +180,7 @@ TEST_P(SkyFrames, MatchTheirReferences) {
     reference = reference.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     ASSERT_EQ(reference.size(), frame.size());
     // Painting may round a little differently elsewhere; a changed scene moves far more.
-    const int off = differing(frame, reference, 12);
+    const int off = countDifferingPixels(frame, reference, 12);
     if (off > frame.width() * frame.height() / 200)
         test::writePng(frame, test::artifactPath(QDir::currentPath(), file));
     EXPECT_LE(off, frame.width() * frame.height() / 200) << s.name;
@@ -256,10 +243,10 @@ TEST(SkyFrames, RainLandsOnAWidgetsTop) {
     const QSize size(200, 100);
     const QImage open = weatherFrame(65, true, size);
     const QImage floored = weatherFrame(65, true, size, {RainSurface{QRectF(0, 60, 200, 40)}});
-    EXPECT_GT(differing(open, floored, 20), 20);
+    EXPECT_GT(countDifferingPixels(open, floored, 20), 20);
     // Streaks reach 16 points above their heads and splashes rise some 13 points.
     const QImage top = open.copy(0, 0, 200, 40);
-    EXPECT_EQ(differing(top, floored.copy(0, 0, 200, 40), 0), 0) << "nothing moves above";
+    EXPECT_EQ(countDifferingPixels(top, floored.copy(0, 0, 200, 40), 0), 0) << "nothing moves above";
 }
 
 } // namespace

@@ -137,6 +137,14 @@ int countDifferingPixels(const QImage& image, const QRect& region, const QColor&
     return count;
 }
 
+int countDifferingPixels(const QImage& a, const QImage& b, int tolerance) {
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            count += !b.valid(x, y) || differs(a.pixel(x, y), b.pixel(x, y), tolerance) ? 1 : 0;
+    return count;
+}
+
 QRect differingBounds(const QImage& image, const QColor& background, int tolerance) {
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
     const QRgb bg = background.rgba();

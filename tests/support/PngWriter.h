@@ -42,6 +42,9 @@ QString artifactPath(const QString& fallbackDir, const QString& fileName);
 // some channel (alpha included): "is something drawn here".
 int countDifferingPixels(const QImage& image, const QRect& region, const QColor& background,
                          int tolerance = 32);
+// Pixels where `a` and `b` differ by more than `tolerance` in some channel (alpha
+// included), compared as QImage::pixel() gives them; every pixel of `a` outside `b` counts.
+int countDifferingPixels(const QImage& a, const QImage& b, int tolerance);
 // The smallest rectangle holding every differing pixel; empty when there is none.
 QRect differingBounds(const QImage& image, const QColor& background, int tolerance = 32);
 

@@ -2,6 +2,7 @@
 // outline far larger than the picture must not make those layers larger than the picture.
 #include "app/Island/ImageBlur.h"
 #include "app/Island/Looks/IslandPainter.h"
+#include "tests/support/PngWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -121,22 +122,8 @@ TEST_P(ShadowPaint, LooksAsAFullResolutionBlur) {
         QPainter painter(&plain);
         painter.drawImage(c.shadow.offset - QPointF(margin, margin), layer);
     }
-    int worst = 0;
-    QPoint where;
-    for (int y = 0; y < drawn.height(); ++y)
-        for (int x = 0; x < drawn.width(); ++x) {
-            const QRgb a = drawn.pixel(x, y);
-            const QRgb b = plain.pixel(x, y);
-            const int d =
-                std::max({std::abs(qAlpha(a) - qAlpha(b)), std::abs(qRed(a) - qRed(b)),
-                          std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
-            if (d > worst) {
-                worst = d;
-                where = QPoint(x, y);
-            }
-        }
     // Two box approximations of one Gaussian: a few levels of 255 apart at most.
-    EXPECT_LE(worst, 4) << "at " << where.x() << "," << where.y();
+    EXPECT_EQ(test::countDifferingPixels(drawn, plain, 4), 0);
 }
 
 // The island's own shadows (IslandLooks::islandShadows), and a strong coloured one.
