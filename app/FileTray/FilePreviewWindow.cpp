@@ -1,9 +1,9 @@
 #include "app/FileTray/FilePreviewWindow.h"
-#include "platform/Process/WorkPool.h"
-#include "platform/Storage/BoundedRead.h"
 
 #include "app/FileTray/TrayActions.h"
 #include "app/FileTray/TrayLog.h"
+#include "platform/Process/WorkPool.h"
+#include "platform/Storage/BoundedRead.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "app/FileTray/ScreenshotClipWatcher.h"
-#include "platform/Process/WorkPool.h"
 
 #include "app/FileTray/TrayLog.h"
 #include "platform/Pasteboard/Pasteboard.h"
+#include "platform/Process/WorkPool.h"
 #include "platform/Storage/AtomicFile.h"
 #include "platform/Storage/Paths.h"
 

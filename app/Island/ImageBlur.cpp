@@ -9,23 +9,6 @@
 namespace nimbrel::ImageBlur {
 namespace {
 
-// Widths of three box passes whose sum approximates a Gaussian of `sigma` (each odd).
-std::array<int, 3> boxWidths(double sigma) {
-    constexpr int n = 3;
-    const double ideal = std::sqrt(12 * sigma * sigma / n + 1);
-    int lower = int(std::floor(ideal));
-    if (lower % 2 == 0)
-        --lower;
-    const int upper = lower + 2;
-    const double m =
-        (12 * sigma * sigma - n * lower * lower - 4 * n * lower - 3 * n) / (-4 * lower - 4);
-    const int lowerCount = int(std::lround(m));
-    std::array<int, 3> widths{};
-    for (int i = 0; i < n; ++i)
-        widths[size_t(i)] = i < lowerCount ? lower : upper;
-    return widths;
-}
-
 // The mean of a box, rounded: (sum + width / 2) / width. A multiplication by the inverse
 // instead of a division (the division was most of the blur's time, and does not
 // vectorise); the half-step added makes it exact: the quotient's fraction is then never
@@ -120,6 +103,22 @@ template <typename Pixel> void blurPixels(QImage& image, double sigma) {
 }
 
 } // namespace
+
+std::array<int, 3> boxWidths(double sigma) {
+    constexpr int n = 3;
+    const double ideal = std::sqrt(12 * sigma * sigma / n + 1);
+    int lower = int(std::floor(ideal));
+    if (lower % 2 == 0)
+        --lower;
+    const int upper = lower + 2;
+    const double m =
+        (12 * sigma * sigma - n * lower * lower - 4 * n * lower - 3 * n) / (-4 * lower - 4);
+    const int lowerCount = int(std::lround(m));
+    std::array<int, 3> widths{};
+    for (int i = 0; i < n; ++i)
+        widths[size_t(i)] = i < lowerCount ? lower : upper;
+    return widths;
+}
 
 double sigmaForRadius(double radius) {
     return radius / 2;

@@ -1,9 +1,9 @@
 #include "app/Music/Artwork.h"
-#include "platform/Process/WorkPool.h"
-#include "platform/Storage/BoundedRead.h"
 
 #include "app/Music/MusicLog.h"
 #include "platform/Http/HttpClient.h"
+#include "platform/Process/WorkPool.h"
+#include "platform/Storage/BoundedRead.h"
 #include "platform/Storage/Config.h"
 
 #include <QBuffer>

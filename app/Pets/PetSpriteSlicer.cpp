@@ -1,4 +1,5 @@
 #include "app/Pets/PetSpriteSlicer.h"
+
 #include "platform/Storage/BoundedRead.h"
 
 #include <QBuffer>
@@ -23,10 +24,6 @@ bool PetClip::operator==(const PetClip& other) const {
 namespace PetSpriteSlicer {
 
 namespace {
-
-QByteArray readCapped(const QString& path, qint64 cap) {
-    return readWholeFile(path, cap).value_or(QByteArray());
-}
 
 // Reads an image only when its declared size is within the caps, and never lets the
 // decoder allocate more than a capped sheet needs.
@@ -143,11 +140,11 @@ QImage readSheetFile(const QString& path) {
 }
 
 std::optional<PetManifest> readManifest(const QString& directory) {
-    const QByteArray json =
-        readCapped(QDir(directory).filePath(QStringLiteral("pet.json")), kMaxManifestBytes);
-    if (json.isEmpty())
+    const std::optional<QByteArray> json =
+        readWholeFile(QDir(directory).filePath(QStringLiteral("pet.json")), kMaxManifestBytes);
+    if (!json || json->isEmpty())
         return std::nullopt;
-    return parseManifest(json);
+    return parseManifest(*json);
 }
 
 std::optional<PetPack> loadPack(const QString& directory) {

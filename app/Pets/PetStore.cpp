@@ -1,10 +1,10 @@
 #include "app/Pets/PetStore.h"
-#include "platform/Process/WorkPool.h"
 
 #include "app/Pets/PetSpriteSlicer.h"
 #include "app/Pets/PetsLog.h"
 #include "app/Pets/TarnwickNet.h"
 #include "platform/Http/HttpClient.h"
+#include "platform/Process/WorkPool.h"
 #include "platform/Storage/AtomicFile.h"
 #include "platform/Storage/Paths.h"
 #include "platform/Storage/ResourceLocator.h"

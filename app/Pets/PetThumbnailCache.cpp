@@ -1,9 +1,9 @@
 #include "app/Pets/PetThumbnailCache.h"
-#include "platform/Process/WorkPool.h"
 
 #include "app/Pets/PetSpriteSlicer.h"
 #include "app/Pets/PetStore.h"
 #include "app/Pets/TarnwickNet.h"
+#include "platform/Process/WorkPool.h"
 
 #include <QCoreApplication>
 #include <QPointer>

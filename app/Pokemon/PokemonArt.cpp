@@ -1,7 +1,7 @@
 #include "app/Pokemon/PokemonArt.h"
-#include "platform/Storage/BoundedRead.h"
 
 #include "app/Pokemon/PokemonStore.h"
+#include "platform/Storage/BoundedRead.h"
 
 #include <QFile>
 #include <QJsonArray>

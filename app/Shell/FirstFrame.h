@@ -4,7 +4,6 @@
 
 #include <QMetaObject>
 #include <QObject>
-#include <QPointer>
 
 #include <chrono>
 #include <functional>

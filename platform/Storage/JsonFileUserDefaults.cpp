@@ -1,7 +1,7 @@
 #include "platform/Storage/JsonFileUserDefaults.h"
-#include "platform/Storage/BoundedRead.h"
 
 #include "platform/Storage/AtomicFile.h"
+#include "platform/Storage/BoundedRead.h"
 
 #include "platform/Storage/Paths.h"
 

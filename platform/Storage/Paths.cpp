@@ -1,4 +1,5 @@
 #include "platform/Storage/Paths.h"
+
 #include "platform/Storage/BoundedRead.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "platform/Storage/ResourceLocator.h"
-#include "platform/Storage/BoundedRead.h"
 
+#include "platform/Storage/BoundedRead.h"
 #include "platform/Storage/Paths.h"
 
 #include <QCoreApplication>

@@ -7,25 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <array>
 #include <vector>
 
 namespace nimbrel {
 namespace {
-
-// Box widths as the blur chooses them.
-std::vector<int> widthsFor(double sigma) {
-    const double ideal = std::sqrt(12 * sigma * sigma / 3 + 1);
-    int lower = int(std::floor(ideal));
-    if (lower % 2 == 0)
-        --lower;
-    const double m = (12 * sigma * sigma - 3 * lower * lower - 12 * lower - 9) / (-4 * lower - 4);
-    const long lowerCount = std::lround(m);
-    std::vector<int> widths;
-    for (int i = 0; i < 3; ++i)
-        widths.push_back(i < lowerCount ? lower : lower + 2);
-    return widths;
-}
 
 // Each channel plainly: the three box passes along the rows, then the three down the
 // columns (the order the blur uses; each pass rounds).
@@ -48,7 +34,7 @@ void referenceBlur(QImage& image, int channels, double sigma) {
             value(i) = uchar((sum + width / 2) / width);
         }
     };
-    const std::vector<int> widths = widthsFor(sigma);
+    const std::array<int, 3> widths = ImageBlur::boxWidths(sigma);
     for (int c = 0; c < channels; ++c) {
         for (const int width : widths)
             for (int y = 0; y < h; ++y)

@@ -1,10 +1,10 @@
 #include "app/Tools/QuickLinks/QuickLinksModels.h"
-#include "platform/Process/WorkPool.h"
 
 #include "app/Localization/L10n.h"
 #include "app/Settings/Settings.h"
 #include "app/Tools/QuickLinks/QuickLinkActions.h"
 #include "platform/Process/QtProcessRunner.h"
+#include "platform/Process/WorkPool.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

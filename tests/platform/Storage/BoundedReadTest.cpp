@@ -23,7 +23,7 @@ protected:
     int files = 0;
 };
 
-TEST_F(BoundedReadTest, wholeFileWithinTheCapOnly) {
+TEST_F(BoundedReadTest, WholeFileWithinTheCapOnly) {
     struct Case {
         qint64 size;
         qint64 cap;
@@ -46,7 +46,7 @@ TEST_F(BoundedReadTest, wholeFileWithinTheCapOnly) {
     }
 }
 
-TEST_F(BoundedReadTest, missingFilesAndFoldersAreNotRead) {
+TEST_F(BoundedReadTest, MissingFilesAndFoldersAreNotRead) {
     bool tooLarge = false;
     EXPECT_FALSE(readWholeFile(dir.filePath(QStringLiteral("none")), 100, &tooLarge));
     EXPECT_FALSE(readWholeFile(dir.path(), 100, &tooLarge));
@@ -54,7 +54,7 @@ TEST_F(BoundedReadTest, missingFilesAndFoldersAreNotRead) {
 }
 
 // A large cap must not become the bytes' memory: the array held the whole cap before.
-TEST_F(BoundedReadTest, holdsNoMoreThanWhatArrived) {
+TEST_F(BoundedReadTest, HoldsNoMoreThanWhatArrived) {
     const std::optional<QByteArray> got = readWholeFile(write(QByteArray(1000, 'x')), 16 << 20);
     ASSERT_TRUE(got);
     EXPECT_LT(got->capacity(), 8192);
@@ -62,7 +62,7 @@ TEST_F(BoundedReadTest, holdsNoMoreThanWhatArrived) {
 
 // Devices that do not know their size (a pipe here, /proc files alike) are read to their
 // end or the cap, whichever comes first.
-TEST_F(BoundedReadTest, readsDevicesWithoutSizeInChunks) {
+TEST_F(BoundedReadTest, ReadsDevicesWithoutSizeInChunks) {
     for (const int size : {0, 5, 100000}) {
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
