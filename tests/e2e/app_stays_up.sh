@@ -35,5 +35,5 @@ grep -q "App: stopped" "$work/log" || { echo "no clean shut-down:"; cat "$work/l
 # The settings are saved once more at termination.
 grep -q '"settings.v1"' "$work/.config/Nimbrel/defaults.json" 2>/dev/null ||
     { echo "settings not saved at termination"; exit 1; }
-e2e_check_loops "$work/log" || exit 1
+e2e_check_log "$work/log" || exit 1
 echo "ok: started, chose its renderer, stayed up, stopped cleanly, settings saved"
