@@ -88,5 +88,5 @@ body, capture, photo = (open(p, "rb").read() for p in sys.argv[1:4])
 sys.exit(0 if capture in body and photo not in body else 1)
 PY
     fail "the upload is not the screenshot tool's picture"
-grep -q "from xclip (not a screenshot tool" "$work/log" || fail "no log line of xclip's picture"
+grep -q "(not a screenshot tool" "$work/log" || fail "no log line of the other program's picture"
 echo "OK"
