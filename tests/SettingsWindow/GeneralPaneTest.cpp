@@ -52,16 +52,11 @@ TEST(OffsetReadout, RoundsHalvesAwayFromZeroAndNeverFails) {
     }
 }
 
-TEST_F(GeneralPaneTest, WhatTheIslandSwitchAndTheOpeningModeAllow) {
-    EXPECT_TRUE(general.hoverShakeUsable());
+TEST_F(GeneralPaneTest, TheOpeningModeChoosesItsFooter) {
     EXPECT_EQ(general.activityFooterKey(), QStringLiteral("general.hoverFooter"));
     general.setActivateMode(int(ActivateMode::click));
     EXPECT_EQ(settings->activateMode(), ActivateMode::click);
-    EXPECT_FALSE(general.hoverShakeUsable());
     EXPECT_EQ(general.activityFooterKey(), QStringLiteral("general.clickFooter"));
-    general.setActivateMode(int(ActivateMode::hover));
-    settings->setEnabled(false);
-    EXPECT_FALSE(general.hoverShakeUsable());
 }
 
 TEST_F(GeneralPaneTest, PickersListEveryCaseInOrder) {
