@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -167,7 +169,29 @@ TEST_F(ToolsViews, PasteReplacesTheInputAndCopyPutsTheTranslation) {
 TEST_F(ToolsViews, SwapDoesNothingWhileTheSourceIsDetected) {
     translator.swapLanguages(settings.get());
     EXPECT_EQ(settings->translateFrom(), QStringLiteral("auto"));
-    EXPECT_EQ(settings->translateTo(), QStringLiteral("vi"));
+    EXPECT_EQ(settings->translateTo(), QString()) << "still not chosen";
+}
+
+// Until the user picks a target, the translator translates into the interface language (the
+// Vietnamese interface keeps Vietnamese); a chosen target stays whatever the language.
+TEST_F(ToolsViews, TheTargetIsTheInterfaceLanguageUntilOneIsChosen) {
+    const struct {
+        AppLang lang;
+        const char* target;
+    } rows[] = {{AppLang::vi, "vi"}, {AppLang::en, "en"}, {AppLang::zhHans, "zh-CN"},
+                {AppLang::ptBR, "pt"}, {AppLang::ko, "ko"}};
+    for (const auto& row : rows) {
+        settings->setLanguage(row.lang);
+        EXPECT_EQ(settings->translateTarget(), QLatin1String(row.target));
+        const auto& offered = TransLang::all();
+        EXPECT_TRUE(std::any_of(offered.cbegin(), offered.cend(),
+                                [&](const TransLang& l) { return l.code == row.target; }))
+            << row.target << " is not a language the translator offers";
+    }
+    settings->setTranslateTo(QStringLiteral("ja"));
+    settings->setLanguage(AppLang::de);
+    EXPECT_EQ(settings->translateTarget(), QStringLiteral("ja"));
+    settings->setLanguage(AppLang::vi);
 }
 
 TEST_F(ToolsViews, TranslatePaneEditsTheSettingsAndShowsTheStepperText) {

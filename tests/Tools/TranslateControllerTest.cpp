@@ -165,7 +165,7 @@ TEST_F(Translator, SlowReplyForAnOlderTextLosesToTheNewerCall) {
 
 TEST(TransLangTable, NamesAndUnknownCodes) {
     setCurrentAppLang(AppLang::en);
-    ASSERT_EQ(TransLang::all().size(), 11);
+    ASSERT_EQ(TransLang::all().size(), 12);
     EXPECT_EQ(TransLang::all().front().code, QStringLiteral("auto"));
     EXPECT_EQ(TransLang::by(QStringLiteral("auto")).localizedName(),
               QStringLiteral("Detect language"));
