@@ -9,9 +9,14 @@
 #include "app/SystemControls/QuickControls/QcContactSheet.h"
 #include "app/Weather/Views/WeatherContactSheet.h"
 
+#include "app/Localization/CurrentLanguage.h"
+#include "app/Settings/Settings.h"
+#include "platform/Storage/UserDefaults.h"
+
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include <cstdio>
 #include <cstring>
 
 namespace nimbrel {
@@ -87,6 +92,37 @@ void prepareDeveloperSwitchEnvironment(int argc, char** argv) {
         qputenv("QT_SCALE_FACTOR", "2");
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+LanguageArgument languageArgument(const QStringList& arguments) {
+    const qsizetype at = arguments.indexOf(QStringLiteral("--lang"));
+    if (at < 0)
+        return {};
+    QStringList codes;
+    for (const AppLang lang : AppLang::allCases())
+        codes.append(lang.rawValue());
+    const QString code = arguments.value(at + 1);
+    if (const auto lang = AppLang::fromRawValue(code))
+        return {lang, {}};
+    return {std::nullopt, QStringLiteral("--lang needs one of %1, not \"%2\"")
+                              .arg(codes.join(QStringLiteral(", ")), code)};
+}
+
+bool applyDeveloperLanguage(const QStringList& arguments) {
+    const LanguageArgument argument = languageArgument(arguments);
+    if (!argument.error.isEmpty()) {
+        std::fprintf(stderr, "Nimbrel: %s\n", qUtf8Printable(argument.error));
+        return false;
+    }
+    SettingsEnvironment::setDetachedLanguage(argument.lang);
+    if (argument.lang) {
+        setCurrentAppLang(*argument.lang);
+        return true;
+    }
+    // The stored language: a detached settings object reads it and makes it current.
+    MemoryUserDefaults memory;
+    const Settings stored(SettingsEnvironment::detached(memory));
+    return true;
 }
 
 std::optional<DeveloperSwitch> findDeveloperSwitch(const std::vector<DeveloperSwitch>& table,

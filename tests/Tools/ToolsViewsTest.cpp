@@ -7,6 +7,7 @@
 #include "app/Tools/Translator/SelectionTranslation.h"
 #include "app/Tools/Translator/TranslateController.h"
 #include "app/Tools/Translator/TranslatePaneModel.h"
+#include "app/Tools/Translator/TransLang.h"
 #include "platform/Pasteboard/FakePasteboard.h"
 #include "tests/Settings/SettingsFixture.h"
 #include "tests/SettingsWindow/FindItem.h"
@@ -16,12 +17,12 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
+
+#include <algorithm>
 
 Q_IMPORT_QML_PLUGIN(NimbrelToolsPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelPlatformPlugin)
