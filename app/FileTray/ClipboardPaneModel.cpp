@@ -24,8 +24,8 @@ bool ClipboardPaneModel::canStepDown() const {
 }
 
 QStringList ClipboardPaneModel::samples() {
-    return {QStringLiteral("https://example.org/docs"), L(QStringLiteral("clipboard.sampleGreeting")),
-            QStringLiteral("git commit -m \"fix\"")};
+    return {QStringLiteral("https://example.org/docs"),
+            L(QStringLiteral("clipboard.sampleGreeting")), QStringLiteral("git commit -m \"fix\"")};
 }
 
 void ClipboardPaneModel::stepMaxItems(int direction) {

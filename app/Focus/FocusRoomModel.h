@@ -43,8 +43,7 @@ public:
 
     // `clock24Hour` reads the one 24-hour setting every clock follows (24 hours without it);
     // times and dates are written in the interface language.
-    FocusRoomModel(const Clock& clock, Scheduler& scheduler,
-                   std::function<bool()> clock24Hour = {},
+    FocusRoomModel(const Clock& clock, Scheduler& scheduler, std::function<bool()> clock24Hour = {},
                    QObject* parent = nullptr);
 
     Panel panel() const { return m_panel; }

@@ -26,7 +26,6 @@ QString longDateText(const QDateTime& moment, AppLang lang);
 // day-period text, unchanged in case).
 QString timePattern(bool clock24Hour, bool showSeconds);
 // The time of `moment` in `lang` with that pattern: "14:05", "2:05 PM", "2:05 CH", "2:05 下午".
-QString timeText(const QDateTime& moment, bool clock24Hour, bool showSeconds,
-                 AppLang lang);
+QString timeText(const QDateTime& moment, bool clock24Hour, bool showSeconds, AppLang lang);
 
 } // namespace nimbrel::DateTimeText

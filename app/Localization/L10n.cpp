@@ -18,8 +18,8 @@ std::unique_ptr<TextTable> loadLanguage(AppLang lang) {
     QElapsedTimer timer;
     timer.start();
     auto table = std::make_unique<TextTable>();
-    const QList<TextGroup> groups = L10n::loadGroups(QString::fromLatin1(L10n::kBundledDirectory),
-                                                     L10n::languageSet({lang}));
+    const QList<TextGroup> groups =
+        L10n::loadGroups(QString::fromLatin1(L10n::kBundledDirectory), L10n::languageSet({lang}));
     for (const TextGroup& group : groups) {
         for (const auto& [key, entry] : group.entries) {
             if (!entry.isEmpty())
@@ -40,8 +40,7 @@ public:
         return held;
     }
 
-    template <typename Read>
-    auto read(AppLang lang, Read&& read) {
+    template <typename Read> auto read(AppLang lang, Read&& read) {
         const std::lock_guard lock(m_mutex);
         if (!m_fallback)
             m_fallback = loadLanguage(AppLang::vi);
@@ -147,8 +146,8 @@ QString Lplural(const QString& key, double count, std::span<const TextArg> args)
         });
     if (!args.empty())
         return fillPlaceholders(text, args);
-    const TextArg number = count == qint64(count) ? TextArg(qint64(count))
-                                                  : TextArg(QString::number(count));
+    const TextArg number =
+        count == qint64(count) ? TextArg(qint64(count)) : TextArg(QString::number(count));
     return fillPlaceholders(text, std::span<const TextArg>(&number, 1));
 }
 

@@ -227,10 +227,9 @@ std::optional<TextGroup> parseGroup(const QByteArray& json, const QString& sourc
                 continue;
             if (it.value().isObject()) {
                 if (!readPluralForms(it.value().toObject(), *lang, entry)) {
-                    qCWarning(lcL10n,
-                              "⚠️ L10n: %s key %s has unusable plural forms for %s, skipped",
-                              qUtf8Printable(source), qUtf8Printable(key),
-                              qUtf8Printable(it.key()));
+                    qCWarning(
+                        lcL10n, "⚠️ L10n: %s key %s has unusable plural forms for %s, skipped",
+                        qUtf8Printable(source), qUtf8Printable(key), qUtf8Printable(it.key()));
                 }
                 continue;
             }

@@ -2,9 +2,9 @@
 
 #include "app/Equalizer/Views/EqContactSheet.h"
 #include "app/Grid/Sheets/GridContactSheet.h"
-#include "app/Pokemon/PokemonContactSheet.h"
 #include "app/Pokemon/JourneyContactSheet.h"
 #include "app/Pokemon/PokedexContactSheet.h"
+#include "app/Pokemon/PokemonContactSheet.h"
 #include "app/SystemControls/QuickControls/DdcBrightness.h"
 #include "app/SystemControls/QuickControls/QcContactSheet.h"
 #include "app/Weather/Views/WeatherContactSheet.h"
@@ -73,10 +73,10 @@ std::vector<DeveloperSwitch> developerSwitches() {
 
 void prepareDeveloperSwitchEnvironment(int argc, char** argv) {
     // The switches that draw a picture at twice the scale.
-    static const char* const pictures[] = {"--contact-sheet", "--eq-sheet",     "--qc-sheet",
-                                           "--grid-sheet",    "--island-match", "--grid-sizes",
-                                           "--pokemon-detail-sheet", "--pokedex-sheet",
-                                           "--journey-sheet"};
+    static const char* const pictures[] = {
+        "--contact-sheet",        "--eq-sheet",      "--qc-sheet",
+        "--grid-sheet",           "--island-match",  "--grid-sizes",
+        "--pokemon-detail-sheet", "--pokedex-sheet", "--journey-sheet"};
     bool drawing = false;
     bool probing = false;
     for (int i = 1; i < argc && !drawing; ++i) {

@@ -37,7 +37,9 @@ protected:
     ManualClock clock;
     ManualScheduler scheduler{clock};
     bool clock24Hour = false;
-    FocusRoomModel room{clock, scheduler, [this] { return clock24Hour; }};
+    FocusRoomModel room{clock, scheduler, [this] {
+                            return clock24Hour;
+                        }};
 };
 
 TEST_F(FocusRoomState, RailButtonsOpenCloseAndReplacePanels) {

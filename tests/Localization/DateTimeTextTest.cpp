@@ -15,8 +15,8 @@ TEST(DateTimeText, TimesTakeTheLanguagesDayPeriodsAndTheHourSetting) {
         bool seconds;
         const char16_t* text;
     } rows[] = {
-        {AppLang::en, true, false, u"21:05"},   {AppLang::de, true, true, u"21:05:07"},
-        {AppLang::en, false, false, u"9:05 PM"}, {AppLang::vi, false, false, u"9:05 CH"},
+        {AppLang::en, true, false, u"21:05"},        {AppLang::de, true, true, u"21:05:07"},
+        {AppLang::en, false, false, u"9:05 PM"},     {AppLang::vi, false, false, u"9:05 CH"},
         {AppLang::ko, false, true, u"9:05:07 오후"}, {AppLang::ja, false, false, u"9:05 午後"},
     };
     for (const auto& row : rows) {
@@ -32,10 +32,14 @@ TEST(DateTimeText, EveryLanguageHasItsOwnLocaleAndLongDate) {
         AppLang lang;
         const char16_t* date;
     } rows[] = {
-        {AppLang::vi, u"Thứ Năm, 17 tháng 12"},  {AppLang::en, u"Thursday, December 17"},
-        {AppLang::zhHans, u"12月17日星期四"},      {AppLang::ja, u"12月17日 木曜日"},
-        {AppLang::ko, u"12월 17일 목요일"},        {AppLang::es, u"jueves, 17 de diciembre"},
-        {AppLang::fr, u"jeudi 17 décembre"},       {AppLang::de, u"Donnerstag, 17. Dezember"},
+        {AppLang::vi, u"Thứ Năm, 17 tháng 12"},
+        {AppLang::en, u"Thursday, December 17"},
+        {AppLang::zhHans, u"12月17日星期四"},
+        {AppLang::ja, u"12月17日 木曜日"},
+        {AppLang::ko, u"12월 17일 목요일"},
+        {AppLang::es, u"jueves, 17 de diciembre"},
+        {AppLang::fr, u"jeudi 17 décembre"},
+        {AppLang::de, u"Donnerstag, 17. Dezember"},
         {AppLang::ptBR, u"quinta-feira, 17 de dezembro"},
         {AppLang::ru, u"четверг, 17 декабря"},
     };

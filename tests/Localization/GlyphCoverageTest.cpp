@@ -16,8 +16,8 @@ namespace {
 
 // Characters that draw nothing of their own: joiners, variation selectors, marks of direction.
 bool drawsNothing(char32_t c) {
-    return c == U'\n' || c == U'\u200B' || c == U'\u200C' || c == U'\u200D' ||
-           c == U'\u200E' || c == U'\u200F' || c == U'\u2060' || (c >= U'\uFE00' && c <= U'\uFE0F');
+    return c == U'\n' || c == U'\u200B' || c == U'\u200C' || c == U'\u200D' || c == U'\u200E' ||
+           c == U'\u200F' || c == U'\u2060' || (c >= U'\uFE00' && c <= U'\uFE0F');
 }
 
 // Whether laying `text` out in `font` leaves a glyph missing (glyph 0, the box), once Qt has
@@ -71,9 +71,9 @@ TEST(GlyphCoverage, EveryTextOfEveryLanguageHasAGlyphForEachCharacter) {
             }
         }
         for (const char32_t c : missing)
-            faults.append(family + QStringLiteral(": U+%1 ").arg(uint(c), 4, 16, QLatin1Char('0'))
-                                                         .toUpper() +
-                          QString::fromUcs4(&c, 1));
+            faults.append(
+                family + QStringLiteral(": U+%1 ").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper() +
+                QString::fromUcs4(&c, 1));
     }
     faults.sort();
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " characters without a glyph:\n"

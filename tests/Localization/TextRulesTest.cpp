@@ -35,20 +35,58 @@ template <typename Check> void forEveryText(Check&& check) {
 const QStringList& forbiddenWords() {
     static const QStringList words{
         // another desktop, its services and its hardware
-        QStringLiteral("mac"), QStringLiteral("macos"), QStringLiteral("macbook"), QStringLiteral("iphone"), QStringLiteral("ipad"), QStringLiteral("airpods"),
-        QStringLiteral("airdrop"), QStringLiteral("apple"), QStringLiteral("icloud"), QStringLiteral("finder"), QStringLiteral("touch id"),
-        QStringLiteral("control center"), QStringLiteral("system settings"), QStringLiteral("system preferences"), QStringLiteral("spotlight"),
-        QStringLiteral("siri"), QStringLiteral("launchpad"), QStringLiteral("quicktime"),
+        QStringLiteral("mac"),
+        QStringLiteral("macos"),
+        QStringLiteral("macbook"),
+        QStringLiteral("iphone"),
+        QStringLiteral("ipad"),
+        QStringLiteral("airpods"),
+        QStringLiteral("airdrop"),
+        QStringLiteral("apple"),
+        QStringLiteral("icloud"),
+        QStringLiteral("finder"),
+        QStringLiteral("touch id"),
+        QStringLiteral("control center"),
+        QStringLiteral("system settings"),
+        QStringLiteral("system preferences"),
+        QStringLiteral("spotlight"),
+        QStringLiteral("siri"),
+        QStringLiteral("launchpad"),
+        QStringLiteral("quicktime"),
         // its key symbols (Linux names keys: Ctrl, Alt, Super)
-        QStringLiteral("⌘"), QStringLiteral("⌥"), QStringLiteral("⌃"), QStringLiteral("cmd"),
+        QStringLiteral("⌘"),
+        QStringLiteral("⌥"),
+        QStringLiteral("⌃"),
+        QStringLiteral("cmd"),
         // its alert sounds' names (our sounds have names of their own)
-        QStringLiteral("sosumi"), QStringLiteral("basso"),
+        QStringLiteral("sosumi"),
+        QStringLiteral("basso"),
         // third-party characters and brands in scene titles
-        QStringLiteral("doraemon"), QStringLiteral("totoro"), QStringLiteral("satsuki"), QStringLiteral("bojji"), QStringLiteral("goku"), QStringLiteral("naruto"),
-        QStringLiteral("itachi"), QStringLiteral("kakashi"), QStringLiteral("madara"), QStringLiteral("luffy"), QStringLiteral("zoro"), QStringLiteral("gojo"),
-        QStringLiteral("geto"), QStringLiteral("megumi"), QStringLiteral("mahoraga"), QStringLiteral("tanjiro"), QStringLiteral("zenitsu"), QStringLiteral("miku"),
-        QStringLiteral("sailor moon"), QStringLiteral("ayanami"), QStringLiteral("xayah"), QStringLiteral("jingliu"), QStringLiteral("sandrone"),
-        QStringLiteral("rivendell"), QStringLiteral("albedo"),
+        QStringLiteral("doraemon"),
+        QStringLiteral("totoro"),
+        QStringLiteral("satsuki"),
+        QStringLiteral("bojji"),
+        QStringLiteral("goku"),
+        QStringLiteral("naruto"),
+        QStringLiteral("itachi"),
+        QStringLiteral("kakashi"),
+        QStringLiteral("madara"),
+        QStringLiteral("luffy"),
+        QStringLiteral("zoro"),
+        QStringLiteral("gojo"),
+        QStringLiteral("geto"),
+        QStringLiteral("megumi"),
+        QStringLiteral("mahoraga"),
+        QStringLiteral("tanjiro"),
+        QStringLiteral("zenitsu"),
+        QStringLiteral("miku"),
+        QStringLiteral("sailor moon"),
+        QStringLiteral("ayanami"),
+        QStringLiteral("xayah"),
+        QStringLiteral("jingliu"),
+        QStringLiteral("sandrone"),
+        QStringLiteral("rivendell"),
+        QStringLiteral("albedo"),
         // the nook's old label, a word in none of the languages
         QStringLiteral("vidu"),
     };
@@ -59,15 +97,16 @@ TEST(TextRules, NoTextNamesAnotherDesktopOrThirdPartyCharacters) {
     QStringList alternatives;
     for (const QString& word : forbiddenWords())
         alternatives.append(QRegularExpression::escape(word));
-    const QRegularExpression forbidden(QStringLiteral("(?<!\\w)(") + alternatives.join(u'|') + QStringLiteral(")(?!\\w)"),
-                                       QRegularExpression::CaseInsensitiveOption |
-                                           QRegularExpression::UseUnicodePropertiesOption);
+    const QRegularExpression forbidden(
+        QStringLiteral("(?<!\\w)(") + alternatives.join(u'|') + QStringLiteral(")(?!\\w)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     ASSERT_TRUE(forbidden.isValid());
     QStringList faults;
     forEveryText([&](const QString& key, AppLang lang, const QString& text) {
         const QRegularExpressionMatch match = forbidden.match(text);
         if (match.hasMatch())
-            faults.append(key + u' ' + lang.rawValue() + QStringLiteral(": \"") + match.captured(1) + u'"');
+            faults.append(key + u' ' + lang.rawValue() + QStringLiteral(": \"") +
+                          match.captured(1) + u'"');
     });
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " texts:\n"
                                   << faults.join(u'\n').toStdString();
@@ -128,7 +167,8 @@ TEST(Plurals, AWholeCountFillsTheFirstPlaceholderWhenNoArgumentIsGiven) {
     EXPECT_EQ(Lplural(QStringLiteral("no.such.key"), 2), QStringLiteral("no.such.key"));
     // The game's texts have no German: the Vietnamese text, with Vietnamese rules.
     ScopedAppLang german(AppLang::de);
-    EXPECT_EQ(Lplural(QStringLiteral("pokemon.duplicatesCost"), 1), QStringLiteral("Dùng 1 bản trùng"));
+    EXPECT_EQ(Lplural(QStringLiteral("pokemon.duplicatesCost"), 1),
+              QStringLiteral("Dùng 1 bản trùng"));
 }
 
 // Every whole count finds its form: a plural text has each category its language's rules
@@ -157,7 +197,8 @@ TEST(Plurals, EveryPluralTextHasTheFormsItsLanguageUses) {
                 for (const PluralCategory category : present) {
                     if (!used.contains(category))
                         faults.append(key + u' ' + lang.rawValue() + QStringLiteral(" has ") +
-                                      pluralCategoryName(category) + QStringLiteral(", never used"));
+                                      pluralCategoryName(category) +
+                                      QStringLiteral(", never used"));
                 }
             }
         }
@@ -179,8 +220,9 @@ TEST(HeldTexts, OnlyTheInterfaceLanguageAndTheFallBackAreHeld) {
     EXPECT_EQ(L10n::heldKeyCount(AppLang::fr), 0);
     {
         ScopedAppLang russian(AppLang::ru);
-        EXPECT_EQ(L(QStringLiteral("common.cancel")), TextTable::merged(bundled()).lookup(QStringLiteral("common.cancel"),
-                                                                              AppLang::ru));
+        EXPECT_EQ(
+            L(QStringLiteral("common.cancel")),
+            TextTable::merged(bundled()).lookup(QStringLiteral("common.cancel"), AppLang::ru));
         EXPECT_EQ(L10n::heldLanguages(), (QList<AppLang>{AppLang::vi, AppLang::ru}));
         // The game's texts exist in Vietnamese and English only: Russian falls back.
         EXPECT_EQ(L(QStringLiteral("pokemon.back")), QStringLiteral("Quay lại"));
@@ -195,8 +237,10 @@ TEST(HeldTexts, OnlyTheInterfaceLanguageAndTheFallBackAreHeld) {
 
 TEST(SoundLabels, StoredNamesShowAsNamesOfOurOwn) {
     ScopedAppLang english(AppLang::en);
-    EXPECT_EQ(soundLabels({QStringLiteral("Hero"), QStringLiteral("Sosumi"), QStringLiteral("Submarine"), QStringLiteral("Unknown")}),
-              (QStringList{QStringLiteral("Rising Notes"), QStringLiteral("Two Chimes"), QStringLiteral("Sonar"), QStringLiteral("Unknown")}));
+    EXPECT_EQ(soundLabels({QStringLiteral("Hero"), QStringLiteral("Sosumi"),
+                           QStringLiteral("Submarine"), QStringLiteral("Unknown")}),
+              (QStringList{QStringLiteral("Rising Notes"), QStringLiteral("Two Chimes"),
+                           QStringLiteral("Sonar"), QStringLiteral("Unknown")}));
     ScopedAppLang german(AppLang::de);
     EXPECT_EQ(soundLabels({QStringLiteral("Glass")}), QStringList{QStringLiteral("Kristall")});
 }

@@ -166,8 +166,8 @@ TEST(ParseGroup, PluralFormsSitBesidePlainTexts) {
     EXPECT_TRUE(files.isPlural(AppLang::en));
     EXPECT_EQ(files.text(AppLang::en), "{0} files") << "without a count: the form \"other\"";
     EXPECT_EQ(files.categories(AppLang::ru),
-              (QList<PluralCategory>{PluralCategory::one, PluralCategory::few,
-                                     PluralCategory::many, PluralCategory::other}));
+              (QList<PluralCategory>{PluralCategory::one, PluralCategory::few, PluralCategory::many,
+                                     PluralCategory::other}));
     const struct {
         AppLang lang;
         double count;

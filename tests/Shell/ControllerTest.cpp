@@ -1,9 +1,9 @@
 #include "tests/Shell/ShellFixture.h"
 
-#include "app/Shell/DeveloperSwitches.h"
-#include "app/Shell/GiftInbox.h"
 #include "app/Localization/CurrentLanguage.h"
 #include "app/Settings/Settings.h"
+#include "app/Shell/DeveloperSwitches.h"
+#include "app/Shell/GiftInbox.h"
 #include "platform/Storage/UserDefaults.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/QtPrinters.h"
@@ -127,8 +127,7 @@ TEST(DeveloperSwitches, FirstInTableOrderWins) {
         names.append(s.name);
     EXPECT_EQ(names, (QStringList{"--contact-sheet", "--eq-sheet", "--qc-sheet", "--ddc-probe",
                                   "--grid-sheet", "--island-match", "--grid-sizes",
-                                  "--pokemon-detail-sheet", "--pokedex-sheet",
-                                  "--journey-sheet"}));
+                                  "--pokemon-detail-sheet", "--pokedex-sheet", "--journey-sheet"}));
 }
 
 TEST(DeveloperSwitches, LangNamesTheLanguageOfTheSheet) {

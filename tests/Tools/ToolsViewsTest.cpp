@@ -5,9 +5,9 @@
 #include "app/Localization/CurrentLanguage.h"
 #include "app/Tools/Calculator/CalculatorModel.h"
 #include "app/Tools/Translator/SelectionTranslation.h"
+#include "app/Tools/Translator/TransLang.h"
 #include "app/Tools/Translator/TranslateController.h"
 #include "app/Tools/Translator/TranslatePaneModel.h"
-#include "app/Tools/Translator/TransLang.h"
 #include "platform/Pasteboard/FakePasteboard.h"
 #include "tests/Settings/SettingsFixture.h"
 #include "tests/SettingsWindow/FindItem.h"
@@ -179,8 +179,11 @@ TEST_F(ToolsViews, TheTargetIsTheInterfaceLanguageUntilOneIsChosen) {
     const struct {
         AppLang lang;
         const char* target;
-    } rows[] = {{AppLang::vi, "vi"}, {AppLang::en, "en"}, {AppLang::zhHans, "zh-CN"},
-                {AppLang::ptBR, "pt"}, {AppLang::ko, "ko"}};
+    } rows[] = {{AppLang::vi, "vi"},
+                {AppLang::en, "en"},
+                {AppLang::zhHans, "zh-CN"},
+                {AppLang::ptBR, "pt"},
+                {AppLang::ko, "ko"}};
     for (const auto& row : rows) {
         settings->setLanguage(row.lang);
         EXPECT_EQ(settings->translateTarget(), QLatin1String(row.target));

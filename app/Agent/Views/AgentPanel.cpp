@@ -95,7 +95,8 @@ Content build(const std::vector<AgentSession>& sessions, const Options& options,
         if (options.showModel)
             row.model = text(s.model);
         if (options.showActivity)
-            row.activity = s.message ? messageText(text(s.message)) : AgentStyle::shortLabel(s.state);
+            row.activity =
+                s.message ? messageText(text(s.message)) : AgentStyle::shortLabel(s.state);
         row.stateLabel = AgentStyle::shortLabel(s.state);
         if (options.showElapsed)
             row.elapsed = AgentFormat::elapsedString(s.stateSince, now);

@@ -27,7 +27,7 @@ constexpr Keyed kKeys[] = {
     {"auto", "translate.langAuto"}, {"vi", "translate.langVi"}, {"en", "translate.langEn"},
     {"zh-CN", "translate.langZh"},  {"ja", "translate.langJa"}, {"ko", "translate.langKo"},
     {"fr", "translate.langFr"},     {"de", "translate.langDe"}, {"es", "translate.langEs"},
-    {"pt", "translate.langPt"},     {"ru", "translate.langRu"},     {"th", "translate.langTh"},
+    {"pt", "translate.langPt"},     {"ru", "translate.langRu"}, {"th", "translate.langTh"},
 };
 
 } // namespace
