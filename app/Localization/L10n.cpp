@@ -3,6 +3,7 @@
 #include "app/Localization/LocalizationLog.h"
 
 #include <QElapsedTimer>
+#include <QThreadPool>
 
 #include <future>
 #include <memory>
@@ -35,9 +36,10 @@ std::unique_ptr<TextTable> loadLanguage(AppLang lang) {
 // language whose table is still loading waits for it, as every lookup waits for the first.
 class HeldTexts {
 public:
+    // Never destroyed: a load still running on a worker when the process ends must find it.
     static HeldTexts& shared() {
-        static HeldTexts held;
-        return held;
+        static HeldTexts* const held = new HeldTexts;
+        return *held;
     }
 
     template <typename Read> auto read(AppLang lang, Read&& read) {
@@ -114,6 +116,14 @@ qsizetype heldKeyCount(AppLang lang) {
 void preloadTable() {
     // Kept until the process ends, whose end then waits for a load still under way.
     static const std::future<void> loading = std::async(std::launch::async, [] {
+        HeldTexts::shared().read(currentAppLang(), [](const TextTable*, const TextTable&) {});
+    });
+}
+
+void prefetch() {
+    // The pool's task loads whatever language is current when it runs, so a task that runs
+    // after a later change loads the language needed then.
+    QThreadPool::globalInstance()->start([] {
         HeldTexts::shared().read(currentAppLang(), [](const TextTable*, const TextTable&) {});
     });
 }

@@ -89,6 +89,10 @@ qsizetype heldKeyCount(AppLang lang);
 // for it. Loading takes longer than a frame, and the program's start-up has other work to do
 // first. Once only; later calls do nothing.
 void preloadTable();
+// Starts loading the current language's texts on a worker thread, so that the views' first
+// lookups after a change of language find them loaded or under way. A change of language
+// calls it.
+void prefetch();
 
 } // namespace L10n
 
