@@ -89,9 +89,8 @@ TEST_F(GoalRules, ThirdTaskComesFromTheAdventure) {
 // Hunting on every terrain, "catch 3 on this terrain" is "catch any 3": offered once.
 TEST_F(GoalRules, OnEveryTerrainAtOnceTheCatchGoalIsOfferedOnce) {
     p.terrain = PokemonTerrain::all;
-    p.adventure.buddy = PokemonIdentity{7, false};
     ASSERT_TRUE(p.prepareGoals(catalog));
-    EXPECT_EQ(kinds(), (QList<Kind>{Kind::catches, Kind::buddy}));
+    EXPECT_EQ(kinds(), QList<Kind>{Kind::catches});
     EXPECT_TRUE(test::passesValidation(p));
 }
 

@@ -110,6 +110,7 @@ TEST_F(ToolsViews, CalculatorPaneSwitchesTheTabAndKeepsItsOwnCalculator) {
 TEST_F(ToolsViews, TranslateViewFollowsItsControllerAndLanguages) {
     server.route("GET", "/translate_a/single",
                  test::HttpFixtureRoute::ok(R"([[["Xin chào"]],null,"en"])"));
+    settings->setTranslateTo(QStringLiteral("vi"));
     QQuickItem* panel =
         make("TranslateView", {{"settings", QVariant::fromValue<QObject*>(settings.get())},
                                {"translator", QVariant::fromValue<QObject*>(&translator)}});
@@ -207,8 +208,9 @@ TEST_F(ToolsViews, TranslatePaneEditsTheSettingsAndShowsTheStepperText) {
     QQuickItem* from = test::findItem(pane, QStringLiteral("fromPicker"));
     ASSERT_TRUE(value && to && from);
     EXPECT_EQ(value->property("text").toString(), QStringLiteral("6s"));
-    EXPECT_EQ(from->property("count").toInt(), 11);
-    EXPECT_EQ(to->property("count").toInt(), 10);
+    EXPECT_EQ(from->property("count").toInt(), 12);
+    EXPECT_EQ(to->property("count").toInt(), 11);
+    settings->setTranslateTo(QStringLiteral("vi"));
     EXPECT_EQ(to->property("currentIndex").toInt(), 0) << "vi is the first target";
     settings->setTranslateTo(QStringLiteral("auto"));
     EXPECT_EQ(to->property("currentIndex").toInt(), -1);
