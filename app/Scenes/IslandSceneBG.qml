@@ -22,6 +22,18 @@ Item {
     readonly property bool showsGradient: store === null || (!store.showsVideo && !store.showsPoster)
     readonly property color veilColor: Qt.rgba(0, 0, 0, 0.28)
 
+    // A scene that comes with the program plays as soon as it shows.
+    function prepareScene() {
+        if (store !== null && store.selected !== "")
+            store.prepareBundled(store.selected)
+    }
+    Component.onCompleted: prepareScene()
+    onStoreChanged: prepareScene()
+    Connections {
+        target: root.store
+        function onSelectedChanged() { root.prepareScene() }
+    }
+
     component Outlined: SceneShade {
         anchors.fill: parent
         outline: true
