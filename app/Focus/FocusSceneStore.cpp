@@ -184,6 +184,8 @@ void FocusSceneStore::setSelected(const QString& slug) {
 void FocusSceneStore::select(const QString& slug) {
     if (!FocusScenes::isKnown(slug))
         return;
+    // The latest tap is the choice.
+    m_bundledChoice.clear();
     if (m_cache.isDownloaded(slug) || !m_cache.isFetchable(slug)) {
         // On disk, or nothing to fetch: the room shows its poster.
         setSelected(slug);

@@ -76,10 +76,6 @@ bool SceneDownloadCache::isFetchable(const QString& slug) const {
     return m_isKnown(slug) && (isBundled(slug) || hasHost());
 }
 
-bool SceneDownloadCache::isDownloadable(const QString& slug) const {
-    return m_isKnown(slug) && !isBundled(slug) && hasHost();
-}
-
 SceneSource SceneDownloadCache::sourceOf(const QString& slug) const {
     if (isBundled(slug))
         return SceneSource::bundled;

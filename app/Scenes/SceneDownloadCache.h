@@ -72,8 +72,6 @@ public:
     bool isBundled(const QString& slug) const { return m_layout.bundled.contains(slug); }
     // Its file can be had: it comes with the program, or a host is set.
     bool isFetchable(const QString& slug) const;
-    // Its file would come from the scene host.
-    bool isDownloadable(const QString& slug) const;
     SceneSource sourceOf(const QString& slug) const;
 
     // Starts a download (or the install of a bundled scene) unless the slug is unknown, on

@@ -273,6 +273,13 @@ TEST_F(FocusSceneStoreTest, WithoutAHostOursInstallAndTheRestArePosters) {
     EXPECT_TRUE(store.selectedUrl().isEmpty());
     EXPECT_EQ(status(QStringLiteral("moon-cat")), Status::posterOnly);
 
+    // The latest tap is the choice: a poster tapped while ours installs stays chosen.
+    store.select(QStringLiteral("nimbrel-night-rain"));
+    store.select(QStringLiteral("moon-cat"));
+    ASSERT_TRUE(settle(store, "nimbrel-night-rain"));
+    EXPECT_EQ(store.selected(), QStringLiteral("moon-cat"));
+    store.playbackFailed(QStringLiteral("nimbrel-night-rain")); // counts as not on disk again
+
     store.select(QStringLiteral("nimbrel-night-rain"));
     ASSERT_TRUE(settle(store, "nimbrel-night-rain"));
     EXPECT_EQ(store.selected(), QStringLiteral("nimbrel-night-rain"))

@@ -1,5 +1,7 @@
 #include "app/Music/Visuals/MusicAppIcon.h"
 
+#include "app/Music/Visuals/MusicServices.h"
+
 #include <QPainter>
 #include <QQuickWindow>
 
@@ -7,9 +9,22 @@ namespace nimbrel {
 
 MusicAppIconItem::MusicAppIconItem(QQuickItem* parent) : PaintedItem(parent) {}
 
-void MusicAppIconItem::setImage(const QVariant& image) {
-    m_image = image;
-    m_picture = image.typeId() == QMetaType::QImage ? image.value<QImage>() : QImage();
+QObject* MusicAppIconItem::launcherObject() const {
+    return m_launcher.data();
+}
+
+void MusicAppIconItem::setLauncher(QObject* launcher) {
+    m_launcher = qobject_cast<MusicLauncher*>(launcher);
+    reload();
+}
+
+void MusicAppIconItem::setServiceId(const QString& id) {
+    m_serviceId = id;
+    reload();
+}
+
+void MusicAppIconItem::reload() {
+    m_picture = m_launcher && !m_serviceId.isEmpty() ? m_launcher->iconFor(m_serviceId) : QImage();
     m_scaled = QImage();
     emit imageChanged();
     update();

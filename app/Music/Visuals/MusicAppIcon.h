@@ -3,10 +3,12 @@
 #include "platform/Quick/PaintedItem.h"
 
 #include <QImage>
-#include <QVariant>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 namespace nimbrel {
+
+class MusicLauncher;
 
 // An installed music app's own icon on a button of the empty music widget: the picture
 // fitted into the item, centred, with its proportions, scaled smoothly (never enlarged
@@ -14,16 +16,20 @@ namespace nimbrel {
 class MusicAppIconItem : public PaintedItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(MusicAppIcon)
-    // An image (the services' `icon`); anything else draws nothing.
-    Q_PROPERTY(QVariant image READ imageValue WRITE setImage NOTIFY imageChanged)
+    // The launcher whose service's icon is drawn, and the service.
+    Q_PROPERTY(QObject* launcher READ launcherObject WRITE setLauncher NOTIFY imageChanged)
+    Q_PROPERTY(QString serviceId READ serviceId WRITE setServiceId NOTIFY imageChanged)
     // Only the picture's shape, in black: its shadow.
     Q_PROPERTY(bool silhouette READ silhouette WRITE setSilhouette NOTIFY imageChanged)
 
 public:
     explicit MusicAppIconItem(QQuickItem* parent = nullptr);
 
-    QVariant imageValue() const { return m_image; }
-    void setImage(const QVariant& image);
+    QObject* launcherObject() const;
+    void setLauncher(QObject* launcher);
+    QString serviceId() const { return m_serviceId; }
+    void setServiceId(const QString& id);
+    // What is drawn: the service's icon, or a null image.
     QImage image() const { return m_picture; }
     bool silhouette() const { return m_silhouette; }
     void setSilhouette(bool on);
@@ -33,7 +39,10 @@ signals:
     void imageChanged();
 
 private:
-    QVariant m_image;
+    void reload();
+
+    QPointer<MusicLauncher> m_launcher;
+    QString m_serviceId;
     QImage m_picture;
     QImage m_scaled;
     bool m_silhouette = false;

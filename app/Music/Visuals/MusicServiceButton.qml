@@ -12,9 +12,11 @@ Item {
     id: root
 
     required property var service
+    // The launcher whose services these are: it has the installed apps' icons.
+    property var launcher: null
     property real side: 40
     readonly property bool hovered: area.containsMouse
-    readonly property bool ownIcon: service.icon !== undefined
+    readonly property bool ownIcon: launcher !== null && service.hasIcon === true
     readonly property real shadowOpacity: hovered ? 0.4 : 0.22
 
     signal activated()
@@ -70,7 +72,8 @@ Item {
             y: 2
             width: parent.width
             height: parent.height
-            image: root.service.icon
+            launcher: root.launcher
+            serviceId: root.service.id
             silhouette: true
             opacity: root.shadowOpacity
 
@@ -82,7 +85,8 @@ Item {
             objectName: "appIcon"
             visible: root.ownIcon
             anchors.fill: parent
-            image: root.service.icon
+            launcher: root.launcher
+            serviceId: root.service.id
         }
 
         Rectangle {

@@ -344,7 +344,16 @@ MusicLauncher::MusicLauncher(OpenUrl openUrl, StartDetached start, QStringList a
     m_icons = std::move(icons);
 }
 
-QImage MusicLauncher::iconOf(const MusicService& service) const {
+QImage MusicLauncher::iconFor(const QString& serviceId) const {
+    if (const auto it = m_iconsFound.constFind(serviceId); it != m_iconsFound.constEnd())
+        return *it;
+    const auto service = MusicServices::byId(serviceId);
+    const QImage icon = service ? lookUpIcon(*service) : QImage();
+    m_iconsFound.insert(serviceId, icon);
+    return icon;
+}
+
+QImage MusicLauncher::lookUpIcon(const MusicService& service) const {
     if (!m_icons)
         return {};
     const auto app = DesktopEntries::find(service.desktopIds, m_dirs);
@@ -363,11 +372,9 @@ QImage MusicLauncher::iconOf(const MusicService& service) const {
 QVariantList MusicLauncher::services() const {
     QVariantList list;
     for (const MusicService& service : MusicServices::all()) {
-        QVariantMap entry{{QStringLiteral("id"), service.id},
-                          {QStringLiteral("name"), service.name}};
-        if (const QImage icon = iconOf(service); !icon.isNull())
-            entry.insert(QStringLiteral("icon"), icon);
-        list.append(entry);
+        list.append(QVariantMap{{QStringLiteral("id"), service.id},
+                                {QStringLiteral("name"), service.name},
+                                {QStringLiteral("hasIcon"), !iconFor(service.id).isNull()}});
     }
     return list;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -108,19 +109,22 @@ public:
     // pixels a point.
     static constexpr int kIconPixels = 96;
 
-    // [{id, name, icon}] for the buttons: `icon` is the installed app's own icon from the
-    // icon theme (an image, decoded once through MusicIconCache), absent when the app is not
-    // installed or has no icon to be found, and then the button draws ours.
+    // [{id, name, hasIcon}] for the buttons: `hasIcon` when the service's app is installed
+    // and its own icon was found in the icon theme (iconFor); otherwise the button draws ours.
     QVariantList services() const;
-    // The installed app's icon of a service, or a null image.
-    QImage iconOf(const MusicService& service) const;
+    // The installed app's own icon of a service (decoded once through MusicIconCache), or a
+    // null image. Looked up once per launcher.
+    QImage iconFor(const QString& serviceId) const;
     Q_INVOKABLE void launch(const QString& serviceId) const;
 
 private:
+    QImage lookUpIcon(const MusicService& service) const;
+
     OpenUrl m_openUrl;
     StartDetached m_start;
     QStringList m_dirs;
     std::optional<IconTheme::Places> m_icons;
+    mutable QHash<QString, QImage> m_iconsFound;
 };
 
 } // namespace nimbrel

@@ -214,28 +214,33 @@ TEST_F(IconFixture, TheLauncherGivesInstalledPlayersTheirThemeIcons) {
     const QStringList apps{data.filePath("applications")};
     MusicLauncher launcher([](const QUrl&) { return true; },
                            [](const QString&, const QStringList&) { return true; }, apps, places());
-    auto iconOf = [&](const QString& id) {
-        for (const QVariant& v : launcher.services())
+    auto hasIcon = [](const MusicLauncher& l, const QString& id) {
+        for (const QVariant& v : l.services())
             if (v.toMap().value("id") == id)
-                return v.toMap().value("icon");
-        return QVariant();
+                return v.toMap().value("hasIcon").toBool();
+        return false;
     };
-    const QVariant icon = iconOf(QStringLiteral("spotify"));
-    ASSERT_EQ(icon.typeId(), QMetaType::QImage);
-    const QImage image = icon.value<QImage>();
+    EXPECT_TRUE(hasIcon(launcher, QStringLiteral("spotify")));
+    EXPECT_FALSE(hasIcon(launcher, QStringLiteral("youtube"))) << "no desktop app: ours";
+    const QImage image = launcher.iconFor(QStringLiteral("spotify"));
     EXPECT_EQ(image.size(), QSize(128, 128));
     EXPECT_EQ(image.pixelColor(64, 64), QColor(30, 200, 90));
-    EXPECT_EQ(iconOf(QStringLiteral("spotify")).value<QImage>().cacheKey(), image.cacheKey())
-        << "the same picture is made once";
-    EXPECT_FALSE(iconOf(QStringLiteral("youtube")).isValid()) << "no desktop app: ours";
+    EXPECT_TRUE(launcher.iconFor(QStringLiteral("youtube")).isNull());
+
+    // Another launcher (another view) reads the file again, and the cache gives it the very
+    // picture it made before.
+    MusicLauncher again([](const QUrl&) { return true; },
+                        [](const QString&, const QStringList&) { return true; }, apps, places());
+    EXPECT_EQ(again.iconFor(QStringLiteral("spotify")).cacheKey(), image.cacheKey());
 
     write("applications/spotify.desktop",
           "[Desktop Entry]\nType=Application\nExec=/bin/true\nIcon=no-such-icon\n");
-    EXPECT_FALSE(iconOf(QStringLiteral("spotify")).isValid()) << "no icon found: ours";
+    MusicLauncher unfound([](const QUrl&) { return true; },
+                          [](const QString&, const QStringList&) { return true; }, apps, places());
+    EXPECT_FALSE(hasIcon(unfound, QStringLiteral("spotify"))) << "no icon found: ours";
     MusicLauncher withoutIcons([](const QUrl&) { return true; },
                                [](const QString&, const QStringList&) { return true; }, apps);
-    for (const QVariant& v : withoutIcons.services())
-        EXPECT_FALSE(v.toMap().contains("icon"));
+    EXPECT_FALSE(hasIcon(withoutIcons, QStringLiteral("spotify")));
 }
 
 TEST(GifSource, KeepsTheLastPathThatLoaded) {
