@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <functional>
+
 Q_IMPORT_QML_PLUGIN(NimbrelFocusPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelPlatformPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelLocalizationPlugin)
@@ -355,8 +357,22 @@ TEST_F(FocusRoomScenes, TheLibraryListsEveryCardAndATapDownloadsOrRetries) {
     EXPECT_TRUE(room.scenesOpen());
     QQuickItem* panel = child(stage, "scenesPanel");
     EXPECT_TRUE(panel->isVisible());
-    EXPECT_EQ(panel->property("title").toString(), "All scenes (143)");
+    EXPECT_EQ(panel->property("title").toString(), "All scenes (149)") << "ours and the host's";
 
+    // Our scenes come first: the list scrolls to the host's first one.
+    QQuickItem* list = nullptr;
+    std::function<void(QQuickItem*)> find = [&](QQuickItem* item) {
+        if (item->inherits("QQuickListView"))
+            list = item;
+        for (QQuickItem* below : item->childItems())
+            find(below);
+    };
+    find(panel);
+    ASSERT_TRUE(list);
+    QMetaObject::invokeMethod(
+        list, "positionViewAtIndex",
+        Q_ARG(int, int(FocusScenes::slugs().indexOf(QStringLiteral("alone-under-neon-sakura")))),
+        Q_ARG(int, 0 /* ListView.Beginning */));
     QQuickItem* card = child(stage, "scene-alone-under-neon-sakura");
     ASSERT_TRUE(card);
     EXPECT_EQ(child(card, "name")->property("text").toString(), "Neon Sakura");
