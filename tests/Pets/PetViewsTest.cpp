@@ -189,6 +189,12 @@ TEST_F(PetViews, ARefusedPackShowsWhyInThePaneAndTheBrowser) {
     ASSERT_TRUE(why);
     EXPECT_TRUE(why->isVisible());
     EXPECT_EQ(why->property("text").toString(), s->refusalText("dots"));
+    // Both follow the interface language.
+    settings->setLanguage(AppLang::en);
+    EXPECT_EQ(why->property("text").toString(),
+              "Too large to use: it has more than 1024 frames in all.");
+    EXPECT_EQ(child(pane, "petRefusal")->property("text").toString(),
+              "DOTS: Too large to use: it has more than 1024 frames in all.");
 
     s->remove("dots");
     EXPECT_FALSE(why->isVisible());

@@ -19,7 +19,7 @@ Item {
     readonly property int trailing: browse && store && store.revision >= 0
                                     ? browse.trailingOf(modelData.slug) : PetBrowseModel.Get
     readonly property bool hasThumb: thumbs.version >= 0 && thumbs.isCached(modelData.slug)
-    readonly property string refusal: store && store.revision >= 0 && Loc.revision >= 0
+    readonly property string refusal: store && store.revision >= 0 && Localization.revision >= 0
                                       ? store.refusalText(modelData.slug) : ""
 
     objectName: "browseRow_" + modelData.slug

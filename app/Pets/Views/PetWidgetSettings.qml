@@ -184,7 +184,7 @@ WidgetSettingsScaffold {
                 }
                 // Installed packs that are too large to use, and why.
                 Repeater {
-                    model: Loc.revision >= 0 ? pane.store.refusalNotes : []
+                    model: Localization.revision >= 0 ? pane.store.refusalNotes : []
                     Text {
                         required property string modelData
                         objectName: "petRefusal"
