@@ -135,8 +135,7 @@ WriteResult writeFile(const std::string& path, std::string_view bytes, WriteOpti
         return failure("path", EINVAL);
     const std::string target = resolveTarget(path);
     // Listed before the temporary exists, so a kill at any later point leaves it findable.
-    detail::noteWrittenFolder(options.temporaryDir.empty() ? folderOf(target)
-                                                           : options.temporaryDir);
+    noteWrittenFolder(options.temporaryDir.empty() ? folderOf(target) : options.temporaryDir);
     std::string temp =
         (options.temporaryDir.empty() ? target : options.temporaryDir + "/" + nameOf(target)) +
         std::string(kTemporaryMarker) + "XXXXXX";

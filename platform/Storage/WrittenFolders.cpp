@@ -123,8 +123,6 @@ void stopRecordingWrittenFolders() {
     g_folders.clear();
 }
 
-namespace detail {
-
 void noteWrittenFolder(const std::string& folder) {
     if (t_writingList || !g_recording.load(std::memory_order_acquire))
         return;
@@ -140,5 +138,4 @@ void noteWrittenFolder(const std::string& folder) {
     writeList();
 }
 
-} // namespace detail
 } // namespace nimbrel::atomic

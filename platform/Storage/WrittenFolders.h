@@ -23,9 +23,9 @@ inline constexpr std::size_t kMaxWrittenFolders = 256;
 std::vector<std::string> recordWrittenFolders(const std::string& listPath);
 void stopRecordingWrittenFolders();
 
-namespace detail {
-// Called by the writer with the folder it is about to make a temporary in.
+// Adds `folder` to the list while recording (once; the atomic writer calls it with the
+// folder of every temporary it is about to make). For the few writers that make our
+// temporaries by other means, such as downloads streamed to disk.
 void noteWrittenFolder(const std::string& folder);
-} // namespace detail
 
 } // namespace nimbrel::atomic
