@@ -76,7 +76,7 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         {"widgetsKind", 26, "widgets.kind.music", "widgets.sub.water"},
         {"agent", 42, "agent.state.working", "widgets.agent.how2"},
         {"islandScenes", 147, "island.2b-midnight-bloom", "island.zenitsu-yellow"},
-        {"pet", 40, "config.nook.pet", "pet.empty"},
+        {"pet", 44, "config.nook.pet", "pet.empty"},
         {"pokemon", 229, "pokemon.hunt.title", "pokemon.empty"},
         {"clipboard", 14, "clipboard.tab", "clipboard.help2"},
         {"lockScreen", 27, "lock.kind", "lock.exitHint"},
@@ -108,8 +108,8 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         }
         total += group.entries.size();
     }
-    EXPECT_EQ(total, 1272);
-    EXPECT_EQ(L10n::table().size(), 1272);
+    EXPECT_EQ(total, 1276);
+    EXPECT_EQ(L10n::table().size(), 1276);
 }
 
 TEST(BundledTexts, IslandScenesOfTheCatalogueStandInItsOrder) {
