@@ -187,7 +187,7 @@ TEST(ScreenshotWatcherScope, ARestartForgetsWhatWasSeen) {
 class ClipWatcherTest : public ::testing::Test {
 protected:
     ClipWatcherTest() {
-        watcher.onStaged = [this](const QUrl& url) {
+        watcher.onStaged = [this](const QUrl& url, CaptureOrigin) {
             staged << url.toLocalFile();
         };
         watcher.start();

@@ -199,8 +199,8 @@ TEST(FocusSceneCard, NamesComeFromTheInterfaceLanguageElseTheCatalogue) {
     const AppLang before = currentAppLang();
     setCurrentAppLang(AppLang::en);
     EXPECT_EQ(FocusSceneCards::displayName(
-                  {QStringLiteral("2b-midnight-bloom"), QStringLiteral("2B Đêm")}),
-              QStringLiteral("2B Midnight"));
+                  {QStringLiteral("2b-midnight-bloom"), QStringLiteral("Hoa Nửa Đêm")}),
+              QStringLiteral("Midnight Bloom"));
     EXPECT_EQ(
         FocusSceneCards::displayName({QStringLiteral("no-such-scene"), QStringLiteral("Own name")}),
         QStringLiteral("Own name"));
