@@ -5,6 +5,7 @@
 #include "SettingsQmlPlugins.h"
 #include "TerminationSignals.h"
 
+#include "app/EntryUsage.h"
 #include "app/Localization/L10n.h"
 #include "app/LockScreen/LockClock.h"
 #include "app/Pokemon/PokemonCatalogues.h"
@@ -23,6 +24,8 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcApp, "nimbrel.app")
 
@@ -91,6 +94,18 @@ extern "C" __attribute__((visibility("default"))) int nimbrel_app_main(int argc,
         if (!nimbrel::applyDeveloperLanguage(arguments))
             return 2;
         return devSwitch->run();
+    }
+
+    // A normal start takes files and "--welcome". Anything else that looks like a switch is
+    // a mistake to report, not something to start the island without. Qt has taken its own
+    // options (-platform, -display, …) out of the arguments by now.
+    std::vector<std::string> startArguments;
+    for (const QString& argument : arguments)
+        startArguments.push_back(argument.toLocal8Bit().toStdString());
+    if (const std::string unknown = nimbrel::entry::unknownSwitch(startArguments);
+        !unknown.empty()) {
+        std::fputs(nimbrel::entry::unknownSwitchText(unknown).c_str(), stderr);
+        return 2;
     }
 
     // Chosen for the island only: the developer switches above render their sheets the way

@@ -72,11 +72,13 @@
 #include "platform/PointerMonitor/PointerMonitor.h"
 #include "platform/PowerSource/PowerSource.h"
 #include "platform/Process/QtProcessRunner.h"
+#include "platform/Process/WorkPool.h"
 #include "platform/Screens/QtScreenSource.h"
 #include "platform/Session/SessionActivity.h"
 #include "platform/Sound/QtSystemSound.h"
 #include "platform/Storage/AtomicFile.h"
 #include "platform/Storage/Paths.h"
+#include "platform/Storage/WrittenFolders.h"
 #include "platform/Time/Clock.h"
 #include "platform/Time/RandomSource.h"
 #include "platform/Time/Scheduler.h"
@@ -84,12 +86,15 @@
 
 #include <QCursor>
 #include <QDBusConnection>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QScreen>
 #include <QStandardPaths>
 
+#include <ctime>
 #include <utility>
 
 namespace nimbrel {
@@ -106,6 +111,7 @@ AppDelegate::AppDelegate(Settings& settings, UserDefaults& defaults, QObject* pa
     : QObject(parent), m_settings(settings), m_defaults(defaults) {}
 
 AppDelegate::~AppDelegate() {
+    atomic::stopRecordingWrittenFolders();
     // Windows go before the engine that created their views, and the islands before the
     // controllers they read.
     m_lockPane.reset();
@@ -137,6 +143,8 @@ AppDelegate::~AppDelegate() {
 }
 
 void AppDelegate::applicationDidFinishLaunching() {
+    // Before anything below writes a file.
+    cleanWrittenFolders();
     // Text fields in the island's panes have the usual editing keys (undo, redo, cut, copy,
     // paste, select all) from Qt Quick itself; there is no menu bar to install them in.
     m_welcome = std::make_unique<WelcomeCenter>(m_defaults);
@@ -695,16 +703,34 @@ void AppDelegate::applyLockScreenHotkey() {
         m_hotkeys->setLockCombination(combination);
 }
 
+void AppDelegate::cleanWrittenFolders() {
+    // Every folder the atomic writer makes a temporary in is listed from now on; those that
+    // earlier runs listed lose what writes cut short by a crash or a kill left there.
+    const QString list = Paths::current().writtenFoldersFile();
+    if (!Paths::ensurePrivateDir(QFileInfo(list).path()))
+        return;
+    const QByteArray native = QFile::encodeName(list);
+    std::vector<std::string> folders = atomic::recordWrittenFolders(native.toStdString());
+    const std::time_t now = std::time_t(Clock::system().now().toSecsSinceEpoch());
+    workPool().start([folders = std::move(folders), now] {
+        int removed = 0;
+        for (const std::string& folder : folders)
+            removed += atomic::removeStaleTemporariesIn(folder, now);
+        qCInfo(lcShell,
+               "Storage: looked through %d written folder(s), removed %d stale "
+               "temporary file(s)",
+               int(folders.size()), removed);
+    });
+}
+
 void AppDelegate::removeStaleTemporaries(const QString& eqFolder) {
-    // What writes cut short by a crash or a kill left behind. The settings' own go when the
-    // defaults file is loaded.
+    // Names that earlier versions' writers left, which the written folders' clean-up does
+    // not take. The settings' own go when the defaults file is loaded.
     int removed = 0;
     if (!eqFolder.isEmpty())
         removed +=
             nimbrel::removeStaleTemporaries(eqFolder + QStringLiteral("/previous-output.json"),
                                             /*includeLegacy=*/true);
-    // The autostart folder is shared with other programs: only our own marked ones.
-    removed += nimbrel::removeStaleTemporaries(LoginItem::system(m_defaults).entryPath());
     removed += EventSender::removeStaleTemporaries(
         AgentPaths::queueDir(), double(Clock::system().now().toMSecsSinceEpoch()) / 1000.0);
     if (removed > 0)

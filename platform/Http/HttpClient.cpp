@@ -1,6 +1,7 @@
 #include "platform/Http/HttpClient.h"
 
 #include "platform/Http/BodyDecoder.h"
+#include "platform/Storage/WrittenFolders.h"
 #include "platform/Time/Scheduler.h"
 
 #include <QCoreApplication>
@@ -20,7 +21,9 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace nimbrel {
@@ -325,9 +328,15 @@ HttpRequestId HttpClient::download(const HttpRequest& request, const HttpDownloa
     if (!isSupportedUrl(request.url))
         return failEarly("GET", request.url, HttpError::InvalidUrl,
                          QStringLiteral("not an absolute http(s) address"), std::move(callback));
+    // The temporary is named, listed and locked as the atomic writer's are, so a later start
+    // removes what a kill mid-download leaves, and never one still being written.
+    if (!target.destination.isEmpty())
+        atomic::noteWrittenFolder(
+            QFile::encodeName(QFileInfo(target.destination).absolutePath()).toStdString());
     if (target.destination.isEmpty() || !sink->open())
         return failEarly("GET", request.url, HttpError::FileWrite,
                          QStringLiteral("cannot create the temporary file"), std::move(callback));
+    ::flock(sink->handle(), LOCK_EX | LOCK_NB);
     const HttpRequestId id =
         start("GET", request, [this](const QNetworkRequest& r) { return m_manager->get(r); },
               std::move(callback), {});

@@ -1,6 +1,7 @@
 // The pet views offscreen with a store of their own: the pane and its rules, the browser's
 // order and search, the island layer and the music pet.
 #include "app/Pets/PetStore.h"
+#include "app/Pets/PetThumbnailCache.h"
 #include "app/Pets/Views/PetBrowseModel.h"
 #include "app/Pets/Views/PetPaneModel.h"
 #include "app/Pets/Views/PetSpriteItem.h"
@@ -152,6 +153,59 @@ TEST_F(PetViews, BrowserRowControlFollowsTheStore) {
     EXPECT_EQ(PetBrowseModel::trailing(*s, "stale", true), T::InUse);
     s->download("frog", false); // no fetcher here: it fails
     EXPECT_EQ(PetBrowseModel::trailing(*s, "frog", false), T::Retry);
+}
+
+// Why a pack is refused shows where the user meets it: under the installed packs in the
+// pane, and in its row of the catalogue browser.
+TEST_F(PetViews, ARefusedPackShowsWhyInThePaneAndTheBrowser) {
+    writePack(pets, "cat", "cat", "Cat");
+    const QString dots = writePack(pets, "dots", "dots", "Dots");
+    ASSERT_TRUE(dottedSheet(256, 5).save(QDir(dots).filePath("sheet.png")));
+    petDefaults.setValue("petMusicSelectedSlug", "dots");
+    auto s = store({catalogEntry("cat"), catalogEntry("dots")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s->refused().contains("dots"); }, 10000));
+    ASSERT_FALSE(s->refusalText("dots").isEmpty());
+
+    QmlLoadTest qml;
+    auto* pane = qobject_cast<QQuickItem*>(
+        qml.create(QUrl("qrc:/qt/qml/Nimbrel/Pets/Views/PetWidgetSettings.qml"),
+                   {{"settings", QVariant::fromValue<QObject*>(settings.get())},
+                    {"kind", 17},
+                    {"store", QVariant::fromValue<QObject*>(s.get())}}));
+    ASSERT_TRUE(pane) << qml.warnings().join('\n').toStdString();
+    pane->setSize({520, 900});
+    QQuickItem* note = child(pane, "petRefusal");
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->property("text").toString(), s->refusalNotes().value(0));
+
+    PetThumbnailCache thumbs(*s, nullptr);
+    const PetCatalogEntry entry = catalogEntry("dots");
+    auto* row = qobject_cast<QQuickItem*>(
+        qml.create(QUrl("qrc:/qt/qml/Nimbrel/Pets/Views/PetBrowseRow.qml"),
+                   {{"modelData", QVariantMap{{"slug", entry.slug},
+                                              {"name", entry.name},
+                                              {"by", entry.by},
+                                              {"kind", entry.kind},
+                                              {"sheet", entry.sheet}}},
+                    {"store", QVariant::fromValue<QObject*>(s.get())},
+                    {"thumbs", QVariant::fromValue<QObject*>(&thumbs)}}));
+    ASSERT_TRUE(row) << qml.warnings().join('\n').toStdString();
+    row->setWidth(420);
+    QQuickItem* why = child(row, "refusal");
+    ASSERT_TRUE(why);
+    EXPECT_TRUE(why->isVisible());
+    EXPECT_EQ(why->property("text").toString(), s->refusalText("dots"));
+    // Both follow the interface language.
+    settings->setLanguage(AppLang::en);
+    EXPECT_EQ(why->property("text").toString(),
+              "Too large to use: it has more than 1024 frames in all.");
+    EXPECT_EQ(child(pane, "petRefusal")->property("text").toString(),
+              "DOTS: Too large to use: it has more than 1024 frames in all.");
+
+    s->remove("dots");
+    EXPECT_FALSE(why->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !child(pane, "petRefusal"); }, 5000));
 }
 
 TEST_F(PetViews, PaneLoadsWithTheStoreAndShowsTheClipPicker) {
