@@ -13,9 +13,9 @@ source "$here/common.sh"
 e2e_enter xvfb "$@"
 
 for tool in mpv sox playerctl xdotool import; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 0; }
+    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
-[ -e /etc/mpv/scripts/mpris.so ] || { echo "SKIP: mpv-mpris is not installed"; exit 0; }
+[ -e /etc/mpv/scripts/mpris.so ] || { echo "skipped: mpv-mpris is not installed"; exit 77; }
 
 # Welcome seen; no lyric lookups leave the machine; the music widget first in the nook.
 mkdir -p "$XDG_CONFIG_HOME/Nimbrel"

@@ -17,7 +17,8 @@ e2e_enter xvfb "$@"
 xsetroot -solid '#3060a0'
 python3 "$here/translate_fixture.py" "$work/port" "$work/requests" &
 pids+=("$!")
-for _ in $(seq 50); do [ -s "$work/port" ] && break; sleep 0.1; done
+# Until it listens, or has failed to (no loopback, say).
+for _ in $(seq 300); do [ -s "$work/port" ] && break; kill -0 "${pids[-1]}" 2>/dev/null || break; sleep 0.1; done
 [ -s "$work/port" ] || fail "the fixture did not start"
 
 mkdir -p "$XDG_CONFIG_HOME/Nimbrel"

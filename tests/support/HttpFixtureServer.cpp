@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include <stdexcept>
+
 namespace nimbrel::test {
 namespace {
 
@@ -414,7 +416,12 @@ HttpFixtureServer::HttpFixtureServer(QObject* parent)
             new Connection(*this, socket);
         }
     });
-    m_server->listen(QHostAddress::LocalHost, 0);
+    // A test whose fixture cannot listen (no loopback in a sandbox, say) fails here, where
+    // GoogleTest catches the exception and skips its body, rather than later on requests that
+    // never arrive.
+    if (!m_server->listen(QHostAddress::LocalHost, 0))
+        throw std::runtime_error("the HTTP fixture cannot listen on 127.0.0.1: " +
+                                 m_server->errorString().toStdString());
 }
 
 HttpFixtureServer::~HttpFixtureServer() = default;
