@@ -19,6 +19,26 @@
 namespace nimbrel {
 namespace {
 
+// Counts the expose events of a window, before the window handles them.
+class ExposeCounter final : public QObject {
+public:
+    ExposeCounter(QWindow& window, std::atomic<int>& count) : m_window(window), m_count(count) {
+        m_window.installEventFilter(this);
+    }
+    ~ExposeCounter() override { m_window.removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Expose)
+            ++m_count;
+        return false;
+    }
+
+private:
+    QWindow& m_window;
+    std::atomic<int>& m_count;
+};
+
 const QUrl kCompactUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Island/Looks/CompactIsland.qml"));
 
 class CompactIslandFrames : public test::LooksFixture {
@@ -72,22 +92,29 @@ TEST_F(CompactIslandFrames, MusicRowDrawsOneFramePerBeat) {
     // Shared with the handlers, which the window (and its render thread) outlive the test by.
     struct Counts {
         std::atomic<int> beats{0};
+        // Other tests' windows on the same display uncover this one now and then, and the
+        // window draws again for that: those frames are not the view's.
+        std::atomic<int> exposes{0};
         std::atomic<int> frames{0};
         std::atomic<int> framesWithoutABeat{0};
-        int beatOfLastFrame = -1; // the render thread's own
+        int beatOfLastFrame = -1;   // the render thread's own
+        int exposeOfLastFrame = -1; // the render thread's own
     };
     const auto counts = std::make_shared<Counts>();
     QObject::connect(&AnimationClock::shared(), &AnimationClock::ticked, &window,
                      [counts] { ++counts->beats; });
+    ExposeCounter exposes(window, counts->exposes);
     // The render thread synchronises with the scene while the main thread waits, so the
     // beats counted then are the ones this frame shows.
     QObject::connect(
         &window, &QQuickWindow::beforeSynchronizing, &window,
         [counts] {
             const int beat = counts->beats.load();
-            if (beat == counts->beatOfLastFrame)
+            const int expose = counts->exposes.load();
+            if (beat == counts->beatOfLastFrame && expose == counts->exposeOfLastFrame)
                 ++counts->framesWithoutABeat;
             counts->beatOfLastFrame = beat;
+            counts->exposeOfLastFrame = expose;
             ++counts->frames;
         },
         Qt::DirectConnection);

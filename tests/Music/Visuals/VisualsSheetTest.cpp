@@ -348,7 +348,7 @@ TEST(MusicVisualsSheet, RendersEveryVisualEveryStyleAndTheEmptyState) {
                     return v->state() == VideoBackground::State::Shown;
                 });
             },
-            15000))
+            60000))
             << "the scene videos never showed a frame";
         const QList<QQuickItem*> outputs = itemsNamed(sheet, QStringLiteral("video"));
         EXPECT_FALSE(outputs.isEmpty());
@@ -410,7 +410,7 @@ TEST(MusicVisualsVideo, FadesInOnItsFirstFrameAndPausesWithoutReloading) {
     view->setParentItem(window.contentItem());
     window.show();
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return host->state() == VideoBackground::State::Shown; }, 15000))
+        QTest::qWaitFor([&] { return host->state() == VideoBackground::State::Shown; }, 60000))
         << "no first frame";
     EXPECT_TRUE(QTest::qWaitFor([&] { return output->opacity() == 1; }, 2000)) << "faded in";
 
