@@ -668,9 +668,12 @@ void HttpClient::deliverLater(std::unique_ptr<Pending> pending, HttpResponse res
     logOutcome(*pending, response);
     // Posted rather than called: the caller may then destroy this client, which Qt's
     // reply signals and the scheduler's tasks do not survive.
+    ++m_delivering;
     QMetaObject::invokeMethod(
         this,
-        [pending = std::shared_ptr<Pending>(std::move(pending)), response = std::move(response)] {
+        [this, pending = std::shared_ptr<Pending>(std::move(pending)),
+         response = std::move(response)] {
+            --m_delivering;
             pending->callback(response);
         },
         Qt::QueuedConnection);

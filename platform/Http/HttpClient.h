@@ -141,6 +141,9 @@ public:
     // callback still runs once.
     void cancel(HttpRequestId id);
     bool isPending(HttpRequestId id) const;
+    // No request waits for its answer or for its callback to run: what a test waits for
+    // before it checks that a late answer changed nothing.
+    bool idle() const { return m_pending.empty() && m_delivering == 0; }
 
     // `base` with `items` appended to its query (an existing query is kept). Keys and
     // values are UTF-8 with everything outside the unreserved characters percent-encoded,
@@ -178,6 +181,7 @@ private:
     QNetworkAccessManager* m_manager;
     HttpRequestId m_nextId = 1;
     std::unordered_map<HttpRequestId, std::unique_ptr<Pending>> m_pending;
+    int m_delivering = 0; // answers posted whose callbacks have not run yet
 };
 
 } // namespace nimbrel

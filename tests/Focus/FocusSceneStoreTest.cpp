@@ -84,7 +84,7 @@ TEST_F(FocusSceneStoreTest, AStoredSlugOutsideTheCatalogueCountsAsNone) {
         store->select(slug);
         EXPECT_TRUE(store->progress().isEmpty());
     }
-    QTest::qWait(30);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return http.idle(); }, 10000));
     EXPECT_TRUE(server.requests().isEmpty());
 }
 

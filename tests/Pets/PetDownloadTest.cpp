@@ -244,7 +244,7 @@ TEST_F(PetDownload, ThumbnailsComeFromSlicedPacksOrOneFetchEach) {
     thumbs.load("junk", entry("junk").sheet);
     ASSERT_TRUE(QTest::qWaitFor([&] { return thumbs.version() == 2; }, 5000));
     EXPECT_EQ(requestsFor("/frog/sheet.png"), 1);
-    EXPECT_EQ(thumbs.thumb("frog").frameCount(), 1);
+    ASSERT_EQ(thumbs.thumb("frog").frameCount(), 1);
     EXPECT_EQ(thumbs.thumb("frog").frames.front().size(), QSize(8, 8));
     EXPECT_TRUE(thumbs.isFailed("junk"));
     thumbs.load("junk", entry("junk").sheet);

@@ -77,8 +77,9 @@ inline QString writePack(const QString& root, const QString& folder, const QStri
     return dir;
 }
 
-inline PetCatalogEntry catalogEntry(const QString& slug, const QString& kind = "creature",
-                                    const QString& base = "https://pets.invalid") {
+// A catalogue entry whose files are at `base` (a loopback fixture's address: a view may fetch
+// the sheet for its thumbnail).
+inline PetCatalogEntry catalogEntry(const QString& slug, const QString& kind, const QString& base) {
     return {slug,
             slug.toUpper(),
             kind,

@@ -11,6 +11,7 @@
 #include "platform/Time/ManualScheduler.h"
 #include "tests/Pets/PetFixture.h"
 #include "tests/Settings/SettingsFixture.h"
+#include "tests/support/HttpFixtureServer.h"
 #include "tests/support/QmlLoadTest.h"
 
 #include <QQmlComponent>
@@ -42,7 +43,12 @@ protected:
     QString pets = home.filePath("pets");
     MemoryUserDefaults petDefaults;
     std::unique_ptr<Settings> settings = live();
+    // Where the catalogue's files are: thumbnails that views fetch stay on the loopback.
+    HttpFixtureServer server;
 
+    PetCatalogEntry entry(const QString& slug) {
+        return catalogEntry(slug, "creature", server.baseUrl().toString());
+    }
     std::unique_ptr<PetStore> store(QList<PetCatalogEntry> catalog = {}) {
         return std::make_unique<PetStore>(PetStore::Deps{petDefaults, pets, std::move(catalog)});
     }
@@ -109,7 +115,7 @@ TEST_F(PetViews, WalkSwitchOpensTheIslandForAMoment) {
 TEST_F(PetViews, BrowserListsInstalledThenCuratedThenTheRest) {
     QList<PetCatalogEntry> catalog;
     for (int i = 0; i < 250; ++i)
-        catalog.append(catalogEntry(QStringLiteral("p%1").arg(i, 3, 10, QChar('0'))));
+        catalog.append(entry(QStringLiteral("p%1").arg(i, 3, 10, QChar('0'))));
     catalog[5].sheet = "https://x/curated/p005.png";
     catalog[9].name = "Big CAT";
     catalog[12].by = "catherine";
@@ -145,7 +151,7 @@ TEST_F(PetViews, BrowserRowControlFollowsTheStore) {
     writePack(pets, "cat", "cat", "Cat");
     writePack(pets, "dog", "dog", "Dog");
     petDefaults.setValue("petMusicSelectedSlug", "stale");
-    auto s = store({catalogEntry("cat"), catalogEntry("dog"), catalogEntry("frog")});
+    auto s = store({entry("cat"), entry("dog"), entry("frog")});
     using T = PetBrowseModel::Trailing;
     EXPECT_EQ(PetBrowseModel::trailing(*s, "cat", false), T::InUse);
     EXPECT_EQ(PetBrowseModel::trailing(*s, "dog", false), T::Use);
@@ -210,7 +216,7 @@ TEST_F(PetViews, ARefusedPackShowsWhyInThePaneAndTheBrowser) {
 
 TEST_F(PetViews, PaneLoadsWithTheStoreAndShowsTheClipPicker) {
     writePack(pets, "cat", "cat", "Cat", 3);
-    auto s = store({catalogEntry("cat")});
+    auto s = store({entry("cat")});
     waitForPacks(*s, 1);
     QmlLoadTest qml;
     auto* pane = qobject_cast<QQuickItem*>(

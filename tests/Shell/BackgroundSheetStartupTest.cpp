@@ -7,6 +7,7 @@
 
 Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 
+#include "app/Island/Welcome/WelcomeCenter.h"
 #include "app/Scenes/BackgroundChooser.h"
 #include "app/Scenes/IslandSceneStore.h"
 #include "app/Scenes/OwnScenes.h"
@@ -37,6 +38,9 @@ class BackgroundSheetStartup : public test::SettingsFixture {
 protected:
     BackgroundSheetStartup() {
         settings->setLanguage(AppLang::en);
+        // Seen: the first-run welcome, due 1.2 s into the start, would take the island over
+        // on a machine busy enough to be slower than that.
+        defaults.setValue(QString::fromLatin1(WelcomeCenter::kSeenKey), true);
         settings->setEqEnabled(false);
         settings->setIslandBackground(IslandBackground::neon);
     }

@@ -5,6 +5,7 @@
 
 Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 
+#include "app/Island/Welcome/WelcomeCenter.h"
 #include "app/SettingsWindow/GeneralPaneModel.h"
 #include "app/SettingsWindow/SettingsWindowController.h"
 #include "app/Shell/AppDelegate.h"
@@ -26,6 +27,9 @@ protected:
     ChargeLimitStartup() {
         qputenv("NIMBREL_WEATHER_LOOPBACK_PORT", QByteArray::number(server.baseUrl().port()));
         settings->setLanguage(AppLang::en);
+        // Seen: the first-run welcome, due 1.2 s into the start, would take the island over
+        // on a machine busy enough to be slower than that.
+        defaults.setValue(QString::fromLatin1(WelcomeCenter::kSeenKey), true);
         settings->setEqEnabled(false);
     }
     ~ChargeLimitStartup() override { qunsetenv("NIMBREL_WEATHER_LOOPBACK_PORT"); }

@@ -11,6 +11,7 @@ Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 #include "app/Focus/FocusRoomModel.h"
 #include "app/Focus/FocusSceneStore.h"
 #include "app/Focus/FocusWindow.h"
+#include "app/Island/Welcome/WelcomeCenter.h"
 #include "app/Scenes/OwnScenes.h"
 #include "app/Shell/AppDelegate.h"
 #include "app/WidgetSettings/WidgetPaneRegistry.h"
@@ -35,6 +36,9 @@ class FocusStartup : public test::SettingsFixture {
 protected:
     FocusStartup() {
         settings->setLanguage(AppLang::en);
+        // Seen: the first-run welcome, due 1.2 s into the start, would take the island over
+        // on a machine busy enough to be slower than that.
+        defaults.setValue(QString::fromLatin1(WelcomeCenter::kSeenKey), true);
         settings->setEqEnabled(false);
         settings->setWeatherEnabled(false);
     }

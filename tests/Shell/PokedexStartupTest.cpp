@@ -6,6 +6,7 @@
 
 Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 
+#include "app/Island/Welcome/WelcomeCenter.h"
 #include "app/Pokemon/PokemonDexLogic.h"
 #include "app/Pokemon/PokemonDexNavigation.h"
 #include "app/Pokemon/PokemonStore.h"
@@ -29,6 +30,9 @@ class PokedexStartup : public test::SettingsFixture {
 protected:
     PokedexStartup() {
         settings->setLanguage(AppLang::en);
+        // Seen: the first-run welcome, due 1.2 s into the start, would take the island over
+        // on a machine busy enough to be slower than that.
+        defaults.setValue(QString::fromLatin1(WelcomeCenter::kSeenKey), true);
         settings->setEqEnabled(false);
         settings->setWeatherEnabled(false);
         settings->setPokemonEnabled(true);

@@ -410,9 +410,11 @@ TEST_F(MusicVisualsView, OnlyATappableArtworkShowsTheOpenOverlayOnHover) {
         Shown shown(*art);
         auto* overlay = art->findChild<QQuickItem*>(QStringLiteral("overlay"));
         ASSERT_TRUE(overlay);
-        shown.hover(*art);
-        QTest::qWait(50);
-        EXPECT_EQ(overlay->isVisible(), tappable) << "tappable " << tappable;
+        shown.hover(*art); // delivered before it returns
+        if (tappable)
+            EXPECT_TRUE(QTest::qWaitFor([&] { return overlay->isVisible(); }, 10000));
+        else
+            EXPECT_FALSE(overlay->isVisible());
         shown.leave();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !overlay->isVisible(); }, 1000));
     }
