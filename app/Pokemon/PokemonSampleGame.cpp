@@ -64,16 +64,19 @@ PokemonProgress progress(const PokemonStore& store, Trip trip) {
     expedition.reward.greatBalls = 2;
     expedition.reward.berries = 2;
     expedition.reward.candyFamily = 7;
-    expedition.reward.candy = 3;
+    expedition.reward.candy = 6;
+    // A trip lasts its destination's hours, as the game's save allows.
+    const double length = 3600.0 * double(hours(expedition.biome));
+    p.expansion.tripEvent.reset();
     switch (trip) {
     case Trip::underWay:
-        expedition.startedAt = now.addingSeconds(-3600);
-        expedition.readyAt = now.addingSeconds(2 * 3600 + 125);
+        expedition.readyAt = now.addingSeconds(length / 2 + 125);
+        expedition.startedAt = expedition.readyAt.addingSeconds(-length);
         p.adventure.expedition = expedition;
         break;
     case Trip::finished:
-        expedition.startedAt = now.addingSeconds(-4 * 3600);
         expedition.readyAt = now.addingSeconds(-60);
+        expedition.startedAt = expedition.readyAt.addingSeconds(-length);
         p.adventure.expedition = expedition;
         break;
     case Trip::event:

@@ -437,9 +437,9 @@ QList<Finding> check(const Scene& scene) {
             owners.insert(owner);
             const auto at = walk.index.find(owner);
             const Node& ownerNode = at != walk.index.end() ? walk.nodes[*at] : node;
-            rect = sceneRect(owner) & ownerNode.fixedClip;
+            rect = sceneRect(owner) & ownerNode.clip;
         } else {
-            rect &= node.fixedClip;
+            rect &= node.clip;
         }
         if (rect.width() > kSlack && rect.height() > kSlack)
             pieces.push_back({&node, owner, rect});

@@ -65,9 +65,8 @@ void settle(ManualAnimationDriver& time, QQuickItem* root) {
 QList<Finding> checkDrawn(Scene scene, QQuickWindow& window) {
     scene.frame = window.grabWindow();
     QList<Finding> found = check(scene);
-    // For whoever mends what was found: the frame of each view with findings.
-    if (const QString folder = qEnvironmentVariable("NIMBREL_LAYOUT_FRAMES");
-        !folder.isEmpty() && !found.isEmpty()) {
+    // For whoever mends what was found: the frame of each view.
+    if (const QString folder = qEnvironmentVariable("NIMBREL_LAYOUT_FRAMES"); !folder.isEmpty()) {
         QString name =
             scene.view + QLatin1Char('-') + scene.language + QLatin1Char('-') + scene.size;
         name.replace(QRegularExpression(QStringLiteral("[^\\w.-]+")), QStringLiteral("_"));
@@ -102,8 +101,10 @@ QList<Finding> checkDrawn(Scene scene, QQuickWindow& window) {
             for (qreal at = origin + page; at < origin + extent + page; at += page) {
                 list->setProperty(position, std::min(at, origin + extent));
                 scene.frame = window.grabWindow();
+                // What a list shows only further on: its texts' contrast, and what its rows
+                // overlap there.
                 for (const Finding& f : check(scene)) {
-                    if (f.kind == FindingKind::contrast)
+                    if (f.kind == FindingKind::contrast || f.kind == FindingKind::overlap)
                         found.append(f);
                 }
             }
