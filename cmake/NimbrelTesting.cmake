@@ -19,7 +19,7 @@ function(nimbrel_add_test name)
     if(T_DISPLAY)
         list(APPEND env "QT_QPA_PLATFORM=xcb")
         list(APPEND T_LABELS display)
-    else()
+    elseif(NOT T_ENVIRONMENT MATCHES "QT_QPA_PLATFORM=")
         list(APPEND env "QT_QPA_PLATFORM=offscreen")
     endif()
     gtest_discover_tests(${name}
