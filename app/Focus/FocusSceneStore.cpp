@@ -56,6 +56,10 @@ QVariant FocusSceneCards::data(const QModelIndex& index, int role) const {
                           : role == ShowsFailedRole    ? Status::failed
                                                        : Status::notReady);
     }
+    case FailureHintRole: {
+        const QString key = failureHintKey(m_store.failureOf(scene.slug));
+        return key.isEmpty() ? QString() : L(key);
+    }
     default:
         return {};
     }
@@ -72,7 +76,8 @@ QHash<int, QByteArray> FocusSceneCards::roleNames() const {
             {PercentRole, "percentText"},
             {ShowsDownloadingRole, "showsDownloading"},
             {ShowsFailedRole, "showsFailed"},
-            {ShowsNotReadyRole, "showsNotReady"}};
+            {ShowsNotReadyRole, "showsNotReady"},
+            {FailureHintRole, "failureHint"}};
 }
 
 FocusSceneCards::Status FocusSceneCards::statusOf(bool ready, double progress, bool failed) {
@@ -83,6 +88,22 @@ FocusSceneCards::Status FocusSceneCards::statusOf(bool ready, double progress, b
     if (!ready)
         return Status::notReady;
     return Status::none;
+}
+
+QString FocusSceneCards::failureHintKey(SceneFailure failure) {
+    switch (failure) {
+    case SceneFailure::none:
+        break;
+    case SceneFailure::offline:
+        return QStringLiteral("focus.sceneOffline");
+    case SceneFailure::hostNotFound:
+        return QStringLiteral("focus.sceneHostNotFound");
+    case SceneFailure::tooLarge:
+        return QStringLiteral("focus.sceneTooLarge");
+    case SceneFailure::other:
+        return QStringLiteral("focus.sceneFailed");
+    }
+    return {};
 }
 
 QString FocusSceneCards::percentText(double progress) {

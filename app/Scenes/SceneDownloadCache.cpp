@@ -61,7 +61,25 @@ QVariantMap SceneDownloadCache::progress() const {
 }
 
 QStringList SceneDownloadCache::failed() const {
-    return sortedList(m_failed);
+    QStringList out = m_failed.keys();
+    out.sort();
+    return out;
+}
+
+SceneFailure SceneDownloadCache::failureFrom(const HttpResponse& response, bool online) {
+    if (response.ok())
+        return SceneFailure::none;
+    switch (response.error) {
+    case HttpError::TooLarge:
+        return SceneFailure::tooLarge;
+    case HttpError::NoSuchHost:
+        return online ? SceneFailure::hostNotFound : SceneFailure::offline;
+    case HttpError::Network:
+    case HttpError::Timeout:
+        return online ? SceneFailure::other : SceneFailure::offline;
+    default:
+        return SceneFailure::other;
+    }
 }
 
 QUrl SceneDownloadCache::addressOf(const QString& slug) const {
@@ -118,14 +136,16 @@ bool SceneDownloadCache::download(const QString& slug) {
                     << "⚠️ Scenes: download of" << slug << "failed:"
                     << (response.error == HttpError::None ? QString::number(response.status)
                                                           : toString(response.error));
-            finishDownload(slug, response.ok());
+            finishDownload(slug, response.ok() ? SceneFailure::none
+                                               : failureFrom(response, !isOnline || isOnline()));
         });
     if (m_tasks.contains(slug))
         m_tasks[slug] = id;
     return true;
 }
 
-void SceneDownloadCache::finishDownload(const QString& slug, bool ok) {
+void SceneDownloadCache::finishDownload(const QString& slug, SceneFailure failure) {
+    const bool ok = failure == SceneFailure::none;
     m_tasks.remove(slug);
     m_progress.remove(slug);
     emit progressChanged();
@@ -134,7 +154,7 @@ void SceneDownloadCache::finishDownload(const QString& slug, bool ok) {
         qCInfo(lcScenes).noquote() << "Scenes: downloaded" << slug;
         emit downloadedChanged();
     } else {
-        m_failed.insert(slug);
+        m_failed.insert(slug, failure);
         emit failedChanged();
     }
     emit finished(slug, ok);

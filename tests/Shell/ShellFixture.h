@@ -100,7 +100,7 @@ protected:
                 &uploader,
                 &pasteboard,
                 &folders,
-                [this] { return systemShots(); },
+                [this] { return QStringList{systemShots()}; },
                 screenshotStore(),
                 [this](std::chrono::milliseconds window) {
                     return userActiveWithin ? userActiveWithin(window) : true;
