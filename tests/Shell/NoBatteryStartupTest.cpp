@@ -59,7 +59,8 @@ TEST_F(NoBatteryStartup, TheBatterySlotDrawsNothingAndTheGeneralTabSaysWhy) {
     ASSERT_FALSE(content->childItems().isEmpty());
     QObject* view = content->childItems().front()->property("view").value<QObject*>();
     ASSERT_TRUE(view);
-    auto* look = content->findChild<CompactLookModel*>();
+    auto* look =
+        content->childItems().front()->findChild<CompactLookModel*>(QStringLiteral("compactLook"));
     ASSERT_TRUE(look);
 
     // Once the power service has answered: the battery slot alone does not widen the closed

@@ -53,6 +53,7 @@ Item {
     CompactLook {
         id: look
 
+        objectName: "compactLook"
         settings: root.settings
         artworkColor: root.music ? root.music.artworkColor : "black"
         playing: root.music ? root.music.isPlaying : false
