@@ -46,7 +46,7 @@ wait_for_card() { # colour what
 }
 
 # A fresh home: no Pictures, no Desktop. Welcome seen; no widgets that fetch anything.
-[ ! -e "$HOME/Pictures" ] && [ ! -e "$HOME/Desktop" ] || fail "the home is not fresh"
+if [ -e "$HOME/Pictures" ] || [ -e "$HOME/Desktop" ]; then fail "the home is not fresh"; fi
 mkdir -p "$XDG_CONFIG_HOME/Nimbrel"
 printf '{"settings.v1": {"musicEnabled": false, "weatherEnabled": false, "pokemonWidgetEnabled": false, "lyricsEnabled": false, "screenshotShowSeconds": 30}, "welcome.seen.v1": true}\n' \
     >"$XDG_CONFIG_HOME/Nimbrel/defaults.json"
