@@ -88,6 +88,8 @@ extern "C" __attribute__((visibility("default"))) int nimbrel_app_main(int argc,
                          qPrintable(devSwitch->name));
             return 2;
         }
+        if (!nimbrel::applyDeveloperLanguage(arguments))
+            return 2;
         return devSwitch->run();
     }
 

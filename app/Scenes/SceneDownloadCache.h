@@ -25,12 +25,20 @@ enum class SceneFailure {
     other,        // refused, cut short, not a video, or not written
 };
 
+// Where the file of a scene comes from: the program itself, the scene host, or nowhere (no
+// host is set): then the scene shows its poster.
+enum class SceneSource { bundled, host, none };
+
 // The download cache of looping video scenes, shared by the island's background and the
 // focus room: which scenes of one catalogue are on disk, the progress of the running
 // downloads and which failed. A scene is fetched on demand, at most one download per scene
 // at a time, streamed to a temporary file beside its place and moved there only when it
 // arrived whole, within the size cap, and starts like a video; a failed download leaves the
 // old file, if any, as it was. Files are never deleted, only replaced.
+//
+// A scene that comes with the program is installed the same way from the program's own
+// file, with or without a scene host. Without a host (an empty base address) nothing else
+// is fetched: those scenes are neither downloading nor failed, only not on disk.
 //
 // Only catalogue slugs are accepted: a slug is a file name and part of an address.
 // Main thread only.
@@ -47,6 +55,9 @@ public:
         QString suffix;
         qint64 maxBytes = 0;
         std::chrono::milliseconds timeout{0};
+        // slug → the file the program carries for it (a resource path): installed from
+        // there instead of downloaded.
+        QHash<QString, QString> bundled;
     };
 
     SceneDownloadCache(HttpClient& http, Layout layout, std::function<bool(const QString&)> isKnown,
@@ -74,14 +85,23 @@ public:
     // The fraction done of a running download, else a negative number.
     double progressOf(const QString& slug) const { return m_progress.value(slug, -1.0); }
 
-    // Starts a download unless the slug is unknown, on disk or already downloading; answers
-    // whether one started.
+    // Whether a scene host is set.
+    bool hasHost() const;
+    // The scene comes with the program.
+    bool isBundled(const QString& slug) const { return m_layout.bundled.contains(slug); }
+    // Its file can be had: it comes with the program, or a host is set.
+    bool isFetchable(const QString& slug) const;
+    SceneSource sourceOf(const QString& slug) const;
+
+    // Starts a download (or the install of a bundled scene) unless the slug is unknown, on
+    // disk, already downloading or cannot be fetched; answers whether one started.
     bool download(const QString& slug);
     // The file did not play: it no longer counts as on disk (a new download may replace it).
     bool forget(const QString& slug);
     // Rebuilds the set of downloaded scenes from the folder.
     void refresh();
 
+    // The scene's address on the host; empty without a host.
     QUrl addressOf(const QString& slug) const;
     QString fileOf(const QString& slug) const;
     QUrl readyUrl(const QString& slug) const;
@@ -98,6 +118,7 @@ signals:
 
 private:
     void finishDownload(const QString& slug, SceneFailure failure);
+    void installBundled(const QString& slug);
 
     HttpClient& m_http;
     Layout m_layout;

@@ -153,4 +153,33 @@ QVariantList Settings::islandGlowColorsFor(const QVariant& musicColor) const {
     return out;
 }
 
+QString Settings::translateTarget() const {
+    if (!m_translateTo.isEmpty())
+        return m_translateTo;
+    // The translator's codes for the interface languages.
+    switch (m_language) {
+    case AppLang::vi:
+        return QStringLiteral("vi");
+    case AppLang::en:
+        return QStringLiteral("en");
+    case AppLang::zhHans:
+        return QStringLiteral("zh-CN");
+    case AppLang::ja:
+        return QStringLiteral("ja");
+    case AppLang::ko:
+        return QStringLiteral("ko");
+    case AppLang::es:
+        return QStringLiteral("es");
+    case AppLang::fr:
+        return QStringLiteral("fr");
+    case AppLang::de:
+        return QStringLiteral("de");
+    case AppLang::ptBR:
+        return QStringLiteral("pt");
+    case AppLang::ru:
+        break;
+    }
+    return QStringLiteral("ru");
+}
+
 } // namespace nimbrel

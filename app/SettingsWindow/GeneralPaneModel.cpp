@@ -95,11 +95,6 @@ int GeneralPaneModel::languageIndex() const {
     return settings() ? settings()->language().index() : 0;
 }
 
-bool GeneralPaneModel::hoverShakeUsable() const {
-    const Settings* s = settings();
-    return s && s->enabled() && s->activateMode() != ActivateMode::click;
-}
-
 QString GeneralPaneModel::activityFooterKey() const {
     const Settings* s = settings();
     return s && s->activateMode() == ActivateMode::click ? QStringLiteral("general.clickFooter")

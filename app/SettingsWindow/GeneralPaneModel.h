@@ -24,7 +24,6 @@ class GeneralPaneModel : public SettingsBound {
     Q_PROPERTY(QVariantList compactSlots READ compactSlots CONSTANT)
     Q_PROPERTY(QVariantList chargeLevels READ chargeLevels CONSTANT)
     Q_PROPERTY(int languageIndex READ languageIndex NOTIFY changed)
-    Q_PROPERTY(bool hoverShakeUsable READ hoverShakeUsable NOTIFY changed)
     Q_PROPERTY(QString activityFooterKey READ activityFooterKey NOTIFY changed)
     Q_PROPERTY(QString batteryFooterKey READ batteryFooterKey NOTIFY changed)
     Q_PROPERTY(QString backgroundNameKey READ backgroundNameKey NOTIFY changed)
@@ -71,7 +70,6 @@ public:
     QVariantList compactSlots() const;
     QVariantList chargeLevels() const;
     int languageIndex() const;
-    bool hoverShakeUsable() const;
     QString activityFooterKey() const;
     QString batteryFooterKey() const;
     QString backgroundNameKey() const;

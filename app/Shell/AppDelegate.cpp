@@ -67,6 +67,7 @@
 #include "platform/IslandWindow/DragPasteboard.h"
 #include "platform/KeyboardFocus/KeyboardHandback.h"
 #include "platform/LoginItem/LoginItem.h"
+#include "platform/Pasteboard/ClipboardOwner.h"
 #include "platform/Pasteboard/QtPasteboard.h"
 #include "platform/PointerMonitor/PointerMonitor.h"
 #include "platform/PowerSource/PowerSource.h"
@@ -275,6 +276,7 @@ void AppDelegate::startApp() {
     m_tray = std::make_unique<FileTray>(m_uploader.get(), pasteboard);
     connect(m_tray.get(), &FileTray::draggingOutChanged, &m_events, &ShellEvents::changed);
     m_folderWatcher = std::make_unique<InotifyFolderWatcher>();
+    m_clipboardOwner = createX11ClipboardOwner();
     m_engine = std::make_unique<QQmlEngine>();
     registerQmlModules(*m_engine);
     // The island's view leaves its open panes (and the modules they draw with) until it first
@@ -490,6 +492,7 @@ void AppDelegate::startApp() {
         m_tray.get(),
         m_uploader.get(),
         pasteboard,
+        m_clipboardOwner.get(),
         m_folderWatcher.get(),
         [] { return Settings::systemScreenshotFolders(Paths::current()); },
         Paths::current().appSupportPath(QStringLiteral("Screenshots")),

@@ -243,7 +243,7 @@ TEST(ScreenshotWatcherFreshHome, TheBestPlaceThatAppearsIsWatched) {
 class ClipWatcherTest : public ::testing::Test {
 protected:
     ClipWatcherTest() {
-        watcher.onStaged = [this](const QUrl& url) {
+        watcher.onStaged = [this](const QUrl& url, CaptureOrigin) {
             staged << url.toLocalFile();
         };
         watcher.start();

@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <functional>
+
 Q_IMPORT_QML_PLUGIN(NimbrelFocusPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelPlatformPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelLocalizationPlugin)
@@ -36,7 +38,10 @@ class FocusRoomState : public ::testing::Test {
 protected:
     ManualClock clock;
     ManualScheduler scheduler{clock};
-    FocusRoomModel room{clock, scheduler, QLocale(QLocale::English, QLocale::UnitedStates)};
+    bool clock24Hour = false;
+    FocusRoomModel room{clock, scheduler, [this] {
+                            return clock24Hour;
+                        }};
 };
 
 TEST_F(FocusRoomState, RailButtonsOpenCloseAndReplacePanels) {
@@ -93,14 +98,37 @@ TEST_F(FocusRoomState, TakingTheTaskTextEmptiesTheField) {
 
 TEST_F(FocusRoomState, TheClockBarFollowsTheClockEverySecond) {
     clock.setWall(QDateTime(QDate(2026, 3, 2), QTime(14, 5), Qt::LocalTime).toUTC());
-    EXPECT_EQ(room.timeText(), "2:05 PM");
-    EXPECT_EQ(room.dateText(), "Monday 2 March");
     int ticks = 0;
     QObject::connect(&room, &FocusRoomModel::nowChanged, [&] { ++ticks; });
     scheduler.advance(3s);
     EXPECT_EQ(ticks, 3);
-    FocusRoomModel german(clock, scheduler, QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_EQ(german.timeText(), "14:05");
+}
+
+// The room's clock is one of the program's clocks: the interface language and the one
+// 24-hour setting, whatever the system's locale says.
+TEST_F(FocusRoomState, TheClockBarFollowsTheLanguageAndTheHourSetting) {
+    clock.setWall(QDateTime(QDate(2026, 3, 2), QTime(14, 5), Qt::LocalTime).toUTC());
+    const struct {
+        AppLang lang;
+        bool h24;
+        const char16_t* time;
+        const char16_t* date;
+    } rows[] = {
+        {AppLang::en, false, u"2:05 PM", u"Monday, March 2"},
+        {AppLang::en, true, u"14:05", u"Monday, March 2"},
+        {AppLang::de, true, u"14:05", u"Montag, 2. März"},
+        {AppLang::vi, false, u"2:05 CH", u"Thứ Hai, 2 tháng 3"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.lang.rawValue().toStdString());
+        setCurrentAppLang(row.lang);
+        clock24Hour = row.h24;
+        EXPECT_EQ(room.timeText(), QString::fromUtf16(row.time));
+        EXPECT_EQ(room.dateText(), QString::fromUtf16(row.date));
+    }
+    setCurrentAppLang(AppLang::vi);
+    FocusRoomModel withoutSetting(clock, scheduler);
+    EXPECT_EQ(withoutSetting.timeText(), "14:05");
 }
 
 // The music controller as the capsule reads it.
@@ -361,8 +389,22 @@ TEST_F(FocusRoomScenes, TheLibraryListsEveryCardAndATapDownloadsOrRetries) {
     EXPECT_TRUE(room.scenesOpen());
     QQuickItem* panel = child(stage, "scenesPanel");
     EXPECT_TRUE(panel->isVisible());
-    EXPECT_EQ(panel->property("title").toString(), "All scenes (143)");
+    EXPECT_EQ(panel->property("title").toString(), "All scenes (149)") << "ours and the host's";
 
+    // Our scenes come first: the list scrolls to the host's first one.
+    QQuickItem* list = nullptr;
+    std::function<void(QQuickItem*)> find = [&](QQuickItem* item) {
+        if (item->inherits("QQuickListView"))
+            list = item;
+        for (QQuickItem* below : item->childItems())
+            find(below);
+    };
+    find(panel);
+    ASSERT_TRUE(list);
+    QMetaObject::invokeMethod(
+        list, "positionViewAtIndex",
+        Q_ARG(int, int(FocusScenes::slugs().indexOf(QStringLiteral("alone-under-neon-sakura")))),
+        Q_ARG(int, 0 /* ListView.Beginning */));
     QQuickItem* card = child(stage, "scene-alone-under-neon-sakura");
     ASSERT_TRUE(card);
     EXPECT_EQ(child(card, "name")->property("text").toString(), "Neon Sakura");

@@ -4,6 +4,7 @@
 #include "app/Focus/FocusSceneStore.h"
 #include "app/Localization/CurrentLanguage.h"
 #include "app/Localization/L10n.h"
+#include "app/Scenes/OwnScenes.h"
 #include "platform/Storage/UserDefaults.h"
 #include "tests/support/HttpFixtureServer.h"
 #include "tests/support/SceneFixture.h"
@@ -57,7 +58,7 @@ protected:
 TEST_F(FocusSceneStoreTest, FirstLaunchHasNothingAndFindsFilesPlacedByHand) {
     {
         auto store = make();
-        EXPECT_EQ(store->sceneCount(), 143);
+        EXPECT_EQ(store->sceneCount(), 143 + OwnScenes::all().size()) << "ours, then the host's";
         EXPECT_TRUE(store->downloaded().isEmpty());
         EXPECT_EQ(store->selected(), QString());
         EXPECT_TRUE(store->selectedUrl().isEmpty());
@@ -259,20 +260,30 @@ TEST(SceneFailure, TheAnswerAndTheNetworkTellWhy) {
 }
 
 TEST(FocusSceneCard, StatusAndPercent) {
+    using S = SceneSource;
     struct Case {
         bool ready;
         double progress;
         bool failed;
+        SceneSource source;
         Status status;
     };
     const Case cases[] = {
-        {false, -1, false, Status::notReady},     {true, -1, false, Status::none},
-        {false, 0.0, false, Status::downloading}, {false, 0.5, true, Status::downloading},
-        {false, -1, true, Status::failed},        {true, -1, true, Status::failed},
+        {false, -1, false, S::host, Status::notReady},
+        {true, -1, false, S::host, Status::none},
+        {false, 0.0, false, S::host, Status::downloading},
+        {false, 0.5, true, S::host, Status::downloading},
+        {false, -1, true, S::host, Status::failed},
+        {true, -1, true, S::host, Status::failed},
+        // Ours install at a tap; without a host the rest are posters. Neither is marked.
+        {false, -1, false, S::bundled, Status::none},
+        {false, -1, true, S::bundled, Status::failed},
+        {false, -1, false, S::none, Status::posterOnly},
+        {true, -1, false, S::none, Status::none},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FocusSceneCards::statusOf(c.ready, c.progress, c.failed), c.status)
-            << c.ready << ' ' << c.progress << ' ' << c.failed;
+        EXPECT_EQ(FocusSceneCards::statusOf(c.ready, c.progress, c.failed, c.source), c.status)
+            << c.ready << ' ' << c.progress << ' ' << c.failed << ' ' << int(c.source);
     EXPECT_EQ(FocusSceneCards::percentText(0.427), QStringLiteral("42%"));
     EXPECT_EQ(FocusSceneCards::percentText(0.0), QStringLiteral("0%"));
     EXPECT_EQ(FocusSceneCards::percentText(1.0), QStringLiteral("100%"));
@@ -282,8 +293,8 @@ TEST(FocusSceneCard, NamesComeFromTheInterfaceLanguageElseTheCatalogue) {
     const AppLang before = currentAppLang();
     setCurrentAppLang(AppLang::en);
     EXPECT_EQ(FocusSceneCards::displayName(
-                  {QStringLiteral("2b-midnight-bloom"), QStringLiteral("2B Đêm")}),
-              QStringLiteral("2B Midnight"));
+                  {QStringLiteral("2b-midnight-bloom"), QStringLiteral("Hoa Nửa Đêm")}),
+              QStringLiteral("Midnight Bloom"));
     EXPECT_EQ(
         FocusSceneCards::displayName({QStringLiteral("no-such-scene"), QStringLiteral("Own name")}),
         QStringLiteral("Own name"));
@@ -298,7 +309,7 @@ TEST_F(FocusSceneStoreTest, CardsFollowTheStore) {
     auto store = make();
     FocusSceneCards* cards = store->cards();
     QAbstractItemModelTester tester(cards, QAbstractItemModelTester::FailureReportingMode::Warning);
-    ASSERT_EQ(cards->rowCount(), 143);
+    ASSERT_EQ(cards->rowCount(), store->sceneCount());
     const int row = int(FocusScenes::slugs().indexOf(QStringLiteral("moon-cat")));
     auto at = [&](int role) {
         return cards->data(cards->index(row), role);
@@ -315,6 +326,51 @@ TEST_F(FocusSceneStoreTest, CardsFollowTheStore) {
     EXPECT_TRUE(at(FocusSceneCards::SelectedRole).toBool());
     EXPECT_TRUE(at(FocusSceneCards::ReadyRole).toBool());
     EXPECT_LT(at(FocusSceneCards::ProgressRole).toDouble(), 0);
+}
+
+// A build without a scene host: our scenes install from the program's files when tapped and
+// become the choice; the others are posters that a tap simply chooses.
+TEST_F(FocusSceneStoreTest, WithoutAHostOursInstallAndTheRestArePosters) {
+    QTemporaryDir bundles;
+    QFile clip(bundles.filePath("rain.mp4"));
+    ASSERT_TRUE(clip.open(QIODevice::WriteOnly));
+    clip.write(sceneVideoBytes(5000));
+    clip.close();
+    FocusSceneStore::Options options;
+    options.folder = folder();
+    options.maxBytes = 64 * 1024;
+    options.bundled = {{QStringLiteral("nimbrel-night-rain"), clip.fileName()}};
+    FocusSceneStore store(http, defaults, options);
+    FocusSceneCards* cards = store.cards();
+    auto status = [&](const QString& slug) {
+        return cards
+            ->data(cards->index(int(FocusScenes::slugs().indexOf(slug))),
+                   FocusSceneCards::StatusRole)
+            .value<Status>();
+    };
+    EXPECT_EQ(status(QStringLiteral("nimbrel-night-rain")), Status::none);
+    EXPECT_EQ(status(QStringLiteral("moon-cat")), Status::posterOnly);
+
+    store.select(QStringLiteral("moon-cat"));
+    EXPECT_EQ(store.selected(), QStringLiteral("moon-cat")) << "its poster behind the room";
+    EXPECT_TRUE(store.selectedUrl().isEmpty());
+    EXPECT_EQ(status(QStringLiteral("moon-cat")), Status::posterOnly);
+
+    // The latest tap is the choice: a poster tapped while ours installs stays chosen.
+    store.select(QStringLiteral("nimbrel-night-rain"));
+    store.select(QStringLiteral("moon-cat"));
+    ASSERT_TRUE(settle(store, "nimbrel-night-rain"));
+    EXPECT_EQ(store.selected(), QStringLiteral("moon-cat"));
+    store.playbackFailed(QStringLiteral("nimbrel-night-rain")); // counts as not on disk again
+
+    store.select(QStringLiteral("nimbrel-night-rain"));
+    ASSERT_TRUE(settle(store, "nimbrel-night-rain"));
+    EXPECT_EQ(store.selected(), QStringLiteral("nimbrel-night-rain"))
+        << "the scene just chosen, though another was";
+    EXPECT_EQ(store.selectedUrl(), QUrl::fromLocalFile(file("nimbrel-night-rain")));
+    EXPECT_EQ(status(QStringLiteral("nimbrel-night-rain")), Status::none);
+    EXPECT_TRUE(store.failed().isEmpty());
+    EXPECT_TRUE(server.requests().isEmpty());
 }
 
 } // namespace

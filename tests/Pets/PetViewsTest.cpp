@@ -12,9 +12,16 @@
 #include "tests/Settings/SettingsFixture.h"
 #include "tests/support/QmlLoadTest.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
+
+#include <gtest/gtest-spi.h>
+
+#include <memory>
 
 Q_IMPORT_QML_PLUGIN(NimbrelPlatformPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelLocalizationPlugin)
@@ -169,6 +176,51 @@ TEST_F(PetViews, PaneLoadsWithTheStoreAndShowsTheClipPicker) {
     s->remove("cat");
     EXPECT_FALSE(animations->isVisible());
     EXPECT_TRUE(child(pane, "noInstalled")->isVisible());
+}
+
+// Shown in a window, the picker's layout settles: its cells are as tall as their picture and
+// label (once each cell's mouse area took the cell's own height, and every frame grew it).
+TEST_F(PetViews, ClipPickerSettlesInAWindow) {
+    writePack(pets, "cat", "cat", "Cat", 3);
+    auto s = store();
+    waitForPacks(*s, 1);
+    QmlLoadTest qml;
+    auto* pane = qobject_cast<QQuickItem*>(
+        qml.create(QUrl("qrc:/qt/qml/Nimbrel/Pets/Views/PetWidgetSettings.qml"),
+                   {{"settings", QVariant::fromValue<QObject*>(settings.get())},
+                    {"kind", 17},
+                    {"store", QVariant::fromValue<QObject*>(s.get())}}));
+    ASSERT_TRUE(pane) << qml.warnings().join('\n').toStdString();
+    QQuickWindow window;
+    window.resize(520, 900);
+    pane->setParentItem(window.contentItem());
+    pane->setSize({520, 900});
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // Each grab lays out, polishes and draws the window at once.
+    for (int frame = 0; frame < 3; ++frame)
+        ASSERT_FALSE(window.grabWindow().isNull());
+    QQuickItem* cell = child(pane, "clip_0");
+    ASSERT_TRUE(cell);
+    EXPECT_GT(cell->height(), 68);
+    EXPECT_LT(cell->height(), 120);
+    EXPECT_TRUE(qml.noWarnings());
+    pane->setParentItem(nullptr);
+}
+
+// A loop logged during a test fails it, even where the test watches no log of its own.
+namespace {
+void logABindingLoop() {
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nItem { width: height + 1; height: width + 1 }",
+                      QUrl("qrc:/nimbrel-test/Loop.qml"));
+    std::unique_ptr<QObject> item(component.create());
+}
+} // namespace
+
+TEST(LayoutLoopWatch, ABindingLoopFailsTheTest) {
+    EXPECT_NONFATAL_FAILURE(logABindingLoop(), "layout loop logged");
 }
 
 TEST_F(PetViews, DecorLayerWalksAndTheVisualizerFallsBack) {

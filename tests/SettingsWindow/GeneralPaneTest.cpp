@@ -52,16 +52,11 @@ TEST(OffsetReadout, RoundsHalvesAwayFromZeroAndNeverFails) {
     }
 }
 
-TEST_F(GeneralPaneTest, WhatTheIslandSwitchAndTheOpeningModeAllow) {
-    EXPECT_TRUE(general.hoverShakeUsable());
+TEST_F(GeneralPaneTest, TheOpeningModeChoosesItsFooter) {
     EXPECT_EQ(general.activityFooterKey(), QStringLiteral("general.hoverFooter"));
     general.setActivateMode(int(ActivateMode::click));
     EXPECT_EQ(settings->activateMode(), ActivateMode::click);
-    EXPECT_FALSE(general.hoverShakeUsable());
     EXPECT_EQ(general.activityFooterKey(), QStringLiteral("general.clickFooter"));
-    general.setActivateMode(int(ActivateMode::hover));
-    settings->setEnabled(false);
-    EXPECT_FALSE(general.hoverShakeUsable());
 }
 
 TEST_F(GeneralPaneTest, PickersListEveryCaseInOrder) {
@@ -336,12 +331,27 @@ TEST_F(GeneralPreviewTest, MockWeatherIsPartlyCloudyByTheClockUnlessTested) {
 TEST_F(GeneralPreviewTest, ReadOutsTruncate) {
     settings->setCollapsedWidth(235.9);
     settings->setOpacity(0.855);
+    settings->setCompactIslandEnabled(false);
     const QVariantList stats = preview.stats();
     ASSERT_EQ(stats.size(), 4);
     EXPECT_EQ(stats.at(0).toMap().value("value"), QStringLiteral("235 pt"));
     EXPECT_EQ(stats.at(1).toMap().value("value"), QStringLiteral("38 pt"));
     EXPECT_EQ(stats.at(3).toMap().value("value"), QStringLiteral("85%"));
     EXPECT_EQ(stats.at(3).toMap().value("labelKey"), QStringLiteral("general.previewOpacity"));
+}
+
+// The read-out says how wide the island really is: the compact slots widen it.
+TEST_F(GeneralPreviewTest, TheWidthReadOutIsTheIslandsRealWidth) {
+    settings->setCollapsedWidth(235);
+    settings->setCompactIslandEnabled(true);
+    settings->setCompactSlotLeft(CompactSlot::clock);
+    settings->setCompactSlotRight(CompactSlot::battery);
+    const QString withSlots = preview.stats().at(0).toMap().value("value").toString();
+    EXPECT_EQ(withSlots, QString::number(int(235 + settings->compactExtend())) + " pt");
+    EXPECT_EQ(withSlots, QStringLiteral("365 pt"));
+    settings->setCompactSlotLeft(CompactSlot::none);
+    settings->setCompactSlotRight(CompactSlot::none);
+    EXPECT_EQ(preview.stats().at(0).toMap().value("value"), QStringLiteral("235 pt"));
 }
 
 } // namespace

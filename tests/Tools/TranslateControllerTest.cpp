@@ -165,7 +165,7 @@ TEST_F(Translator, SlowReplyForAnOlderTextLosesToTheNewerCall) {
 
 TEST(TransLangTable, NamesAndUnknownCodes) {
     setCurrentAppLang(AppLang::en);
-    ASSERT_EQ(TransLang::all().size(), 11);
+    ASSERT_EQ(TransLang::all().size(), 12);
     EXPECT_EQ(TransLang::all().front().code, QStringLiteral("auto"));
     EXPECT_EQ(TransLang::by(QStringLiteral("auto")).localizedName(),
               QStringLiteral("Detect language"));
@@ -180,7 +180,7 @@ TEST(TransLangTable, NamesAndUnknownCodes) {
     EXPECT_EQ(TransLang::by(QStringLiteral("auto")).localizedName(),
               QStringLiteral("Tự nhận diện"));
     TransLangs langs;
-    EXPECT_EQ(langs.entries(false).size(), 10);
+    EXPECT_EQ(langs.entries(false).size(), 11);
     EXPECT_EQ(langs.entries(true).front().toMap().value(QStringLiteral("text")).toString(),
               QStringLiteral("🌐  Tự nhận diện"));
 }
