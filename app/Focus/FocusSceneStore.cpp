@@ -58,6 +58,10 @@ QVariant FocusSceneCards::data(const QModelIndex& index, int role) const {
                           : role == ShowsFailedRole    ? Status::failed
                                                        : Status::notReady);
     }
+    case FailureHintRole: {
+        const QString key = failureHintKey(m_store.failureOf(scene.slug));
+        return key.isEmpty() ? QString() : L(key);
+    }
     default:
         return {};
     }
@@ -74,7 +78,8 @@ QHash<int, QByteArray> FocusSceneCards::roleNames() const {
             {PercentRole, "percentText"},
             {ShowsDownloadingRole, "showsDownloading"},
             {ShowsFailedRole, "showsFailed"},
-            {ShowsNotReadyRole, "showsNotReady"}};
+            {ShowsNotReadyRole, "showsNotReady"},
+            {FailureHintRole, "failureHint"}};
 }
 
 FocusSceneCards::Status FocusSceneCards::statusOf(bool ready, double progress, bool failed,
@@ -95,6 +100,22 @@ FocusSceneCards::Status FocusSceneCards::statusOf(bool ready, double progress, b
         return Status::posterOnly;
     }
     return Status::notReady;
+}
+
+QString FocusSceneCards::failureHintKey(SceneFailure failure) {
+    switch (failure) {
+    case SceneFailure::none:
+        break;
+    case SceneFailure::offline:
+        return QStringLiteral("focus.sceneOffline");
+    case SceneFailure::hostNotFound:
+        return QStringLiteral("focus.sceneHostNotFound");
+    case SceneFailure::tooLarge:
+        return QStringLiteral("focus.sceneTooLarge");
+    case SceneFailure::other:
+        return QStringLiteral("focus.sceneFailed");
+    }
+    return {};
 }
 
 QString FocusSceneCards::percentText(double progress) {

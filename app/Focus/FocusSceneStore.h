@@ -48,6 +48,8 @@ public:
         ShowsDownloadingRole,
         ShowsFailedRole,
         ShowsNotReadyRole,
+        // Why its download failed, in the interface language; empty unless it failed.
+        FailureHintRole,
     };
 
     explicit FocusSceneCards(const FocusSceneStore& store, QObject* parent = nullptr);
@@ -58,6 +60,8 @@ public:
 
     static Status statusOf(bool ready, double progress, bool failed,
                            SceneSource source = SceneSource::host);
+    // The text key of the card's hint for a failed download; empty for none.
+    static QString failureHintKey(SceneFailure failure);
     // The whole percent of a fraction: 0.427 → "42%".
     static QString percentText(double progress);
     // The scene's text "island.<slug>" in the interface language, else its catalogue name.
@@ -118,6 +122,7 @@ public:
     bool isDownloaded(const QString& slug) const { return m_cache.isDownloaded(slug); }
     bool isDownloading(const QString& slug) const { return m_cache.isDownloading(slug); }
     bool isFailed(const QString& slug) const { return m_cache.isFailed(slug); }
+    SceneFailure failureOf(const QString& slug) const { return m_cache.failureOf(slug); }
     double progressOf(const QString& slug) const { return m_cache.progressOf(slug); }
     SceneSource sourceOf(const QString& slug) const { return m_cache.sourceOf(slug); }
 
@@ -134,6 +139,8 @@ public:
     QUrl addressOf(const QString& slug) const { return m_cache.addressOf(slug); }
     QString fileOf(const QString& slug) const { return m_cache.fileOf(slug); }
     void refresh() { m_cache.refresh(); }
+    // Whether the machine has a network connection, asked when a download fails (tests).
+    void setOnlineCheck(std::function<bool()> isOnline) { m_cache.isOnline = std::move(isOnline); }
 
 signals:
     void downloadedChanged();

@@ -64,7 +64,25 @@ QVariantMap SceneDownloadCache::progress() const {
 }
 
 QStringList SceneDownloadCache::failed() const {
-    return sortedList(m_failed);
+    QStringList out = m_failed.keys();
+    out.sort();
+    return out;
+}
+
+SceneFailure SceneDownloadCache::failureFrom(const HttpResponse& response, bool online) {
+    if (response.ok())
+        return SceneFailure::none;
+    switch (response.error) {
+    case HttpError::TooLarge:
+        return SceneFailure::tooLarge;
+    case HttpError::NoSuchHost:
+        return online ? SceneFailure::hostNotFound : SceneFailure::offline;
+    case HttpError::Network:
+    case HttpError::Timeout:
+        return online ? SceneFailure::other : SceneFailure::offline;
+    default:
+        return SceneFailure::other;
+    }
 }
 
 bool SceneDownloadCache::hasHost() const {
@@ -150,7 +168,8 @@ bool SceneDownloadCache::download(const QString& slug) {
                     << "⚠️ Scenes: download of" << slug << "failed:"
                     << (response.error == HttpError::None ? QString::number(response.status)
                                                           : toString(response.error));
-            finishDownload(slug, response.ok());
+            finishDownload(slug, response.ok() ? SceneFailure::none
+                                               : failureFrom(response, !isOnline || isOnline()));
         });
     if (m_tasks.contains(slug))
         m_tasks[slug] = id;
@@ -181,10 +200,13 @@ void SceneDownloadCache::installBundled(const QString& slug) {
             qCInfo(lcScenes).noquote() << "Scenes: installed" << slug;
         }
     }
-    finishDownload(slug, ok);
+    finishDownload(slug, ok         ? SceneFailure::none
+                         : tooLarge ? SceneFailure::tooLarge
+                                    : SceneFailure::other);
 }
 
-void SceneDownloadCache::finishDownload(const QString& slug, bool ok) {
+void SceneDownloadCache::finishDownload(const QString& slug, SceneFailure failure) {
+    const bool ok = failure == SceneFailure::none;
     m_tasks.remove(slug);
     m_progress.remove(slug);
     emit progressChanged();
@@ -193,7 +215,7 @@ void SceneDownloadCache::finishDownload(const QString& slug, bool ok) {
         qCInfo(lcScenes).noquote() << "Scenes: downloaded" << slug;
         emit downloadedChanged();
     } else {
-        m_failed.insert(slug);
+        m_failed.insert(slug, failure);
         emit failedChanged();
     }
     emit finished(slug, ok);

@@ -16,6 +16,15 @@ class QIODevice;
 
 namespace nimbrel {
 
+// Why a scene's last download failed, as its card tells the user.
+enum class SceneFailure {
+    none,
+    offline,      // this machine has no network connection
+    hostNotFound, // the scene host's name does not resolve
+    tooLarge,     // the file is larger than the cap
+    other,        // refused, cut short, not a video, or not written
+};
+
 // Where the file of a scene comes from: the program itself, the scene host, or nowhere (no
 // host is set): then the scene shows its poster.
 enum class SceneSource { bundled, host, none };
@@ -63,6 +72,16 @@ public:
     bool isDownloaded(const QString& slug) const { return m_downloaded.contains(slug); }
     bool isDownloading(const QString& slug) const { return m_tasks.contains(slug); }
     bool isFailed(const QString& slug) const { return m_failed.contains(slug); }
+    // Why the last download of a failed scene failed; none for the others.
+    SceneFailure failureOf(const QString& slug) const {
+        return m_failed.value(slug, SceneFailure::none);
+    }
+    // What a finished download's answer says about why it failed; `online` tells an offline
+    // machine from an unknown host or a host that does not answer.
+    static SceneFailure failureFrom(const HttpResponse& response, bool online);
+
+    // Whether the machine has a network connection; asked when a download fails.
+    std::function<bool()> isOnline = &hasNetworkConnection;
     // The fraction done of a running download, else a negative number.
     double progressOf(const QString& slug) const { return m_progress.value(slug, -1.0); }
 
@@ -98,7 +117,7 @@ signals:
     void finished(const QString& slug, bool ok);
 
 private:
-    void finishDownload(const QString& slug, bool ok);
+    void finishDownload(const QString& slug, SceneFailure failure);
     void installBundled(const QString& slug);
 
     HttpClient& m_http;
@@ -107,7 +126,7 @@ private:
     QStringList m_catalogue;
     QSet<QString> m_downloaded;
     QHash<QString, double> m_progress;
-    QSet<QString> m_failed;
+    QHash<QString, SceneFailure> m_failed;
     QHash<QString, HttpRequestId> m_tasks;
 };
 

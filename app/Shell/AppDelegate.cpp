@@ -415,6 +415,10 @@ void AppDelegate::startApp() {
          }});
     m_session = createLinuxSessionActivity();
     m_power = createSystemPowerSource();
+    // A machine without a battery leaves the battery slot of the closed island out.
+    m_services.hasBattery = [this] {
+        return m_power && m_power->read().has_value();
+    };
     m_pointer = createX11PointerMonitor();
     m_drag = createX11DragPasteboard();
     m_compositor = createX11CompositorMonitor();
@@ -498,7 +502,7 @@ void AppDelegate::startApp() {
         pasteboard,
         m_clipboardOwner.get(),
         m_folderWatcher.get(),
-        [] { return Settings::systemScreenshotFolder(Paths::current()); },
+        [] { return Settings::systemScreenshotFolders(Paths::current()); },
         Paths::current().appSupportPath(QStringLiteral("Screenshots")),
         [this](std::chrono::milliseconds window) { return m_session->activeWithin(window); },
     };
@@ -519,9 +523,20 @@ void AppDelegate::startApp() {
         qCWarning(lcShell, "⚠️ Island: no system-wide pointer events; the islands open only "
                            "when clicked");
     }
-    if (m_power)
+    if (m_power) {
         connect(m_power.get(), &PowerSource::changed, m_notch.get(),
                 [this] { m_notch->checkCharge(); });
+        // The islands look again when a battery is found or lost (the power service answers
+        // after start-up).
+        connect(m_power.get(), &PowerSource::changed, &m_events,
+                [this, had = m_power->read().has_value()]() mutable {
+                    const bool has = m_power->read().has_value();
+                    if (has != had) {
+                        had = has;
+                        emit m_events.changed();
+                    }
+                });
+    }
     // Track changes open the peek (the controller drops repeated keys).
     connect(m_music.get(), &MusicController::nowChanged, m_notch.get(),
             [this] { m_notch->noteTrack(m_music->now().trackKey(), m_music->now().title); });

@@ -11,6 +11,7 @@
 #include <QLoggingCategory>
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
+#include <QNetworkInterface>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
@@ -123,6 +124,8 @@ QString toString(HttpError error) {
         return QStringLiteral("TooLarge");
     case HttpError::Network:
         return QStringLiteral("Network");
+    case HttpError::NoSuchHost:
+        return QStringLiteral("NoSuchHost");
     case HttpError::InvalidUrl:
         return QStringLiteral("InvalidUrl");
     case HttpError::Cancelled:
@@ -137,6 +140,15 @@ QString toString(HttpError error) {
         return QStringLiteral("Decoding");
     }
     return QStringLiteral("Unknown");
+}
+
+bool hasNetworkConnection() {
+    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
+    return std::any_of(interfaces.cbegin(), interfaces.cend(), [](const QNetworkInterface& i) {
+        const auto flags = i.flags();
+        return !(flags & QNetworkInterface::IsLoopBack) && (flags & QNetworkInterface::IsUp) &&
+               (flags & QNetworkInterface::IsRunning) && !i.addressEntries().isEmpty();
+    });
 }
 
 QByteArray HttpResponse::header(QByteArrayView name) const {
@@ -582,7 +594,10 @@ void HttpClient::onFinished(HttpRequestId id) {
     const QNetworkReply::NetworkError error = reply.error();
 
     if (error != QNetworkReply::NoError && !(status > 0 && isHttpStatusError(error))) {
-        abortWith(id, HttpError::Network, networkErrorText(reply));
+        abortWith(id,
+                  error == QNetworkReply::HostNotFoundError ? HttpError::NoSuchHost
+                                                            : HttpError::Network,
+                  networkErrorText(reply));
         return;
     }
     QString why;

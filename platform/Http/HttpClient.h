@@ -33,6 +33,7 @@ enum class HttpError {
     Timeout,    // no complete answer before the request's deadline
     TooLarge,   // the decoded answer (or its declared Content-Length) went over the size cap
     Network,    // connection, TLS, protocol or redirect failure; also a truncated body
+    NoSuchHost, // the host's name could not be resolved (offline, or no such host)
     InvalidUrl, // not an absolute http(s) address with a host
     Cancelled,  // HttpClient::cancel()
     LocalFile,  // a file to upload could not be opened as a regular file
@@ -42,6 +43,10 @@ enum class HttpError {
 };
 
 QString toString(HttpError error);
+
+// Whether this machine has a network connection besides its loopback: some interface up and
+// running with an address. Without one, any request to another machine fails.
+bool hasNetworkConnection();
 
 struct HttpRequest {
     // Absolute http or https address; build queries with HttpClient::withQuery().

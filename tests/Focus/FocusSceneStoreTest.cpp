@@ -3,6 +3,7 @@
 // scene library's cards.
 #include "app/Focus/FocusSceneStore.h"
 #include "app/Localization/CurrentLanguage.h"
+#include "app/Localization/L10n.h"
 #include "app/Scenes/OwnScenes.h"
 #include "platform/Storage/UserDefaults.h"
 #include "tests/support/HttpFixtureServer.h"
@@ -138,19 +139,24 @@ TEST_F(FocusSceneStoreTest, FailedDownloadsLeaveNothingAndATapRetries) {
         const char* what;
         const char* slug;
         HttpFixtureRoute route;
+        SceneFailure why;
     };
     const Case cases[] = {
-        {"404", "moon-cat", HttpFixtureRoute::withStatus(404, "not here")},
+        {"404", "moon-cat", HttpFixtureRoute::withStatus(404, "not here"), SceneFailure::other},
         {"a captive portal's page", "fireflies",
-         HttpFixtureRoute::ok("<html><body>Sign in</body></html>", "text/html")},
-        {"over the size cap", "coffee-shop", HttpFixtureRoute::ok(sceneVideoBytes(80 * 1024))},
+         HttpFixtureRoute::ok("<html><body>Sign in</body></html>", "text/html"),
+         SceneFailure::other},
+        {"over the size cap", "coffee-shop", HttpFixtureRoute::ok(sceneVideoBytes(80 * 1024)),
+         SceneFailure::tooLarge},
     };
     auto store = make();
+    store->setOnlineCheck([] { return true; });
     for (const Case& c : cases) {
         server.route("GET", path(c.slug), c.route);
         store->select(QString::fromLatin1(c.slug));
         ASSERT_TRUE(settle(*store, c.slug)) << c.what;
         EXPECT_TRUE(store->isFailed(QString::fromLatin1(c.slug))) << c.what;
+        EXPECT_EQ(store->failureOf(QString::fromLatin1(c.slug)), c.why) << c.what;
         EXPECT_FALSE(QFile::exists(file(c.slug))) << c.what;
     }
     EXPECT_TRUE(QDir(folder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
@@ -159,6 +165,7 @@ TEST_F(FocusSceneStoreTest, FailedDownloadsLeaveNothingAndATapRetries) {
     server.route("GET", path("moon-cat"), HttpFixtureRoute::ok(sceneVideoBytes()));
     store->select(QStringLiteral("moon-cat"));
     EXPECT_FALSE(store->isFailed(QStringLiteral("moon-cat"))) << "the failure clears at once";
+    EXPECT_EQ(store->failureOf(QStringLiteral("moon-cat")), SceneFailure::none);
     ASSERT_TRUE(settle(*store, "moon-cat"));
     EXPECT_EQ(store->selected(), QStringLiteral("moon-cat"));
 }
@@ -174,6 +181,82 @@ TEST_F(FocusSceneStoreTest, AFileThatDoesNotPlayFallsBackToThePoster) {
     EXPECT_TRUE(store->selectedUrl().isEmpty());
     EXPECT_EQ(store->selected(), QStringLiteral("moon-cat")) << "the choice stays";
     EXPECT_EQ(state.count(), 1);
+}
+
+// A host that does not answer: offline when the machine has no network, else a plain
+// failure; the card's hint says which, in the interface language.
+TEST_F(FocusSceneStoreTest, TheCardSaysWhyADownloadFailed) {
+    const AppLang before = currentAppLang();
+    setCurrentAppLang(AppLang::en);
+    QUrl closed;
+    {
+        test::HttpFixtureServer gone;
+        closed = gone.url(QStringLiteral("/focus"));
+    }
+    FocusSceneStore::Options options;
+    options.folder = folder();
+    options.base = closed;
+    options.maxBytes = 64 * 1024;
+    options.timeout = std::chrono::milliseconds(5000);
+    FocusSceneStore store(http, defaults, options);
+    FocusSceneCards* cards = store.cards();
+    const int row = int(FocusScenes::slugs().indexOf(QStringLiteral("moon-cat")));
+    const auto hint = [&] {
+        return cards->data(cards->index(row), FocusSceneCards::FailureHintRole).toString();
+    };
+    EXPECT_EQ(hint(), QString()) << "nothing failed yet";
+
+    const struct {
+        bool online;
+        SceneFailure why;
+        const char* hint;
+    } rows[] = {
+        {false, SceneFailure::offline, "Offline — click to try again"},
+        {true, SceneFailure::other, "Download failed — click to try again"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.online);
+        store.setOnlineCheck([online = row.online] { return online; });
+        store.select(QStringLiteral("moon-cat"));
+        ASSERT_TRUE(settle(store, "moon-cat"));
+        EXPECT_EQ(store.failureOf(QStringLiteral("moon-cat")), row.why);
+        EXPECT_EQ(hint(), QString::fromUtf8(row.hint));
+    }
+    setCurrentAppLang(before);
+}
+
+// What a failed answer says, whether the machine is online or not.
+TEST(SceneFailure, TheAnswerAndTheNetworkTellWhy) {
+    const struct {
+        HttpError error;
+        int status;
+        bool online;
+        SceneFailure why;
+    } rows[] = {
+        {HttpError::None, 200, true, SceneFailure::none},
+        {HttpError::None, 404, true, SceneFailure::other},
+        {HttpError::TooLarge, 0, false, SceneFailure::tooLarge},
+        {HttpError::NoSuchHost, 0, true, SceneFailure::hostNotFound},
+        {HttpError::NoSuchHost, 0, false, SceneFailure::offline},
+        {HttpError::Network, 0, false, SceneFailure::offline},
+        {HttpError::Timeout, 0, false, SceneFailure::offline},
+        {HttpError::Timeout, 0, true, SceneFailure::other},
+        {HttpError::Rejected, 200, false, SceneFailure::other},
+    };
+    for (const auto& row : rows) {
+        HttpResponse response;
+        response.error = row.error;
+        response.status = row.status;
+        EXPECT_EQ(SceneDownloadCache::failureFrom(response, row.online), row.why)
+            << toString(row.error).toStdString() << ' ' << row.status << ' ' << row.online;
+    }
+    const SceneFailure all[] = {SceneFailure::offline, SceneFailure::hostNotFound,
+                                SceneFailure::tooLarge, SceneFailure::other};
+    for (const SceneFailure failure : all) {
+        const QString key = FocusSceneCards::failureHintKey(failure);
+        EXPECT_NE(L(key), key) << "a text of the tables: " << key.toStdString();
+    }
+    EXPECT_TRUE(FocusSceneCards::failureHintKey(SceneFailure::none).isEmpty());
 }
 
 TEST(FocusSceneCard, StatusAndPercent) {

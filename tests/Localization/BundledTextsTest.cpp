@@ -57,7 +57,7 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
     } expected[] = {
         {"common", 12, "common.preview", "tab.layout"},
         {"bg", 8, "bg.solid", "bg.video"},
-        {"general", 42, "general.language", "general.hotkeyTaken"},
+        {"general", 44, "general.language", "general.hotkeyTaken"},
         {"config", 61, "config.music.system", "config.qlTheme.minimal"},
         {"water", 49, "water.themeOcean", "water.howHeader"},
         {"grid", 18, "grid.pageOfPages", "grid.islandEmptyHint"},
@@ -71,13 +71,13 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         {"mediaui", 20, "mediaui.lyricsPanel", "mediaui.axStale"},
         {"notchui", 19, "notchui.trayEmpty", "notchui.settingsWindowTitle"},
         {"trayfiles", 33, "trayfiles.title", "trayfiles.wxThunderNight"},
-        {"statusbar", 29, "statusbar.itemDate", "statusbar.btCase"},
-        {"tools", 44, "tools.hkToggleIsland", "focus.tasksClearDone"},
+        {"statusbar", 30, "statusbar.itemDate", "statusbar.btCase"},
+        {"tools", 49, "tools.hkToggleIsland", "focus.tasksClearDone"},
         {"chargemusic", 3, "chargemusic.unplugged", "chargemusic.charging"},
         {"widgetsMusic", 40, "widgets.music.artist", "widgets.music.notChosen"},
         {"widgetsWeather", 37, "widgets.seconds", "widgets.weather.testFooter"},
         {"widgetsChargeClock", 41, "widgets.group.onisland", "widgets.clock.tip"},
-        {"widgetsMisc", 52, "widgets.fileTray.title", "widgets.quicklinks.tapToAdd"},
+        {"widgetsMisc", 53, "widgets.fileTray.title", "widgets.quicklinks.tapToAdd"},
         {"widgetsKind", 26, "widgets.kind.music", "widgets.sub.water"},
         {"agent", 72, "agent.state.working", "agent.preview.done"},
         {"islandScenes", 153, "island.nimbrel-night-rain", "island.zenitsu-yellow"},
@@ -114,7 +114,7 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         }
         total += group.entries.size();
     }
-    EXPECT_EQ(total, 1332);
+    EXPECT_EQ(total, 1341);
 }
 
 TEST(BundledTexts, IslandScenesOfTheCatalogueStandInItsOrder) {

@@ -52,9 +52,11 @@ TEST_F(ChargeLimitStartup, TheGeneralTabLimitsTheChargeThroughTheBatteryCentre) 
     BatteryCenter* centre = BatteryCenter::shared();
     EXPECT_EQ(general->battery(), centre);
     EXPECT_EQ(general->supportsChargeLimit(), centre->supportsChargeLimit());
-    // The footer says why there is no switch on a machine that cannot keep a limit.
+    // The footer says why there is no switch on a machine that cannot keep a limit (or has
+    // no battery at all).
     const QString footer =
-        centre->supportsChargeLimit() ? QStringLiteral("general.batteryFooter")
+        centre->batteryMissing()        ? QStringLiteral("general.batteryFooterNoBattery")
+        : centre->supportsChargeLimit() ? QStringLiteral("general.batteryFooter")
         : centre->chargeLimitSupport() == BatteryCenter::ChargeLimitSupport::noHelper
             ? QStringLiteral("general.batteryFooterNoHelper")
             : QStringLiteral("general.batteryFooterNoLimit");

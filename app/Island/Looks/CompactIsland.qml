@@ -53,10 +53,12 @@ Item {
     CompactLook {
         id: look
 
+        objectName: "compactLook"
         settings: root.settings
         artworkColor: root.music ? root.music.artworkColor : "black"
         playing: root.music ? root.music.isPlaying : false
         duration: root.music ? root.music.duration : 0
+        powerSource: root.powerSource
     }
 
     // One content: faded in with the liquid spring (or, popping, scaled up from half its
