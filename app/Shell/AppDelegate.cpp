@@ -71,6 +71,7 @@
 #include "platform/PointerMonitor/PointerMonitor.h"
 #include "platform/PowerSource/PowerSource.h"
 #include "platform/Process/QtProcessRunner.h"
+#include "platform/Quick/RenderingInfo.h"
 #include "platform/Screens/QtScreenSource.h"
 #include "platform/Session/SessionActivity.h"
 #include "platform/Sound/QtSystemSound.h"
@@ -408,6 +409,13 @@ void AppDelegate::startApp() {
     m_pointer = createX11PointerMonitor();
     m_drag = createX11DragPasteboard();
     m_compositor = createX11CompositorMonitor();
+    // Without a compositing manager the wild Pokémon's panel shows only the Pokémon's own
+    // pixels (no monitor: one is assumed).
+    if (m_compositor) {
+        m_encounterWindow->setClipped(!m_compositor->compositing());
+        connect(m_compositor.get(), &CompositorMonitor::compositingChanged, this,
+                [this](bool compositing) { m_encounterWindow->setClipped(!compositing); });
+    }
     registerWidgetPanes();
 
     auto pointerUpward = [this] {
@@ -554,6 +562,12 @@ void AppDelegate::startApp() {
     // A hidden island (switched off) draws nothing to wait for.
     m_firstFrame->watch(firstWindow && firstWindow->isShown() ? firstWindow->quickWindow()
                                                               : nullptr);
+    // How the island draws (renderer and render loop), for the log and the benchmarks whose
+    // peers must draw the same way.
+    if (firstWindow && firstWindow->isShown())
+        whenFirstFrameDrawn(*firstWindow->quickWindow(), [](const RenderingInfo& info) {
+            qCInfo(lcShell, "App: the island draws with %s", qPrintable(info.text()));
+        });
     qCInfo(lcShell, "Nimbrel sẵn sàng trên %d màn hình.", int(m_notch->notches().size()));
 }
 
