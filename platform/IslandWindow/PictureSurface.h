@@ -26,6 +26,8 @@ public:
     virtual void unshape() = 0;
     // The window system asks for the picture again.
     virtual void exposed() {}
+    // The window has a new size in device pixels.
+    virtual void resized(QSize) {}
 };
 
 // On the X server, for a created window of a 24- or 32-bit TrueColor visual whose pixels

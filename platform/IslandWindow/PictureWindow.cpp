@@ -192,6 +192,12 @@ bool PictureWindow::event(QEvent* event) {
     return QWindow::event(event);
 }
 
+void PictureWindow::resizeEvent(QResizeEvent* event) {
+    QWindow::resizeEvent(event);
+    if (m_surface)
+        m_surface->resized((QSizeF(size()) * devicePixelRatio()).toSize());
+}
+
 void PictureWindow::exposeEvent(QExposeEvent* event) {
     QWindow::exposeEvent(event);
     if (isExposed() && m_surface)

@@ -1,7 +1,14 @@
 // A PictureWindow's pictures as pixmaps on the X server: each is uploaded once, and showing
-// one sets it as the window's background and clears the window, which the server paints
-// from the pixmap without a reply or an event. A one-off picture goes to one of two spare
-// pixmaps in turn, so the one on show is never written while the server may still paint it.
+// one sets it as the background of a child window that fills the window, and clears it,
+// which the server paints from the pixmap without a reply or an event. A one-off picture goes
+// to one of two spare pixmaps in turn, so the one on show is never written while the server
+// may still paint it.
+//
+// The child selects no events and takes no input (an empty input shape): pointer events go
+// to Qt's window as before, and when a new bounding shape uncovers part of the window, the
+// server paints the child from its background without telling anyone. Qt's own window,
+// which asks for exposures, has no visible part of its own to expose, so swapping pictures
+// of different shapes does not wake this process either.
 #include "platform/IslandWindow/IslandWindowLog.h"
 #include "platform/IslandWindow/IslandWindowX11.h"
 #include "platform/IslandWindow/PictureSurface.h"
@@ -57,14 +64,30 @@ int bitsPerPixel(const xcb_setup_t* setup, uint8_t depth) {
 
 class X11PictureSurface final : public PictureSurface {
 public:
-    X11PictureSurface(xcb_connection_t* c, xcb_window_t window, uint8_t depth)
+    X11PictureSurface(xcb_connection_t* c, xcb_window_t window, uint8_t depth, QSize size)
         : m_c(c), m_window(window), m_depth(depth) {
         // Requests without BIG-REQUESTS stop at 256 kB; taller pictures go in bands of rows.
         m_maxRequestBytes = std::max<uint32_t>(4096, xcb_get_maximum_request_length(c) * 4) - 64;
         const xcb_query_extension_reply_t* shape = xcb_get_extension_data(c, &xcb_shape_id);
         m_hasShape = shape && shape->present;
+        // Same depth and visual as the window (copied from it), no events, no background
+        // until a picture is shown.
+        m_child = xcb_generate_id(c);
+        const uint32_t values[] = {XCB_BACK_PIXMAP_NONE, 0};
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, m_child, window, 0, 0,
+                          static_cast<uint16_t>(std::clamp(size.width(), 1, 0x7fff)),
+                          static_cast<uint16_t>(std::clamp(size.height(), 1, 0x7fff)), 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                          XCB_CW_BACK_PIXMAP | XCB_CW_EVENT_MASK, values);
+        if (m_hasShape)
+            xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT,
+                                 XCB_CLIP_ORDERING_UNSORTED, m_child, 0, 0, 0, nullptr);
+        xcb_map_window(c, m_child);
+        xcb_flush(c);
     }
     ~X11PictureSurface() override {
+        // Before Qt's window goes (the surface goes first), so the child is still there.
+        xcb_destroy_window(m_c, m_child);
         freePixmaps(m_pixmaps);
         freePixmaps(m_spares);
         if (m_gc)
@@ -141,9 +164,17 @@ private:
         return into;
     }
 
+    void resized(QSize size) override {
+        const uint32_t values[] = {static_cast<uint32_t>(std::clamp(size.width(), 1, 0x7fff)),
+                                   static_cast<uint32_t>(std::clamp(size.height(), 1, 0x7fff))};
+        xcb_configure_window(m_c, m_child, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                             values);
+        xcb_flush(m_c);
+    }
+
     void present(xcb_pixmap_t pixmap, const std::optional<QRegion>& shape) {
         // Background first, so what the new shape uncovers is painted from the new picture.
-        xcb_change_window_attributes(m_c, m_window, XCB_CW_BACK_PIXMAP, &pixmap);
+        xcb_change_window_attributes(m_c, m_child, XCB_CW_BACK_PIXMAP, &pixmap);
         if (shape && m_hasShape) {
             std::vector<xcb_rectangle_t> rects;
             rects.reserve(static_cast<size_t>(shape->rectCount()));
@@ -156,12 +187,13 @@ private:
                                  static_cast<uint32_t>(rects.size()), rects.data());
         }
         // Repaints the whole window from the background; no Expose event comes back.
-        xcb_clear_area(m_c, 0, m_window, 0, 0, 0, 0);
+        xcb_clear_area(m_c, 0, m_child, 0, 0, 0, 0);
         xcb_flush(m_c);
     }
 
     xcb_connection_t* m_c;
     xcb_window_t m_window;
+    xcb_window_t m_child = XCB_WINDOW_NONE;
     uint8_t m_depth;
     uint32_t m_maxRequestBytes = 0;
     bool m_hasShape = false;
@@ -199,7 +231,8 @@ std::unique_ptr<PictureSurface> createX11PictureSurface(QWindow& window) {
                                "visual is not plain 32-bit colour)");
         return nullptr;
     }
-    return std::make_unique<X11PictureSurface>(c, id, geometry->depth);
+    return std::make_unique<X11PictureSurface>(c, id, geometry->depth,
+                                               QSize(geometry->width, geometry->height));
 }
 
 } // namespace nimbrel

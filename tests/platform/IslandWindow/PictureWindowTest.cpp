@@ -171,6 +171,46 @@ TEST_F(PictureWindowOnX, ClippedToEachPicturesOpaquePixels) {
     EXPECT_EQ(islandwindow::boundingRegion(&m_window), std::nullopt);
 }
 
+// Swapping pictures whose shapes uncover new parts of the window is painted by the server
+// alone: no exposure comes back to wake the process. Watched on a connection of the test's
+// own, which asks for the window's exposures too (the server tells every client that asks).
+TEST_F(PictureWindowOnX, SwappingShapesSendsNoExposures) {
+    QImage top = filled(m_device, Qt::transparent), bottom = top;
+    QPainter(&top).fillRect(QRect(0, 0, m_device.width(), m_device.height() / 2), Qt::red);
+    QPainter(&bottom).fillRect(QRect(0, m_device.height() / 2, m_device.width(), m_device.height()),
+                               Qt::blue);
+    m_window.setPictures({top, bottom});
+    m_window.setClipped(true);
+    m_window.showPicture(0);
+    m_window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+
+    xcb_connection_t* watch = xcb_connect(nullptr, nullptr);
+    const uint32_t mask = XCB_EVENT_MASK_EXPOSURE;
+    xcb_change_window_attributes(watch, static_cast<xcb_window_t>(m_window.winId()),
+                                 XCB_CW_EVENT_MASK, &mask);
+    // A round trip on each connection: the server has taken every request before it, and
+    // every event it sent the watcher before the reply is read.
+    auto sync = [](xcb_connection_t* c) {
+        free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    };
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    sync(watch);
+    for (int i = 1; i <= 6; ++i)
+        m_window.showPicture(i % 2);
+    sync(x11->connection());
+    sync(watch);
+    int exposures = 0;
+    while (xcb_generic_event_t* event = xcb_poll_for_event(watch)) {
+        if ((event->response_type & 0x7f) == XCB_EXPOSE)
+            ++exposures;
+        free(event);
+    }
+    xcb_disconnect(watch);
+    EXPECT_EQ(exposures, 0);
+    EXPECT_TRUE(shows(top));
+}
+
 // Pictures of another size than the window's are drawn at its top left, never tiled.
 TEST_F(PictureWindowOnX, APictureOfAnotherSizeIsNotTiled) {
     const QImage small = filled(m_device / 2, Qt::red);
