@@ -284,6 +284,16 @@ void AppDelegate::startApp() {
     m_firstFrame->then([this] {
         m_openIslandPanes = std::make_unique<QQmlComponent>(m_engine.get(), kOpenIslandPanes,
                                                             QQmlComponent::Asynchronous);
+        // Compiling leaves megabytes of freed memory in the loader thread's heap: handed
+        // back once done (the compiled panes stay).
+        auto compiled = [](QQmlComponent::Status status) {
+            if (status == QQmlComponent::Ready || status == QQmlComponent::Error)
+                handBackHeap("the open island's panes were compiled");
+        };
+        if (m_openIslandPanes->isLoading())
+            connect(m_openIslandPanes.get(), &QQmlComponent::statusChanged, this, compiled);
+        else
+            compiled(m_openIslandPanes->status());
     });
     // Wild Pokémon on the desktop while the user is at the computer.
     m_idle = createX11IdleTime();
