@@ -10,7 +10,7 @@ Item {
 
     property string text
     // The tip once made (a child of the control).
-    property Item tip: null
+    property QtObject tip: null
 
     width: 0
     height: 0
