@@ -57,14 +57,7 @@ extern "C" __attribute__((visibility("default"))) int nimbrel_app_main(int argc,
     // An island never quits because its last window closed: it lives until terminated.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     nimbrel::prepareDeveloperSwitchEnvironment(argc, argv);
-    // Without a GPU, Mesa draws with llvmpipe, which by default splits every frame across one
-    // thread per core. The island's windows are small and redraw up to 30 times a second, so
-    // waking and joining eight threads costs more than the drawing they share: one drawing
-    // thread took a quarter less CPU for the closed island and a sixth less for the open one
-    // (bench/island_anim_bench.sh). Hardware drivers ignore the variable; a user's own
-    // setting wins.
-    if (!qEnvironmentVariableIsSet("LP_NUM_THREADS"))
-        qputenv("LP_NUM_THREADS", "1");
+    nimbrel::preferOneSoftwareGlThread();
     // Checked before Qt, which would abort with a misleading hint to reinstall.
     if (const auto problem = nimbrel::x11DisplayProblem(argc, argv)) {
         std::fprintf(stderr, "%s\n", problem->c_str());

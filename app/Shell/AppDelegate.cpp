@@ -73,6 +73,7 @@
 #include "platform/PowerSource/PowerSource.h"
 #include "platform/Process/QtProcessRunner.h"
 #include "platform/Process/WorkPool.h"
+#include "platform/Quick/RenderingInfo.h"
 #include "platform/Screens/QtScreenSource.h"
 #include "platform/Session/SessionActivity.h"
 #include "platform/Sound/QtSystemSound.h"
@@ -293,6 +294,16 @@ void AppDelegate::startApp() {
     m_firstFrame->then([this] {
         m_openIslandPanes = std::make_unique<QQmlComponent>(m_engine.get(), kOpenIslandPanes,
                                                             QQmlComponent::Asynchronous);
+        // Compiling leaves megabytes of freed memory in the loader thread's heap: handed
+        // back once done (the compiled panes stay).
+        auto compiled = [](QQmlComponent::Status status) {
+            if (status == QQmlComponent::Ready || status == QQmlComponent::Error)
+                handBackHeap("the open island's panes were compiled");
+        };
+        if (m_openIslandPanes->isLoading())
+            connect(m_openIslandPanes.get(), &QQmlComponent::statusChanged, this, compiled);
+        else
+            compiled(m_openIslandPanes->status());
     });
     // Wild Pokémon on the desktop while the user is at the computer.
     m_idle = createX11IdleTime();
@@ -422,6 +433,13 @@ void AppDelegate::startApp() {
     m_pointer = createX11PointerMonitor();
     m_drag = createX11DragPasteboard();
     m_compositor = createX11CompositorMonitor();
+    // Without a compositing manager the wild Pokémon's panel shows only the Pokémon's own
+    // pixels (no monitor: one is assumed).
+    if (m_compositor) {
+        m_encounterWindow->setClipped(!m_compositor->compositing());
+        connect(m_compositor.get(), &CompositorMonitor::compositingChanged, this,
+                [this](bool compositing) { m_encounterWindow->setClipped(!compositing); });
+    }
     registerWidgetPanes();
 
     auto pointerUpward = [this] {
@@ -580,6 +598,12 @@ void AppDelegate::startApp() {
     // A hidden island (switched off) draws nothing to wait for.
     m_firstFrame->watch(firstWindow && firstWindow->isShown() ? firstWindow->quickWindow()
                                                               : nullptr);
+    // How the island draws (renderer and render loop), for the log and the benchmarks whose
+    // peers must draw the same way.
+    if (firstWindow && firstWindow->isShown())
+        whenFirstFrameDrawn(*firstWindow->quickWindow(), [](const RenderingInfo& info) {
+            qCInfo(lcShell, "App: the island draws with %s", qPrintable(info.text()));
+        });
     qCInfo(lcShell, "Nimbrel sẵn sàng trên %d màn hình.", int(m_notch->notches().size()));
 }
 
