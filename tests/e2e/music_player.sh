@@ -63,17 +63,20 @@ find_bar() {
 }
 
 move 960 4
-# Found twice in the same place: the island has finished opening (a bar found while the
-# spring still moves would not be where the pointer then presses).
+# Its row and right end found twice in the same place: the island has finished opening (a
+# bar found while the spring still moves would not be where the pointer then presses). The
+# grey run starts at the playhead, which moves on while the track plays.
 bar=""
 last=""
+rest() { [ -n "$1" ] && awk '{ print $1, $3 }' <<<"$1"; }
 for _ in $(seq 120); do
     bar=$(find_bar) || bar=""
-    [ -n "$bar" ] && [ "$bar" = "$last" ] && break
+    [ -n "$bar" ] && [ "$(rest "$bar")" = "$(rest "$last")" ] && break
     last=$bar
     sleep 0.25
 done
-[ -n "$bar" ] && [ "$bar" = "$last" ] || fail "no seek bar at rest in the open island ($bar)"
+[ -n "$bar" ] && [ "$(rest "$bar")" = "$(rest "$last")" ] ||
+    fail "no seek bar at rest in the open island ($bar)"
 read -r bar_y bar_from bar_to <<<"$bar"
 echo "seek bar: y=$bar_y x=$bar_from..$bar_to"
 shot music-player-open
