@@ -470,9 +470,30 @@ QList<Finding> check(const Scene& scene) {
         QImage frame = scene.frame.convertToFormat(QImage::Format_RGB32);
         frame.setDevicePixelRatio(scene.frame.devicePixelRatio());
         for (const Node& node : walk.nodes) {
-            if (!isText(node.item) || !node.painted)
+            // Fields too: a spin box's or a combo box's value is a text input.
+            const bool field = isTextInput(node.item) &&
+                               !node.item->property("text").toString().trimmed().isEmpty();
+            if (!(isText(node.item) || field) || !node.painted)
                 continue;
-            const QRectF shown = *node.painted & node.clip;
+            QRectF shown = *node.painted & node.clip;
+            if (field) {
+                // Only the text's own lines, not the field's empty rest.
+                const QRectF lines(node.box.x(), node.box.y(),
+                                   std::min(node.box.width(),
+                                            node.item->property("contentWidth").toReal()),
+                                   std::min(node.box.height(),
+                                            node.item->property("contentHeight").toReal()));
+                const int ha = node.item->property("horizontalAlignment").toInt();
+                const double dx = ha == Qt::AlignRight     ? node.box.width() - lines.width()
+                                  : ha == Qt::AlignHCenter ? (node.box.width() - lines.width()) / 2
+                                                           : 0;
+                const int va = node.item->property("verticalAlignment").toInt();
+                const double dy =
+                    va == Qt::AlignBottom    ? node.box.height() - lines.height()
+                    : va == Qt::AlignVCenter ? (node.box.height() - lines.height()) / 2
+                                             : 0;
+                shown = lines.translated(dx, dy) & node.clip;
+            }
             if (shown.width() < 2 || shown.height() < 2)
                 continue;
             const QColor ink = node.item->property("color").value<QColor>();

@@ -85,6 +85,19 @@ const Case kCases[] = {
      R"(Text { objectName: "faint"; color: "white"; opacity: 0.2; text: "Faint words" })",
      {{FindingKind::contrast, "faint"}}},
     {"white on black", R"(Text { color: "white"; text: "Plain words" })", {}},
+    {"a pale value in a white field",
+     R"(Rectangle { width: 120; height: 30; color: "white"
+           TextInput { objectName: "value"; anchors.fill: parent; readOnly: true
+                       horizontalAlignment: TextInput.AlignHCenter
+                       verticalAlignment: TextInput.AlignVCenter; color: "#c8c8c8"
+                       text: "Pale" } })",
+     {{FindingKind::contrast, "value"}}},
+    {"a dark value in a white field",
+     R"(Rectangle { width: 120; height: 30; color: "white"
+           TextInput { anchors.fill: parent; readOnly: true; color: "#202020"
+                       horizontalAlignment: TextInput.AlignHCenter
+                       verticalAlignment: TextInput.AlignVCenter; text: "Dark" } })",
+     {}},
     {"3.5:1 on an enabled control",
      R"(Text { objectName: "dim"; color: "#636363"; text: "Dim words" })",
      {{FindingKind::contrast, "dim"}}},
