@@ -128,6 +128,7 @@ struct Node {
     QQuickItem* holder = nullptr;
     double opacity = 1;
     bool scrolls = false; // inside a scrolling line (a marquee)
+    bool shadow = false;  // part of a drop shadow, which falls past its item by design
     std::optional<QRectF> painted;
 };
 
@@ -153,6 +154,8 @@ struct Walk {
         node.painted = paintedRect(item);
         if (typeName(item) == QLatin1String("MarqueeText"))
             node.scrolls = true;
+        if (typeName(item).endsWith(QLatin1String("Shadow")))
+            node.shadow = true;
         index.insert(item, nodes.size());
         nodes.push_back(node);
 
@@ -390,7 +393,7 @@ QList<Finding> check(const Scene& scene) {
                              px(node.item->property("contentWidth").toReal())));
         }
         const QRectF drawn = *node.painted & node.holderClip;
-        if (drawn.isEmpty())
+        if (drawn.isEmpty() || node.shadow)
             continue;
         const QRectF holder = sceneRect(node.holder);
         if (const QString past = overreach(drawn, holder); !past.isEmpty()) {

@@ -58,6 +58,11 @@ const Case kCases[] = {
      R"(Item { objectName: "tile"; width: 100; height: 50; clip: true
                Rectangle { objectName: "dot"; y: 45; width: 20; height: 10; color: "red" } })",
      {{FindingKind::outside, "dot"}}},
+    {"a drop shadow past its tile",
+     R"(Item { objectName: "tile"; width: 100; height: 50
+               component Shadow: Rectangle { color: "#80000000" }
+               Shadow { x: -8; y: -4; width: 116; height: 62 } })",
+     {}},
     {"a transparent box past its tile",
      R"(Item { objectName: "tile"; width: 100; height: 50
                Rectangle { x: 90; width: 20; height: 10; color: "transparent" } })",

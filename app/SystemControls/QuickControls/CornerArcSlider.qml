@@ -74,6 +74,8 @@ Item {
 
         Text {
             objectName: "dialPercent"
+            // Greyed with the dial while the level cannot be changed.
+            enabled: dial.enabled
             x: 55 - width / 2
             y: 75 - height / 2
             text: QcLook.percentText(dial.value)
