@@ -173,6 +173,13 @@ struct Walk {
                 if (item->property("contentWidth").toReal() > item->width() + 0.5)
                     kept = QRectF(kEverywhere.x(), kept.y(), kEverywhere.width(), kept.height());
                 below.fixedClip &= kept;
+                // What scrolls into the list's view passes every clip above it too.
+                if (kept.height() == kEverywhere.height())
+                    below.fixedClip.setRect(below.fixedClip.x(), kEverywhere.y(),
+                                            below.fixedClip.width(), kEverywhere.height());
+                if (kept.width() == kEverywhere.width())
+                    below.fixedClip.setRect(kEverywhere.x(), below.fixedClip.y(),
+                                            kEverywhere.width(), below.fixedClip.height());
             } else {
                 below.fixedClip &= node.box;
             }

@@ -50,6 +50,12 @@ const Case kCases[] = {
            Column { id: rows
                Repeater { model: 8; Text { color: "white"; text: "Row " + index } } } })",
      {}},
+    {"a list that scrolls inside a box that clips",
+     R"(Item { width: 200; height: 40; clip: true
+           Flickable { anchors.fill: parent; clip: true; contentHeight: rows.height
+               Column { id: rows
+                   Repeater { model: 8; Text { color: "white"; text: "Row " + index } } } } })",
+     {}},
     {"a dot past its tile",
      R"(Item { objectName: "tile"; width: 100; height: 50
                Rectangle { objectName: "dot"; x: 90; width: 20; height: 10; color: "red" } })",
