@@ -66,7 +66,8 @@ Item {
             x: -16
             y: 0
             width: 146
-            height: 144
+            // Without the scrim nothing is drawn below the box: the canvas stops at its edge.
+            height: slider.sheetNoScrim ? 100 : 144
             value: dial.value
             lit: dial.enabled
             scrim: !slider.sheetNoScrim
