@@ -488,20 +488,19 @@ QList<Finding> check(const Scene& scene) {
             QRectF shown = *node.painted & node.clip;
             if (field) {
                 // Only the text's own lines, not the field's empty rest.
-                const QRectF lines(node.box.x(), node.box.y(),
-                                   std::min(node.box.width(),
-                                            node.item->property("contentWidth").toReal()),
-                                   std::min(node.box.height(),
-                                            node.item->property("contentHeight").toReal()));
+                const QRectF lines(
+                    node.box.x(), node.box.y(),
+                    std::min(node.box.width(), node.item->property("contentWidth").toReal()),
+                    std::min(node.box.height(), node.item->property("contentHeight").toReal()));
                 const int ha = node.item->property("horizontalAlignment").toInt();
                 const double dx = ha == Qt::AlignRight     ? node.box.width() - lines.width()
                                   : ha == Qt::AlignHCenter ? (node.box.width() - lines.width()) / 2
                                                            : 0;
                 const int va = node.item->property("verticalAlignment").toInt();
-                const double dy =
-                    va == Qt::AlignBottom    ? node.box.height() - lines.height()
-                    : va == Qt::AlignVCenter ? (node.box.height() - lines.height()) / 2
-                                             : 0;
+                const double dy = va == Qt::AlignBottom ? node.box.height() - lines.height()
+                                  : va == Qt::AlignVCenter
+                                      ? (node.box.height() - lines.height()) / 2
+                                      : 0;
                 shown = lines.translated(dx, dy) & node.clip;
             }
             if (shown.width() < 2 || shown.height() < 2)
