@@ -202,51 +202,55 @@ Item {
             island: root.island
         }
 
-        // Framed to the island, it draws in the bottom leading corner. It fades in a
-        // moment after the island opened and out quickly.
-        CornerArcSlider {
-            id: dial
+        // Framed to the island, it draws in the bottom leading corner, and its scrim stops
+        // at the island's edge. It fades in a moment after the island opened and out quickly.
+        Item {
+            objectName: "dialFrame"
+            anchors.fill: parent
+            clip: true
 
-            objectName: "cornerDial"
-            readonly property bool wanted: root.ready && root.view.dialShown
-                                           && root.island !== null && root.island.hovering
+            CornerArcSlider {
+                id: dial
 
-            anchors.left: parent.left
-            anchors.bottom: parent.bottom
-            anchors.leftMargin: root.radius + 16
-            anchors.bottomMargin: 13
-            settings: root.settings
-            center: root.quickControls
-            displayID: root.displayID
-            opacity: 0
-            visible: opacity > 0
-            enabled: wanted
+                objectName: "cornerDial"
+                readonly property bool wanted: root.ready && root.view.dialShown
+                                               && root.island !== null && root.island.hovering
 
-            states: State {
-                name: "shown"
-                when: dial.wanted
-                PropertyChanges { target: dial; opacity: 1 }
-            }
-            transitions: [
-                Transition {
-                    to: "shown"
-                    NumberAnimation {
-                        property: "opacity"
-                        duration: IslandSprings.dialFadeIn.duration
-                        easing.type: Easing.BezierSpline
-                        easing.bezierCurve: IslandSprings.dialFadeIn.curve
-                    }
-                },
-                Transition {
-                    from: "shown"
-                    NumberAnimation {
-                        property: "opacity"
-                        duration: IslandSprings.fadeOut.duration
-                        easing.type: Easing.BezierSpline
-                        easing.bezierCurve: IslandSprings.fadeOut.curve
-                    }
+                anchors.left: parent.left
+                anchors.bottom: parent.bottom
+                settings: root.settings
+                center: root.quickControls
+                displayID: root.displayID
+                opacity: 0
+                visible: opacity > 0
+                enabled: wanted
+
+                states: State {
+                    name: "shown"
+                    when: dial.wanted
+                    PropertyChanges { target: dial; opacity: 1 }
                 }
-            ]
+                transitions: [
+                    Transition {
+                        to: "shown"
+                        NumberAnimation {
+                            property: "opacity"
+                            duration: IslandSprings.dialFadeIn.duration
+                            easing.type: Easing.BezierSpline
+                            easing.bezierCurve: IslandSprings.dialFadeIn.curve
+                        }
+                    },
+                    Transition {
+                        from: "shown"
+                        NumberAnimation {
+                            property: "opacity"
+                            duration: IslandSprings.fadeOut.duration
+                            easing.type: Easing.BezierSpline
+                            easing.bezierCurve: IslandSprings.fadeOut.curve
+                        }
+                    }
+                ]
+            }
         }
     }
 }

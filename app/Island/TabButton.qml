@@ -39,7 +39,7 @@ Item {
             visible: button.iconable
             name: button.icon
             size: 13
-            color: button.selected ? "white" : Qt.rgba(1, 1, 1, 0.45)
+            color: button.selected ? "white" : Qt.rgba(1, 1, 1, 0.55)
         }
 
         Text {
@@ -48,7 +48,7 @@ Item {
             anchors.centerIn: parent
             visible: !button.iconable
             text: button.title
-            color: button.selected ? "white" : Qt.rgba(1, 1, 1, 0.45)
+            color: button.selected ? "white" : Qt.rgba(1, 1, 1, 0.55)
             font.pixelSize: 12
             font.weight: Font.DemiBold
         }

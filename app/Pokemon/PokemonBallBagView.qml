@@ -13,7 +13,7 @@ Flickable {
 
     readonly property var info: bagModel.view
     readonly property color accent: Qt.rgba(0.48, 0.90, 0.77, 1)
-    readonly property color secondary: Qt.rgba(1, 1, 1, 0.48)
+    readonly property color secondary: Qt.rgba(1, 1, 1, 0.62)
     readonly property color surface: Qt.rgba(1, 1, 1, 0.055)
     readonly property color border: Qt.rgba(1, 1, 1, 0.08)
 
@@ -45,7 +45,9 @@ Flickable {
                     color: modelData.selected ? Qt.rgba(0.48, 0.90, 0.77, 0.12) : bag.surface
                     border.width: 1
                     border.color: modelData.selected ? Qt.rgba(0.48, 0.90, 0.77, 0.6) : bag.border
-                    opacity: modelData.usable ? 1 : 0.45
+                    // An empty ball is disabled and dimmed, its texts still legible.
+                    enabled: modelData.usable
+                    opacity: modelData.usable ? 1 : 0.6
                     Accessible.name: modelData.accessible
                     Column {
                         id: cell
@@ -58,10 +60,13 @@ Flickable {
                             Text { text: modelData.count; font.pixelSize: 15; font.weight: Font.DemiBold; color: "white"; anchors.verticalCenter: parent.verticalCenter }
                         }
                         Text { anchors.horizontalCenter: parent.horizontalCenter; text: modelData.name; font.pixelSize: 10; font.weight: Font.Medium; color: "white" }
+                        // The benefit line wraps in the narrow cell rather than losing its end.
                         Text {
                             anchors.horizontalCenter: parent.horizontalCenter
                             width: Math.min(implicitWidth, (column.width - 24) / 4 - 8)
-                            elide: Text.ElideRight
+                            horizontalAlignment: Text.AlignHCenter
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 2
                             text: modelData.line
                             font.pixelSize: 8
                             color: bag.secondary
@@ -200,6 +205,45 @@ Flickable {
                     textFromValue: (v, locale) => bag.info.quantity || ""
                     onValueModified: bagModel.setBatches(value)
                     font.pixelSize: 11
+                    // Drawn for the dark panel: the stock light box left pale text on white.
+                    background: Rectangle {
+                        implicitWidth: 170
+                        implicitHeight: 26
+                        radius: 7
+                        color: bag.surface
+                        border.width: 1
+                        border.color: bag.border
+                    }
+                    contentItem: Text {
+                        text: stepper.displayText
+                        font: stepper.font
+                        color: stepper.enabled ? "white" : bag.secondary
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        elide: Text.ElideRight
+                    }
+                    up.indicator: Text {
+                        x: stepper.width - width
+                        height: stepper.height
+                        width: 26
+                        text: "+"
+                        font.pixelSize: 14
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        enabled: stepper.enabled && stepper.value < stepper.to
+                        color: enabled ? "white" : bag.secondary
+                    }
+                    down.indicator: Text {
+                        x: 0
+                        height: stepper.height
+                        width: 26
+                        text: "\u2212"
+                        font.pixelSize: 14
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        enabled: stepper.enabled && stepper.value > stepper.from
+                        color: enabled ? "white" : bag.secondary
+                    }
                 }
                 Text { anchors.left: stepper.right; anchors.leftMargin: 12; anchors.verticalCenter: parent.verticalCenter; text: bag.info.cost || ""; font.pixelSize: 10; color: bag.secondary }
                 PokemonSmallButton {

@@ -49,7 +49,7 @@ Item {
                 anchors.left: parent.left
                 text: card.info.number || ""
                 font.pixelSize: 8
-                color: Qt.rgba(1, 1, 1, card.caught ? 0.4 : 0.2)
+                color: Qt.rgba(1, 1, 1, card.caught ? 0.6 : 0.5)
             }
             Row {
                 anchors.right: parent.right
@@ -94,7 +94,7 @@ Item {
             font.weight: Font.Medium
             maximumLineCount: 1
             elide: Text.ElideRight
-            color: Qt.rgba(1, 1, 1, card.caught ? 0.9 : 0.22)
+            color: Qt.rgba(1, 1, 1, card.caught ? 0.9 : 0.5)
         }
         Item {
             width: parent.width

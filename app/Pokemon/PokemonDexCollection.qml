@@ -36,7 +36,7 @@ Item {
                     color: modelData.chosen ? PokemonIslandStyle.accent : PokemonIslandStyle.surface
                     readonly property color ink: modelData.chosen
                                                  ? "black"
-                                                 : Qt.rgba(1, 1, 1, modelData.locked ? 0.28 : 0.65)
+                                                 : Qt.rgba(1, 1, 1, modelData.locked ? 0.5 : 0.7)
                     Row {
                         anchors.centerIn: parent
                         spacing: 3

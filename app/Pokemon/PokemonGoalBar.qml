@@ -48,7 +48,9 @@ Rectangle {
                 font.weight: Font.DemiBold
                 maximumLineCount: 1
                 elide: Text.ElideRight
-                Layout.maximumWidth: implicitWidth
+                // Whole pixels: a layout rounds a fractional width down, which cuts the last letter.
+                Layout.maximumWidth: Math.ceil(implicitWidth)
+                Layout.preferredWidth: Math.ceil(implicitWidth)
                 Layout.fillWidth: true
             }
             Text {

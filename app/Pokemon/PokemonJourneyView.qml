@@ -122,7 +122,9 @@ Item {
                 maximumLineCount: 1
                 elide: Text.ElideRight
                 Layout.fillWidth: true
-                Layout.maximumWidth: implicitWidth
+                // Whole pixels: a layout rounds a fractional width down, which cuts the last letter.
+                Layout.maximumWidth: Math.ceil(implicitWidth)
+                Layout.preferredWidth: Math.ceil(implicitWidth)
             }
             Item { Layout.fillWidth: true }
             PokemonSmallButton {

@@ -84,6 +84,9 @@ PokemonProgress progress(const PokemonStore& store, Trip trip) {
         p.expansion.tripEvent =
             PokemonTripEvent{expedition.id, PokemonBiome::cave, 41, /*canExplore=*/true};
         break;
+    case Trip::planning:
+        p.adventure.expedition.reset();
+        break;
     }
     p.adventure.tripsCompleted = 3;
     return p;

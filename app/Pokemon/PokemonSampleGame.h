@@ -12,8 +12,8 @@ class PokemonStore;
 // one ready, and a trip in the state asked for.
 namespace PokemonSampleGame {
 
-// What the trips page shows.
-enum class Trip { underWay, finished, event };
+// What the trips page shows (`planning`: no trip and no event, so the page offers a new one).
+enum class Trip { underWay, finished, event, planning };
 
 // `store`'s progress with the sample game laid over it, dated from the store's clock.
 PokemonProgress progress(const PokemonStore& store, Trip trip);

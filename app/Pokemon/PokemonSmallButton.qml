@@ -3,7 +3,8 @@ import Nimbrel.Platform
 import Nimbrel.Pokemon
 
 // The game's small capsule button: prominent (accent fill, black text) or plain (translucent
-// white); dims when disabled or pressed.
+// white); dims when pressed. A disabled button keeps a readable label on a faded capsule
+// rather than fading whole, which left dark text on a dark fill.
 Item {
     id: button
 
@@ -16,12 +17,15 @@ Item {
 
     implicitWidth: (button.symbol !== "" ? glyph.implicitWidth : label.implicitWidth) + 20
     implicitHeight: (button.symbol !== "" ? glyph.implicitHeight : label.implicitHeight) + 12
-    opacity: store ? store.buttonOpacity(enabled, area.pressed) : 1
+    opacity: store && enabled ? store.buttonOpacity(true, area.pressed) : 1
+    readonly property color ink: !enabled ? Qt.rgba(1, 1, 1, 0.6)
+                                 : button.prominent ? "black" : Qt.rgba(1, 1, 1, 0.85)
 
     Rectangle {
         anchors.fill: parent
         radius: height / 2
-        color: button.prominent ? Qt.rgba(0.48, 0.90, 0.77, 1) : Qt.rgba(1, 1, 1, 0.10)
+        color: button.prominent ? Qt.rgba(0.48, 0.90, 0.77, button.enabled ? 1 : 0.22)
+                                : Qt.rgba(1, 1, 1, button.enabled ? 0.10 : 0.06)
     }
     Icon {
         id: glyph
@@ -29,7 +33,7 @@ Item {
         visible: button.symbol !== ""
         name: button.symbol
         size: 10
-        color: button.prominent ? "black" : Qt.rgba(1, 1, 1, 0.85)
+        color: button.ink
     }
     Text {
         id: label
@@ -38,7 +42,7 @@ Item {
         text: button.text
         font.pixelSize: 10
         font.weight: Font.Medium
-        color: button.prominent ? "black" : Qt.rgba(1, 1, 1, 0.85)
+        color: button.ink
     }
     MouseArea {
         id: area

@@ -107,12 +107,15 @@ Item {
                             color: navRow.selected ? "white" : SettingsTheme.primary
                         }
 
+                        // Two lines for the languages whose subtitles run long.
                         Text {
                             width: parent.width
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 2
                             elide: Text.ElideRight
                             text: Loc.t(navRow.modelData.subtitle)
                             font.pixelSize: 11
-                            color: navRow.selected ? Qt.rgba(1, 1, 1, 0.85) : SettingsTheme.secondary
+                            color: navRow.selected ? "white" : SettingsTheme.secondary
                         }
                     }
                 }

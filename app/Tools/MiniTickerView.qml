@@ -56,7 +56,7 @@ Row {
         visible: model.hasQuote && model.hasChange
         anchors.verticalCenter: parent.verticalCenter
         name: model.rising ? "arrowtriangle.up.fill" : "arrowtriangle.down.fill"
-        size: 7
+        size: 11
         color: model.rising ? "#34c759" : "#ff3b30"
     }
 }

@@ -85,7 +85,9 @@ Flickable {
                             anchors.verticalCenter: parent.verticalCenter
                             name: row.modelData.rising ? "arrowtriangle.up.fill"
                                                        : "arrowtriangle.down.fill"
-                            size: 8
+                            // The icon font inks its triangles small: at the figure's own
+                            // size the arrow reads as one, not as a dot.
+                            size: 12
                             color: changeText.color
                         }
                         Text {

@@ -450,7 +450,9 @@ WidgetSettingsScaffold {
                     label: Loc.t("widgets.music.source")
                     ComboBox {
                         objectName: "musicSource"
-                        width: 220
+                        // As wide as its longest source, so no source name is cut.
+                        implicitContentWidthPolicy: ComboBox.WidestText
+                        width: Math.max(220, implicitWidth)
                         model: music.musicSources
                         currentIndex: music.musicSourceIndex
                         Accessible.name: Loc.t("widgets.music.source")

@@ -118,6 +118,9 @@ Item {
                             anchors.rightMargin: 8
                             anchors.verticalCenter: parent.verticalCenter
                             text: Loc.t(row.modelData.nameKey)
+                            // Long names take a second line in the row's height.
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 2
                             elide: Text.ElideRight
                             font.pixelSize: 13
                             font.weight: Font.DemiBold

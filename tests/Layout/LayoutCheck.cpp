@@ -128,6 +128,7 @@ struct Node {
     QQuickItem* holder = nullptr;
     double opacity = 1;
     bool scrolls = false; // inside a scrolling line (a marquee)
+    bool shadow = false;  // part of a drop shadow, which falls past its item by design
     std::optional<QRectF> painted;
 };
 
@@ -153,6 +154,8 @@ struct Walk {
         node.painted = paintedRect(item);
         if (typeName(item) == QLatin1String("MarqueeText"))
             node.scrolls = true;
+        if (typeName(item).endsWith(QLatin1String("Shadow")))
+            node.shadow = true;
         index.insert(item, nodes.size());
         nodes.push_back(node);
 
@@ -170,6 +173,13 @@ struct Walk {
                 if (item->property("contentWidth").toReal() > item->width() + 0.5)
                     kept = QRectF(kEverywhere.x(), kept.y(), kEverywhere.width(), kept.height());
                 below.fixedClip &= kept;
+                // What scrolls into the list's view passes every clip above it too.
+                if (kept.height() == kEverywhere.height())
+                    below.fixedClip.setRect(below.fixedClip.x(), kEverywhere.y(),
+                                            below.fixedClip.width(), kEverywhere.height());
+                if (kept.width() == kEverywhere.width())
+                    below.fixedClip.setRect(kEverywhere.x(), below.fixedClip.y(),
+                                            kEverywhere.width(), below.fixedClip.height());
             } else {
                 below.fixedClip &= node.box;
             }
@@ -390,7 +400,7 @@ QList<Finding> check(const Scene& scene) {
                              px(node.item->property("contentWidth").toReal())));
         }
         const QRectF drawn = *node.painted & node.holderClip;
-        if (drawn.isEmpty())
+        if (drawn.isEmpty() || node.shadow)
             continue;
         const QRectF holder = sceneRect(node.holder);
         if (const QString past = overreach(drawn, holder); !past.isEmpty()) {
@@ -470,9 +480,29 @@ QList<Finding> check(const Scene& scene) {
         QImage frame = scene.frame.convertToFormat(QImage::Format_RGB32);
         frame.setDevicePixelRatio(scene.frame.devicePixelRatio());
         for (const Node& node : walk.nodes) {
-            if (!isText(node.item) || !node.painted)
+            // Fields too: a spin box's or a combo box's value is a text input.
+            const bool field = isTextInput(node.item) &&
+                               !node.item->property("text").toString().trimmed().isEmpty();
+            if (!(isText(node.item) || field) || !node.painted)
                 continue;
-            const QRectF shown = *node.painted & node.clip;
+            QRectF shown = *node.painted & node.clip;
+            if (field) {
+                // Only the text's own lines, not the field's empty rest.
+                const QRectF lines(
+                    node.box.x(), node.box.y(),
+                    std::min(node.box.width(), node.item->property("contentWidth").toReal()),
+                    std::min(node.box.height(), node.item->property("contentHeight").toReal()));
+                const int ha = node.item->property("horizontalAlignment").toInt();
+                const double dx = ha == Qt::AlignRight     ? node.box.width() - lines.width()
+                                  : ha == Qt::AlignHCenter ? (node.box.width() - lines.width()) / 2
+                                                           : 0;
+                const int va = node.item->property("verticalAlignment").toInt();
+                const double dy = va == Qt::AlignBottom ? node.box.height() - lines.height()
+                                  : va == Qt::AlignVCenter
+                                      ? (node.box.height() - lines.height()) / 2
+                                      : 0;
+                shown = lines.translated(dx, dy) & node.clip;
+            }
             if (shown.width() < 2 || shown.height() < 2)
                 continue;
             const QColor ink = node.item->property("color").value<QColor>();

@@ -50,6 +50,12 @@ const Case kCases[] = {
            Column { id: rows
                Repeater { model: 8; Text { color: "white"; text: "Row " + index } } } })",
      {}},
+    {"a list that scrolls inside a box that clips",
+     R"(Item { width: 200; height: 40; clip: true
+           Flickable { anchors.fill: parent; clip: true; contentHeight: rows.height
+               Column { id: rows
+                   Repeater { model: 8; Text { color: "white"; text: "Row " + index } } } } })",
+     {}},
     {"a dot past its tile",
      R"(Item { objectName: "tile"; width: 100; height: 50
                Rectangle { objectName: "dot"; x: 90; width: 20; height: 10; color: "red" } })",
@@ -58,6 +64,11 @@ const Case kCases[] = {
      R"(Item { objectName: "tile"; width: 100; height: 50; clip: true
                Rectangle { objectName: "dot"; y: 45; width: 20; height: 10; color: "red" } })",
      {{FindingKind::outside, "dot"}}},
+    {"a drop shadow past its tile",
+     R"(Item { objectName: "tile"; width: 100; height: 50
+               component Shadow: Rectangle { color: "#80000000" }
+               Shadow { x: -8; y: -4; width: 116; height: 62 } })",
+     {}},
     {"a transparent box past its tile",
      R"(Item { objectName: "tile"; width: 100; height: 50
                Rectangle { x: 90; width: 20; height: 10; color: "transparent" } })",
@@ -85,6 +96,19 @@ const Case kCases[] = {
      R"(Text { objectName: "faint"; color: "white"; opacity: 0.2; text: "Faint words" })",
      {{FindingKind::contrast, "faint"}}},
     {"white on black", R"(Text { color: "white"; text: "Plain words" })", {}},
+    {"a pale value in a white field",
+     R"(Rectangle { width: 120; height: 30; color: "white"
+           TextInput { objectName: "value"; anchors.fill: parent; readOnly: true
+                       horizontalAlignment: TextInput.AlignHCenter
+                       verticalAlignment: TextInput.AlignVCenter; color: "#c8c8c8"
+                       text: "Pale" } })",
+     {{FindingKind::contrast, "value"}}},
+    {"a dark value in a white field",
+     R"(Rectangle { width: 120; height: 30; color: "white"
+           TextInput { anchors.fill: parent; readOnly: true; color: "#202020"
+                       horizontalAlignment: TextInput.AlignHCenter
+                       verticalAlignment: TextInput.AlignVCenter; text: "Dark" } })",
+     {}},
     {"3.5:1 on an enabled control",
      R"(Text { objectName: "dim"; color: "#636363"; text: "Dim words" })",
      {{FindingKind::contrast, "dim"}}},

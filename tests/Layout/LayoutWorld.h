@@ -49,6 +49,9 @@ public:
         settings->setWeatherEnabled(true);
         settings->setPokemonEnabled(true);
         settings->setPetEnabled(true);
+        // Standing still: a walking pet is wherever the wall clock puts it, and what it passes
+        // under would differ from run to run.
+        settings->setPetWalk(false);
         settings->setCalculatorEnabled(true);
         settings->setClipboardEnabled(true);
         settings->setEqEnabled(false);

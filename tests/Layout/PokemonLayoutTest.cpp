@@ -86,6 +86,12 @@ TEST_F(PokemonLayout, EveryScreenFitsInEveryLanguage) {
              w.navigation().setSection(PokemonDexSection::journey);
              w.navigation().setJourneyPage(PokemonJourneyPage::trips);
          }},
+        {"trips (planning)",
+         [](PokemonLayout& w) {
+             w.trip(Trip::planning);
+             w.navigation().setSection(PokemonDexSection::journey);
+             w.navigation().setJourneyPage(PokemonJourneyPage::trips);
+         }},
         {"trips (trip event)",
          [](PokemonLayout& w) {
              w.trip(Trip::event);

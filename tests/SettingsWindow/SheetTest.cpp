@@ -31,7 +31,7 @@
 namespace nimbrel {
 namespace {
 
-const QColor kAccent(0x0a, 0x84, 0xff);
+const QColor kAccent(0x00, 0x71, 0xe3);
 
 bool nearAccent(QRgb p) {
     return std::abs(qRed(p) - kAccent.red()) < 24 && std::abs(qGreen(p) - kAccent.green()) < 24 &&

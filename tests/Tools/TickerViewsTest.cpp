@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <QQuickItem>
 #include <QTest>
 #include <QTimeZone>
@@ -65,6 +66,16 @@ protected:
         collectRows(root, out);
         std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->y() < b->y(); });
         return out;
+    }
+    // How tall the glyph of an icon is inked, in pixels.
+    static double inkHeight(QQuickItem* icon) {
+        for (QQuickItem* child : icon->childItems()) {
+            if (!child->inherits("QQuickText"))
+                continue;
+            const QFontMetricsF metrics(child->property("font").value<QFont>());
+            return metrics.tightBoundingRect(child->property("text").toString()).height();
+        }
+        return 0;
     }
     static QString text(QQuickItem* row, const char* name) {
         QQuickItem* item = test::findItem(row, QString::fromLatin1(name));
@@ -135,6 +146,8 @@ TEST_F(TickerViews, RowsCarrySymbolPriceAndTheChangesDirection) {
         EXPECT_EQ(arrow->isVisible(), *expected[i].arrow != 0);
         if (*expected[i].arrow) {
             EXPECT_EQ(arrow->property("name").toString(), QLatin1String(expected[i].arrow));
+            // Drawn large enough to read as a triangle, not a dot beside the figure.
+            EXPECT_GE(inkHeight(arrow), 6.0);
         }
         EXPECT_EQ(test::findItem(row, QStringLiteral("change"))->width(), 62);
     }

@@ -43,12 +43,12 @@ start_island() { # <settings JSON object> <log line to wait for>
 }
 
 # Opens the island, rests on the dial's symbol and drags clockwise from 40° to 0°. On a
-# 1920 × 1080 screen with the default widgets the dial's symbol sits at (610, 179) and the
-# dial's centre at (613, 174).
+# 1920 × 1080 screen with the default widgets the dial's symbol sits at (564, 192) and the
+# dial's centre at (567, 187), in the island's bottom-left corner.
 turn_dial_down() { # <screenshot name>
     move 960 15
     sleep 1.5
-    move 610 179
+    move 564 192
     sleep 1
     local a
     # shellcheck disable=SC2046
@@ -65,8 +65,8 @@ turn_dial_down() { # <screenshot name>
     xdotool mouseup 1
     move 960 700
 }
-cx=613
-cy=174
+cx=567
+cy=187
 at() { # <degrees>: a point 45 px from the centre
     awk -v a="$1" -v cx=$cx -v cy=$cy 'BEGIN { r = a * 3.14159265 / 180; printf "%d %d", cx + 45 * cos(r), cy - 45 * sin(r) }'
 }

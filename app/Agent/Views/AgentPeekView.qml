@@ -79,7 +79,10 @@ Item {
                 Text {
                     objectName: "project"
                     visible: view.lines.showProject
+                    // Shares a short line with the title, each cut at its end.
+                    Layout.fillWidth: true
                     Layout.preferredWidth: Math.ceil(implicitWidth)
+                    Layout.maximumWidth: Math.ceil(implicitWidth)
                     Layout.minimumWidth: Math.min(implicitWidth, 40)
                     text: view.project
                     color: Qt.rgba(1, 1, 1, 0.85)

@@ -60,9 +60,17 @@ Item {
         width: root.layout.vesselW
         height: root.layout.vesselH
 
-        WaterCupView {
-            anchors.fill: parent
+        // The vessel alone: the nook widget's own numbers and buttons are the tile's here.
+        WaterDay {
+            id: day
+
             settings: root.settings
+        }
+        WaterGlass {
+            objectName: "glass"
+            anchors.fill: parent
+            progress: day.progress
+            cupStyle: day.cupStyle
         }
         Text {
             anchors.centerIn: parent

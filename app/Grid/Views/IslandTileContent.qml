@@ -323,9 +323,25 @@ Item {
     }
     Component {
         id: monitorTile
-        SystemMonitorView {
-            settings: root.settings
-            monitor: root.systemMonitor
+        // The monitor looks the same at every size: a tile lower or narrower than its rows
+        // shows it scaled down whole, rather than cutting its top and bottom rows.
+        Item {
+            id: monitorBox
+
+            readonly property real fit: Math.min(1, height / Math.max(1, monitorView.implicitHeight),
+                                                 width / Math.max(1, monitorView.implicitWidth))
+
+            SystemMonitorView {
+                id: monitorView
+
+                objectName: "monitorView"
+                transformOrigin: Item.TopLeft
+                scale: monitorBox.fit
+                width: monitorBox.width / monitorBox.fit
+                height: monitorBox.height / monitorBox.fit
+                settings: root.settings
+                monitor: root.systemMonitor
+            }
         }
     }
 }

@@ -89,6 +89,9 @@ Item {
                     width: root.fillWidth ? Math.min(implicitWidth, parent.width - 8) : implicitWidth
                     text: segment.modelData.title
                     elide: Text.ElideRight
+                    // A long title shrinks a little in a fill-width bar before it is cut.
+                    fontSizeMode: root.fillWidth ? Text.HorizontalFit : Text.FixedSize
+                    minimumPixelSize: 9
                     font.pixelSize: 12
                     font.weight: Font.DemiBold
                     color: segment.look === ControlLooks.Selected ? "white"

@@ -3,11 +3,11 @@ import QtQuick
 
 // The colours and type of the settings window and of the panes it hosts.
 QtObject {
-    readonly property color accent: "#0a84ff"
+    readonly property color accent: "#0071e3"
     readonly property color window: "#f2f2f5"
     readonly property color primary: "#1d1d1f"
-    readonly property color secondary: "#6e6e73"
-    readonly property color tertiary: "#a1a1a6"
+    readonly property color secondary: "#5e5e63"
+    readonly property color tertiary: "#8a8a8e"
     readonly property color controlBackground: "#ffffff"
     readonly property color groupBackground: "#ffffff"
     readonly property color material: "#e8e8ed"

@@ -66,7 +66,8 @@ Item {
             x: -16
             y: 0
             width: 146
-            height: 144
+            // Without the scrim nothing is drawn below the box: the canvas stops at its edge.
+            height: slider.sheetNoScrim ? 100 : 144
             value: dial.value
             lit: dial.enabled
             scrim: !slider.sheetNoScrim
@@ -74,6 +75,8 @@ Item {
 
         Text {
             objectName: "dialPercent"
+            // Greyed with the dial while the level cannot be changed.
+            enabled: dial.enabled
             x: 55 - width / 2
             y: 75 - height / 2
             text: QcLook.percentText(dial.value)

@@ -21,6 +21,20 @@ Item {
                                             root.settings ? root.settings.sysmonShowTemp : true,
                                             Loc.language)
 
+    // The names' column is as wide as the longest name in the language shown.
+    FontMetrics {
+        id: labelMetrics
+
+        font.pixelSize: 12
+        font.weight: Font.DemiBold
+    }
+    readonly property real labelWidth: {
+        let widest = 40
+        for (const row of root.rows)
+            widest = Math.max(widest, Math.ceil(labelMetrics.advanceWidth(row.label)) + 1)
+        return widest
+    }
+
     SystemMonitorViewer {
         monitor: root.monitor
         active: root.visible
@@ -60,7 +74,7 @@ Item {
                     id: label
 
                     x: 26
-                    width: 40
+                    width: root.labelWidth
                     anchors.verticalCenter: parent.verticalCenter
                     text: row.modelData.label
                     elide: Text.ElideRight
@@ -75,7 +89,7 @@ Item {
 
                     objectName: "bar"
                     visible: row.modelData.kind === "bar"
-                    x: 74
+                    x: 34 + root.labelWidth
                     width: Math.max(0, row.width - x - 8 - value.implicitWidth)
                     height: 5
                     anchors.verticalCenter: parent.verticalCenter

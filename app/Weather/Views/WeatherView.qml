@@ -76,8 +76,18 @@ Item {
 
         Column {
             anchors.verticalCenter: parent.verticalCenter
+            id: details
+
+            readonly property real room: root.width - 28 - 14 - 60
+
+            FontMetrics {
+                id: metricFont
+
+                font.pixelSize: 11
+            }
+
             spacing: 3
-            width: Math.min(implicitWidth, root.width - 28 - 14 - 60)
+            width: Math.min(implicitWidth, room)
 
             Text {
                 objectName: "condition"
@@ -123,12 +133,18 @@ Item {
                             color: modelData.color
                         }
                     }
+                    // A long reading (the air quality's words) wraps within the card
+                    // rather than running past it.
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
+                        width: Math.min(Math.ceil(metricFont.advanceWidth(modelData.text)) + 1,
+                                        details.room - 19)
                         text: modelData.text
                         color: Qt.rgba(1, 1, 1, 0.85)
                         font.pixelSize: 11
-                        maximumLineCount: 1
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 2
+                        elide: Text.ElideRight
                     }
                 }
             }
