@@ -19,7 +19,10 @@ constexpr qreal kStrokeBleed = 1;
 
 // ---- IslandOutlineItem ----------------------------------------------------------------------
 
-IslandOutlineItem::IslandOutlineItem(QQuickItem* parent) : NotchOutlineItem(parent) {}
+IslandOutlineItem::IslandOutlineItem(QQuickItem* parent) : NotchOutlineItem(parent) {
+    // Painted again in every frame while the outline springs open or closed.
+    setRepaintsOften(true);
+}
 
 void IslandOutlineItem::setBleed(qreal value) {
     if (m_bleed == value)
