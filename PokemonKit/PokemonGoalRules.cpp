@@ -65,10 +65,12 @@ bool PokemonProgress::prepareGoals(const PokemonCatalog& catalog) {
     else if (adventure.expedition)
         third = PokemonGoalKind::trip;
 
-    QList<PokemonGoalTask> tasks{
-        newTask(PokemonGoalKind::terrain, taskTerrain.value_or(terrain)),
-        newTask(PokemonGoalKind::catches, PokemonTerrain::all),
-    };
+    // On every terrain at once, a terrain task would be the catches task a second time: the
+    // goal is offered once.
+    QList<PokemonGoalTask> tasks;
+    if (const PokemonTerrain chosen = taskTerrain.value_or(terrain); chosen != PokemonTerrain::all)
+        tasks.append(newTask(PokemonGoalKind::terrain, chosen));
+    tasks.append(newTask(PokemonGoalKind::catches, PokemonTerrain::all));
     if (third)
         tasks.append(newTask(*third, PokemonTerrain::all));
     goals.tasks = tasks;

@@ -7,20 +7,27 @@ namespace nimbrel {
 
 namespace {
 
-constexpr std::array<std::string_view, 4> kPrompt{"Đang thiết kế…", "Đang tính toán…",
-                                                  "Đang gỡ lỗi…", "Đang tối ưu…"};
-constexpr std::array<std::string_view, 4> kRead{"Đang kiểm tra…", "Đang rà soát…",
-                                                "Đang phân tích…", "Đang nạp…"};
-constexpr std::array<std::string_view, 4> kWrite{"Đang viết lại…", "Đang hiện thực…", "Đang vá…",
-                                                 "Đang dựng khung…"};
-constexpr std::array<std::string_view, 4> kRun{"Đang biên dịch…", "Đang build…", "Đang chạy…",
-                                               "Đang triển khai…"};
-constexpr std::array<std::string_view, 4> kSearch{"Đang quét…", "Đang grep…", "Đang lập chỉ mục…",
-                                                  "Đang truy vết…"};
-constexpr std::array<std::string_view, 3> kDelegate{"Đang spawn tiến trình…", "Đang fork…",
-                                                    "Đang điều phối…"};
-constexpr std::array<std::string_view, 2> kSkill{"Đang đọc tài liệu…", "Đang nạp module…"};
-constexpr std::array<std::string_view, 3> kOther{"Đang xử lý…", "Đang chạy…", "Đang thực thi…"};
+// The phrases are text-table keys: the hook runs without the tables and in no particular
+// language, so the island looks each one up in the interface language when it shows it.
+constexpr std::array<std::string_view, 4> kPrompt{
+    "agent.activity.prompt.0", "agent.activity.prompt.1", "agent.activity.prompt.2",
+    "agent.activity.prompt.3"};
+constexpr std::array<std::string_view, 4> kRead{"agent.activity.read.0", "agent.activity.read.1",
+                                                "agent.activity.read.2", "agent.activity.read.3"};
+constexpr std::array<std::string_view, 4> kWrite{"agent.activity.write.0", "agent.activity.write.1",
+                                                 "agent.activity.write.2",
+                                                 "agent.activity.write.3"};
+constexpr std::array<std::string_view, 4> kRun{"agent.activity.run.0", "agent.activity.run.1",
+                                               "agent.activity.run.2", "agent.activity.run.3"};
+constexpr std::array<std::string_view, 4> kSearch{
+    "agent.activity.search.0", "agent.activity.search.1", "agent.activity.search.2",
+    "agent.activity.search.3"};
+constexpr std::array<std::string_view, 3> kDelegate{
+    "agent.activity.delegate.0", "agent.activity.delegate.1", "agent.activity.delegate.2"};
+constexpr std::array<std::string_view, 2> kSkill{"agent.activity.skill.0",
+                                                 "agent.activity.skill.1"};
+constexpr std::array<std::string_view, 3> kOther{"agent.activity.other.0", "agent.activity.other.1",
+                                                 "agent.activity.other.2"};
 
 struct Group {
     std::array<std::string_view, 6> words;

@@ -165,8 +165,26 @@ bool isScript(HookStyle style) {
     return style == HookStyle::opencodePlugin || style == HookStyle::piExtension;
 }
 
-// Exactly what we generate for some executable: anything else at the plug-in's path is the
-// user's (or was edited by them) and is kept in a backup before we replace or remove it.
+// The first line of every plug-in we generate. A file at the plug-in's path without it is
+// someone else's: it is never replaced or deleted.
+constexpr std::string_view kScriptMarker = "// Nimbrel integration";
+
+bool carriesScriptMarker(const std::string& text) {
+    return std::string_view(text).starts_with(kScriptMarker);
+}
+
+// A file at the plug-in's path that we may not touch: one with text but without our marker.
+std::optional<Error> foreignScript(const std::string& path, const ConfigFile& file) {
+    if (!file.exists || file.bytes.empty() || carriesScriptMarker(file.bytes))
+        return std::nullopt;
+    const QString name = QString::fromStdString(path);
+    qCWarning(lcHooks).noquote() << "⚠️ Hooks: left" << name
+                                 << "as it is: a plug-in of someone else's at our path";
+    return Error{Error::Kind::unexpectedShape, path, QFileInfo(name).fileName().toStdString()};
+}
+
+// Exactly what we generate for some executable: anything else at the plug-in's path (ours,
+// edited by the user) is kept in a backup before we replace or remove it.
 bool isGeneratedScript(const std::string& text, HookStyle style) {
     const std::string lead = "\nconst NOTCH_BIN = ";
     const auto start = text.find(lead);
@@ -355,7 +373,7 @@ Json uninstallAntigravity(Json root, const std::vector<std::string>& events) {
 std::string scriptText(HookStyle style, const std::string& executablePath) {
     const std::string literal =
         Json(executablePath).dump(-1, ' ', false, Json::error_handler_t::replace);
-    const std::string head = "// Nimbrel integration (tự sinh, xóa file để gỡ).\n";
+    const std::string head = std::string(kScriptMarker) + " (tự sinh, xóa file để gỡ).\n";
     if (style == HookStyle::opencodePlugin)
         return head + "const NOTCH_BIN = " + literal +
                "\n"
@@ -418,6 +436,8 @@ std::optional<Error> installToDisk(const std::string& command, const std::string
         const auto file = readConfigFile(path, &error);
         if (!file)
             return error;
+        if (auto foreign = foreignScript(path, *file))
+            return foreign;
         const std::string text = scriptText(style, binaryPath(command));
         if (file->exists && file->bytes == text)
             return std::nullopt;
@@ -454,7 +474,11 @@ std::optional<Error> uninstallFromDisk(const std::string& path,
     case HookStyle::opencodePlugin:
     case HookStyle::piExtension: {
         const auto file = readConfigFile(path, nullptr);
-        if (!file || !file->exists || !isInstalledOnDisk(path, events, style))
+        if (!file || !file->exists)
+            return std::nullopt;
+        if (auto foreign = foreignScript(path, *file))
+            return foreign;
+        if (!isInstalledOnDisk(path, events, style))
             return std::nullopt;
         return removeConfigFile(path, *file, !isGeneratedScript(file->bytes, style));
     }
@@ -478,7 +502,7 @@ bool isInstalledOnDisk(const std::string& path, const std::vector<std::string>& 
     if (isScript(style)) {
         const auto file = readConfigFile(path, nullptr);
         // The script is ours by its fixed first line and the hook it starts.
-        return file && file->exists && file->bytes.find("Nimbrel") != std::string::npos &&
+        return file && file->exists && carriesScriptMarker(file->bytes) &&
                file->bytes.find("hook") != std::string::npos;
     }
     const auto root = readSettings(path);

@@ -67,7 +67,9 @@ std::optional<Json> readSettings(const std::string& path, std::optional<Error>* 
 // not write (any text other than exactly our own output), its bytes are kept beside it
 // (backupPathFor); when that copy cannot be made, nothing is replaced. A file whose content
 // would not change is not rewritten; uninstalling where nothing was installed creates
-// nothing.
+// nothing. At a plug-in's path only a file that begins with our marker line is ever
+// replaced or deleted: any other (the user's own plug-in of that name) is left as it is and
+// reported as unexpectedShape, by install and uninstall alike.
 std::optional<Error> installToDisk(const std::string& command, const std::string& path,
                                    const std::vector<std::string>& events, HookStyle style);
 std::optional<Error> uninstallFromDisk(const std::string& path,

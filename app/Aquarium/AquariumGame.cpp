@@ -94,7 +94,8 @@ void AquariumGame::grantOffline() {
         return;
     m_coins += earned;
     const QString duration = durationText(qint64(away / 60));
-    m_offlineReport = L(QStringLiteral("aqua.offlineReport"), {duration, earned});
+    m_offlineReport =
+        Lplural(QStringLiteral("aqua.offlineReport"), double(earned), {duration, earned});
     emit changed();
     save();
 }

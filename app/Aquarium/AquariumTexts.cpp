@@ -12,7 +12,8 @@ QString price(qint64 coins) {
 
 QString coinRate(FishSpecies species) {
     const SpeciesInfo& info = speciesInfo(species);
-    return L(QStringLiteral("aqua.coinRate"), {info.coinValue, qint64(info.spawnInterval)});
+    return Lplural(QStringLiteral("aqua.coinRate"), double(info.coinValue),
+                   {info.coinValue, qint64(info.spawnInterval)});
 }
 
 QString buyLabel(FishSpecies species, bool full) {

@@ -1,5 +1,6 @@
 #include "app/FileTray/ClipboardPaneModel.h"
 
+#include "app/Localization/L10n.h"
 #include "app/Settings/Settings.h"
 
 #include <algorithm>
@@ -23,8 +24,8 @@ bool ClipboardPaneModel::canStepDown() const {
 }
 
 QStringList ClipboardPaneModel::samples() {
-    return {QStringLiteral("https://example.org/docs"), QStringLiteral("Xin chào 👋"),
-            QStringLiteral("git commit -m \"fix\"")};
+    return {QStringLiteral("https://example.org/docs"),
+            L(QStringLiteral("clipboard.sampleGreeting")), QStringLiteral("git commit -m \"fix\"")};
 }
 
 void ClipboardPaneModel::stepMaxItems(int direction) {

@@ -32,7 +32,7 @@ Item {
         Text {
             objectName: "count"
             anchors.verticalCenter: parent.verticalCenter
-            text: Loc.format("clipboard.count", [panel.count])
+            text: Loc.plural("clipboard.count", panel.count)
             color: Qt.rgba(1, 1, 1, 0.6)
             font.pixelSize: 11
             font.weight: Font.Medium

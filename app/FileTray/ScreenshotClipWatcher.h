@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Pasteboard/ClipboardOwner.h"
 #include "platform/Time/Clock.h"
 
 #include <QByteArray>
@@ -8,26 +9,35 @@
 #include <QUrl>
 
 #include <functional>
+#include <optional>
 
 namespace nimbrel {
 
+class ClipboardOwner;
 class Pasteboard;
+
+// Who put a picture on the clipboard: a known screenshot tool (ScreenshotTools), or any
+// other program (or one the display cannot name).
+enum class CaptureOrigin { screenshotTool, otherProgram };
 
 // Notices screenshots taken to the clipboard: a PNG image that appears on the pasteboard
 // (where screenshot tools put such captures) is written to a file of its own in the
-// staging folder and reported once that file is complete. The same image offered again is
-// not staged twice in a row. Main thread; the file is written on a worker.
+// staging folder and reported once that file is complete, with who put it there. The same
+// image offered again is not staged twice in a row. Main thread; the file is written on a
+// worker.
 class ScreenshotClipWatcher final : public QObject {
     Q_OBJECT
 public:
+    // `owner` names the clipboard's owner; without one every picture is another program's.
     ScreenshotClipWatcher(Pasteboard& pasteboard, QString stagingFolder, const Clock& clock,
-                          QObject* parent = nullptr);
+                          ClipboardOwner* owner = nullptr, QObject* parent = nullptr);
     ~ScreenshotClipWatcher() override;
 
-    // Receives the staged file of each capture.
-    std::function<void(const QUrl&)> onStaged;
-    // Whether captures are wanted at all now; none are written while it answers false.
-    std::function<bool()> wanted;
+    // Receives the staged file of each capture and who put the picture on the clipboard.
+    std::function<void(const QUrl&, CaptureOrigin)> onStaged;
+    // Whether a capture from that origin is wanted now; none is read or written while it
+    // answers false.
+    std::function<bool(CaptureOrigin)> wanted;
 
     // Starts following the pasteboard; a second call does nothing.
     void start();
@@ -45,9 +55,12 @@ public:
 private:
     void check();
 
+    CaptureOrigin originNow(std::optional<ClipboardOwnerInfo>& owner) const;
+
     Pasteboard& m_pasteboard;
     QString m_folder;
     const Clock& m_clock;
+    ClipboardOwner* m_owner;
     bool m_started = false;
     qint64 m_lastCount = -1;
     QByteArray m_lastDigest;

@@ -149,7 +149,7 @@ Item {
                     objectName: "removeSelected"
                     visible: strip.selectionCount > 0
                     icon: "trash"
-                    tooltip: Loc.format("trayfiles.removeN", [strip.selectionCount])
+                    tooltip: Loc.plural("trayfiles.removeN", strip.selectionCount)
                     onClicked: strip.tray.removeSelected()
                 }
                 TrayIconButton {

@@ -4,8 +4,10 @@
 #include "app/Focus/FocusRoomModel.h"
 #include "app/Focus/FocusSceneStore.h"
 #include "app/Focus/FocusWindow.h"
+#include "app/Settings/Settings.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QScreen>
@@ -35,14 +37,18 @@ void FocusModeWindowController::show() {
 
     auto window = std::make_unique<FocusWindow>(&m_deps.engine);
     // The room's state lives and dies with this window.
-    auto* room =
-        new FocusRoomModel(m_deps.clock, m_deps.scheduler, QLocale::system(), window.get());
+    QVariantMap properties = m_deps.properties ? m_deps.properties() : QVariantMap();
+    // The room's clock follows the 24-hour setting, like every clock of the program.
+    const QPointer<Settings> settings =
+        qobject_cast<Settings*>(properties.value(QStringLiteral("settings")).value<QObject*>());
+    auto* room = new FocusRoomModel(
+        m_deps.clock, m_deps.scheduler, [settings] { return !settings || settings->clock24Hour(); },
+        window.get());
     connect(room, &FocusRoomModel::closeRequested, this, &FocusModeWindowController::close,
             Qt::QueuedConnection);
     window->onEscape = [this] {
         close();
     };
-    QVariantMap properties = m_deps.properties ? m_deps.properties() : QVariantMap();
     properties.insert(QStringLiteral("room"), QVariant::fromValue<QObject*>(room));
     if (FocusSceneStore* scenes = m_deps.scenes ? m_deps.scenes() : nullptr) {
         properties.insert(QStringLiteral("store"), QVariant::fromValue<QObject*>(scenes));

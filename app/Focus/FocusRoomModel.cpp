@@ -1,14 +1,16 @@
 #include "app/Focus/FocusRoomModel.h"
 
+#include "app/Localization/CurrentLanguage.h"
+#include "app/Localization/DateTimeText.h"
 #include "platform/Time/Clock.h"
 
 #include <QTimeZone>
 
 namespace nimbrel {
 
-FocusRoomModel::FocusRoomModel(const Clock& clock, Scheduler& scheduler, QLocale locale,
-                               QObject* parent)
-    : QObject(parent), m_clock(clock), m_locale(std::move(locale)) {
+FocusRoomModel::FocusRoomModel(const Clock& clock, Scheduler& scheduler,
+                               std::function<bool()> clock24Hour, QObject* parent)
+    : QObject(parent), m_clock(clock), m_clock24Hour(std::move(clock24Hour)) {
     m_tick = ScopedTask(scheduler,
                         scheduler.every(std::chrono::seconds(1), [this] { emit nowChanged(); }));
 }
@@ -21,12 +23,13 @@ void FocusRoomModel::setNewTask(const QString& text) {
 }
 
 QString FocusRoomModel::timeText() const {
-    // The locale's own short time: "14:05", or "2:05 PM" where a 12-hour clock is the rule.
-    return m_locale.toString(m_clock.now().toLocalTime().time(), QLocale::ShortFormat);
+    const bool clock24Hour = !m_clock24Hour || m_clock24Hour();
+    return DateTimeText::timeText(m_clock.now().toLocalTime(), clock24Hour, false,
+                                  currentAppLang());
 }
 
 QString FocusRoomModel::dateText() const {
-    return m_locale.toString(m_clock.now().toLocalTime().date(), QStringLiteral("dddd d MMMM"));
+    return DateTimeText::longDateText(m_clock.now().toLocalTime(), currentAppLang());
 }
 
 void FocusRoomModel::setPanel(Panel panel) {

@@ -2,11 +2,12 @@
 
 #include "platform/Time/Scheduler.h"
 
-#include <QLocale>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+
+#include <functional>
 
 namespace nimbrel {
 
@@ -16,7 +17,8 @@ class Clock;
 // presented (the card, the compact pill, or switched off the stage), the text being typed
 // into the task field, and the clock bar's time. Built anew at each opening, so the room
 // always opens on the card with no panel; the timer, sounds and tasks live in their shared
-// models. The clock bar follows the system's locale and time zone. Main thread only.
+// models. The clock bar follows the interface language, the 24-hour setting and the system's
+// time zone. Main thread only.
 class FocusRoomModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -39,7 +41,9 @@ public:
     enum class Panel { none, scenes, timer, sound, tasks };
     Q_ENUM(Panel)
 
-    FocusRoomModel(const Clock& clock, Scheduler& scheduler, QLocale locale = QLocale::system(),
+    // `clock24Hour` reads the one 24-hour setting every clock follows (24 hours without it);
+    // times and dates are written in the interface language.
+    FocusRoomModel(const Clock& clock, Scheduler& scheduler, std::function<bool()> clock24Hour = {},
                    QObject* parent = nullptr);
 
     Panel panel() const { return m_panel; }
@@ -90,7 +94,7 @@ private:
     void setPanel(Panel panel);
 
     const Clock& m_clock;
-    QLocale m_locale;
+    std::function<bool()> m_clock24Hour;
     Panel m_panel = Panel::none;
     bool m_compact = false;
     bool m_clockHidden = false;

@@ -1,5 +1,7 @@
 #include "app/Localization/CurrentLanguage.h"
 
+#include "app/Localization/L10n.h"
+
 #include <atomic>
 
 namespace nimbrel {
@@ -18,8 +20,10 @@ AppLang currentAppLang() {
 
 void setCurrentAppLang(AppLang lang) {
     const auto previous = g_current.exchange(lang, std::memory_order_relaxed);
-    if (previous != lang)
-        emit LanguageNotifier::shared()->languageChanged(lang);
+    if (previous == lang)
+        return;
+    L10n::prefetch();
+    emit LanguageNotifier::shared()->languageChanged(lang);
 }
 
 LanguageNotifier* LanguageNotifier::shared() {

@@ -2,39 +2,140 @@
 
 #include "app/Localization/LocalizationLog.h"
 
+#include <QElapsedTimer>
+#include <QThreadPool>
+
 #include <future>
+#include <memory>
+#include <mutex>
 
 namespace nimbrel {
 
-namespace L10n {
+namespace {
 
-// Function-local statics: their initialisation is the one-time guard, so concurrent first
-// lookups build the table once and all see it finished.
-const QList<TextGroup>& parts() {
-    static const QList<TextGroup> groups = loadGroups(QString::fromLatin1(kBundledDirectory));
-    return groups;
+// One language's texts from the bundled tables; keys without a text in it are left out (a
+// lookup then falls back to the Vietnamese table).
+std::unique_ptr<TextTable> loadLanguage(AppLang lang) {
+    QElapsedTimer timer;
+    timer.start();
+    auto table = std::make_unique<TextTable>();
+    const QList<TextGroup> groups =
+        L10n::loadGroups(QString::fromLatin1(L10n::kBundledDirectory), L10n::languageSet({lang}));
+    for (const TextGroup& group : groups) {
+        for (const auto& [key, entry] : group.entries) {
+            if (!entry.isEmpty())
+                table->insert(key, entry);
+        }
+    }
+    qCInfo(lcL10n, "L10n: %s texts loaded, %lld keys in %lld ms", qUtf8Printable(lang.rawValue()),
+           static_cast<long long>(table->size()), static_cast<long long>(timer.elapsed()));
+    return table;
 }
 
-const TextTable& table() {
-    static const TextTable merged = [] {
-        TextTable built = TextTable::merged(parts());
-        qCInfo(lcL10n, "L10n: table built from %lld groups, %lld keys",
-               static_cast<long long>(parts().size()), static_cast<long long>(built.size()));
-        return built;
-    }();
-    return merged;
+// The held tables. One lock guards them, held while a table loads, so that a lookup in a
+// language whose table is still loading waits for it, as every lookup waits for the first.
+class HeldTexts {
+public:
+    // Never destroyed: a load still running on a worker when the process ends must find it.
+    static HeldTexts& shared() {
+        static HeldTexts* const held = new HeldTexts;
+        return *held;
+    }
+
+    template <typename Read> auto read(AppLang lang, Read&& read) {
+        const std::lock_guard lock(m_mutex);
+        if (!m_fallback)
+            m_fallback = loadLanguage(AppLang::vi);
+        if (lang == AppLang::vi) {
+            // The interface language is the fall-back: nothing else is held.
+            m_current.reset();
+        } else if (!m_current || m_currentLang != lang) {
+            m_current.reset(); // let go of the old language before loading the new one
+            m_current = loadLanguage(lang);
+            m_currentLang = lang;
+        }
+        return read(m_current.get(), *m_fallback);
+    }
+
+    QList<AppLang> languages() {
+        const std::lock_guard lock(m_mutex);
+        QList<AppLang> held;
+        if (m_fallback)
+            held.append(AppLang::vi);
+        if (m_current)
+            held.append(m_currentLang);
+        return held;
+    }
+
+    qsizetype keyCount(AppLang lang) {
+        const std::lock_guard lock(m_mutex);
+        if (lang == AppLang::vi)
+            return m_fallback ? m_fallback->size() : 0;
+        return m_current && m_currentLang == lang ? m_current->size() : 0;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::unique_ptr<TextTable> m_fallback;
+    AppLang m_currentLang = AppLang::vi;
+    std::unique_ptr<TextTable> m_current;
+};
+
+// The key's entry with a text in `lang`, else in Vietnamese; with the language it has.
+struct Found {
+    const TextEntry* entry = nullptr;
+    AppLang lang;
+};
+Found findText(const TextTable* current, const TextTable& fallback, const QString& key,
+               AppLang lang) {
+    if (current) {
+        if (const TextEntry* entry = current->find(key); entry && entry->has(lang))
+            return {entry, lang};
+    }
+    if (const TextEntry* entry = fallback.find(key); entry && entry->has(AppLang::vi))
+        return {entry, AppLang::vi};
+    return {};
+}
+
+} // namespace
+
+namespace L10n {
+
+QList<TextGroup> bundledGroups() {
+    return loadGroups(QString::fromLatin1(kBundledDirectory));
+}
+
+QList<AppLang> heldLanguages() {
+    return HeldTexts::shared().languages();
+}
+
+qsizetype heldKeyCount(AppLang lang) {
+    return HeldTexts::shared().keyCount(lang);
 }
 
 void preloadTable() {
-    // Kept until the process ends, whose end then waits for a build still under way.
-    static const std::future<void> building = std::async(std::launch::async, [] { table(); });
+    // Kept until the process ends, whose end then waits for a load still under way.
+    static const std::future<void> loading = std::async(std::launch::async, [] {
+        HeldTexts::shared().read(currentAppLang(), [](const TextTable*, const TextTable&) {});
+    });
+}
+
+void prefetch() {
+    // The pool's task loads whatever language is current when it runs, so a task that runs
+    // after a later change loads the language needed then.
+    QThreadPool::globalInstance()->start([] {
+        HeldTexts::shared().read(currentAppLang(), [](const TextTable*, const TextTable&) {});
+    });
 }
 
 } // namespace L10n
 
 QString L(const QString& key) {
     const AppLang lang = currentAppLang();
-    return L10n::table().lookup(key, lang);
+    return HeldTexts::shared().read(lang, [&](const TextTable* current, const TextTable& fallback) {
+        const Found found = findText(current, fallback, key, lang);
+        return found.entry ? found.entry->text(found.lang) : key;
+    });
 }
 
 QString L(const QString& key, std::initializer_list<TextArg> args) {
@@ -43,6 +144,36 @@ QString L(const QString& key, std::initializer_list<TextArg> args) {
 
 QString L(const QString& key, std::span<const TextArg> args) {
     return fillPlaceholders(L(key), args);
+}
+
+QString Lplural(const QString& key, double count, std::span<const TextArg> args) {
+    const AppLang lang = currentAppLang();
+    const QString text =
+        HeldTexts::shared().read(lang, [&](const TextTable* current, const TextTable& fallback) {
+            const Found found = findText(current, fallback, key, lang);
+            return found.entry ? found.entry->text(found.lang, pluralCategory(found.lang, count))
+                               : key;
+        });
+    if (!args.empty())
+        return fillPlaceholders(text, args);
+    const TextArg number =
+        count == qint64(count) ? TextArg(qint64(count)) : TextArg(QString::number(count));
+    return fillPlaceholders(text, std::span<const TextArg>(&number, 1));
+}
+
+QString Lplural(const QString& key, double count, std::initializer_list<TextArg> args) {
+    return Lplural(key, count, std::span<const TextArg>(args.begin(), args.size()));
+}
+
+QStringList soundLabels(const QStringList& storedNames) {
+    QStringList labels;
+    labels.reserve(storedNames.size());
+    for (const QString& name : storedNames) {
+        const QString key = QStringLiteral("sound.") + name.toLower();
+        const QString label = L(key);
+        labels.append(label == key ? name : label);
+    }
+    return labels;
 }
 
 QString fillPlaceholders(QString text, std::span<const TextArg> args) {

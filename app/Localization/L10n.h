@@ -4,6 +4,7 @@
 //
 //   label->setText(L("common.cancel"));
 //   title = L("grid.pageOfPages", {page, pageCount});   // "Page 2 / 5"
+//   label = Lplural("aqua.useDuplicates", count);       // "Use 1 duplicate", "Use 5 duplicates"
 //
 // L resolves at every call with the current interface language (CurrentLanguage.h), so a
 // text looked up again after a language change is in the new language. QML views use the
@@ -53,22 +54,45 @@ QString L(const QString& key);
 QString L(const QString& key, std::initializer_list<TextArg> args);
 QString L(const QString& key, std::span<const TextArg> args);
 
+// The form of the key's text for `count`, chosen by the plural rules of the language the text
+// is in (see parseGroup in TextTable.h for plural forms in the tables), with its placeholders
+// filled by `args`, or by the count alone as "{0}" when there are none.
+QString Lplural(const QString& key, double count, std::initializer_list<TextArg> args = {});
+QString Lplural(const QString& key, double count, std::span<const TextArg> args);
+
 // For each argument in order, index i from 0, replaces every "{i}" in the text so far with
 // the argument. Literal replacement, step after step: an argument that itself holds "{1}"
 // is filled by the second argument. A placeholder without an argument stays; an argument
 // without a placeholder is ignored.
 QString fillPlaceholders(QString text, std::span<const TextArg> args);
 
+// The names the sound pickers show for the bundled sounds, in the current language, in the
+// order of `storedNames` (the names the settings store, which stay as they are). A name
+// without a text of its own is shown as it is stored.
+QStringList soundLabels(const QStringList& storedNames);
+
 namespace L10n {
 
-// The groups in merge order, as bundled with the program; read once, on first use.
-const QList<TextGroup>& parts();
-// The merge of parts(): built once, under a one-time guard, on the first lookup.
-const TextTable& table();
-// Starts building table() on a worker thread; a lookup meanwhile waits for it. Building
-// takes longer than a frame, and the program's start-up has other work to do first. Once
-// only; later calls do nothing.
+// Every group of the bundled tables with every language, read afresh at each call. The
+// program itself never holds them all: this is for checks over every text.
+QList<TextGroup> bundledGroups();
+
+// The program holds the texts of two languages only: the interface language's and the
+// fall-back's (Vietnamese), each loaded from the bundled tables when first needed and the
+// interface language's let go when the language changes. The languages held now, the
+// fall-back first.
+QList<AppLang> heldLanguages();
+// How many keys the held table of `lang` has texts for (0 when it is not held).
+qsizetype heldKeyCount(AppLang lang);
+
+// Starts loading the current language's texts on a worker thread; a lookup meanwhile waits
+// for it. Loading takes longer than a frame, and the program's start-up has other work to do
+// first. Once only; later calls do nothing.
 void preloadTable();
+// Starts loading the current language's texts on a worker thread, so that the views' first
+// lookups after a change of language find them loaded or under way. A change of language
+// calls it.
+void prefetch();
 
 } // namespace L10n
 

@@ -18,4 +18,16 @@ QtObject {
     function format(key, args) {
         return Localization.format(key, args, Localization.revision)
     }
+
+    // What a sound picker shows for the stored sound names (which stay its values).
+    function soundLabels(names) {
+        return Localization.soundLabels(names, Localization.revision)
+    }
+
+    // The form of the text for `count`; `args` fill the placeholders (the count alone fills
+    // "{0}" when they are left out).
+    function plural(key, count, args) {
+        return Localization.plural(key, count, args === undefined ? [] : args,
+                                   Localization.revision)
+    }
 }

@@ -86,6 +86,21 @@ QString QmlLocalization::format(const QString& key, const QVariantList& args, in
     return L(key, std::span<const TextArg>(filled));
 }
 
+QString QmlLocalization::plural(const QString& key, double count, const QVariantList& args,
+                                int revision) const {
+    Q_UNUSED(revision);
+    std::vector<TextArg> filled;
+    filled.reserve(args.size());
+    for (const QVariant& arg : args)
+        filled.push_back(argFromVariant(arg));
+    return Lplural(key, count, std::span<const TextArg>(filled));
+}
+
+QStringList QmlLocalization::soundLabels(const QStringList& names, int revision) const {
+    Q_UNUSED(revision);
+    return nimbrel::soundLabels(names);
+}
+
 QString QmlLocalization::language() const {
     return currentAppLang().rawValue();
 }

@@ -38,6 +38,12 @@ public:
     // L(key, args): texts go in as they are, whole numbers in decimal digits.
     Q_INVOKABLE QString format(const QString& key, const QVariantList& args,
                                int revision = 0) const;
+    // Lplural(key, count, args): the form for `count`; without args the count fills "{0}".
+    Q_INVOKABLE QString plural(const QString& key, double count, const QVariantList& args,
+                               int revision = 0) const;
+
+    // soundLabels(names): what the sound pickers show for the stored sound names.
+    Q_INVOKABLE QStringList soundLabels(const QStringList& names, int revision = 0) const;
 
     QString language() const;
     int revision() const { return m_revision; }

@@ -8,6 +8,9 @@
 #include <QJsonObject>
 #include <QSet>
 
+#include <algorithm>
+#include <vector>
+
 namespace nimbrel {
 
 namespace {
@@ -41,11 +44,101 @@ std::optional<QJsonDocument> parseJson(const QByteArray& json, const QString& so
     return document;
 }
 
+// Every form a known category with a text, "other" among them; nothing is set otherwise.
+bool readPluralForms(const QJsonObject& forms, AppLang lang, TextEntry& entry) {
+    if (!forms.value(u"other").isString())
+        return false;
+    std::vector<std::pair<PluralCategory, QString>> read;
+    for (auto it = forms.constBegin(); it != forms.constEnd(); ++it) {
+        const auto category = pluralCategoryFromName(it.key());
+        if (!category || !it.value().isString())
+            return false;
+        read.emplace_back(*category, it.value().toString());
+    }
+    for (const auto& [category, text] : read)
+        entry.set(lang, category, text);
+    return true;
+}
+
 } // namespace
 
+QString pluralCategoryName(PluralCategory category) {
+    switch (category) {
+    case PluralCategory::zero:
+        return QStringLiteral("zero");
+    case PluralCategory::one:
+        return QStringLiteral("one");
+    case PluralCategory::two:
+        return QStringLiteral("two");
+    case PluralCategory::few:
+        return QStringLiteral("few");
+    case PluralCategory::many:
+        return QStringLiteral("many");
+    case PluralCategory::other:
+        break;
+    }
+    return QStringLiteral("other");
+}
+
+std::optional<PluralCategory> pluralCategoryFromName(QStringView name) {
+    for (int i = 0; i < kPluralCategoryCount; ++i) {
+        const auto category = PluralCategory(i);
+        if (name == pluralCategoryName(category))
+            return category;
+    }
+    return std::nullopt;
+}
+
+const TextEntry::Slot* TextEntry::slot(AppLang lang, PluralCategory category) const {
+    for (const Slot& s : m_slots) {
+        if (s.lang == lang && s.category == category)
+            return &s;
+    }
+    return nullptr;
+}
+
+bool TextEntry::has(AppLang lang) const {
+    return std::any_of(m_slots.cbegin(), m_slots.cend(),
+                       [lang](const Slot& s) { return s.lang == lang; });
+}
+
+const QString& TextEntry::text(AppLang lang) const {
+    return text(lang, PluralCategory::other);
+}
+
+const QString& TextEntry::text(AppLang lang, PluralCategory category) const {
+    static const QString empty;
+    if (const Slot* s = slot(lang, category))
+        return s->text;
+    if (const Slot* s = slot(lang, PluralCategory::other))
+        return s->text;
+    return empty;
+}
+
+bool TextEntry::isPlural(AppLang lang) const {
+    return std::any_of(m_slots.cbegin(), m_slots.cend(), [lang](const Slot& s) {
+        return s.lang == lang && s.category != PluralCategory::other;
+    });
+}
+
+QList<PluralCategory> TextEntry::categories(AppLang lang) const {
+    QList<PluralCategory> found;
+    for (const Slot& s : m_slots) {
+        if (s.lang == lang)
+            found.append(s.category);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
 void TextEntry::set(AppLang lang, const QString& text) {
-    m_texts[lang.index()] = text;
-    m_present |= std::uint16_t(1u << lang.index());
+    m_slots.removeIf([lang](const Slot& s) { return s.lang == lang; });
+    m_slots.append(Slot{lang, PluralCategory::other, text});
+}
+
+void TextEntry::set(AppLang lang, PluralCategory category, const QString& text) {
+    m_slots.removeIf([&](const Slot& s) { return s.lang == lang && s.category == category; });
+    m_slots.append(Slot{lang, category, text});
 }
 
 const TextEntry* TextTable::find(const QString& key) const {
@@ -64,6 +157,17 @@ QString TextTable::lookup(const QString& key, AppLang lang) const {
     return key;
 }
 
+QString TextTable::lookup(const QString& key, AppLang lang, double count) const {
+    const TextEntry* entry = find(key);
+    if (!entry)
+        return key;
+    if (entry->has(lang))
+        return entry->text(lang, pluralCategory(lang, count));
+    if (entry->has(AppLang::vi))
+        return entry->text(AppLang::vi, pluralCategory(AppLang::vi, count));
+    return key;
+}
+
 TextTable TextTable::merged(const QList<TextGroup>& groups) {
     TextTable table;
     for (const TextGroup& group : groups) {
@@ -75,7 +179,8 @@ TextTable TextTable::merged(const QList<TextGroup>& groups) {
 
 namespace L10n {
 
-std::optional<TextGroup> parseGroup(const QByteArray& json, const QString& source) {
+std::optional<TextGroup> parseGroup(const QByteArray& json, const QString& source,
+                                    LanguageSet languages) {
     const auto document = parseJson(json, source);
     if (!document)
         return std::nullopt;
@@ -118,6 +223,16 @@ std::optional<TextGroup> parseGroup(const QByteArray& json, const QString& sourc
                           qUtf8Printable(source), qUtf8Printable(key), qUtf8Printable(it.key()));
                 continue;
             }
+            if (!(languages & (1u << lang->index())))
+                continue;
+            if (it.value().isObject()) {
+                if (!readPluralForms(it.value().toObject(), *lang, entry)) {
+                    qCWarning(
+                        lcL10n, "⚠️ L10n: %s key %s has unusable plural forms for %s, skipped",
+                        qUtf8Printable(source), qUtf8Printable(key), qUtf8Printable(it.key()));
+                }
+                continue;
+            }
             if (!it.value().isString()) {
                 qCWarning(lcL10n, "⚠️ L10n: %s key %s has a non-text %s value, skipped",
                           qUtf8Printable(source), qUtf8Printable(key), qUtf8Printable(it.key()));
@@ -130,7 +245,7 @@ std::optional<TextGroup> parseGroup(const QByteArray& json, const QString& sourc
     return group;
 }
 
-QList<TextGroup> loadGroups(const QString& directory) {
+QList<TextGroup> loadGroups(const QString& directory, LanguageSet languages) {
     QList<TextGroup> groups;
     const QString partsPath = directory + QStringLiteral("/parts.json");
     const auto partsJson = readCapped(partsPath);
@@ -156,7 +271,7 @@ QList<TextGroup> loadGroups(const QString& directory) {
         const auto json = readCapped(path);
         if (!json)
             continue;
-        auto group = parseGroup(*json, path);
+        auto group = parseGroup(*json, path, languages);
         if (!group)
             continue;
         if (group->name != name) {

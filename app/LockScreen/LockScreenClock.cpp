@@ -1,5 +1,7 @@
 #include "app/LockScreen/LockScreenClock.h"
 
+#include "app/Localization/DateTimeText.h"
+
 #include <QLocale>
 
 #include <algorithm>
@@ -35,44 +37,19 @@ double analogDateSize(double dial) {
 }
 
 QString timePattern(bool clock24Hour, bool showSeconds) {
-    if (clock24Hour)
-        return showSeconds ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm");
-    return showSeconds ? QStringLiteral("h:mm:ss AP") : QStringLiteral("h:mm AP");
+    return DateTimeText::timePattern(clock24Hour, showSeconds);
 }
 
-QString timeString(const QDateTime& moment, bool clock24Hour, bool showSeconds) {
-    // The C locale writes "AM" and "PM" whatever the user's language.
-    return QLocale::c().toString(moment, timePattern(clock24Hour, showSeconds));
+QString timeString(const QDateTime& moment, bool clock24Hour, bool showSeconds, AppLang lang) {
+    return DateTimeText::timeText(moment, clock24Hour, showSeconds, lang);
 }
 
 QString datePattern(AppLang lang) {
-    switch (lang) {
-    case AppLang::vi:
-        return QStringLiteral("dddd, d MMMM");
-    case AppLang::en:
-        return QStringLiteral("dddd, MMMM d");
-    case AppLang::zhHans:
-        return QStringLiteral("M月d日dddd");
-    case AppLang::ja:
-        return QStringLiteral("M月d日 dddd");
-    case AppLang::ko:
-        return QStringLiteral("M월 d일 dddd");
-    case AppLang::es:
-    case AppLang::ptBR:
-        return QStringLiteral("dddd, d 'de' MMMM");
-    case AppLang::fr:
-        return QStringLiteral("dddd d MMMM");
-    case AppLang::de:
-        return QStringLiteral("dddd, d. MMMM");
-    case AppLang::ru:
-        break;
-    }
-    return QStringLiteral("dddd, d MMMM");
+    return DateTimeText::longDatePattern(lang);
 }
 
 QString dateString(const QDateTime& moment, AppLang lang) {
-    const QLocale locale(lang == AppLang::vi ? QStringLiteral("vi_VN") : lang.rawValue());
-    return locale.toString(moment, datePattern(lang));
+    return DateTimeText::locale(lang).toString(moment, datePattern(lang));
 }
 
 } // namespace nimbrel::LockScreenClock

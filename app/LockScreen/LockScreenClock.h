@@ -18,9 +18,10 @@ double analogDialSize(QSizeF canvas);      // 0.52 of the smaller side
 double analogSpacing(double dial);         // at least 8
 double analogDateSize(double dial);        // at least 12
 
-// The time is written the same way in every language, with the AM/PM marker in English.
+// The time as every clock of the program writes it: the one 24-hour setting, and on a 12-hour
+// clock the day-period text of the interface language ("9:05 PM", "9:05 CH", "9:05 오후").
 QString timePattern(bool clock24Hour, bool showSeconds);
-QString timeString(const QDateTime& moment, bool clock24Hour, bool showSeconds);
+QString timeString(const QDateTime& moment, bool clock24Hour, bool showSeconds, AppLang lang);
 // Weekday, day of month and full month name in the order and punctuation of the interface
 // language: one fixed pattern per language (Qt notation).
 QString datePattern(AppLang lang);

@@ -64,7 +64,7 @@ QString LockScreenFace::timeText() const {
     if (!m_settings)
         return {};
     return LockScreenClock::timeString(m_now, m_settings->clock24Hour(),
-                                       m_settings->lockScreenShowSeconds());
+                                       m_settings->lockScreenShowSeconds(), currentAppLang());
 }
 
 QString LockScreenFace::dateText() const {

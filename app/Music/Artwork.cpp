@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
+#include <QHostAddress>
 #include <QImageReader>
 #include <QPointer>
 #include <QRegularExpression>
@@ -85,6 +86,18 @@ QColor averageColor(const QImage& image) {
                             float(std::min(b, 1.0)), 1.0f);
 }
 
+bool mayDownload(const QUrl& url) {
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    if (url.scheme() == u"https")
+        return true;
+    if (url.scheme() != u"http")
+        return false;
+    const QString host = url.host();
+    return host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0 ||
+           QHostAddress(host).isLoopback();
+}
+
 std::optional<QByteArray> readLocalFile(const QString& path, qint64 maxBytes) {
     const QFileInfo info(path);
     if (!info.isFile())
@@ -142,7 +155,7 @@ void ArtworkFetcher::tryArtUrl(std::shared_ptr<Job> job) {
         decodeOffThread([path] { return Artwork::readLocalFile(path); }, 1, onImage);
         return;
     }
-    if (art.scheme() == u"https" || art.scheme() == u"http") {
+    if (Artwork::mayDownload(art)) {
         download(art, [this, onImage](std::optional<QByteArray> bytes) {
             if (!bytes) {
                 onImage({}, {});

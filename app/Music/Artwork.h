@@ -38,6 +38,10 @@ QUrl thumbnailUrl(const QUrl& base, const QString& id, const QString& name);
 // The exact mean colour of the image's pixels, lifted so that its brightest channel is at
 // least 0.4 (black stays black). White for a null image.
 QColor averageColor(const QImage& image);
+// Whether a player's artwork address may be downloaded: https, or plain http to this
+// machine's own loopback address (which never crosses a network). Any other plain-http
+// address would be fetched in the clear, so it gets the placeholder instead.
+bool mayDownload(const QUrl& url);
 // A local file's bytes, only when it is a regular file of at most `maxBytes`.
 std::optional<QByteArray> readLocalFile(const QString& path, qint64 maxBytes = kMaxBytes);
 // Decodes bytes into an image; a null image when they are not one.
@@ -50,7 +54,8 @@ struct ArtworkResult {
     QString tabUrl; // the browser page the artwork belongs to (browsers only)
 };
 
-// Finds the artwork of a track: the player's mpris:artUrl (a local file or a download),
+// Finds the artwork of a track: the player's mpris:artUrl (a local file, or a download where
+// mayDownload allows it),
 // then the video thumbnail when the track's address names a video. File reading,
 // decoding and the colour run on a worker thread; callbacks come back on this object's
 // thread and never after it is destroyed.

@@ -230,23 +230,23 @@ QVariantMap PokemonBallBagModel::view() const {
                fill(L(QStringLiteral("pokemon.selectedDuplicates")), QString::number(spare)));
     QVariantList offers;
     for (const PokemonBall ball : premiumBalls()) {
-        offers.append(
-            QVariantMap{{QStringLiteral("ball"), int(ball)},
-                        {QStringLiteral("name"), name(ball)},
-                        {QStringLiteral("rate"), fill(L(QStringLiteral("pokemon.exchangeRate")),
-                                                      QString::number(exchangeCost(ball)),
-                                                      QString::number(exchangeYield(ball)))},
-                        {QStringLiteral("chosen"), ball == m_offer}});
+        offers.append(QVariantMap{
+            {QStringLiteral("ball"), int(ball)},
+            {QStringLiteral("name"), name(ball)},
+            {QStringLiteral("rate"),
+             L(QStringLiteral("pokemon.exchangeRate"),
+               {Lplural(QStringLiteral("pokemon.duplicatesCount"), double(exchangeCost(ball))),
+                Lplural(QStringLiteral("pokemon.ballsCount"), double(exchangeYield(ball)))})},
+            {QStringLiteral("chosen"), ball == m_offer}});
     }
     out.insert(QStringLiteral("offers"), offers);
     out.insert(QStringLiteral("batches"), double(m_batches));
     out.insert(QStringLiteral("maximum"), double(std::max<qint64>(1, maximum)));
     out.insert(QStringLiteral("stepperEnabled"), maximum > 0);
-    out.insert(QStringLiteral("quantity"),
-               fill(L(QStringLiteral("pokemon.ballQuantity")),
-                    QString::number(m_batches * exchangeYield(m_offer))));
-    out.insert(QStringLiteral("cost"), fill(L(QStringLiteral("pokemon.duplicatesCost")),
-                                            QString::number(m_batches * exchangeCost(m_offer))));
+    out.insert(QStringLiteral("quantity"), Lplural(QStringLiteral("pokemon.ballQuantity"),
+                                                   double(m_batches * exchangeYield(m_offer))));
+    out.insert(QStringLiteral("cost"), Lplural(QStringLiteral("pokemon.duplicatesCost"),
+                                               double(m_batches * exchangeCost(m_offer))));
     out.insert(QStringLiteral("review"), L(QStringLiteral("pokemon.reviewExchange")));
     out.insert(QStringLiteral("canReview"), !plan().isEmpty());
     out.insert(QStringLiteral("noDuplicates"), L(QStringLiteral("pokemon.noDuplicates")));

@@ -185,8 +185,8 @@ Item {
                         anchors.centerIn: parent
                         width: 86; height: 86
                         store: sheet.store
-                        speciesID: sheet.pokemon.speciesID || 0
-                        shiny: sheet.pokemon.shiny === true
+                        speciesID: detail.pokemon.speciesID || 0
+                        shiny: detail.pokemon.shiny === true
                         animated: true
                         silhouette: sheet.info.captured !== true
                         useMega: true
@@ -207,7 +207,7 @@ Item {
                             width: Math.min(implicitWidth, body.width - 240)
                             color: "white"
                         }
-                        Text { visible: sheet.pokemon.shiny === true; text: "✦"; color: "yellow"; anchors.verticalCenter: parent.verticalCenter }
+                        Text { visible: detail.pokemon.shiny === true; text: "✦"; color: "yellow"; anchors.verticalCenter: parent.verticalCenter }
                         Text { text: sheet.info.rarityTitle || ""; font.pixelSize: 9; font.weight: Font.DemiBold; color: sheet.info.rarityTint || "white"; anchors.verticalCenter: parent.verticalCenter }
                     }
                     Row {
@@ -223,7 +223,7 @@ Item {
                         visible: sheet.info.hasOther === true
                         store: sheet.store
                         text: sheet.info.otherTitle || ""
-                        onClicked: sheet.selectEvolution({ speciesID: sheet.pokemon.speciesID, shiny: !sheet.pokemon.shiny })
+                        onClicked: sheet.selectEvolution({ speciesID: detail.pokemon.speciesID, shiny: !detail.pokemon.shiny })
                     }
                 }
             }
@@ -383,7 +383,7 @@ Item {
                                 anchors.verticalCenter: parent.verticalCenter
                                 store: sheet.store
                                 speciesID: modelData.speciesID
-                                shiny: sheet.pokemon.shiny === true
+                                shiny: detail.pokemon.shiny === true
                             }
                             Column {
                                 anchors.left: targetSprite.right

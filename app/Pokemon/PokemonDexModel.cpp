@@ -259,6 +259,9 @@ double PokemonDexModel::trackFill(double fraction) const {
 // --- History, stones, statistics ------------------------------------------------------------
 
 QString PokemonDexModel::emptyText() const {
+    // Asking to enable what is already on would be wrong: only a switched-off game asks.
+    if (m_store && m_store->enabled())
+        return L(QStringLiteral("pokemon.emptyWhileOn"));
     return L(QStringLiteral("pokemon.empty"));
 }
 

@@ -144,9 +144,14 @@ QVariantMap PokemonStore::giftSheet() const {
     }
     const qsizetype received = p.gifts.received.size();
     out.insert(QStringLiteral("receivedLine"),
-               received == 0 ? QString()
-                             : pick(vi, "Đã nhận ", "Received ") + QString::number(received) +
-                                   QLatin1Char(' ') + pick(vi, "gói quà", "gifts"));
+               received == 0
+                   ? QString()
+                   : pick(vi, "Đã nhận ", "Received ") + QString::number(received) +
+                         QLatin1Char(' ') +
+                         pick(vi, "gói quà",
+                              pluralCategory(AppLang::en, double(received)) == PluralCategory::one
+                                  ? "gift"
+                                  : "gifts"));
 
     // Outbox page, newest first.
     text("noneSent", "Chưa có quà đã tạo.", "No gifts created yet.");

@@ -61,8 +61,8 @@ QVariantMap PokemonJourneyEggsModel::header() const {
     const PokemonStore* s = store();
     const PokemonAdventure* adventure = s ? &s->progress().adventure : nullptr;
     return {{QStringLiteral("title"), L(QStringLiteral("pokemon.journey.incubator"))},
-            {QStringLiteral("hatched"), L(QStringLiteral("pokemon.journey.eggsHatched"),
-                                          {adventure ? adventure->hatched : 0})},
+            {QStringLiteral("hatched"), Lplural(QStringLiteral("pokemon.journey.eggsHatched"),
+                                                adventure ? double(adventure->hatched) : 0)},
             {QStringLiteral("hint"), L(QStringLiteral("pokemon.journey.eggHint"))},
             {QStringLiteral("empty"), !adventure || adventure->eggs.isEmpty()},
             {QStringLiteral("emptyText"), L(QStringLiteral("pokemon.journey.noEggs"))}};

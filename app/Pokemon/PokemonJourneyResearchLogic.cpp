@@ -55,7 +55,7 @@ CardRow cardRow(const PokemonResearchCard& card) {
 Journal journal(const PokemonAdventure& adventure, bool encounterShown) {
     Journal j;
     j.title = L(QStringLiteral("pokemon.journey.round"), {adventure.researchRound});
-    j.stamps = L(QStringLiteral("pokemon.journey.stamps"), {adventure.stamps});
+    j.stamps = Lplural(QStringLiteral("pokemon.journey.stamps"), double(adventure.stamps));
     j.hint = L(QStringLiteral("pokemon.journey.researchHint"));
     j.showSpecial = adventure.specialEncounter.has_value();
     j.specialTitle = L(QStringLiteral("pokemon.journey.specialEncounter"));

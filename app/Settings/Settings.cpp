@@ -36,11 +36,26 @@ SettingsEnvironment SettingsEnvironment::system() {
     return env;
 }
 
+namespace {
+std::optional<AppLang>& detachedLanguage() {
+    static std::optional<AppLang> lang;
+    return lang;
+}
+} // namespace
+
+void SettingsEnvironment::setDetachedLanguage(std::optional<AppLang> lang) {
+    detachedLanguage() = lang;
+}
+
 SettingsEnvironment SettingsEnvironment::detached(MemoryUserDefaults& memory) {
     const Paths paths = Paths::current();
-    if (const QVariant stored =
-            JsonFileUserDefaults::peek(paths.defaultsFile(), SettingsStore::documentKey);
-        stored.isValid())
+    QVariant stored = JsonFileUserDefaults::peek(paths.defaultsFile(), SettingsStore::documentKey);
+    if (const std::optional<AppLang> lang = detachedLanguage()) {
+        QVariantMap document = stored.toMap();
+        document.insert(QStringLiteral("language"), lang->rawValue());
+        stored = document;
+    }
+    if (stored.isValid())
         memory.setValue(SettingsStore::documentKey, stored);
     SettingsEnvironment env;
     env.defaults = &memory;

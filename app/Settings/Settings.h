@@ -70,6 +70,9 @@ class Settings final : public QObject {
     Q_PROPERTY(bool weatherNeeded READ weatherNeeded NOTIFY changed)
     Q_PROPERTY(bool islandWantsParticles READ islandWantsParticles NOTIFY changed)
     Q_PROPERTY(QString effectiveScreenshotFolder READ effectiveScreenshotFolder NOTIFY changed)
+    // The translator's target: the chosen `translateTo`, or, while none is chosen (empty), the
+    // interface language's code.
+    Q_PROPERTY(QString translateTarget READ translateTarget NOTIFY changed)
     Q_PROPERTY(qint64 waterDrinksPerDay READ waterDrinksPerDay NOTIFY changed)
     Q_PROPERTY(nimbrel::Season resolvedSeason READ resolvedSeason NOTIFY changed)
 
@@ -155,10 +158,13 @@ public:
     Season resolvedSeason() const;
     bool weatherNeeded() const;
     bool islandWantsParticles() const;
+    QString translateTarget() const;
     QString effectiveScreenshotFolder() const;
     // Where screenshots land on this desktop: <Pictures>/Screenshots when it exists, else
     // Pictures when it exists, else the Desktop.
     static QString systemScreenshotFolder(const Paths& paths);
+    // The places systemScreenshotFolder() chooses from, best first.
+    static QStringList systemScreenshotFolders(const Paths& paths);
     Q_INVOKABLE void logWaterDrink();
     Q_INVOKABLE void removeWaterDrink();
     // Whether the stored water count belongs to today (otherwise the views show 0).

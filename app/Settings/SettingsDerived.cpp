@@ -92,12 +92,16 @@ QString Settings::effectiveScreenshotFolder() const {
     return systemScreenshotFolder(m_env.paths);
 }
 
+QStringList Settings::systemScreenshotFolders(const Paths& paths) {
+    return {paths.screenshotsDir(), paths.picturesDir(), paths.desktopDir()};
+}
+
 QString Settings::systemScreenshotFolder(const Paths& paths) {
-    if (QFileInfo(paths.screenshotsDir()).isDir())
-        return paths.screenshotsDir();
-    if (QFileInfo(paths.picturesDir()).isDir())
-        return paths.picturesDir();
-    return paths.desktopDir();
+    const QStringList candidates = systemScreenshotFolders(paths);
+    for (const QString& folder : candidates)
+        if (QFileInfo(folder).isDir())
+            return folder;
+    return candidates.last();
 }
 
 bool Settings::isToday(const QDateTime& moment) const {
@@ -147,6 +151,35 @@ QVariantList Settings::islandGlowColorsFor(const QVariant& musicColor) const {
     for (const QColor& color : islandGlowColors(music))
         out.append(color);
     return out;
+}
+
+QString Settings::translateTarget() const {
+    if (!m_translateTo.isEmpty())
+        return m_translateTo;
+    // The translator's codes for the interface languages.
+    switch (m_language) {
+    case AppLang::vi:
+        return QStringLiteral("vi");
+    case AppLang::en:
+        return QStringLiteral("en");
+    case AppLang::zhHans:
+        return QStringLiteral("zh-CN");
+    case AppLang::ja:
+        return QStringLiteral("ja");
+    case AppLang::ko:
+        return QStringLiteral("ko");
+    case AppLang::es:
+        return QStringLiteral("es");
+    case AppLang::fr:
+        return QStringLiteral("fr");
+    case AppLang::de:
+        return QStringLiteral("de");
+    case AppLang::ptBR:
+        return QStringLiteral("pt");
+    case AppLang::ru:
+        break;
+    }
+    return QStringLiteral("ru");
 }
 
 } // namespace nimbrel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Localization/AppLang.h"
 #include "platform/Storage/Paths.h"
 
 #include <QTimeZone>
@@ -50,6 +51,9 @@ struct SettingsEnvironment {
     // the stored settings document is copied without touching the file (nor waiting for its
     // lock): what a run changes stays in memory. For the developer sheets.
     static SettingsEnvironment detached(MemoryUserDefaults& memory);
+    // The interface language every later detached() environment's settings take in place of
+    // the stored one (a developer sheet run with `--lang CODE`); nothing keeps the stored one.
+    static void setDetachedLanguage(std::optional<AppLang> lang);
 };
 
 } // namespace nimbrel

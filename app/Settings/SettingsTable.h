@@ -137,7 +137,7 @@
     P(QString, qcHudStyle, setQcHudStyle, QStringLiteral("pill"), HudStyle)                        \
     P(QColor, qcHudColor, setQcHudColor, QColor(Qt::white), Color)                                 \
     P(QString, translateFrom, setTranslateFrom, QStringLiteral("auto"), Text)                      \
-    P(QString, translateTo, setTranslateTo, QStringLiteral("vi"), Text)                            \
+    P(QString, translateTo, setTranslateTo, QString(), Text)                                       \
     P(bool, bluetoothEnabled, setBluetoothEnabled, true, Bool)                                     \
     P(bool, weatherEnabled, setWeatherEnabled, true, Bool)                                         \
     P(QString, weatherCity, setWeatherCity, QString(), Text)                                       \

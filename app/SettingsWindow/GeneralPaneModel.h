@@ -24,11 +24,14 @@ class GeneralPaneModel : public SettingsBound {
     Q_PROPERTY(QVariantList compactSlots READ compactSlots CONSTANT)
     Q_PROPERTY(QVariantList chargeLevels READ chargeLevels CONSTANT)
     Q_PROPERTY(int languageIndex READ languageIndex NOTIFY changed)
-    Q_PROPERTY(bool hoverShakeUsable READ hoverShakeUsable NOTIFY changed)
     Q_PROPERTY(QString activityFooterKey READ activityFooterKey NOTIFY changed)
     Q_PROPERTY(QString batteryFooterKey READ batteryFooterKey NOTIFY changed)
     Q_PROPERTY(QString backgroundNameKey READ backgroundNameKey NOTIFY changed)
     Q_PROPERTY(bool supportsChargeLimit READ supportsChargeLimit NOTIFY changed)
+    // The machine has no battery: the battery items have nothing to show.
+    Q_PROPERTY(bool batteryMissing READ batteryMissing NOTIFY changed)
+    // A compact slot holds the battery of a machine without one: it stays empty.
+    Q_PROPERTY(bool batterySlotEmpty READ batterySlotEmpty NOTIFY changed)
     Q_PROPERTY(bool chargeLimitOn READ chargeLimitOn NOTIFY changed)
     // The chosen level's place in chargeLevels; -1 for a limit that is not one of them.
     Q_PROPERTY(int chargeLevelIndex READ chargeLevelIndex NOTIFY changed)
@@ -51,6 +54,8 @@ public:
         // The battery could limit its charge, but the root helper can be neither reached nor
         // installed here.
         std::function<bool()> helperMissing;
+        // The machine has no battery at all.
+        std::function<bool()> batteryMissing;
     };
 
     using SettingsBound::SettingsBound;
@@ -65,11 +70,12 @@ public:
     QVariantList compactSlots() const;
     QVariantList chargeLevels() const;
     int languageIndex() const;
-    bool hoverShakeUsable() const;
     QString activityFooterKey() const;
     QString batteryFooterKey() const;
     QString backgroundNameKey() const;
     bool supportsChargeLimit() const;
+    bool batteryMissing() const;
+    bool batterySlotEmpty() const;
     bool chargeLimitOn() const;
     int chargeLevelIndex() const;
 

@@ -102,7 +102,8 @@ QVariantList GeneralPreviewModel::stats() const {
                            {QStringLiteral("value"), value}};
     };
     return {
-        row("general.widthCollapsed", truncated(s->collapsedWidth(), pt)),
+        // The width the island really has: the compact slots widen it.
+        row("general.widthCollapsed", truncated(collapsedDisplayWidth(), pt)),
         row("general.heightCollapsed", truncated(s->collapsedHeight(), pt)),
         row("general.previewExpanded", truncated(s->expandedWidth(), pt)),
         row("general.previewOpacity", truncated(s->opacity() * 100, QStringLiteral("%"))),

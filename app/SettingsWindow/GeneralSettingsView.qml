@@ -104,16 +104,8 @@ Item {
                     }
                 }
 
-                FormRow {
-                    label: Loc.t("general.hoverShake")
-                    enabled: general.hoverShakeUsable
-
-                    Switch {
-                        checked: pane.settings !== null && pane.settings.hoverShake
-                        Accessible.name: Loc.t("general.hoverShake")
-                        onToggled: pane.settings.hoverShake = checked
-                    }
-                }
+                // No "shake on hover" row: the island's shake is a trackpad's haptic tick,
+                // which a Linux desktop has no way to play. The stored setting is kept.
             }
 
             FormSection {
@@ -158,6 +150,16 @@ Item {
                             }
                         }
                     }
+                }
+
+                Text {
+                    objectName: "batterySlotNote"
+                    visible: general.batterySlotEmpty
+                    width: parent.width
+                    text: Loc.t("general.batterySlotNoBattery")
+                    wrapMode: Text.Wrap
+                    font.pixelSize: SettingsTheme.captionSize
+                    color: SettingsTheme.secondary
                 }
             }
 

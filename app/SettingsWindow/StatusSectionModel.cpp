@@ -1,6 +1,7 @@
 #include "app/SettingsWindow/StatusSectionModel.h"
 
 #include "app/Island/IslandPresentation.h"
+#include "app/Localization/DateTimeText.h"
 #include "app/Localization/L10n.h"
 #include "platform/Time/Clock.h"
 
@@ -120,6 +121,20 @@ qint64 StatusSectionModel::waterToday() const {
     return logged == today ? s->waterConsumedML() : 0;
 }
 
+namespace {
+
+// Thursday 12 June, 14:23.
+const QDateTime kSampleMoment(QDate(2025, 6, 12), QTime(14, 23));
+
+// The status corner's short date ("Thu 12/6", "Th 5 12/6", "Do. 12/6").
+QString sampleDate() {
+    const QLocale locale = DateTimeText::currentLocale();
+    const QString text = locale.toString(kSampleMoment, QStringLiteral("ddd d/M"));
+    return locale.toUpper(text.left(1)) + text.mid(1);
+}
+
+} // namespace
+
 QVariantList StatusSectionModel::samples() const {
     QVariantList out;
     if (!settings())
@@ -127,17 +142,20 @@ QVariantList StatusSectionModel::samples() const {
     for (StatusItem item : settings()->statusOrder()) {
         if (!isShown(item))
             continue;
-        // The date, clock and battery samples are fixed; only the water follows live data.
+        // The date, clock and battery samples are a fixed moment, written as the status
+        // corner writes it (the interface language, the 24-hour setting); only the water
+        // follows live data.
         QString view;
         QString text;
         switch (item) {
         case StatusItem::date:
             view = QStringLiteral("date");
-            text = QStringLiteral("T5 12/6");
+            text = sampleDate();
             break;
         case StatusItem::clock:
             view = QStringLiteral("clock");
-            text = QStringLiteral("14:23");
+            text = DateTimeText::timeText(kSampleMoment, settings()->clock24Hour(), false,
+                                          currentAppLang());
             break;
         case StatusItem::battery:
             view = QStringLiteral("battery");

@@ -19,6 +19,7 @@ class AgentMonitor;
 class AgentPaneModel;
 class AquariumGame;
 class ChargePaneModel;
+class ClipboardOwner;
 class BluetoothController;
 class BluetoothSource;
 class CompositorMonitor;
@@ -131,6 +132,7 @@ private:
     void applyLockScreenHotkey();
     void showPendingPokemonGift();
     void registerGiftFileType();
+    void cleanWrittenFolders();
     void removeStaleTemporaries(const QString& eqFolder);
 
     Settings& m_settings;
@@ -153,6 +155,8 @@ private:
     std::unique_ptr<EqualizerController> m_equalizer;
     std::unique_ptr<FileTray> m_tray;
     std::unique_ptr<FolderWatcher> m_folderWatcher;
+    // Names the program behind a picture on the clipboard (none off X11).
+    std::unique_ptr<ClipboardOwner> m_clipboardOwner;
     // Where the Pokédex stands; kept for the life of the process, so closing the island or
     // rebuilding its windows leaves it as it was. The islands' views read it, so it goes
     // after them.

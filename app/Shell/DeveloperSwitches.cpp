@@ -2,16 +2,21 @@
 
 #include "app/Equalizer/Views/EqContactSheet.h"
 #include "app/Grid/Sheets/GridContactSheet.h"
-#include "app/Pokemon/PokemonContactSheet.h"
 #include "app/Pokemon/JourneyContactSheet.h"
 #include "app/Pokemon/PokedexContactSheet.h"
+#include "app/Pokemon/PokemonContactSheet.h"
 #include "app/SystemControls/QuickControls/DdcBrightness.h"
 #include "app/SystemControls/QuickControls/QcContactSheet.h"
 #include "app/Weather/Views/WeatherContactSheet.h"
 
+#include "app/Localization/CurrentLanguage.h"
+#include "app/Settings/Settings.h"
+#include "platform/Storage/UserDefaults.h"
+
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include <cstdio>
 #include <cstring>
 
 namespace nimbrel {
@@ -68,10 +73,10 @@ std::vector<DeveloperSwitch> developerSwitches() {
 
 void prepareDeveloperSwitchEnvironment(int argc, char** argv) {
     // The switches that draw a picture at twice the scale.
-    static const char* const pictures[] = {"--contact-sheet", "--eq-sheet",     "--qc-sheet",
-                                           "--grid-sheet",    "--island-match", "--grid-sizes",
-                                           "--pokemon-detail-sheet", "--pokedex-sheet",
-                                           "--journey-sheet"};
+    static const char* const pictures[] = {
+        "--contact-sheet",        "--eq-sheet",      "--qc-sheet",
+        "--grid-sheet",           "--island-match",  "--grid-sizes",
+        "--pokemon-detail-sheet", "--pokedex-sheet", "--journey-sheet"};
     bool drawing = false;
     bool probing = false;
     for (int i = 1; i < argc && !drawing; ++i) {
@@ -87,6 +92,37 @@ void prepareDeveloperSwitchEnvironment(int argc, char** argv) {
         qputenv("QT_SCALE_FACTOR", "2");
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+LanguageArgument languageArgument(const QStringList& arguments) {
+    const qsizetype at = arguments.indexOf(QStringLiteral("--lang"));
+    if (at < 0)
+        return {};
+    QStringList codes;
+    for (const AppLang lang : AppLang::allCases())
+        codes.append(lang.rawValue());
+    const QString code = arguments.value(at + 1);
+    if (const auto lang = AppLang::fromRawValue(code))
+        return {lang, {}};
+    return {std::nullopt, QStringLiteral("--lang needs one of %1, not \"%2\"")
+                              .arg(codes.join(QStringLiteral(", ")), code)};
+}
+
+bool applyDeveloperLanguage(const QStringList& arguments) {
+    const LanguageArgument argument = languageArgument(arguments);
+    if (!argument.error.isEmpty()) {
+        std::fprintf(stderr, "Nimbrel: %s\n", qUtf8Printable(argument.error));
+        return false;
+    }
+    SettingsEnvironment::setDetachedLanguage(argument.lang);
+    if (argument.lang) {
+        setCurrentAppLang(*argument.lang);
+        return true;
+    }
+    // The stored language: a detached settings object reads it and makes it current.
+    MemoryUserDefaults memory;
+    const Settings stored(SettingsEnvironment::detached(memory));
+    return true;
 }
 
 std::optional<DeveloperSwitch> findDeveloperSwitch(const std::vector<DeveloperSwitch>& table,

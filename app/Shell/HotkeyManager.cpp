@@ -1,6 +1,7 @@
 #include "app/Shell/HotkeyManager.h"
 
 #include "app/Localization/L10n.h"
+#include "app/SettingsWindow/Controls/HotkeyLabels.h"
 #include "platform/Hotkeys/HotkeyLog.h"
 
 namespace nimbrel {
@@ -139,7 +140,8 @@ QString HotkeyManager::failureText(int id) const {
     if (!m_switchedOn || id < 1 || id > int(hotkeys::globalHotkeys().size()))
         return {};
     const auto hotkey = HotkeyId(id);
-    const QString combo = QString::fromStdString(hotkeys::displayText(combination(hotkey)));
+    // Named as this desktop names keys ("Alt+Super+P"), like the recorder shows them.
+    const QString combo = HotkeyLabels::linuxLabel(combination(hotkey));
     switch (result(hotkey)) {
     case GrabResult::grabbed:
         return {};

@@ -23,6 +23,7 @@
 
 namespace nimbrel {
 
+class ClipboardOwner;
 class CompositorMonitor;
 class FileTray;
 class FolderWatcher;
@@ -74,10 +75,14 @@ public:
         FileTray* tray = nullptr;
         Uploader* uploader = nullptr;
         Pasteboard* pasteboard = nullptr;
-        // Screenshots: the watcher of the screenshot folders, the system's screenshot
-        // folder, and our own folder of clipboard captures (none: no clipboard captures).
+        // Names the program that put a picture on the clipboard; none: every picture there
+        // is taken for another program's, never uploaded by itself.
+        ClipboardOwner* clipboardOwner = nullptr;
+        // Screenshots: the watcher of the screenshot folders, the places of the system's
+        // screenshot folder (best first), and our own folder of clipboard captures (none: no
+        // clipboard captures).
         FolderWatcher* folderWatcher = nullptr;
-        std::function<QString()> systemScreenshotFolder;
+        std::function<QStringList()> systemScreenshotFolders;
         QString screenshotStore;
         // Whether the user was at the machine within the given time; a reminder logs its
         // drink by itself only then. None: always.
@@ -127,10 +132,13 @@ public:
     std::optional<std::chrono::milliseconds> peekTimeLeft() const;
 
     // Screenshots: the two watchers, and the hand-over of a new screenshot to the tray, the
-    // islands' tray tab and the quick upload.
+    // islands' tray tab and the quick upload. Only what is known to be a screenshot (a file
+    // in a screenshot folder, a screenshot tool's picture on the clipboard) is uploaded by
+    // itself; any other picture goes to the tray only, for the user to upload or not.
+    enum class ShotUpload { automatic, byUserOnly };
     ScreenshotWatcher* shotWatcher() const { return m_shotWatcher.get(); }
     ScreenshotClipWatcher* clipWatcher() const { return m_clipWatcher.get(); }
-    void presentScreenshot(const QUrl& url);
+    void presentScreenshot(const QUrl& url, ShotUpload upload);
     // The island of the screen under the pointer, else the first one.
     ScreenNotch* targetNotch() const;
     // Clipboard captures waiting for their hand-over.
@@ -158,6 +166,8 @@ signals:
 
 private:
     void observeSettings();
+    // Closes the open islands that nothing holds open any more, with the pointer outside.
+    void closeIfPointerAway();
     void observeCompositor();
     void observeChargeState();
     void observeWaterReminder();
@@ -172,7 +182,7 @@ private:
     bool screenshotUploadOn() const;
     bool alreadyHandled(const QString& name);
     void handleSavedScreenshot(const QUrl& url);
-    void handleStagedScreenshot(const QUrl& url);
+    void handleStagedScreenshot(const QUrl& url, ShotUpload upload);
     std::optional<QUrl> copyToScreenshotStore(const QUrl& url);
     void pruneScreenshotStore();
 
@@ -198,6 +208,7 @@ private:
     struct PendingClip {
         QUrl copy;
         QSize size;
+        ShotUpload upload = ShotUpload::byUserOnly;
         ScopedTask handOver;
     };
     std::map<QString, PendingClip> m_pendingClip;

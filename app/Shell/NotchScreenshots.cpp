@@ -63,27 +63,37 @@ bool NotchController::screenshotUploadOn() const {
 void NotchController::observeScreenshots() {
     if (m_deps.folderWatcher) {
         m_shotWatcher = std::make_unique<ScreenshotWatcher>(*m_deps.folderWatcher, m_deps.clock,
-                                                            m_deps.systemScreenshotFolder);
+                                                            m_deps.systemScreenshotFolders);
         m_shotWatcher->onNew = [this](const QUrl& url) {
             handleSavedScreenshot(url);
         };
-        m_shotWatcher->start(m_deps.settings.effectiveScreenshotFolder());
+        // The user's own folder; the automatic one is the watcher's to find (it may appear
+        // later).
+        const auto chosen = [this] {
+            const Settings& s = m_deps.settings;
+            return s.screenshotFolder().trimmed().isEmpty() ? QString()
+                                                            : s.effectiveScreenshotFolder();
+        };
+        m_shotWatcher->start(chosen());
         observe(
             &m_deps.settings, &Settings::screenshotFolder, &Settings::screenshotFolderChanged, this,
-            [this](const QString&) {
-                m_shotWatcher->restart(m_deps.settings.effectiveScreenshotFolder());
-            },
+            [this, chosen](const QString&) { m_shotWatcher->restart(chosen()); },
             ObserveOptions{true, true});
     }
     if (m_deps.pasteboard && !m_deps.screenshotStore.isEmpty()) {
         pruneScreenshotStore();
         m_clipWatcher = std::make_unique<ScreenshotClipWatcher>(
-            *m_deps.pasteboard, stagingFolder(m_deps.screenshotStore), m_deps.clock);
-        m_clipWatcher->onStaged = [this](const QUrl& url) {
-            handleStagedScreenshot(url);
+            *m_deps.pasteboard, stagingFolder(m_deps.screenshotStore), m_deps.clock,
+            m_deps.clipboardOwner);
+        m_clipWatcher->onStaged = [this](const QUrl& url, CaptureOrigin origin) {
+            handleStagedScreenshot(url, origin == CaptureOrigin::screenshotTool
+                                            ? ShotUpload::automatic
+                                            : ShotUpload::byUserOnly);
         };
-        m_clipWatcher->wanted = [this] {
-            return screenshotToTrayOn() || screenshotUploadOn();
+        // Another program's picture is only ever wanted for the tray.
+        m_clipWatcher->wanted = [this](CaptureOrigin origin) {
+            return screenshotToTrayOn() ||
+                   (screenshotUploadOn() && origin == CaptureOrigin::screenshotTool);
         };
         m_clipWatcher->start();
     }
@@ -137,12 +147,12 @@ void NotchController::handleSavedScreenshot(const QUrl& url) {
             [now](const auto& entry) { return now - entry.second >= kClipHandOver; });
         m_recentShotSizes.append({size, now});
     }
-    presentScreenshot(url);
+    presentScreenshot(url, ShotUpload::automatic);
 }
 
-void NotchController::handleStagedScreenshot(const QUrl& url) {
+void NotchController::handleStagedScreenshot(const QUrl& url, ShotUpload upload) {
     const QString staged = url.toLocalFile();
-    if (!screenshotToTrayOn() && !screenshotUploadOn()) {
+    if (!screenshotToTrayOn() && !(screenshotUploadOn() && upload == ShotUpload::automatic)) {
         QFile::remove(staged);
         return;
     }
@@ -166,19 +176,21 @@ void NotchController::handleStagedScreenshot(const QUrl& url) {
     PendingClip& pending = m_pendingClip[name];
     pending.copy = *copy;
     pending.size = size;
+    pending.upload = upload;
     pending.handOver =
         ScopedTask(m_deps.scheduler, m_deps.scheduler.after(kClipHandOver, [this, name] {
             const auto it = m_pendingClip.find(name);
             if (it == m_pendingClip.end())
                 return;
             const QUrl copy = it->second.copy;
+            const ShotUpload upload = it->second.upload;
             m_pendingClip.erase(it);
             if (alreadyHandled(name)) {
                 QFile::remove(copy.toLocalFile());
                 return;
             }
             m_recentShots.insert(name, m_deps.clock.steadyNow());
-            presentScreenshot(copy);
+            presentScreenshot(copy, upload);
         }));
 }
 
@@ -210,9 +222,9 @@ ScreenNotch* NotchController::targetNotch() const {
     return m_notches.front().get();
 }
 
-void NotchController::presentScreenshot(const QUrl& url) {
+void NotchController::presentScreenshot(const QUrl& url, ShotUpload how) {
     const bool tray = screenshotToTrayOn() && m_deps.tray;
-    const bool upload = screenshotUploadOn();
+    const bool upload = screenshotUploadOn() && how == ShotUpload::automatic;
     if (upload && Thumbnailer::isImage(url)) {
         ScreenNotch* target = targetNotch();
         if (target && target->canQuickUpload()) {

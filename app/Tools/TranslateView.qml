@@ -18,7 +18,7 @@ Item {
     signal close()
 
     readonly property string from: settings ? settings.translateFrom : "auto"
-    readonly property string to: settings ? settings.translateTo : "vi"
+    readonly property string to: settings ? settings.translateTarget : "vi"
     readonly property string input: translator ? translator.input : ""
     readonly property string output: translator ? translator.output : ""
 

@@ -109,7 +109,7 @@ WidgetSettingsScaffold {
                     LangPicker {
                         objectName: "toPicker"
                         includeAuto: false
-                        code: pane.settings ? pane.settings.translateTo : ""
+                        code: pane.settings ? pane.settings.translateTarget : ""
                         Accessible.name: Loc.t("widgets.translate.to")
                         onChosen: code => pane.settings.translateTo = code
                     }

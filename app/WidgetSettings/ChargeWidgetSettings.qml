@@ -117,7 +117,7 @@ WidgetSettingsScaffold {
                     ComboBox {
                         objectName: "chargeSoundName"
                         width: 160
-                        model: pane.ready ? pane.model.soundNames : []
+                        model: pane.ready ? Loc.soundLabels(pane.model.soundNames) : []
                         currentIndex: pane.ready
                                       ? pane.model.soundNames.indexOf(pane.settings.chargeSoundName)
                                       : -1

@@ -22,6 +22,10 @@ public:
     virtual void refresh() = 0;
     // Sets the volume (clamped into 0…1); the change comes back as a reading.
     virtual void setVolume(double level) = 0;
+    // Whether a sound server answers: false until one has, and again after it went away. A
+    // reading that is not ok while a server answers means the output itself has no volume
+    // to set (no output device, or the equaliser switching outputs).
+    virtual bool serverAnswers() const = 0;
 };
 
 } // namespace nimbrel

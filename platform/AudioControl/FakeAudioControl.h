@@ -15,6 +15,7 @@ public:
     double volume = 0.5;
     bool settable = true;
     bool readFails = false;
+    bool serverRuns = true;
     QList<double> written;
     int refreshes = 0;
 
@@ -24,6 +25,7 @@ public:
         written.append(level);
         volume = std::clamp(level, 0.0, 1.0);
     }
+    bool serverAnswers() const override { return serverRuns; }
     void deliver() {
         if (m_onUpdate)
             m_onUpdate(readFails ? std::nullopt : std::optional<double>(volume), settable);

@@ -25,10 +25,12 @@ struct PulseAudioControl::Impl {
     bool foundPlayback = false;
     bool warnedOnce = false;
 
-    void post(std::optional<double> volume, bool ok) {
+    // `serverAnswers` is false only where the connection to the server failed or ended.
+    void post(std::optional<double> volume, bool ok, bool serverAnswers = true) {
         PulseAudioControl* o = owner;
         QMetaObject::invokeMethod(
-            o, [o, volume, ok] { o->report(volume, ok); }, Qt::QueuedConnection);
+            o, [o, volume, ok, serverAnswers] { o->report(volume, ok, serverAnswers); },
+            Qt::QueuedConnection);
     }
 
     // ---- loop thread ------------------------------------------------------------------------
@@ -122,7 +124,7 @@ struct PulseAudioControl::Impl {
         case PA_CONTEXT_FAILED:
         case PA_CONTEXT_TERMINATED:
             self->sink = PA_INVALID_INDEX;
-            self->post(std::nullopt, false);
+            self->post(std::nullopt, false, false);
             if (!self->warnedOnce) {
                 self->warnedOnce = true;
                 PulseAudioControl* o = self->owner;
@@ -191,7 +193,7 @@ void PulseAudioControl::start(UpdateHandler onUpdate) {
     m_impl->loop = pa_threaded_mainloop_new();
     if (!m_impl->loop || pa_threaded_mainloop_start(m_impl->loop) < 0) {
         qCWarning(lcAudioControl, "⚠️ Volume: could not start the sound-server client");
-        report(std::nullopt, false);
+        report(std::nullopt, false, false);
         return;
     }
     m_impl->connect();
@@ -227,7 +229,8 @@ void PulseAudioControl::setVolume(double level) {
     pa_threaded_mainloop_unlock(m_impl->loop);
 }
 
-void PulseAudioControl::report(std::optional<double> volume, bool ok) {
+void PulseAudioControl::report(std::optional<double> volume, bool ok, bool serverAnswers) {
+    m_serverAnswers = serverAnswers;
     if (m_onUpdate)
         m_onUpdate(volume, ok);
 }

@@ -28,14 +28,16 @@ public:
     void start(UpdateHandler onUpdate) override;
     void refresh() override;
     void setVolume(double level) override;
+    bool serverAnswers() const override { return m_serverAnswers; }
 
     struct Impl;
 
 private:
-    void report(std::optional<double> volume, bool ok);
+    void report(std::optional<double> volume, bool ok, bool serverAnswers);
 
     std::unique_ptr<Impl> m_impl;
     UpdateHandler m_onUpdate;
+    bool m_serverAnswers = false;
 };
 
 } // namespace nimbrel

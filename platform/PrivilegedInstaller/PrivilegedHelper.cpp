@@ -26,6 +26,13 @@ HelperPaths HelperPaths::system() {
 
 namespace helper {
 
+QList<QStringList> commandLines() {
+    return {{QStringLiteral("status")},
+            {QStringLiteral("version")},
+            {QStringLiteral("charge-inhibit"), QStringLiteral("0")},
+            {QStringLiteral("charge-inhibit"), QStringLiteral("1")}};
+}
+
 ProcessRequest command(const HelperPaths& paths, const QStringList& arguments) {
     ProcessRequest request;
     request.program = paths.sudo;
@@ -40,7 +47,7 @@ std::optional<ProcessRequest> install(const HelperPaths& paths, const QString& u
         return std::nullopt;
     ProcessRequest request;
     request.program = paths.pkexec;
-    request.arguments = QStringList{paths.installer, userName, paths.helperSource};
+    request.arguments = QStringList{paths.installer, userName};
     request.timeout = kInstallTimeout;
     request.maxOutputBytes = 64 * 1024;
     return request;

@@ -2,6 +2,7 @@
 
 #include "platform/Process/ProcessRunner.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -18,7 +19,8 @@ struct HelperPaths {
     // The installed copy that sudo runs as root without a password.
     QString helper = QStringLiteral("/usr/local/libexec/nbsmc");
     // Shipped by the administrator's install of Nimbrel's helper files (root-owned): the
-    // install script that pkexec runs, and the helper it copies.
+    // install script that pkexec runs, and the helper it copies (the script knows that
+    // path and the helper's checksum by itself and copies no other file).
     QString installer;
     QString helperSource;
 
@@ -40,12 +42,15 @@ inline constexpr std::chrono::seconds kCommandTimeout{20};
 // The administrator may take a while to type the password.
 inline constexpr std::chrono::minutes kInstallTimeout{10};
 
+// The helper's arguments for every command line the program runs. The sudoers rule the
+// install script writes lets sudo run exactly these, each whole, and nothing else.
+QList<QStringList> commandLines();
+
 // `sudo -n <helper> <arguments…>`: never asks for a password.
 ProcessRequest command(const HelperPaths& paths, const QStringList& arguments);
 
-// `pkexec <installer> <user> <helper source>`, or none when the user name is not one the
-// install script accepts. The name travels as one argument and is never part of any
-// command text.
+// `pkexec <installer> <user>`, or none when the user name is not one the install script
+// accepts. The name travels as one argument and is never part of any command text.
 std::optional<ProcessRequest> install(const HelperPaths& paths, const QString& userName);
 
 // A login name the sudoers rule can carry unquoted: a letter or "_" first, then letters,

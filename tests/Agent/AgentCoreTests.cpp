@@ -217,7 +217,7 @@ TEST(HookPayload, DecodingTable) {
          true,
          "UserPromptSubmit",
          {},
-         "Đang tính toán…"},
+         "agent.activity.prompt.1"},
         {AgentKind::claude, R"({"session_id":"s","hook_event_name":5})", false},
         {AgentKind::claude, R"({"hook_event_name":"Stop"})", false},
         {AgentKind::claude, "", false},
@@ -232,7 +232,7 @@ TEST(HookPayload, DecodingTable) {
          true,
          "preToolUse",
          {},
-         "Đang rà soát…"},
+         "agent.activity.read.1"},
         {AgentKind::cursor,
          R"({"conversation_id":"c","hook_event_name":"x","workspace_roots":[1]})", false},
         {AgentKind::windsurf,
@@ -243,7 +243,7 @@ TEST(HookPayload, DecodingTable) {
         {AgentKind::antigravity, R"({"conversationId":"","stepIdx":1})", false},
         {AgentKind::antigravity,
          R"({"conversationId":"g","toolCall":{"name":"run_command"},"workspacePaths":["","/w"]})",
-         true, "working", "/w", "Đang build…"},
+         true, "working", "/w", "agent.activity.run.1"},
         {AgentKind::antigravity, R"({"conversationId":"g","stepIdx":1.5})", false},
         {AgentKind::antigravity, R"({"conversationId":"g","fullyIdle":"no"})", false},
     };
@@ -297,9 +297,9 @@ TEST(ActivityFormatter, PickRotatesPerKeyStartingAtTheSecondPhrase) {
                                                std::string(list[3]), std::string(list[0]),
                                                std::string(list[1])}));
     // Names differing in case share a category but rotate separately.
-    EXPECT_EQ(f.toolActivity("Read"), "Đang rà soát…");
-    EXPECT_EQ(f.toolActivity("read"), "Đang rà soát…");
-    EXPECT_EQ(f.toolActivity("Read"), "Đang phân tích…");
+    EXPECT_EQ(f.toolActivity("Read"), "agent.activity.read.1");
+    EXPECT_EQ(f.toolActivity("read"), "agent.activity.read.1");
+    EXPECT_EQ(f.toolActivity("Read"), "agent.activity.read.2");
     const std::string_view one[] = {"only"};
     EXPECT_EQ(f.pick(one, "single"), "only");
 }
@@ -308,7 +308,7 @@ TEST(ActivityFormatter, MessageRule) {
     ActivityFormatter f;
     EXPECT_EQ(f.activityMessage("PreToolUse", std::nullopt, "explicit"), std::nullopt);
     EXPECT_EQ(f.activityMessage("Other", std::nullopt, "  explicit "), "explicit");
-    EXPECT_EQ(f.activityMessage("Other", "Grep", "explicit"), "Đang grep…");
+    EXPECT_EQ(f.activityMessage("Other", "Grep", "explicit"), "agent.activity.search.1");
     EXPECT_EQ(f.activityMessage("Notification", "Grep", "\u00A0 \u3000"), std::nullopt);
 }
 

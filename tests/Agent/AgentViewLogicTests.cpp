@@ -178,6 +178,18 @@ TEST_F(English, PanelRowShowsWhatTheSettingsAsk) {
     EXPECT_EQ(row.stateLabel, "Working") << "the state label always shows";
 }
 
+// The hook writes its activity phrases as text-table keys (it runs without the tables), so a
+// session's activity reads in the interface language; an agent's own message stays as it is.
+TEST_F(English, ActivityPhrasesReadInTheInterfaceLanguage) {
+    AgentSession compiling = session("x", AgentState::working);
+    compiling.message = "agent.activity.run.0";
+    AgentSession own = session("y", AgentState::waiting);
+    own.message = "agent.activity is a word here";
+    const AgentPanel::Content panel = AgentPanel::build({compiling, own}, Options{}, kNow);
+    EXPECT_EQ(panel.rows[0].activity, "Compiling…");
+    EXPECT_EQ(panel.rows[1].activity, "agent.activity is a word here");
+}
+
 TEST_F(English, PanelRowFallsBackForMissingParts) {
     AgentSession bare = session("x", AgentState::registered);
     bare.agentKind = AgentKind::kiroCLI;

@@ -195,7 +195,7 @@ TEST_F(Shapes, OnlyOurOwnEntriesChangeAndUnknownShapesAreLeftAlone) {
     }
 }
 
-TEST_F(Shapes, ForeignFileAtThePlugInPathIsBackedUpBeforeItIsReplaced) {
+TEST_F(Shapes, AForeignFileAtThePlugInPathIsLeftAsItIsAndReported) {
     for (AgentKind kind : {AgentKind::opencode, AgentKind::pi}) {
         SCOPED_TRACE(rawValue(kind));
         const QString path = pathOf(kind);
@@ -203,27 +203,51 @@ TEST_F(Shapes, ForeignFileAtThePlugInPathIsBackedUpBeforeItIsReplaced) {
         const HookStyle style = AgentHooks::spec(kind, home())->style;
         const QByteArray generated = QByteArray::fromStdString(HI::scriptText(style, kExe));
 
-        // The user's own plug-in of that name: kept aside, ours takes its place; a second
-        // install and the uninstall leave the copy as it is.
-        const QByteArray mine = "// my own plug-in\nexport default {}\n";
-        seed(kind, mine);
-        EXPECT_FALSE(HI::isInstalled(kind, home()));
+        // The user's own plug-in of that name, even one that names us and our hook command:
+        // neither install nor uninstall touches it, both say why, and no copy is made.
+        const QByteArray theirs[] = {
+            "// my own plug-in\nexport default {}\n",
+            "// calls Nimbrel hook myself\nBun.spawn([\"Nimbrel\", \"hook\"])\n",
+        };
+        for (const QByteArray& mine : theirs) {
+            seed(kind, mine);
+            EXPECT_FALSE(HI::isInstalled(kind, home()));
+            for (int round = 0; round < 2; ++round) {
+                const auto error =
+                    round == 0 ? HI::install(kind, home(), kExe) : HI::uninstall(kind, home());
+                ASSERT_TRUE(error) << "round " << round;
+                EXPECT_EQ(error->kind, HI::Error::Kind::unexpectedShape);
+                EXPECT_EQ(error->path, path.toStdString());
+                EXPECT_FALSE(error->description().isEmpty());
+                EXPECT_EQ(readAll(path), mine);
+            }
+            EXPECT_FALSE(QFileInfo::exists(backup));
+        }
+
+        // Ours: replaced and removed without a copy.
+        ASSERT_TRUE(QFile::remove(path));
         ASSERT_EQ(HI::install(kind, home(), kExe), std::nullopt);
         EXPECT_EQ(readAll(path), generated);
-        EXPECT_EQ(readAll(backup), mine);
         ASSERT_EQ(HI::install(kind, home(), "/other/Nimbrel"), std::nullopt);
         ASSERT_EQ(HI::uninstall(kind, home()), std::nullopt);
         EXPECT_FALSE(QFileInfo::exists(path));
-        EXPECT_EQ(readAll(backup), mine) << "our own script is not worth a copy";
+        EXPECT_FALSE(QFileInfo::exists(backup)) << "our own script is not worth a copy";
 
-        // Ours, edited by the user: still ours by its words, but their edit is kept before
-        // the file goes.
+        // Ours, edited by the user: still ours by its marker line, but their edit is kept
+        // before the file goes.
         const QByteArray edited = generated + "\n// my tweak\n";
         seed(kind, edited);
         EXPECT_TRUE(HI::isInstalled(kind, home()));
         ASSERT_EQ(HI::uninstall(kind, home()), std::nullopt);
         EXPECT_FALSE(QFileInfo::exists(path));
         EXPECT_EQ(readAll(backup), edited);
+        ASSERT_TRUE(QFile::remove(backup));
+
+        // An empty file holds nothing of anyone's: ours takes its place.
+        seed(kind, QByteArray());
+        ASSERT_EQ(HI::install(kind, home(), kExe), std::nullopt);
+        EXPECT_EQ(readAll(path), generated);
+        ASSERT_TRUE(QFile::remove(path));
 
         // Something that is not a file at all is reported and left.
         ASSERT_TRUE(QDir().mkpath(path));

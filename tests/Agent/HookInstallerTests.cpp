@@ -192,7 +192,8 @@ TEST_F(Installer, FlatRootKeysStayAfterUninstall) {
 TEST_F(Installer, EditedScriptIsNotOursAnyMore) {
     seed(AgentKind::pi, "// my own extension\nexport default function () {}\n");
     EXPECT_FALSE(HI::isInstalled(AgentKind::pi, home()));
-    ASSERT_EQ(HI::uninstall(AgentKind::pi, home()), std::nullopt);
+    // Left where it is, and the user is told why nothing was removed.
+    EXPECT_NE(HI::uninstall(AgentKind::pi, home()), std::nullopt);
     EXPECT_TRUE(QFileInfo::exists(pathOf(AgentKind::pi)));
 }
 

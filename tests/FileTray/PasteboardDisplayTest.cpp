@@ -82,7 +82,7 @@ TEST_F(PasteboardDisplayTest, APngOnTheClipboardIsStaged) {
     ManualClock clock;
     ScreenshotClipWatcher watcher(pasteboard, dir.filePath(QStringLiteral("staging")), clock);
     QStringList staged;
-    watcher.onStaged = [&](const QUrl& url) {
+    watcher.onStaged = [&](const QUrl& url, CaptureOrigin) {
         staged << url.toLocalFile();
     };
     watcher.start();

@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <functional>
+
 Q_IMPORT_QML_PLUGIN(NimbrelFocusPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelPlatformPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelLocalizationPlugin)
@@ -36,7 +38,10 @@ class FocusRoomState : public ::testing::Test {
 protected:
     ManualClock clock;
     ManualScheduler scheduler{clock};
-    FocusRoomModel room{clock, scheduler, QLocale(QLocale::English, QLocale::UnitedStates)};
+    bool clock24Hour = false;
+    FocusRoomModel room{clock, scheduler, [this] {
+                            return clock24Hour;
+                        }};
 };
 
 TEST_F(FocusRoomState, RailButtonsOpenCloseAndReplacePanels) {
@@ -93,14 +98,37 @@ TEST_F(FocusRoomState, TakingTheTaskTextEmptiesTheField) {
 
 TEST_F(FocusRoomState, TheClockBarFollowsTheClockEverySecond) {
     clock.setWall(QDateTime(QDate(2026, 3, 2), QTime(14, 5), Qt::LocalTime).toUTC());
-    EXPECT_EQ(room.timeText(), "2:05 PM");
-    EXPECT_EQ(room.dateText(), "Monday 2 March");
     int ticks = 0;
     QObject::connect(&room, &FocusRoomModel::nowChanged, [&] { ++ticks; });
     scheduler.advance(3s);
     EXPECT_EQ(ticks, 3);
-    FocusRoomModel german(clock, scheduler, QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_EQ(german.timeText(), "14:05");
+}
+
+// The room's clock is one of the program's clocks: the interface language and the one
+// 24-hour setting, whatever the system's locale says.
+TEST_F(FocusRoomState, TheClockBarFollowsTheLanguageAndTheHourSetting) {
+    clock.setWall(QDateTime(QDate(2026, 3, 2), QTime(14, 5), Qt::LocalTime).toUTC());
+    const struct {
+        AppLang lang;
+        bool h24;
+        const char16_t* time;
+        const char16_t* date;
+    } rows[] = {
+        {AppLang::en, false, u"2:05 PM", u"Monday, March 2"},
+        {AppLang::en, true, u"14:05", u"Monday, March 2"},
+        {AppLang::de, true, u"14:05", u"Montag, 2. März"},
+        {AppLang::vi, false, u"2:05 CH", u"Thứ Hai, 2 tháng 3"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.lang.rawValue().toStdString());
+        setCurrentAppLang(row.lang);
+        clock24Hour = row.h24;
+        EXPECT_EQ(room.timeText(), QString::fromUtf16(row.time));
+        EXPECT_EQ(room.dateText(), QString::fromUtf16(row.date));
+    }
+    setCurrentAppLang(AppLang::vi);
+    FocusRoomModel withoutSetting(clock, scheduler);
+    EXPECT_EQ(withoutSetting.timeText(), "14:05");
 }
 
 // The music controller as the capsule reads it.
@@ -161,17 +189,27 @@ protected:
         return item;
     }
 
+    // Plays nothing; refuses to open while `refuses` is set (no audio output).
     class SilentOutput final : public AmbientOutput {
     public:
-        bool start(AmbientSource&, QString*) override { return true; }
+        explicit SilentOutput(const bool& refuses) : m_refuses(refuses) {}
+        bool start(AmbientSource&, QString* error) override {
+            if (m_refuses)
+                *error = QStringLiteral("no audio output");
+            return !m_refuses;
+        }
         void pause() override {}
+
+    private:
+        const bool& m_refuses;
     };
 
     ManualClock clock;
     ManualScheduler scheduler{clock};
     MemoryUserDefaults defaults;
     FocusTimer timer{scheduler};
-    FocusSoundMixer mixer{defaults, std::make_unique<SilentOutput>()};
+    bool outputRefuses = false;
+    FocusSoundMixer mixer{defaults, std::make_unique<SilentOutput>(outputRefuses)};
     FocusTasksStore tasks{defaults};
     FocusRoomModel room{clock, scheduler};
     FakeNowPlaying music;
@@ -253,6 +291,28 @@ TEST_F(FocusRoomView, SoundRowsToggleAndFollowTheMixer) {
     EXPECT_DOUBLE_EQ(mixer.volume("rain"), 0.0);
 }
 
+TEST_F(FocusRoomView, WithoutAnAudioOutputTheSoundPanelSaysSo) {
+    outputRefuses = true;
+    QQuickItem* stage = makeRoom();
+    ASSERT_TRUE(stage);
+    click(child(stage, "railSound"));
+    QQuickItem* note = child(stage, "noOutput");
+    ASSERT_TRUE(note);
+    EXPECT_FALSE(note->isVisible()) << "nothing asked for the output yet";
+    click(child(child(stage, "sound-rain"), "toggle"));
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_DOUBLE_EQ(mixer.volume("rain"), 0.6) << "the sound stays on, silent";
+
+    mixer.setVolume("rain", 0.7);
+    mixer.setVolume("rain", 0.8);
+    EXPECT_EQ(qml.takeWarnings().size(), 1) << "told once, not at every move";
+
+    outputRefuses = false;
+    click(child(child(stage, "sound-wind"), "toggle"));
+    EXPECT_TRUE(mixer.running());
+    EXPECT_FALSE(note->isVisible());
+}
+
 TEST_F(FocusRoomView, TasksAreAddedTickedAndCleared) {
     QQuickItem* stage = makeRoom();
     ASSERT_TRUE(stage);
@@ -329,8 +389,22 @@ TEST_F(FocusRoomScenes, TheLibraryListsEveryCardAndATapDownloadsOrRetries) {
     EXPECT_TRUE(room.scenesOpen());
     QQuickItem* panel = child(stage, "scenesPanel");
     EXPECT_TRUE(panel->isVisible());
-    EXPECT_EQ(panel->property("title").toString(), "All scenes (143)");
+    EXPECT_EQ(panel->property("title").toString(), "All scenes (149)") << "ours and the host's";
 
+    // Our scenes come first: the list scrolls to the host's first one.
+    QQuickItem* list = nullptr;
+    std::function<void(QQuickItem*)> find = [&](QQuickItem* item) {
+        if (item->inherits("QQuickListView"))
+            list = item;
+        for (QQuickItem* below : item->childItems())
+            find(below);
+    };
+    find(panel);
+    ASSERT_TRUE(list);
+    QMetaObject::invokeMethod(
+        list, "positionViewAtIndex",
+        Q_ARG(int, int(FocusScenes::slugs().indexOf(QStringLiteral("alone-under-neon-sakura")))),
+        Q_ARG(int, 0 /* ListView.Beginning */));
     QQuickItem* card = child(stage, "scene-alone-under-neon-sakura");
     ASSERT_TRUE(card);
     EXPECT_EQ(child(card, "name")->property("text").toString(), "Neon Sakura");
@@ -343,6 +417,8 @@ TEST_F(FocusRoomScenes, TheLibraryListsEveryCardAndATapDownloadsOrRetries) {
     EXPECT_EQ(child(card, "percent")->property("text").toString(), "0%");
     ASSERT_TRUE(QTest::qWaitFor([&] { return store->isFailed("alone-under-neon-sakura"); }, 5000));
     EXPECT_TRUE(child(card, "failed")->isVisible());
+    EXPECT_EQ(child(card, "failureHint")->property("text").toString(),
+              "Download failed — click to try again");
     EXPECT_FALSE(child(card, "downloading")->isVisible());
     EXPECT_EQ(store->selected(), "");
 

@@ -111,7 +111,8 @@ TEST_F(ManagerFixture, ARefusedGrabIsReportedLoggedOnceAndTriedAgain) {
     EXPECT_TRUE(manager.installed()) << "seven others are held";
     EXPECT_EQ(log.count(QStringLiteral("registering id=2")), 1)
         << log.texts().join('\n').toStdString();
-    EXPECT_TRUE(manager.failureText(int(HotkeyId::playPause)).contains(QStringLiteral("⌥⌘P")))
+    EXPECT_TRUE(
+        manager.failureText(int(HotkeyId::playPause)).contains(QStringLiteral("Alt+Super+P")))
         << manager.failureText(2).toStdString();
     EXPECT_TRUE(manager.failureText(int(HotkeyId::nextTrack)).isEmpty());
 

@@ -145,7 +145,7 @@ TEST_F(X11Hotkeys, ACombinationHeldByAnotherClientTakesTheFailurePath) {
     EXPECT_TRUE(manager->installed());
     EXPECT_TRUE(manager->holds(HotkeyId::nextTrack));
     const QString text = manager->failureText(int(HotkeyId::playPause));
-    EXPECT_TRUE(text.contains(QStringLiteral("⌥⌘P"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Alt+Super+P"))) << text.toStdString();
     EXPECT_EQ(log.count(QStringLiteral("registering id=2")), 1);
 
     // Released by the other client: switching on again takes it.

@@ -15,8 +15,15 @@ namespace {
 
 using test::ScopedAppLang;
 
+// Every language of every group, read once for the whole test program (the program itself
+// holds two languages only).
+const QList<TextGroup>& bundled() {
+    static const QList<TextGroup> groups = L10n::bundledGroups();
+    return groups;
+}
+
 const TextGroup* groupNamed(const QString& name) {
-    for (const TextGroup& group : L10n::parts()) {
+    for (const TextGroup& group : bundled()) {
         if (group.name == name)
             return &group;
     }
@@ -32,15 +39,13 @@ QStringList placeholders(const QString& text) {
     return found;
 }
 
-TEST(BundledTexts, ALookupWhileTheTableIsBuiltOnAWorkerWaitsForItsEnd) {
-    // The program starts the build on a worker and looks texts up on its own thread at once.
+TEST(BundledTexts, ALookupWhileTheTextsLoadOnAWorkerWaitsForThem) {
+    // The program starts loading on a worker and looks texts up on its own thread at once.
     ScopedAppLang english(AppLang::en);
     L10n::preloadTable();
     EXPECT_EQ(L(QStringLiteral("common.cancel")), QStringLiteral("Cancel"));
     L10n::preloadTable(); // once only
-    const TextTable& table = L10n::table();
-    EXPECT_EQ(&table, &L10n::table());
-    EXPECT_EQ(table.size(), TextTable::merged(L10n::parts()).size());
+    EXPECT_EQ(L(QStringLiteral("common.cancel")), QStringLiteral("Cancel"));
 }
 
 TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
@@ -52,42 +57,43 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
     } expected[] = {
         {"common", 12, "common.preview", "tab.layout"},
         {"bg", 8, "bg.solid", "bg.video"},
-        {"general", 42, "general.language", "general.hotkeyTaken"},
+        {"general", 44, "general.language", "general.hotkeyTaken"},
         {"config", 61, "config.music.system", "config.qlTheme.minimal"},
         {"water", 49, "water.themeOcean", "water.howHeader"},
         {"grid", 18, "grid.pageOfPages", "grid.islandEmptyHint"},
         {"aqua", 44, "aqua.fish.guppy", "aqua.reset.footer"},
         {"weather", 22, "weather.aqiGood", "weather.thunderstormHail"},
         {"bgpicker", 36, "bgpicker.title", "videobg.flowers"},
-        {"translate", 16, "translate.inputPlaceholder", "translate.langTh"},
+        {"translate", 17, "translate.inputPlaceholder", "translate.langTh"},
         {"layout", 17, "layout.modeRow", "layout.openApp"},
         {"characters", 20, "characters.rain.boy", "characters.winter.kid11"},
         {"settingsModel", 0, "", ""},
         {"mediaui", 20, "mediaui.lyricsPanel", "mediaui.axStale"},
         {"notchui", 19, "notchui.trayEmpty", "notchui.settingsWindowTitle"},
         {"trayfiles", 33, "trayfiles.title", "trayfiles.wxThunderNight"},
-        {"statusbar", 29, "statusbar.itemDate", "statusbar.btCase"},
-        {"tools", 44, "tools.hkToggleIsland", "focus.tasksClearDone"},
+        {"statusbar", 30, "statusbar.itemDate", "statusbar.btCase"},
+        {"tools", 49, "tools.hkToggleIsland", "focus.tasksClearDone"},
         {"chargemusic", 3, "chargemusic.unplugged", "chargemusic.charging"},
         {"widgetsMusic", 40, "widgets.music.artist", "widgets.music.notChosen"},
         {"widgetsWeather", 37, "widgets.seconds", "widgets.weather.testFooter"},
         {"widgetsChargeClock", 41, "widgets.group.onisland", "widgets.clock.tip"},
-        {"widgetsMisc", 52, "widgets.fileTray.title", "widgets.quicklinks.tapToAdd"},
+        {"widgetsMisc", 53, "widgets.fileTray.title", "widgets.quicklinks.tapToAdd"},
         {"widgetsKind", 26, "widgets.kind.music", "widgets.sub.water"},
-        {"agent", 42, "agent.state.working", "widgets.agent.how2"},
-        {"islandScenes", 147, "island.2b-midnight-bloom", "island.zenitsu-yellow"},
-        {"pet", 40, "config.nook.pet", "pet.empty"},
-        {"pokemon", 229, "pokemon.hunt.title", "pokemon.empty"},
-        {"clipboard", 14, "clipboard.tab", "clipboard.help2"},
+        {"agent", 72, "agent.state.working", "agent.preview.done"},
+        {"islandScenes", 153, "island.nimbrel-night-rain", "island.zenitsu-yellow"},
+        {"pet", 44, "config.nook.pet", "pet.empty"},
+        {"pokemon", 232, "pokemon.hunt.title", "pokemon.emptyWhileOn"},
+        {"clipboard", 15, "clipboard.tab", "clipboard.sampleGreeting"},
         {"lockScreen", 27, "lock.kind", "lock.exitHint"},
         {"ticker", 21, "widgets.kind.ticker", "widgets.ticker.how2"},
         {"systemMonitor", 16, "widgets.kind.systemMonitor", "widgets.sysmon.showDisk"},
         {"equalizer", 29, "eq.tab", "eq.permissionHelp"},
         {"welcome", 2, "welcome.subtitle", "welcome.start"},
-        {"quickControls", 15, "qc.kind", "qc.ddcNoAccess"},
+        {"quickControls", 16, "qc.kind", "qc.ddcNoAccess"},
         {"pokemonGifts", 1, "pokemonGifts.trusted", "pokemonGifts.trusted"},
+        {"sounds", 14, "sound.basso", "sound.tink"},
     };
-    const QList<TextGroup>& parts = L10n::parts();
+    const QList<TextGroup>& parts = bundled();
     ASSERT_EQ(parts.size(), qsizetype(std::size(expected)));
 
     QSet<QString> keys;
@@ -108,8 +114,7 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         }
         total += group.entries.size();
     }
-    EXPECT_EQ(total, 1272);
-    EXPECT_EQ(L10n::table().size(), 1272);
+    EXPECT_EQ(total, 1341);
 }
 
 TEST(BundledTexts, IslandScenesOfTheCatalogueStandInItsOrder) {
@@ -121,13 +126,16 @@ TEST(BundledTexts, IslandScenesOfTheCatalogueStandInItsOrder) {
         const char16_t* vi;
         const char* en;
     } rows[] = {
-        {1, "island.2b-midnight-bloom", u"2B Đêm", "2B Midnight"},
-        {2, "island.quillfen-lazy-river", u"Suối Lười", "Lazy River"},
-        {3, "island.quillfen-lilypad-ride", u"Lá Sen", "Lily Pad"},
-        {4, "island.quillfen-terrarium", u"Vườn Kính", "Terrarium"},
-        {5, "island.albedos-paradise", u"Albedo Mộng", "Albedo's Paradise"},
-        {28, "island.cozy-campfire-by-quillfen", u"Lửa Trại", "Campfire"},
-        {29, "island.crimson-butterfly-nightfall", u"Bướm Huyết", "Crimson Butterfly"},
+        // Ours come first: they ship with the program.
+        {1, "island.nimbrel-night-rain", u"Mưa đêm", "Night Rain"},
+        {6, "island.nimbrel-autumn-leaves", u"Lá thu", "Autumn Leaves"},
+        {7, "island.2b-midnight-bloom", u"Hoa Nửa Đêm", "Midnight Bloom"},
+        {8, "island.quillfen-lazy-river", u"Suối Lười", "Lazy River"},
+        {9, "island.quillfen-lilypad-ride", u"Lá Sen", "Lily Pad"},
+        {10, "island.quillfen-terrarium", u"Vườn Kính", "Terrarium"},
+        {11, "island.albedos-paradise", u"Nhiễu Êm", "Soft Static"},
+        {34, "island.cozy-campfire-by-quillfen", u"Lửa Trại", "Campfire"},
+        {35, "island.crimson-butterfly-nightfall", u"Bướm Huyết", "Crimson Butterfly"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.key);
@@ -141,7 +149,7 @@ TEST(BundledTexts, IslandScenesOfTheCatalogueStandInItsOrder) {
 // Fails until every key carries the eight further languages.
 TEST(BundledTexts, EveryKeyHasItsLanguagesAndNoEmptyText) {
     QStringList faults;
-    for (const TextGroup& group : L10n::parts()) {
+    for (const TextGroup& group : bundled()) {
         const bool gameTexts = group.name == u"pokemon";
         for (const auto& [key, entry] : group.entries) {
             for (const AppLang lang : AppLang::allCases()) {
@@ -159,7 +167,7 @@ TEST(BundledTexts, EveryKeyHasItsLanguagesAndNoEmptyText) {
 
 TEST(BundledTexts, PlaceholdersAndLineBreaksMatchEnglish) {
     QStringList faults;
-    for (const TextGroup& group : L10n::parts()) {
+    for (const TextGroup& group : bundled()) {
         for (const auto& [key, entry] : group.entries) {
             if (!entry.has(AppLang::en)) {
                 faults.append(key + " has no English text");
@@ -167,13 +175,14 @@ TEST(BundledTexts, PlaceholdersAndLineBreaksMatchEnglish) {
             }
             const QString& english = entry.text(AppLang::en);
             for (const AppLang lang : AppLang::allCases()) {
-                if (!entry.has(lang))
-                    continue;
-                const QString& text = entry.text(lang);
-                if (placeholders(text) != placeholders(english))
-                    faults.append(key + u' ' + lang.rawValue() + ": placeholders differ");
-                if (text.count(u'\n') != english.count(u'\n'))
-                    faults.append(key + u' ' + lang.rawValue() + ": line breaks differ");
+                // Every form of a plural text.
+                for (const PluralCategory category : entry.categories(lang)) {
+                    const QString& text = entry.text(lang, category);
+                    if (placeholders(text) != placeholders(english))
+                        faults.append(key + u' ' + lang.rawValue() + ": placeholders differ");
+                    if (text.count(u'\n') != english.count(u'\n'))
+                        faults.append(key + u' ' + lang.rawValue() + ": line breaks differ");
+                }
             }
         }
     }
@@ -182,14 +191,16 @@ TEST(BundledTexts, PlaceholdersAndLineBreaksMatchEnglish) {
 
 TEST(BundledTexts, TextsArePrecomposedWithoutStrayWhitespace) {
     QStringList faults;
-    for (const TextGroup& group : L10n::parts()) {
+    for (const TextGroup& group : bundled()) {
         for (const auto& [key, entry] : group.entries) {
             for (const AppLang lang : AppLang::allCases()) {
-                const QString& text = entry.text(lang);
-                if (text != text.normalized(QString::NormalizationForm_C))
-                    faults.append(key + u' ' + lang.rawValue() + ": not precomposed");
-                if (text != text.trimmed())
-                    faults.append(key + u' ' + lang.rawValue() + ": leading/trailing space");
+                for (const PluralCategory category : entry.categories(lang)) {
+                    const QString& text = entry.text(lang, category);
+                    if (text != text.normalized(QString::NormalizationForm_C))
+                        faults.append(key + u' ' + lang.rawValue() + ": not precomposed");
+                    if (text != text.trimmed())
+                        faults.append(key + u' ' + lang.rawValue() + ": leading/trailing space");
+                }
             }
         }
     }
@@ -241,12 +252,13 @@ TEST(BundledTexts, RowsGivenInFullAreStoredExactly) {
          u"No widgets enabled yet.\nEnable them in the Widgets tab to arrange them here."},
         {"characters", "characters.winter.kid11", vi, u"Bé đắp người tuyết"},
         {"mediaui", "mediaui.permissionFooter", en,
-         u"If you see \"access not granted\", come here to enable Camera for the app and reopen "
-         u"the tab. The app runs as a tool (not a .app), so macOS may ask for permission again "
-         u"after each rebuild."},
+         u"Linux asks no camera permission: if the tab says access is not granted, your user may "
+         u"not open the camera device. Add yourself to the “video” group (sudo usermod -aG video "
+         u"$USER), log out and back in, and reopen the tab."},
         {"notchui", "notchui.settingsWindowTitle", fr, u"Réglages — {0}"},
-        {"notchui", "notchui.tabNook", ja, u"Vidu"},
-        {"trayfiles", "trayfiles.airdropN", ja, u"{0} 件を AirDrop"},
+        {"notchui", "notchui.tabNook", ja, u"ノッチ"},
+        {"notchui", "notchui.tabNook", en, u"Nook"},
+        {"trayfiles", "trayfiles.airdropN", ja, u"{0} 件のファイルを保存…"},
         {"statusbar", "statusbar.waterHelp", ru,
          u"Сегодня выпито {0}/{1} мл · Нажмите, чтобы +1 стакан ({2} мл)"},
         {"statusbar", "statusbar.btLeft", fr, u"G {0}%"},
@@ -260,7 +272,7 @@ TEST(BundledTexts, RowsGivenInFullAreStoredExactly) {
         {"widgetsChargeClock", "widgets.charge.soundFooter", vi,
          u"Chọn một âm có sẵn, hoặc bấm \"Chọn tệp…\" để dùng tệp WAV của riêng bạn. Khi đã "
          u"chọn tệp riêng, âm có sẵn sẽ bị bỏ qua."},
-        {"widgetsChargeClock", "widgets.group.nook", es, u"Vidu"},
+        {"widgetsChargeClock", "widgets.group.nook", es, u"Rincón"},
         {"widgetsMisc", "widgets.quicklinks.tapToAdd", en,
          u"Tap a shortcut on the left\nto put it on the island"},
         {"widgetsMisc", "widgets.quicklinks.maxPerRow", fr, u"Max par ligne : {0}"},
@@ -269,8 +281,8 @@ TEST(BundledTexts, RowsGivenInFullAreStoredExactly) {
          u"No \"needs input\" alerts (Windsurf has no such hook)"},
         {"agent", "agent.note.droid", ru, u"Factory Droid CLI (~/.factory/hooks.json)"},
         {"islandScenes", "island.quillfen-terrarium", de, u"Terrarium"},
-        {"islandScenes", "island.itachi-uchiha", de, u"Itachi Uchiha"},
-        {"islandScenes", "island.vagabon-orvath", en, u"Vagabond Musashi"},
+        {"islandScenes", "island.itachi-uchiha", de, u"Echotal"},
+        {"islandScenes", "island.vagabon-orvath", en, u"Dream Circuit"},
         {"pet", "widgets.pet.byAuthor", ko, u"{0} 제작"},
         {"pokemon", "pokemon.hiddenAbility", vi, u"* Kỹ năng ẩn"},
         {"pokemon", "pokemon.journey.tripReward", en,
@@ -278,7 +290,7 @@ TEST(BundledTexts, RowsGivenInFullAreStoredExactly) {
          u"Eggs."},
         {"clipboard", "clipboard.tab", ptBR, u"Área de transferência"},
         {"lockScreen", "lock.triggerFooter", vi,
-         u"Chọn Khoá thật (khoá máy ngay, cần mật khẩu/Touch ID để mở) hoặc Màn hình chờ (chỉ "
+         u"Chọn Khoá thật (khoá phiên làm việc ngay, cần mật khẩu để mở) hoặc Màn hình chờ (chỉ "
          u"hiện đồng hồ toàn màn hình, KHÔNG khoá — chạm chuột/phím bất kỳ là tắt, ẩn con trỏ). "
          u"Nút \"Bật ngay\" và phím tắt bên dưới đều chạy theo kiểu đang chọn. Phím tắt cần bật "
          u"phím tắt toàn cục."},
@@ -286,10 +298,10 @@ TEST(BundledTexts, RowsGivenInFullAreStoredExactly) {
         {"ticker", "widgets.ticker.eur", fr, u"Euro (EUR)"},
         {"systemMonitor", "widgets.sysmon.showGPU", ru, u"GPU"},
         {"equalizer", "eq.permissionHelp", en,
-         u"The first time you enable it, macOS asks for \"System Audio Recording\" permission — "
-         u"click Allow. While the EQ runs, a PURPLE dot next to Control Center is normal (it "
-         u"means system audio is being read). After an app update macOS may ask again — just "
-         u"re-grant it."},
+         u"The EQ runs through PipeWire: when you enable it, Nimbrel adds a virtual output, makes "
+         u"it the default and plays the processed sound to your real output; turning it off "
+         u"gives the old output back. No permission is asked. Without PipeWire (for example "
+         u"PulseAudio alone) the EQ is unavailable."},
         {"equalizer", "eq.tab", ja, u"Music"},
         {"welcome", "welcome.subtitle", en, u"Turn the top of your screen into a living island."},
         {"welcome", "welcome.subtitle", vi, u"Biến phần trên màn hình thành hòn đảo sống động."},
@@ -349,7 +361,7 @@ TEST(BundledTexts, LookupsFollowTheCurrentLanguage) {
         ScopedAppLang german(AppLang::de);
         // The game's texts carry no German: Vietnamese, not English.
         EXPECT_EQ(L("pokemon.back"), QStringLiteral(u"Quay lại"));
-        EXPECT_EQ(L("island.itachi-uchiha"), "Itachi Uchiha");
+        EXPECT_EQ(L("island.itachi-uchiha"), "Echotal");
         EXPECT_EQ(L("tools.seasonWinter"), "Winter");
     }
     {
@@ -367,7 +379,8 @@ TEST(BundledTexts, LookupsFollowTheCurrentLanguage) {
 // Fails until the French texts are in.
 TEST(BundledTexts, FrenchTextOfCommonCancel) {
     ScopedAppLang french(AppLang::fr);
-    const TextEntry* entry = L10n::table().find("common.cancel");
+    const TextTable table = TextTable::merged(bundled());
+    const TextEntry* entry = table.find("common.cancel");
     ASSERT_TRUE(entry);
     ASSERT_TRUE(entry->has(AppLang::fr));
     EXPECT_EQ(L("common.cancel"), entry->text(AppLang::fr));

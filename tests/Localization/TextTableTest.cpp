@@ -146,6 +146,68 @@ TEST(ParseGroup, FaultyFieldsAndEntriesAreSkippedWithWarnings) {
     EXPECT_EQ(log.texts().size(), 6);
 }
 
+TEST(ParseGroup, PluralFormsSitBesidePlainTexts) {
+    const char* json = R"({"group": "g", "entries": [
+        {"key": "files", "vi": "{0} tệp",
+         "en": {"one": "{0} file", "other": "{0} files"},
+         "ru": {"one": "{0} файл", "few": "{0} файла", "many": "{0} файлов", "other": "{0} файла"}},
+        {"key": "noOther", "vi": "A", "en": {"one": "{0} file"}},
+        {"key": "oddForm", "vi": "B", "en": {"one": "x", "several": "y", "other": "z"}},
+        {"key": "nonText", "vi": "C", "en": {"one": 1, "other": "z"}}
+    ]})";
+    test::LogCapture log({"nimbrel.l10n"});
+    const auto group = L10n::parseGroup(json, "g.json");
+    ASSERT_TRUE(group);
+    ASSERT_EQ(group->entries.size(), 4);
+    TextTable table = TextTable::merged({*group});
+
+    const TextEntry& files = group->entries[0].second;
+    EXPECT_FALSE(files.isPlural(AppLang::vi));
+    EXPECT_TRUE(files.isPlural(AppLang::en));
+    EXPECT_EQ(files.text(AppLang::en), "{0} files") << "without a count: the form \"other\"";
+    EXPECT_EQ(files.categories(AppLang::ru),
+              (QList<PluralCategory>{PluralCategory::one, PluralCategory::few, PluralCategory::many,
+                                     PluralCategory::other}));
+    const struct {
+        AppLang lang;
+        double count;
+        const char16_t* text;
+    } cases[] = {
+        {AppLang::en, 1, u"{0} file"},    {AppLang::en, 0, u"{0} files"},
+        {AppLang::ru, 21, u"{0} файл"},   {AppLang::ru, 3, u"{0} файла"},
+        {AppLang::ru, 11, u"{0} файлов"}, {AppLang::ru, 1.5, u"{0} файла"},
+        {AppLang::vi, 1, u"{0} tệp"},     {AppLang::de, 1, u"{0} tệp"}, // falls back
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lang.rawValue().toStdString() + " " + std::to_string(c.count));
+        EXPECT_EQ(table.lookup("files", c.lang, c.count), QString::fromUtf16(c.text));
+    }
+
+    // Forms without "other", with a category no language has or with a non-text form are
+    // dropped whole, with a warning; the entry keeps its other languages.
+    for (const char* key : {"noOther", "oddForm", "nonText"}) {
+        SCOPED_TRACE(key);
+        EXPECT_FALSE(table.find(key)->has(AppLang::en));
+        EXPECT_EQ(table.lookup(key, AppLang::en, 1), table.lookup(key, AppLang::vi));
+    }
+    EXPECT_EQ(log.count("unusable plural forms for en"), 3);
+}
+
+TEST(ParseGroup, KeepsOnlyTheLanguagesAsked) {
+    const char* json = R"({"group": "g", "entries": [
+        {"key": "a", "vi": "A", "en": "A-en", "fr": {"one": "un", "other": "des"}},
+        {"key": "b", "vi": "B"}
+    ]})";
+    const auto group = L10n::parseGroup(json, "g.json", L10n::languageSet({AppLang::fr}));
+    ASSERT_TRUE(group);
+    ASSERT_EQ(group->entries.size(), 2);
+    const TextEntry& a = group->entries[0].second;
+    EXPECT_FALSE(a.has(AppLang::vi));
+    EXPECT_FALSE(a.has(AppLang::en));
+    EXPECT_EQ(a.text(AppLang::fr, PluralCategory::one), "un");
+    EXPECT_TRUE(group->entries[1].second.isEmpty());
+}
+
 TEST(LoadGroups, ReadsTheListedGroupsInOrderAndSkipsBrokenOnes) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

@@ -35,26 +35,29 @@ TEST(LockScreenClock, SizesFollowTheCanvas) {
     EXPECT_DOUBLE_EQ(LockScreenClock::digitalGlowRadius(230.4), 0.16 * 230.4);
 }
 
-TEST(LockScreenClock, TheTimeIsWrittenAlikeInEveryLanguage) {
+TEST(LockScreenClock, TheTimeFollowsTheHourSettingAndTheLanguagesDayPeriods) {
     const QDateTime morning(QDate(2026, 3, 10), QTime(9, 5, 7));
     const QDateTime evening(QDate(2026, 3, 10), QTime(21, 5, 7));
     const struct {
+        AppLang lang;
         bool h24;
         bool seconds;
-        const char* morning;
-        const char* evening;
+        const char16_t* morning;
+        const char16_t* evening;
     } rows[] = {
-        {true, false, "09:05", "21:05"},
-        {true, true, "09:05:07", "21:05:07"},
-        {false, false, "9:05 AM", "9:05 PM"},
-        {false, true, "9:05:07 AM", "9:05:07 PM"},
+        {AppLang::en, true, false, u"09:05", u"21:05"},
+        {AppLang::ko, true, true, u"09:05:07", u"21:05:07"},
+        {AppLang::en, false, false, u"9:05 AM", u"9:05 PM"},
+        {AppLang::en, false, true, u"9:05:07 AM", u"9:05:07 PM"},
+        {AppLang::vi, false, false, u"9:05 SA", u"9:05 CH"},
+        {AppLang::ko, false, false, u"9:05 오전", u"9:05 오후"},
     };
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.morning);
-        EXPECT_EQ(LockScreenClock::timeString(morning, row.h24, row.seconds),
-                  QLatin1String(row.morning));
-        EXPECT_EQ(LockScreenClock::timeString(evening, row.h24, row.seconds),
-                  QLatin1String(row.evening));
+        SCOPED_TRACE(QString::fromUtf16(row.morning).toStdString());
+        EXPECT_EQ(LockScreenClock::timeString(morning, row.h24, row.seconds, row.lang),
+                  QString::fromUtf16(row.morning));
+        EXPECT_EQ(LockScreenClock::timeString(evening, row.h24, row.seconds, row.lang),
+                  QString::fromUtf16(row.evening));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "tests/support/TempHome.h"
 
 #include <QBuffer>
+#include <QNetworkProxy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -136,6 +137,42 @@ TEST_F(ArtworkFetchTest, DownloadedArtUrlWithCap) {
     EXPECT_EQ(r.color, previous);
 }
 
+// Every request for another host goes to the fixture as the proxy, so the test sees what
+// would have left the machine; requests for this machine's loopback bypass any proxy.
+TEST_F(ArtworkFetchTest, PlainHttpArtworkOfAnotherHostIsNeverFetched) {
+    const QNetworkProxy before = QNetworkProxy::applicationProxy();
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(
+        QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), quint16(server.baseUrl().port())));
+    const struct {
+        const char* artUrl;
+        QByteArray requestLine; // what reaches the proxy; empty: nothing
+    } rows[] = {
+        {"http://art.example/cover.png", {}},
+        {"HTTP://192.0.2.7/cover.png", {}},
+        {"https://art.example/cover.png", "CONNECT art.example:443"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.artUrl);
+        server.clearRequests();
+        const ArtworkResult r = fetch(track(QString::fromLatin1(row.artUrl)));
+        EXPECT_TRUE(r.image.isNull()) << "the placeholder";
+        EXPECT_EQ(r.color, previous);
+        QList<QByteArray> seen;
+        for (const auto& request : server.requests())
+            seen << request.method + ' ' + request.target;
+        EXPECT_EQ(seen, row.requestLine.isEmpty() ? QList<QByteArray>{}
+                                                  : QList<QByteArray>{row.requestLine});
+    }
+    QNetworkProxy::setApplicationProxy(before);
+
+    // A player serving its artwork from this machine is asked as before.
+    server.route("GET", "/local.png", HttpFixtureRoute::ok(png(4, 4, Qt::blue), "image/png"));
+    QUrl local = server.url("/local.png");
+    EXPECT_FALSE(fetch(track(local.toString())).image.isNull());
+    local.setHost(QStringLiteral("localhost"));
+    EXPECT_FALSE(fetch(track(local.toString())).image.isNull());
+}
+
 TEST_F(ArtworkFetchTest, ThumbnailFallsBackToTheSmallerName) {
     const QString page = QStringLiteral("https://www.youtube.com/watch?v=dQw4w9WgXcQ");
     // Too narrow: a placeholder, so the second name is tried.
@@ -175,7 +212,13 @@ TEST_F(ArtworkControllerTest, OnlyTheLastTracksArtworkIsApplied) {
     startWith({a});
     bus.players = {b};
     nextPoll();
-    QTest::qWait(700);
+    // B's artwork shows, and A's slower answer has come in too without replacing it.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return http.idle() && server.requests().size() >= 2 &&
+                   controller().artworkColor() == QColor::fromRgbF(0, 0, 1);
+        },
+        10000));
     EXPECT_EQ(controller().artworkColor(), QColor::fromRgbF(0, 0, 1));
 
     // A track without a title clears the artwork and keeps the colour.

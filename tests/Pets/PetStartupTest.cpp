@@ -1,11 +1,13 @@
 // The application's own start-up: with a fresh home and no network, the pet pane is
 // registered and lists the bundled pets; choosing one installs it through the store the
-// islands read, and the compact island then carries the walking pet.
+// islands read, and the compact island then carries the walking pet. With pets installed
+// and chosen, the settings window opens and shows every widget pane without a layout loop.
 #include "app/Application/IslandQmlPlugins.h"
 #include "app/Application/SettingsQmlPlugins.h"
 
 Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 
+#include "app/Island/Welcome/WelcomeCenter.h"
 #include "app/Pets/PetStore.h"
 #include "app/Shell/AppDelegate.h"
 #include "app/Shell/NotchController.h"
@@ -16,7 +18,13 @@ Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 #include "tests/Settings/SettingsFixture.h"
 #include "tests/SettingsWindow/FindItem.h"
 #include "tests/support/QmlLoadTest.h"
+#include "tests/support/StartupFixture.h"
 #include "tests/support/TempHome.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickView>
 
 #include <QDir>
 #include <QQuickItem>
@@ -33,6 +41,9 @@ protected:
     PetStartup() {
         qputenv("NIMBREL_WEATHER_LOOPBACK_PORT", "9");
         settings->setLanguage(AppLang::en);
+        // Seen: the first-run welcome, due 1.2 s into the start, would take the island over
+        // on a machine busy enough to be slower than that.
+        defaults.setValue(QString::fromLatin1(WelcomeCenter::kSeenKey), true);
         settings->setEqEnabled(false);
     }
     ~PetStartup() override { qunsetenv("NIMBREL_WEATHER_LOOPBACK_PORT"); }
@@ -85,6 +96,66 @@ TEST_F(PetStartup, BundledPetInstallsAndWalksOnTheIsland) {
     const double phase = layer->property("phase").toDouble();
     EXPECT_TRUE(QTest::qWaitFor([&] { return layer->property("phase").toDouble() > phase; }, 3000))
         << "the walk moves on the application's beat";
+    delegate.applicationWillTerminate();
+}
+
+class PetSettingsWindow : public test::StartupFixture {};
+
+// Choosing a pet once froze the program: the clip picker's cells were as tall as themselves,
+// so the window's layout never settled, and the settings window froze again at every start
+// once a pack was installed. Now the window opens with both pets chosen, every widget pane
+// shows in turn with nothing logged, and the choices are in the defaults file.
+TEST_F(PetSettingsWindow, OpensWithPetsChosenAndShowsEveryWidgetPane) {
+    settings->setPetEnabled(true);
+    // The music pane shows its pet rows (with their clip picker) for the pet visualiser.
+    settings->setCompactVisualizer(VisualizerType::pet);
+    AppDelegate delegate(*settings, defaults);
+    delegate.applicationDidFinishLaunching();
+
+    PetStore& pets = PetStore::shared();
+    ASSERT_GE(pets.catalog().size(), 2);
+    const QString walking = pets.catalog().at(0).slug;
+    const QString music = pets.catalog().at(1).slug;
+    pets.select(music, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pets.hasRolePack(true); }, 5000));
+    ASSERT_GT(pets.clipCount(music), 1) << "the picker shows only for packs of several clips";
+
+    // Every pane in turn; the pet is chosen while its own pane shows, as from its list.
+    for (int k = 0; k <= int(WidgetKind::quickControls); ++k) {
+        const auto kind = WidgetKind(k);
+        if (!WidgetKindInfo::available(kind, settings->environment().equalizerAvailable))
+            continue; // listed greyed out, never shown
+        QQuickItem* pane = openWidgetPane(delegate, kind);
+        ASSERT_TRUE(pane) << "pane " << k << ": " << qmlLog.texts().join('\n').toStdString();
+        if (kind == WidgetKind::pet) {
+            pets.select(walking, false);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return pets.hasSelectedPack(); }, 5000));
+        }
+        QQuickWindow* window = delegate.settingsWindow()->window();
+        // Two frames drawn after the pane appeared (each grab lays out, polishes and draws
+        // the window at once): any loop has shown by then.
+        for (int frame = 0; frame < 2; ++frame)
+            ASSERT_FALSE(window->grabWindow().isNull()) << "pane " << k << " drew no frame";
+        EXPECT_TRUE(window->isExposed());
+        // What QML says about the views (the platform's own notices aside).
+        QStringList warnings = qmlLog.texts();
+        warnings.removeIf([](const QString& t) { return !t.contains(u".qml"); });
+        ASSERT_TRUE(warnings.isEmpty()) << "pane " << k << ":\n"
+                                        << warnings.join('\n').toStdString();
+        if (kind == WidgetKind::pet || kind == WidgetKind::music) {
+            QQuickItem* cell = test::findItem(pane, QStringLiteral("clip_0"));
+            ASSERT_TRUE(cell) << "pane " << k << " shows its clip picker";
+            EXPECT_GT(cell->height(), 60);
+            EXPECT_LT(cell->height(), 200) << "a clip cell is as tall as its picture and label";
+        }
+    }
+
+    // Both choices are in the defaults file, as the next start reads them.
+    QFile file(QDir(home.configHome()).filePath(QStringLiteral("Nimbrel/defaults.json")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject stored = QJsonDocument::fromJson(file.readAll()).object();
+    EXPECT_EQ(stored.value(QStringLiteral("petSelectedSlug")).toString(), walking);
+    EXPECT_EQ(stored.value(QStringLiteral("petMusicSelectedSlug")).toString(), music);
     delegate.applicationWillTerminate();
 }
 

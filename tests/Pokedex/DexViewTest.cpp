@@ -68,6 +68,10 @@ TEST_F(DexView, MainAreaFollowsTheStoreAndTheNavigation) {
         {false, false, true, 0, "PokemonDetailView"},
         {false, true, true, 0, "PokemonCelebrationView"},
         {true, true, true, 3, "PokemonGiftView"},
+        // Back from the gifts to the detail, then the detail closes: the sheet going away
+        // reads no field of the variant that is no longer chosen.
+        {false, false, true, 3, "PokemonDetailView"},
+        {false, false, false, 0, "PokemonDexCollection"},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.type);

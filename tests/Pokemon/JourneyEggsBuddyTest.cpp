@@ -174,7 +174,7 @@ TEST_F(Journey, HatchingAReadyEggCelebratesItsPokemon) {
     EXPECT_EQ(store->celebration(), (PokemonIdentity{25, false}));
     EXPECT_TRUE(store->celebrationFromEgg());
     EXPECT_GE(store->progress().ownedCount({25, false}), 1);
-    EXPECT_EQ(eggs.header().value("hatched").toString(), QStringLiteral("1 eggs hatched"));
+    EXPECT_EQ(eggs.header().value("hatched").toString(), QStringLiteral("1 egg hatched"));
 }
 
 TEST_F(Journey, HatchingIsRefusedWhileTheGameIsOff) {

@@ -36,9 +36,11 @@ TEST_F(GoalRules, NewTasksOnlyOnceEveryTaskIsClaimed) {
     test::expectRefused(p, [&](PokemonProgress& q) { return q.prepareGoals(catalog); });
 
     p.goals.tasks[1] = task(Kind::catches, 3, 3, true);
+    p.terrain = PokemonTerrain::cave;
     ASSERT_TRUE(p.prepareGoals(catalog));
     EXPECT_EQ(p.goals.tasks,
-              (QList<PokemonGoalTask>{task(Kind::terrain, 3, 0), task(Kind::catches, 3, 0)}));
+              (QList<PokemonGoalTask>{task(Kind::terrain, 3, 0, false, PokemonTerrain::cave),
+                                      task(Kind::catches, 3, 0)}));
     EXPECT_TRUE(test::passesValidation(p));
     // The fresh tasks are unclaimed, so a second call refuses.
     test::expectRefused(p, [&](PokemonProgress& q) { return q.prepareGoals(catalog); });
@@ -69,6 +71,7 @@ TEST_F(GoalRules, ThirdTaskComesFromTheAdventure) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.egg << c.buddy << c.trip);
         p = PokemonProgress(uuids);
+        p.terrain = PokemonTerrain::cave;
         if (c.egg)
             p.adventure.eggs = {PokemonEgg({1, false}, 5, uuids)};
         if (c.buddy)
@@ -81,6 +84,14 @@ TEST_F(GoalRules, ThirdTaskComesFromTheAdventure) {
             EXPECT_EQ(p.goals.tasks[2], task(c.kinds[2], 1, 0));
         }
     }
+}
+
+// Hunting on every terrain, "catch 3 on this terrain" is "catch any 3": offered once.
+TEST_F(GoalRules, OnEveryTerrainAtOnceTheCatchGoalIsOfferedOnce) {
+    p.terrain = PokemonTerrain::all;
+    ASSERT_TRUE(p.prepareGoals(catalog));
+    EXPECT_EQ(kinds(), QList<Kind>{Kind::catches});
+    EXPECT_TRUE(test::passesValidation(p));
 }
 
 TEST_F(GoalRules, TerrainTaskFollowsTheTrackedAlbumWhileItHasMissingSpecies) {

@@ -52,16 +52,11 @@ TEST(OffsetReadout, RoundsHalvesAwayFromZeroAndNeverFails) {
     }
 }
 
-TEST_F(GeneralPaneTest, WhatTheIslandSwitchAndTheOpeningModeAllow) {
-    EXPECT_TRUE(general.hoverShakeUsable());
+TEST_F(GeneralPaneTest, TheOpeningModeChoosesItsFooter) {
     EXPECT_EQ(general.activityFooterKey(), QStringLiteral("general.hoverFooter"));
     general.setActivateMode(int(ActivateMode::click));
     EXPECT_EQ(settings->activateMode(), ActivateMode::click);
-    EXPECT_FALSE(general.hoverShakeUsable());
     EXPECT_EQ(general.activityFooterKey(), QStringLiteral("general.clickFooter"));
-    general.setActivateMode(int(ActivateMode::hover));
-    settings->setEnabled(false);
-    EXPECT_FALSE(general.hoverShakeUsable());
 }
 
 TEST_F(GeneralPaneTest, PickersListEveryCaseInOrder) {
@@ -164,6 +159,49 @@ TEST_F(GeneralPaneTest, ChargeLimitFollowsTheBatteryCentre) {
     general.setBattery(&other);
     EXPECT_EQ(general.battery(), nullptr);
     EXPECT_FALSE(general.supportsChargeLimit());
+    EXPECT_EQ(general.batteryFooterKey(), QStringLiteral("general.batteryFooterNoLimit"));
+}
+
+// A desktop machine: the battery section says why its items are empty, and a battery slot
+// gets a note; a battery found at the next reading ends both.
+TEST_F(GeneralPaneTest, WithoutABatteryTheSectionAndTheSlotNoteSayWhy) {
+    FakePowerProfiles profiles{true, false};
+    std::optional<BatteryReading> reading;
+    BatteryCenter::ChargeControl charge;
+    charge.battery = [&reading] {
+        return reading;
+    };
+    BatteryCenter centre(profiles, scheduler, std::move(charge));
+    general.setBattery(&centre);
+    EXPECT_TRUE(general.batteryMissing());
+    EXPECT_EQ(general.batteryFooterKey(), QStringLiteral("general.batteryFooterNoBattery"));
+
+    const struct {
+        bool compact;
+        CompactSlot left, right;
+        bool note;
+    } rows[] = {
+        {true, CompactSlot::clock, CompactSlot::battery, true},
+        {true, CompactSlot::battery, CompactSlot::none, true},
+        {true, CompactSlot::clock, CompactSlot::weather, false},
+        {false, CompactSlot::clock, CompactSlot::battery, false},
+    };
+    for (const auto& row : rows) {
+        settings->setCompactIslandEnabled(row.compact);
+        settings->setCompactSlotLeft(row.left);
+        settings->setCompactSlotRight(row.right);
+        EXPECT_EQ(general.batterySlotEmpty(), row.note)
+            << row.compact << ' ' << int(row.left) << ' ' << int(row.right);
+    }
+
+    settings->setCompactIslandEnabled(true);
+    settings->setCompactSlotRight(CompactSlot::battery);
+    QSignalSpy changed(&general, &GeneralPaneModel::changed);
+    reading = BatteryReading{64, false, true};
+    scheduler.advance(BatteryCenter::rereadInterval);
+    EXPECT_GT(changed.count(), 0);
+    EXPECT_FALSE(general.batteryMissing());
+    EXPECT_FALSE(general.batterySlotEmpty());
     EXPECT_EQ(general.batteryFooterKey(), QStringLiteral("general.batteryFooterNoLimit"));
 }
 
@@ -293,12 +331,27 @@ TEST_F(GeneralPreviewTest, MockWeatherIsPartlyCloudyByTheClockUnlessTested) {
 TEST_F(GeneralPreviewTest, ReadOutsTruncate) {
     settings->setCollapsedWidth(235.9);
     settings->setOpacity(0.855);
+    settings->setCompactIslandEnabled(false);
     const QVariantList stats = preview.stats();
     ASSERT_EQ(stats.size(), 4);
     EXPECT_EQ(stats.at(0).toMap().value("value"), QStringLiteral("235 pt"));
     EXPECT_EQ(stats.at(1).toMap().value("value"), QStringLiteral("38 pt"));
     EXPECT_EQ(stats.at(3).toMap().value("value"), QStringLiteral("85%"));
     EXPECT_EQ(stats.at(3).toMap().value("labelKey"), QStringLiteral("general.previewOpacity"));
+}
+
+// The read-out says how wide the island really is: the compact slots widen it.
+TEST_F(GeneralPreviewTest, TheWidthReadOutIsTheIslandsRealWidth) {
+    settings->setCollapsedWidth(235);
+    settings->setCompactIslandEnabled(true);
+    settings->setCompactSlotLeft(CompactSlot::clock);
+    settings->setCompactSlotRight(CompactSlot::battery);
+    const QString withSlots = preview.stats().at(0).toMap().value("value").toString();
+    EXPECT_EQ(withSlots, QString::number(int(235 + settings->compactExtend())) + " pt");
+    EXPECT_EQ(withSlots, QStringLiteral("365 pt"));
+    settings->setCompactSlotLeft(CompactSlot::none);
+    settings->setCompactSlotRight(CompactSlot::none);
+    EXPECT_EQ(preview.stats().at(0).toMap().value("value"), QStringLiteral("235 pt"));
 }
 
 } // namespace

@@ -473,6 +473,12 @@ TEST_F(PaneViews, TheChargePaneHidesTheSoundRowsWithTheSoundOff) {
     ASSERT_TRUE(picker);
     EXPECT_TRUE(picker->isVisible());
     EXPECT_TRUE(picker->isEnabled());
+    // The picker shows our own name for the stored sound; choosing keeps the stored name.
+    settings->setChargeSoundName(QStringLiteral("Submarine"));
+    EXPECT_EQ(picker->property("displayText").toString(), soundLabels({"Submarine"}).first());
+    EXPECT_NE(picker->property("displayText").toString(), QStringLiteral("Submarine"));
+    QMetaObject::invokeMethod(picker, "activated", Q_ARG(int, 0));
+    EXPECT_EQ(settings->chargeSoundName(), QStringLiteral("Hero"));
 
     settings->setChargeSoundPath(home.writeFile("a.wav", "RIFF"));
     EXPECT_FALSE(picker->isEnabled()) << "a custom file wins over the named sound";

@@ -1,10 +1,18 @@
 #include "tests/Shell/ShellFixture.h"
 
+#include "app/Localization/CurrentLanguage.h"
+#include "app/Settings/Settings.h"
 #include "app/Shell/DeveloperSwitches.h"
 #include "app/Shell/GiftInbox.h"
+#include "platform/Storage/UserDefaults.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TempHome.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
 
 namespace nimbrel::test {
 namespace {
@@ -119,8 +127,54 @@ TEST(DeveloperSwitches, FirstInTableOrderWins) {
         names.append(s.name);
     EXPECT_EQ(names, (QStringList{"--contact-sheet", "--eq-sheet", "--qc-sheet", "--ddc-probe",
                                   "--grid-sheet", "--island-match", "--grid-sizes",
-                                  "--pokemon-detail-sheet", "--pokedex-sheet",
-                                  "--journey-sheet"}));
+                                  "--pokemon-detail-sheet", "--pokedex-sheet", "--journey-sheet"}));
+}
+
+TEST(DeveloperSwitches, LangNamesTheLanguageOfTheSheet) {
+    const struct {
+        QStringList args;
+        std::optional<AppLang> lang;
+        bool error;
+    } rows[] = {
+        {{"--grid-sheet"}, std::nullopt, false},
+        {{"--grid-sheet", "--lang", "de"}, AppLang::de, false},
+        {{"--lang", "pt-BR", "--island-match"}, AppLang::ptBR, false},
+        {{"--grid-sheet", "--lang", "DE"}, std::nullopt, true},
+        {{"--grid-sheet", "--lang"}, std::nullopt, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.args.join(u' ').toStdString());
+        const LanguageArgument argument = languageArgument(row.args);
+        EXPECT_EQ(argument.lang, row.lang);
+        EXPECT_EQ(!argument.error.isEmpty(), row.error) << argument.error.toStdString();
+    }
+}
+
+// A sheet draws in the stored language, or in the one `--lang` names, and so does every
+// settings object it builds; the stored file is not touched.
+TEST(DeveloperSwitches, SheetsDrawInTheStoredLanguageOrTheOneAskedFor) {
+    TempHome home;
+    const QString file = home.configHome() + QStringLiteral("/Nimbrel/defaults.json");
+    const QByteArray document = R"({"settings.v1": {"language": "ko"}})";
+    home.writeFile(QDir(home.path()).relativeFilePath(file), document);
+
+    ASSERT_TRUE(applyDeveloperLanguage({"--grid-sheet"}));
+    EXPECT_EQ(currentAppLang(), AppLang::ko);
+
+    ASSERT_TRUE(applyDeveloperLanguage({"--grid-sheet", "--lang", "fr"}));
+    EXPECT_EQ(currentAppLang(), AppLang::fr);
+    MemoryUserDefaults memory;
+    const Settings sheetSettings(SettingsEnvironment::detached(memory));
+    EXPECT_EQ(sheetSettings.language(), AppLang::fr);
+    EXPECT_EQ(currentAppLang(), AppLang::fr);
+
+    EXPECT_FALSE(applyDeveloperLanguage({"--grid-sheet", "--lang", "xx"}));
+    QFile stored(file);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), document);
+
+    SettingsEnvironment::setDetachedLanguage(std::nullopt);
+    setCurrentAppLang(AppLang::vi);
 }
 
 } // namespace

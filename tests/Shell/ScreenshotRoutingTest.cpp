@@ -164,6 +164,51 @@ TEST_F(ScreenshotRoutingTest, AClipboardTwinAfterTheSavedShotIsDropped) {
     EXPECT_EQ(fileTray.count(), 2) << "another capture is no twin";
 }
 
+// With the upload on, only a screenshot tool's picture on the clipboard goes up by itself;
+// any other program's enters the tray (when the tray takes screenshots) and waits for the
+// user, and with the tray off it is not even kept.
+TEST_F(ScreenshotRoutingTest, OnlyAScreenshotToolsClipboardPictureIsUploadedByItself) {
+    const struct {
+        const char* owner; // the program holding the clipboard; none: nobody known
+        bool tray;
+        bool uploaded;
+        bool inTray;
+    } rows[] = {
+        {"flameshot", true, true, true}, {"flameshot", false, true, false},
+        {"eog", true, false, true},      {"eog", false, false, false},
+        {"xclip", true, false, true},    {nullptr, true, false, true},
+        {nullptr, false, false, false},
+    };
+    settings->setScreenshotShowSeconds(2);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.owner ? row.owner : "nobody") +
+                     (row.tray ? " / tray on" : " / tray off"));
+        settings->setScreenshotAutoUpload(true);
+        settings->setScreenshotToTrayEnabled(row.tray);
+        if (row.owner)
+            clipboardOwner.ownedBy(QString::fromLatin1(row.owner));
+        else
+            clipboardOwner.owner.reset();
+        controller();
+        uploader.calls.clear();
+        fileTray.clear();
+        for (const QString& name : storeFiles())
+            QFile::remove(QDir(screenshotStore()).filePath(name));
+
+        clipShot({50 + int(&row - rows), 30});
+        advance(3.5);
+        EXPECT_EQ(uploader.calls.size(), row.uploaded ? 1u : 0u);
+        EXPECT_EQ(island().quickUploadCount(), row.uploaded ? 1 : 0);
+        EXPECT_EQ(fileTray.count(), row.inTray ? 1 : 0);
+        EXPECT_EQ(storeFiles().size(), row.uploaded || row.inTray ? 1 : 0)
+            << "another program's picture is not kept for nothing";
+        if (row.uploaded)
+            uploader.succeed(0, "https://files.example/shot.png");
+        advance(3);
+        ASSERT_EQ(island().quickUploadCount(), 0);
+    }
+}
+
 TEST_F(ScreenshotRoutingTest, TwoCapturesOfOneSecondGetTwoCopies) {
     controller();
     clipShot({20, 20});

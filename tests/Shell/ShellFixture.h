@@ -6,6 +6,7 @@
 #include "app/Shell/NotchController.h"
 #include "app/Shell/PeekSounds.h"
 #include "platform/FolderWatcher/FakeFolderWatcher.h"
+#include "platform/Pasteboard/FakeClipboardOwner.h"
 #include "platform/Pasteboard/FakePasteboard.h"
 #include "platform/Screens/FakeScreenSource.h"
 #include "platform/Sound/RecordingSystemSound.h"
@@ -99,8 +100,9 @@ protected:
                 &fileTray,
                 &uploader,
                 &pasteboard,
+                &clipboardOwner,
                 &folders,
-                [this] { return systemShots(); },
+                [this] { return QStringList{systemShots()}; },
                 screenshotStore(),
                 [this](std::chrono::milliseconds window) {
                     return userActiveWithin ? userActiveWithin(window) : true;
@@ -157,6 +159,7 @@ protected:
     // folders on disk).
     FakeUploader uploader;
     FakePasteboard pasteboard;
+    FakeClipboardOwner clipboardOwner;
     FileTray fileTray{&uploader, &pasteboard};
     FakeFolderWatcher folders;
     QTemporaryDir shotsRoot;

@@ -44,8 +44,12 @@ protected:
         if (request.program != kSudo || args.size() < 3 || args[0] != QLatin1String("-n") ||
             args[1] != kHelper)
             return std::nullopt;
-        if (!installed)
+        // As the installed sudoers rule does: only the command lines it lists, each whole.
+        if (!installed || !helper::commandLines().contains(args.mid(2))) {
+            if (installed)
+                outsideTheRule << args.mid(2).join(' ');
             return ProcessResult::exited(1, {}, "sudo: a password is required\n");
+        }
         if (args[2] == QLatin1String("version"))
             return ProcessResult::exited(0, "1\n");
         if (args[2] == QLatin1String("status"))
@@ -125,6 +129,12 @@ protected:
     bool havePkexec = true;
     bool failWrites = false;
     int pkexecAnswer = 0;
+    // Helper command lines the program ran that the sudoers rule does not allow.
+    QStringList outsideTheRule;
+
+    void TearDown() override {
+        EXPECT_TRUE(outsideTheRule.isEmpty()) << outsideTheRule.join(", ").toStdString();
+    }
 };
 
 TEST_F(ChargeLimit, HoldsTheLevelBetweenTheLimitAndThreeBelow) {

@@ -80,6 +80,11 @@ TEST_F(ViewTest, PaneWarnsWhileTheVolumeCannotBeSetAndGreysTheHudControls) {
     audio.settable = false;
     audio.deliver();
     EXPECT_TRUE(warning->property("visible").toBool());
+    // It says which is the case: an output without a volume, or no sound server at all.
+    EXPECT_EQ(warning->property("text").toString(), L("qc.volNA"));
+    audio.serverRuns = false;
+    audio.deliver();
+    EXPECT_EQ(warning->property("text").toString(), L("qc.volNoServer"));
 
     QQuickItem* style = child(pane, "hudStyle");
     ASSERT_TRUE(style);

@@ -94,7 +94,8 @@ TEST_F(ToolsStartup, SelectedTextReachesTheIslandsTranslator) {
             translations.append(request);
     ASSERT_EQ(translations.size(), 1);
     EXPECT_EQ(translations.front().queryValue(QStringLiteral("q")), QStringLiteral("Hello"));
-    EXPECT_EQ(translations.front().queryValue(QStringLiteral("tl")), QStringLiteral("vi"));
+    // No target chosen: the interface language (the fixture's English).
+    EXPECT_EQ(translations.front().queryValue(QStringLiteral("tl")), QStringLiteral("en"));
     delegate.applicationWillTerminate();
 }
 

@@ -5,6 +5,7 @@
 #include "app/Localization/CurrentLanguage.h"
 #include "app/Tools/Calculator/CalculatorModel.h"
 #include "app/Tools/Translator/SelectionTranslation.h"
+#include "app/Tools/Translator/TransLang.h"
 #include "app/Tools/Translator/TranslateController.h"
 #include "app/Tools/Translator/TranslatePaneModel.h"
 #include "platform/Pasteboard/FakePasteboard.h"
@@ -20,6 +21,8 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
+
+#include <algorithm>
 
 Q_IMPORT_QML_PLUGIN(NimbrelToolsPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelPlatformPlugin)
@@ -107,6 +110,7 @@ TEST_F(ToolsViews, CalculatorPaneSwitchesTheTabAndKeepsItsOwnCalculator) {
 TEST_F(ToolsViews, TranslateViewFollowsItsControllerAndLanguages) {
     server.route("GET", "/translate_a/single",
                  test::HttpFixtureRoute::ok(R"([[["Xin chào"]],null,"en"])"));
+    settings->setTranslateTo(QStringLiteral("vi"));
     QQuickItem* panel =
         make("TranslateView", {{"settings", QVariant::fromValue<QObject*>(settings.get())},
                                {"translator", QVariant::fromValue<QObject*>(&translator)}});
@@ -167,7 +171,32 @@ TEST_F(ToolsViews, PasteReplacesTheInputAndCopyPutsTheTranslation) {
 TEST_F(ToolsViews, SwapDoesNothingWhileTheSourceIsDetected) {
     translator.swapLanguages(settings.get());
     EXPECT_EQ(settings->translateFrom(), QStringLiteral("auto"));
-    EXPECT_EQ(settings->translateTo(), QStringLiteral("vi"));
+    EXPECT_EQ(settings->translateTo(), QString()) << "still not chosen";
+}
+
+// Until the user picks a target, the translator translates into the interface language (the
+// Vietnamese interface keeps Vietnamese); a chosen target stays whatever the language.
+TEST_F(ToolsViews, TheTargetIsTheInterfaceLanguageUntilOneIsChosen) {
+    const struct {
+        AppLang lang;
+        const char* target;
+    } rows[] = {{AppLang::vi, "vi"},
+                {AppLang::en, "en"},
+                {AppLang::zhHans, "zh-CN"},
+                {AppLang::ptBR, "pt"},
+                {AppLang::ko, "ko"}};
+    for (const auto& row : rows) {
+        settings->setLanguage(row.lang);
+        EXPECT_EQ(settings->translateTarget(), QLatin1String(row.target));
+        const auto& offered = TransLang::all();
+        EXPECT_TRUE(std::any_of(offered.cbegin(), offered.cend(),
+                                [&](const TransLang& l) { return l.code == row.target; }))
+            << row.target << " is not a language the translator offers";
+    }
+    settings->setTranslateTo(QStringLiteral("ja"));
+    settings->setLanguage(AppLang::de);
+    EXPECT_EQ(settings->translateTarget(), QStringLiteral("ja"));
+    settings->setLanguage(AppLang::vi);
 }
 
 TEST_F(ToolsViews, TranslatePaneEditsTheSettingsAndShowsTheStepperText) {
@@ -179,8 +208,9 @@ TEST_F(ToolsViews, TranslatePaneEditsTheSettingsAndShowsTheStepperText) {
     QQuickItem* from = test::findItem(pane, QStringLiteral("fromPicker"));
     ASSERT_TRUE(value && to && from);
     EXPECT_EQ(value->property("text").toString(), QStringLiteral("6s"));
-    EXPECT_EQ(from->property("count").toInt(), 11);
-    EXPECT_EQ(to->property("count").toInt(), 10);
+    EXPECT_EQ(from->property("count").toInt(), 12);
+    EXPECT_EQ(to->property("count").toInt(), 11);
+    settings->setTranslateTo(QStringLiteral("vi"));
     EXPECT_EQ(to->property("currentIndex").toInt(), 0) << "vi is the first target";
     settings->setTranslateTo(QStringLiteral("auto"));
     EXPECT_EQ(to->property("currentIndex").toInt(), -1);

@@ -141,7 +141,7 @@ TEST_F(Translator, CallsWithinTheRestSendOneRequestForTheLastText) {
     EXPECT_TRUE(server.requests().isEmpty());
     scheduler.advance(1ms);
     ASSERT_TRUE(server.waitForRequests(1));
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return http.idle(); }, 10000));
     ASSERT_EQ(server.requests().size(), 1);
     EXPECT_EQ(server.requests().front().queryValue(QStringLiteral("q")), QStringLiteral("Hel"));
 }
@@ -159,13 +159,14 @@ TEST_F(Translator, SlowReplyForAnOlderTextLosesToTheNewerCall) {
     scheduler.advance(TranslateController::kDebounce);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !controller.loading(); }, 5000));
     EXPECT_EQ(controller.output(), QStringLiteral("new"));
-    QTest::qWait(400);
+    // The older text's slow answer comes in after it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return http.idle(); }, 10000));
     EXPECT_EQ(controller.output(), QStringLiteral("new"));
 }
 
 TEST(TransLangTable, NamesAndUnknownCodes) {
     setCurrentAppLang(AppLang::en);
-    ASSERT_EQ(TransLang::all().size(), 11);
+    ASSERT_EQ(TransLang::all().size(), 12);
     EXPECT_EQ(TransLang::all().front().code, QStringLiteral("auto"));
     EXPECT_EQ(TransLang::by(QStringLiteral("auto")).localizedName(),
               QStringLiteral("Detect language"));
@@ -180,7 +181,7 @@ TEST(TransLangTable, NamesAndUnknownCodes) {
     EXPECT_EQ(TransLang::by(QStringLiteral("auto")).localizedName(),
               QStringLiteral("Tự nhận diện"));
     TransLangs langs;
-    EXPECT_EQ(langs.entries(false).size(), 10);
+    EXPECT_EQ(langs.entries(false).size(), 11);
     EXPECT_EQ(langs.entries(true).front().toMap().value(QStringLiteral("text")).toString(),
               QStringLiteral("🌐  Tự nhận diện"));
 }

@@ -6,6 +6,7 @@
 set -euo pipefail
 nimbrel="$1"
 [ -n "${DISPLAY:-}" ] || { echo "no DISPLAY"; exit 1; }
+source "$(dirname "$0")/common.sh"
 work=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 export HOME="$work" XDG_CONFIG_HOME="$work/.config" XDG_DATA_HOME="$work/.local/share"
@@ -34,4 +35,5 @@ grep -q "App: stopped" "$work/log" || { echo "no clean shut-down:"; cat "$work/l
 # The settings are saved once more at termination.
 grep -q '"settings.v1"' "$work/.config/Nimbrel/defaults.json" 2>/dev/null ||
     { echo "settings not saved at termination"; exit 1; }
+e2e_check_log "$work/log" || exit 1
 echo "ok: started, chose its renderer, stayed up, stopped cleanly, settings saved"

@@ -31,9 +31,26 @@ _e2e_enter() {
 }
 
 e2e_cleanup() {
+    local status=$?
     for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[$i]}" 2>/dev/null || true; done
     wait 2>/dev/null || true
+    e2e_check_log "$work/log" || status=1
     rm -rf "$work"
+    exit "$status"
+}
+
+# A layout or binding loop, or any warning of a QML file, in the program's log fails the
+# run, whatever the script checked: such a loop can keep a window from ever settling while
+# everything else looks fine, and a view's error leaves it half drawn.
+e2e_check_log() {
+    [ -f "$1" ] || return 0
+    local found
+    found=$(grep -E -i 'binding loop detected|polish\(\) loop|polish loop|\.qml:[0-9]+' "$1" |
+        head -5) || true
+    [ -z "$found" ] && return 0
+    echo "FAIL: the program's log has QML warnings or layout loops:"
+    echo "$found"
+    return 1
 }
 
 # Ends the run with the program's log. A script may define its own after sourcing this.

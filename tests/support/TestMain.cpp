@@ -1,10 +1,32 @@
 // Shared main for every test executable: the Qt application exists before any test runs,
-// so QObject, QSignalSpy, QML and timers work under GoogleTest.
+// so QObject, QSignalSpy, QML and timers work under GoogleTest. A layout or binding loop
+// logged while a test runs fails that test, whatever the test itself watches: such a loop
+// can keep a window from ever settling, and the log is the only sign of it.
+#include "tests/support/LayoutLoopWatch.h"
+
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
 
+#include <cstdio>
 #include <cstring>
+
+namespace {
+
+QtMessageHandler g_previous = nullptr;
+
+void watchingHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (nimbrel::test::isLayoutLoopMessage(text) &&
+        testing::UnitTest::GetInstance()->current_test_info() != nullptr) {
+        ADD_FAILURE() << "layout loop logged: " << text.toStdString();
+    }
+    if (g_previous)
+        g_previous(type, context, text);
+    else
+        std::fprintf(stderr, "%s\n", qUtf8Printable(qFormatLogMessage(type, context, text)));
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
@@ -15,6 +37,7 @@ int main(int argc, char** argv) {
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    g_previous = qInstallMessageHandler(watchingHandler);
     QGuiApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -166,7 +166,7 @@ WidgetSettingsScaffold {
                     label: Loc.t("widgets.agent.soundWaiting")
                     ComboBox {
                         width: 160
-                        model: pane.ready ? pane.model.soundNames : []
+                        model: pane.ready ? Loc.soundLabels(pane.model.soundNames) : []
                         currentIndex: pane.ready
                                       ? pane.model.soundNames.indexOf(pane.settings.agentWaitingSoundName)
                                       : -1
@@ -179,7 +179,7 @@ WidgetSettingsScaffold {
                     label: Loc.t("widgets.agent.soundDone")
                     ComboBox {
                         width: 160
-                        model: pane.ready ? pane.model.soundNames : []
+                        model: pane.ready ? Loc.soundLabels(pane.model.soundNames) : []
                         currentIndex: pane.ready
                                       ? pane.model.soundNames.indexOf(pane.settings.agentSoundName)
                                       : -1

@@ -15,6 +15,15 @@ QString text(const std::optional<std::string>& value) {
     return value ? QString::fromStdString(*value) : QString();
 }
 
+// A session's message: the activity phrases and the preview's samples are text-table keys,
+// looked up in the interface language; anything else is the agent's own text, as it came.
+QString messageText(const QString& message) {
+    if (!message.startsWith(QLatin1String("agent.activity.")) &&
+        !message.startsWith(QLatin1String("agent.preview.")))
+        return message;
+    return L(message);
+}
+
 } // namespace
 
 Counts countStates(const std::vector<AgentSession>& sessions) {
@@ -86,7 +95,8 @@ Content build(const std::vector<AgentSession>& sessions, const Options& options,
         if (options.showModel)
             row.model = text(s.model);
         if (options.showActivity)
-            row.activity = s.message ? text(s.message) : AgentStyle::shortLabel(s.state);
+            row.activity =
+                s.message ? messageText(text(s.message)) : AgentStyle::shortLabel(s.state);
         row.stateLabel = AgentStyle::shortLabel(s.state);
         if (options.showElapsed)
             row.elapsed = AgentFormat::elapsedString(s.stateSince, now);
@@ -150,10 +160,10 @@ std::vector<AgentSession> previewSamples(double createdAt) {
     };
     return {
         sample("p1", AgentKind::claude, "/Users/me/nimbrel", AgentState::waiting,
-               "Sửa hoặc xác nhận?", "Opus 4.8", 42, 128400),
-        sample("p2", AgentKind::codex, "/Users/me/landing", AgentState::working, "Đang biên dịch…",
-               "GPT-5", 7, 31200),
-        sample("p3", AgentKind::gemini, "/Users/me/api", AgentState::done, "All done!",
+               "agent.preview.question", "Opus 4.8", 42, 128400),
+        sample("p2", AgentKind::codex, "/Users/me/landing", AgentState::working,
+               "agent.activity.run.0", "GPT-5", 7, 31200),
+        sample("p3", AgentKind::gemini, "/Users/me/api", AgentState::done, "agent.preview.done",
                "Gemini 2.5", 120, 9800),
     };
 }

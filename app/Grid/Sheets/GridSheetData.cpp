@@ -1,6 +1,8 @@
 #include "app/Grid/Sheets/GridSheetData.h"
 
 #include "app/Grid/GridGeometry.h"
+#include "app/Localization/CurrentLanguage.h"
+#include "app/Localization/DateTimeText.h"
 #include "app/Settings/Settings.h"
 
 #include <QUuid>
@@ -168,8 +170,25 @@ QVariantList gridSheetModel() {
     return out;
 }
 
+namespace {
+
+// The mock's status corner: Wednesday 17 June, 15:28, a full battery and the gear, written
+// as the status corner writes them in the interface language.
+QString statusSample(const Settings& settings) {
+    const QDateTime moment(QDate(2026, 6, 17), QTime(15, 28));
+    const QLocale locale = DateTimeText::currentLocale();
+    QString date = locale.toString(moment, QStringLiteral("ddd d/M"));
+    date = locale.toUpper(date.left(1)) + date.mid(1);
+    return date + QStringLiteral("  ") +
+           DateTimeText::timeText(moment, settings.clock24Hour(), false, currentAppLang()) +
+           QStringLiteral(u"  🔋100%  ⚙");
+}
+
+} // namespace
+
 QVariantList islandMatchModel(const Settings& settings, double notchWidth) {
     QVariantList out;
+    const QString status = statusSample(settings);
     for (const Sample& row : islandMatchRows()) {
         const IslandMatch m = measure(settings, row.tiles, notchWidth);
         const GridGeometry::Board board = GridGeometry::layoutBoard(
@@ -179,6 +198,7 @@ QVariantList islandMatchModel(const Settings& settings, double notchWidth) {
             tiles.append(tileEntry(row.tiles.at(i), board.tiles.value(i)));
         out.append(QVariantMap{{"caption", row.caption},
                                {"info", infoLine(m)},
+                               {"status", status},
                                {"panelWidth", m.panelWidth},
                                {"panelHeight", m.panelHeight},
                                {"boardWidth", m.boardWidth},

@@ -1,5 +1,6 @@
 import QtQuick
 import Nimbrel.Grid
+import Nimbrel.Localization
 
 // "--island-match": mocks of the open island in grid mode (panel, notch, tab bar, status
 // corner) with the tiles at their natural size, centred, and the numbers measured for each.
@@ -125,7 +126,7 @@ Rectangle {
                                     id: pill
 
                                     anchors.centerIn: parent
-                                    text: "Vidu"
+                                    text: Loc.t("notchui.tabNook")
                                     color: "white"
                                     font.pixelSize: 11
                                     font.weight: Font.DemiBold
@@ -133,7 +134,8 @@ Rectangle {
                             }
 
                             Repeater {
-                                model: ["Khay", "Máy tính", "Dịch", "Gương"]
+                                model: [Loc.t("notchui.tabTray"), Loc.t("notchui.tabCalculator"),
+                                        Loc.t("notchui.tabTranslate"), Loc.t("notchui.tabMirror")]
 
                                 delegate: Text {
                                     required property string modelData
@@ -150,7 +152,7 @@ Rectangle {
                             anchors.right: parent.right
                             anchors.rightMargin: 44
                             y: 11
-                            text: "Thứ 4 17/6  15:28  🔋100%  ⚙"
+                            text: matchRow.modelData.status
                             color: Qt.rgba(1, 1, 1, 0.85)
                             font.pixelSize: 11
                         }

@@ -1,39 +1,17 @@
 #include "app/Island/Status/StatusCornerFormat.h"
 
+#include "app/Localization/DateTimeText.h"
+
 #include <QTimeZone>
 
 namespace nimbrel::StatusCornerFormat {
 
 QLocale localeFor(AppLang lang) {
-    switch (lang) {
-    case AppLang::vi:
-        return QLocale(QLocale::Vietnamese, QLocale::Vietnam);
-    case AppLang::en:
-        return QLocale(QLocale::English, QLocale::UnitedStates);
-    case AppLang::zhHans:
-        return QLocale(QLocale::Chinese, QLocale::SimplifiedHanScript, QLocale::China);
-    case AppLang::ja:
-        return QLocale(QLocale::Japanese, QLocale::Japan);
-    case AppLang::ko:
-        return QLocale(QLocale::Korean, QLocale::SouthKorea);
-    case AppLang::es:
-        return QLocale(QLocale::Spanish, QLocale::Spain);
-    case AppLang::fr:
-        return QLocale(QLocale::French, QLocale::France);
-    case AppLang::de:
-        return QLocale(QLocale::German, QLocale::Germany);
-    case AppLang::ptBR:
-        return QLocale(QLocale::Portuguese, QLocale::Brazil);
-    case AppLang::ru:
-        return QLocale(QLocale::Russian, QLocale::Russia);
-    }
-    return QLocale(QLocale::English, QLocale::UnitedStates);
+    return DateTimeText::locale(lang);
 }
 
 QString timeFormat(bool clock24Hour, bool showSeconds) {
-    if (clock24Hour)
-        return showSeconds ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm");
-    return showSeconds ? QStringLiteral("h:mm:ss Ap") : QStringLiteral("h:mm Ap");
+    return DateTimeText::timePattern(clock24Hour, showSeconds);
 }
 
 QString capitalizeWords(const QString& text, const QLocale& locale) {

@@ -23,42 +23,49 @@ Flow {
 
     Repeater {
         model: picker.count
-        Column {
+        // The cell's height comes from its column of picture and label; the mouse area only
+        // covers it, so no size here depends on itself.
+        Item {
             id: cell
             required property int index
             readonly property bool isChosen: picker.chosen === index
             objectName: "clip_" + index
             width: picker.cellWidth
-            spacing: 4
+            height: cellColumn.implicitHeight
 
-            Rectangle {
+            Column {
+                id: cellColumn
                 width: parent.width
-                height: 68
-                radius: 10
-                color: Qt.rgba(0, 0, 0, 0.06)
-                border.width: 2
-                border.color: cell.isChosen ? SettingsTheme.accent : "transparent"
+                spacing: 4
 
-                PetSpriteView {
-                    anchors.centerIn: parent
-                    frames: picker.store.revision >= 0 ? picker.store.clip(picker.packId, cell.index)
-                                                       : undefined
-                    size: 52
-                    playing: cell.isChosen || picker.hover === cell.index
+                Rectangle {
+                    width: parent.width
+                    height: 68
+                    radius: 10
+                    color: Qt.rgba(0, 0, 0, 0.06)
+                    border.width: 2
+                    border.color: cell.isChosen ? SettingsTheme.accent : "transparent"
+
+                    PetSpriteView {
+                        anchors.centerIn: parent
+                        frames: picker.store.revision >= 0
+                                ? picker.store.clip(picker.packId, cell.index) : undefined
+                        size: 52
+                        playing: cell.isChosen || picker.hover === cell.index
+                    }
+                }
+
+                Text {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    text: Loc.format("widgets.pet.clipN", [cell.index + 1], Loc.revision)
+                    font.pixelSize: 10
+                    color: cell.isChosen ? SettingsTheme.accent : SettingsTheme.secondary
                 }
             }
 
-            Text {
-                width: parent.width
-                horizontalAlignment: Text.AlignHCenter
-                text: Loc.format("widgets.pet.clipN", [cell.index + 1], Loc.revision)
-                font.pixelSize: 10
-                color: cell.isChosen ? SettingsTheme.accent : SettingsTheme.secondary
-            }
-
             MouseArea {
-                width: parent.width
-                height: parent.height
+                anchors.fill: parent
                 hoverEnabled: true
                 onEntered: picker.hover = cell.index
                 onExited: picker.hover = -1

@@ -161,7 +161,7 @@ WidgetSettingsScaffold {
                     x: 4
                     visible: pane.center !== null && !pane.center.volumeOK
                     wrapMode: Text.Wrap
-                    text: Loc.t("qc.volNA")
+                    text: pane.center !== null ? Loc.t(pane.center.volumeProblemKey) : ""
                     font.pixelSize: SettingsTheme.captionSize
                     color: "#FF9500"
                 }

@@ -71,7 +71,14 @@ void SystemControlsCenter::configure(Settings& settings) {
     m_deps.audio.start([this, alive = m_alive](std::optional<double> volume, bool ok) {
         if (!*alive)
             return;
-        setVolumeOK(ok);
+        // The reason may change while the state does not.
+        const bool serverAnswers = m_deps.audio.serverAnswers();
+        const bool reasonChanged = serverAnswers != m_audioServerAnswers;
+        m_audioServerAnswers = serverAnswers;
+        if (ok != m_volumeOK)
+            setVolumeOK(ok);
+        else if (reasonChanged)
+            emit volumeOKChanged();
         if (volume && std::abs(*volume - m_volume) > kEcho)
             setVolumeValue(*volume);
     });
@@ -233,6 +240,13 @@ void SystemControlsCenter::setVolumeValue(double v) {
         return;
     m_volume = v;
     emit volumeChanged();
+}
+
+QString SystemControlsCenter::volumeProblemKey() const {
+    if (m_volumeOK)
+        return {};
+    return m_deps.audio.serverAnswers() ? QStringLiteral("qc.volNA")
+                                        : QStringLiteral("qc.volNoServer");
 }
 
 void SystemControlsCenter::setVolumeOK(bool ok) {

@@ -43,6 +43,9 @@ class SystemControlsCenter final : public QObject {
     QML_UNCREATABLE("the shared centre comes from C++")
     Q_PROPERTY(double volume READ volume NOTIFY volumeChanged)
     Q_PROPERTY(bool volumeOK READ volumeOK NOTIFY volumeOKChanged)
+    // While the volume is not ok, the text key saying why: no sound server answers, or the
+    // current output has no volume to set.
+    Q_PROPERTY(QString volumeProblemKey READ volumeProblemKey NOTIFY volumeOKChanged)
     Q_PROPERTY(double brightness READ brightness NOTIFY brightnessChanged)
     Q_PROPERTY(bool brightnessOK READ brightnessOK NOTIFY brightnessOKChanged)
     Q_PROPERTY(QCMode mode READ mode NOTIFY modeChanged)
@@ -91,6 +94,7 @@ public:
 
     double volume() const { return m_volume; }
     bool volumeOK() const { return m_volumeOK; }
+    QString volumeProblemKey() const;
     double brightness() const { return m_brightness; }
     bool brightnessOK() const { return m_brightnessOK; }
     QCMode mode() const { return m_mode; }
@@ -145,6 +149,7 @@ private:
     bool m_configured = false;
     double m_volume = 0.5;
     bool m_volumeOK = false;
+    bool m_audioServerAnswers = false;
     double m_brightness = 0.5;
     bool m_brightnessOK = false;
     QCMode m_mode = QCMode::volume;

@@ -17,7 +17,7 @@ void SelectionTranslation::show(const QString& text) {
         return;
     m_settings.setTranslateEnabled(true);
     m_translator.setInput(trimmed);
-    m_translator.translate(trimmed, m_settings.translateFrom(), m_settings.translateTo());
+    m_translator.translate(trimmed, m_settings.translateFrom(), m_settings.translateTarget());
     if (m_showTranslateTab)
         m_showTranslateTab();
     m_settings.setTranslateFlash(true);

@@ -27,7 +27,7 @@ constexpr Keyed kKeys[] = {
     {"auto", "translate.langAuto"}, {"vi", "translate.langVi"}, {"en", "translate.langEn"},
     {"zh-CN", "translate.langZh"},  {"ja", "translate.langJa"}, {"ko", "translate.langKo"},
     {"fr", "translate.langFr"},     {"de", "translate.langDe"}, {"es", "translate.langEs"},
-    {"ru", "translate.langRu"},     {"th", "translate.langTh"},
+    {"pt", "translate.langPt"},     {"ru", "translate.langRu"}, {"th", "translate.langTh"},
 };
 
 } // namespace
@@ -43,6 +43,7 @@ const QList<TransLang>& TransLang::all() {
         {QStringLiteral("fr"), QStringLiteral("Tiếng Pháp"), flagOf("FR")},
         {QStringLiteral("de"), QStringLiteral("Tiếng Đức"), flagOf("DE")},
         {QStringLiteral("es"), QStringLiteral("Tiếng Tây Ban Nha"), flagOf("ES")},
+        {QStringLiteral("pt"), QStringLiteral("Tiếng Bồ Đào Nha"), flagOf("BR")},
         {QStringLiteral("ru"), QStringLiteral("Tiếng Nga"), flagOf("RU")},
         {QStringLiteral("th"), QStringLiteral("Tiếng Thái"), flagOf("TH")},
     };

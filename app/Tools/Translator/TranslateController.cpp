@@ -166,7 +166,7 @@ void TranslateController::swapLanguages(QObject* settingsObject) {
     if (!settings || settings->translateFrom() == QLatin1String("auto"))
         return;
     const QString from = settings->translateFrom();
-    settings->setTranslateFrom(settings->translateTo());
+    settings->setTranslateFrom(settings->translateTarget());
     settings->setTranslateTo(from);
     if (!m_output.isEmpty())
         setInput(m_output);

@@ -311,7 +311,7 @@ WidgetSettingsScaffold {
                     ComboBox {
                         objectName: "soundPicker"
                         width: 180
-                        model: paneModel.soundNames
+                        model: Loc.soundLabels(paneModel.soundNames)
                         currentIndex: paneModel.soundIndex
                         Accessible.name: Loc.t("water.systemSound")
                         onActivated: index => paneModel.chooseSound(index)

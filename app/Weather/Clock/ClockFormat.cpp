@@ -1,5 +1,7 @@
 #include "app/Weather/Clock/ClockFormat.h"
 
+#include "app/Localization/CurrentLanguage.h"
+#include "app/Localization/DateTimeText.h"
 #include "app/Weather/WeatherData.h"
 
 #include <QPainter>
@@ -38,22 +40,51 @@ QString capitalizeWords(const QString& text, const QLocale& locale) {
 } // namespace
 
 QLocale locale() {
-    return QLocale(QLocale::Vietnamese, QLocale::Vietnam);
+    return DateTimeText::currentLocale();
 }
 
 QString digitalPattern(bool clock24Hour, bool showSeconds) {
-    if (clock24Hour)
-        return showSeconds ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm");
-    return showSeconds ? QStringLiteral("h:mm:ss Ap") : QStringLiteral("h:mm Ap");
+    return DateTimeText::timePattern(clock24Hour, showSeconds);
 }
 
 QString digitalTime(const QDateTime& moment, bool clock24Hour, bool showSeconds) {
-    return locale().toString(moment, digitalPattern(clock24Hour, showSeconds));
+    return DateTimeText::timeText(moment, clock24Hour, showSeconds, currentAppLang());
+}
+
+QString datePattern(AppLang lang) {
+    switch (lang) {
+    case AppLang::vi:
+        return QStringLiteral("dddd, d 'thg' M");
+    case AppLang::en:
+        return QStringLiteral("dddd, MMM d");
+    case AppLang::zhHans:
+        return QStringLiteral("M月d日 dddd");
+    case AppLang::ja:
+        return QStringLiteral("M月d日 dddd");
+    case AppLang::ko:
+        return QStringLiteral("M월 d일 dddd");
+    case AppLang::es:
+        return QStringLiteral("dddd, d MMM");
+    case AppLang::fr:
+        return QStringLiteral("dddd d MMM");
+    case AppLang::de:
+        return QStringLiteral("dddd, d. MMM");
+    case AppLang::ptBR:
+        return QStringLiteral("dddd, d 'de' MMM");
+    case AppLang::ru:
+        break;
+    }
+    return QStringLiteral("dddd, d MMM");
 }
 
 QString dateLine(const QDateTime& moment) {
-    const QLocale vi = locale();
-    return capitalizeWords(vi.toString(moment, QStringLiteral("dddd, d 'thg' M")), vi);
+    const AppLang lang = currentAppLang();
+    const QLocale locale = DateTimeText::locale(lang);
+    const QString text = locale.toString(moment, datePattern(lang));
+    if (lang == AppLang::vi)
+        return capitalizeWords(text, locale);
+    // Other languages keep their own capitals (German nouns, lower-case French months).
+    return text.isEmpty() ? text : locale.toUpper(text.left(1)) + text.mid(1);
 }
 
 QString miniTime(const QDateTime& moment, bool clock24Hour, bool showSeconds) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Localization/AppLang.h"
 #include "app/Settings/SettingsValues.h"
 
 #include <QColor>
@@ -16,14 +17,19 @@ class QPainter;
 
 namespace nimbrel::ClockFormat {
 
-// The clocks write times and dates the Vietnamese way whatever the interface language.
+// The clocks write times and dates the way the interface language does (its locale, its
+// day-period texts), like every other clock of the program.
 QLocale locale();
 
 // The digital face's time pattern (Qt notation; "Ap" is the locale's own day-period text).
 QString digitalPattern(bool clock24Hour, bool showSeconds);
 QString digitalTime(const QDateTime& moment, bool clock24Hour, bool showSeconds);
-// Weekday, day and month ("Thứ Ba, 10 Thg 3"): every word starts with a capital.
+// Weekday, day and short month in the language's own order: "Thứ Ba, 10 Thg 3" (every word
+// starts with a capital, the Vietnamese way), "Tuesday, Mar 10", "Dienstag, 10. März",
+// "3月10日 星期二"; the first letter is a capital.
 QString dateLine(const QDateTime& moment);
+// The pattern dateLine() writes `lang` with (Qt notation).
+QString datePattern(AppLang lang);
 // The compact clock: the 12-hour forms carry no day-period text.
 QString miniTime(const QDateTime& moment, bool clock24Hour, bool showSeconds);
 

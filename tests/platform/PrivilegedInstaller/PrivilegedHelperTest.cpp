@@ -33,9 +33,9 @@ TEST(PrivilegedHelper, CommandLinesPassEverythingAsArguments) {
     const std::optional<ProcessRequest> install = helper::install(paths(), QStringLiteral("ann"));
     ASSERT_TRUE(install);
     EXPECT_EQ(install->program, QStringLiteral("/usr/bin/pkexec"));
+    // The script takes the helper from beside itself: no path of the caller's.
     EXPECT_EQ(install->arguments,
-              (QStringList{QStringLiteral("/opt/nb/nbsmc-install"), QStringLiteral("ann"),
-                           QStringLiteral("/opt/nb/nbsmc")}));
+              (QStringList{QStringLiteral("/opt/nb/nbsmc-install"), QStringLiteral("ann")}));
     // The administrator types a password in the meantime; a helper command is quick.
     EXPECT_GE(install->timeout, std::chrono::minutes(1));
     EXPECT_LE(command.timeout, std::chrono::seconds(30));
