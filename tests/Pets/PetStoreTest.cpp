@@ -122,7 +122,8 @@ TEST_F(PetStoreFixture, AnInstalledPackPastTheSlicingLimitsIsRefusedWithItsReaso
     ASSERT_TRUE(dottedSheet(2048, 2048).save(QDir(dots).filePath("sheet.png")));
     defaults.setValue("petSelectedSlug", "dots");
     defaults.setValue("petMusicSelectedSlug", "cat");
-    auto store = make({catalogEntry("dots")});
+    // Installed already: nothing is fetched, the address only names where it came from.
+    auto store = make({catalogEntry("dots", "creature", "http://127.0.0.1:9")});
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return store->pack("cat") && store->refused().contains("dots"); }, 10000));
     EXPECT_EQ(store->refused().value("dots"), PetRefusal::clipFrames);

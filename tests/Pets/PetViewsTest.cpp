@@ -168,7 +168,7 @@ TEST_F(PetViews, ARefusedPackShowsWhyInThePaneAndTheBrowser) {
     const QString dots = writePack(pets, "dots", "dots", "Dots");
     ASSERT_TRUE(dottedSheet(256, 5).save(QDir(dots).filePath("sheet.png")));
     petDefaults.setValue("petMusicSelectedSlug", "dots");
-    auto s = store({catalogEntry("cat"), catalogEntry("dots")});
+    auto s = store({entry("cat"), entry("dots")});
     ASSERT_TRUE(QTest::qWaitFor([&] { return s->refused().contains("dots"); }, 10000));
     ASSERT_FALSE(s->refusalText("dots").isEmpty());
 
@@ -186,14 +186,14 @@ TEST_F(PetViews, ARefusedPackShowsWhyInThePaneAndTheBrowser) {
     EXPECT_EQ(note->property("text").toString(), s->refusalNotes().value(0));
 
     PetThumbnailCache thumbs(*s, nullptr);
-    const PetCatalogEntry entry = catalogEntry("dots");
+    const PetCatalogEntry dotsEntry = entry("dots");
     auto* row = qobject_cast<QQuickItem*>(
         qml.create(QUrl("qrc:/qt/qml/Nimbrel/Pets/Views/PetBrowseRow.qml"),
-                   {{"modelData", QVariantMap{{"slug", entry.slug},
-                                              {"name", entry.name},
-                                              {"by", entry.by},
-                                              {"kind", entry.kind},
-                                              {"sheet", entry.sheet}}},
+                   {{"modelData", QVariantMap{{"slug", dotsEntry.slug},
+                                              {"name", dotsEntry.name},
+                                              {"by", dotsEntry.by},
+                                              {"kind", dotsEntry.kind},
+                                              {"sheet", dotsEntry.sheet}}},
                     {"store", QVariant::fromValue<QObject*>(s.get())},
                     {"thumbs", QVariant::fromValue<QObject*>(&thumbs)}}));
     ASSERT_TRUE(row) << qml.warnings().join('\n').toStdString();
