@@ -12,9 +12,13 @@
 #include "platform/Time/Clock.h"
 
 #include <QLinearGradient>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickWindow>
+
+#include <algorithm>
+#include <cstring>
 
 namespace nimbrel {
 
@@ -224,12 +228,11 @@ void SkySceneItem::paintCharacter(QPainter& painter, qreal dpr) {
 void SkySceneItem::paint(QPainter* painter) {
     if (width() <= 0 || height() <= 0)
         return;
-    // What the frame shows is read here, among the items; the painting itself (a hundred
-    // fills and more) runs where Qt's painter fills in place.
+    // What the frame shows is read here, among the items.
     const RainSurfaces rain = m_animated ? surfaces() : RainSurfaces();
     const double t = frameTime();
     const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    paintInPlace([&] { paintFrame(painter, rain, t, dpr); });
+    paintFrame(painter, rain, t, dpr);
 }
 
 void SkySceneItem::paintFrame(QPainter* painter, const RainSurfaces& rain, double t, qreal dpr) {
@@ -242,10 +245,12 @@ void SkySceneItem::paintFrame(QPainter* painter, const RainSurfaces& rain, doubl
         }
         m_scratch.setSoftStep(live ? kSoftStep : 0);
     }
-    const QPaintDevice* device = painter->device();
+    // Whole layers (a hundred fills and more, some of them large) are painted where Qt's
+    // painter fills in place; the moving layers alone are small enough to paint here.
+    QPaintDevice* device = painter->device();
     if (!m_animated || !live || !g_keepStill || !device) {
         m_still = QImage();
-        paintLayers(*painter, rain, t, dpr, SkyPart::all);
+        paintInPlace([&] { paintLayers(*painter, rain, t, dpr, SkyPart::all); });
         return;
     }
     // The still layers, on a picture like the item's own, then copied as they are: the moving
@@ -260,22 +265,41 @@ void SkySceneItem::paintFrame(QPainter* painter, const RainSurfaces& rain, doubl
         if (m_still.size() != pixels)
             m_still = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         m_still.setDevicePixelRatio(ratio);
-        m_still.fill(Qt::transparent);
-        QPainter still(&m_still);
-        still.setWorldTransform(transform);
-        paintLayers(still, rain, t, dpr, SkyPart::still);
+        paintInPlace([&] {
+            m_still.fill(Qt::transparent);
+            QPainter still(&m_still);
+            still.setWorldTransform(transform);
+            paintLayers(still, rain, t, dpr, SkyPart::still);
+        });
         m_stillTransform = transform;
         m_stillSoftTime = soft;
         m_stillSerial = m_shapeSerial;
     }
     m_paintedSoftTime = soft;
     m_paintedSize = size();
-    painter->save();
-    painter->resetTransform();
-    painter->setCompositionMode(QPainter::CompositionMode_Source);
-    painter->drawImage(QPointF(0, 0), m_still);
-    painter->restore();
+    copyStill(*painter, *device);
     paintLayers(*painter, rain, t, dpr, SkyPart::moving);
+}
+
+void SkySceneItem::copyStill(QPainter& painter, QPaintDevice& device) const {
+    // Row by row into a picture like it (the painter would hand a copy this large to Qt's
+    // pool of threads and wait for it); through the painter into anything else.
+    if (device.devType() == QInternal::Image) {
+        auto& target = static_cast<QImage&>(device);
+        if (target.format() == m_still.format() && target.size() == m_still.size()) {
+            const auto bytes = std::size_t(std::min(target.bytesPerLine(), m_still.bytesPerLine()));
+            for (int y = 0; y < target.height(); ++y)
+                std::memcpy(target.scanLine(y), m_still.constScanLine(y), bytes);
+            return;
+        }
+    }
+    paintInPlace([&] {
+        painter.save();
+        painter.resetTransform();
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(QPointF(0, 0), m_still);
+        painter.restore();
+    });
 }
 
 void SkySceneItem::paintLayers(QPainter& painter, const RainSurfaces& rain, double t, qreal dpr,

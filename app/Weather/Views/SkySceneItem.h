@@ -125,6 +125,8 @@ private:
     void tick();
     QPainterPath clipPath() const;
     void paintFrame(QPainter* painter, const RainSurfaces& rain, double t, qreal dpr);
+    // The kept still layers onto `device`, which the painter paints on.
+    void copyStill(QPainter& painter, QPaintDevice& device) const;
     // The backdrop, the character and the sky (or its `part`), clipped.
     void paintLayers(QPainter& painter, const RainSurfaces& rain, double t, qreal dpr,
                      SkyPart part);
