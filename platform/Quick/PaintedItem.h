@@ -24,8 +24,7 @@ public:
     static bool paintable(QSizeF size);
 
 protected:
-    // For an item that paints again in frame after frame while it moves or resizes (the
-    // island's shadows and body while the outline springs, a sky). Under Qt Quick's software
+    // For an item that paints again in frame after frame (a running sky). Under Qt Quick's software
     // renderer, Qt's painted node makes a new picture at every change of size, clears it,
     // copies it when painting starts (its texture still holds it) and clears it again; such an
     // item instead paints into one of two pictures of its own in turn (the other is the one on

@@ -19,10 +19,7 @@ constexpr qreal kStrokeBleed = 1;
 
 // ---- IslandOutlineItem ----------------------------------------------------------------------
 
-IslandOutlineItem::IslandOutlineItem(QQuickItem* parent) : NotchOutlineItem(parent) {
-    // Painted again in every frame while the outline springs open or closed.
-    setRepaintsOften(true);
-}
+IslandOutlineItem::IslandOutlineItem(QQuickItem* parent) : NotchOutlineItem(parent) {}
 
 void IslandOutlineItem::setBleed(qreal value) {
     if (m_bleed == value)
