@@ -1,5 +1,6 @@
 // Speed of the equaliser's audio chain on one core, beside sox and ffmpeg running the same
-// ten bands over the same signal in the same run (target: at least 1,000× real time).
+// ten bands over the same signal in the same run (targets: at least 1,000× real time, and at
+// least 2.5 times ffmpeg's ten bands).
 //
 // The chain is what the audio threads do for each block: capture into the ring, the render
 // callback (ring, application slots, analyser feed, width and balance), the headroom gain, ten
@@ -9,11 +10,13 @@
 //
 // The peers get the same 48 kHz stereo signal as raw floats and apply ten one-octave peaking
 // bands with the same gains and nothing else. Their figures are CPU time of the whole process
-// ("run") and of the filters alone (the run less a run of the same file without filters).
-// A peer that is not installed prints "n/a".
+// ("whole run") and of the filters alone (the run less a run of the same file without
+// filters, taken right after it). A peer that is not installed prints "n/a".
 //
-// Every figure is the best of several runs of CPU time, so other work on the machine weighs
-// as little as it can.
+// The machine may be shared, so every figure is the median of several rounds, each run lasts
+// at least a second of CPU time, and the rounds interleave the chain with the peers: a round
+// runs the chain, then each peer with and without its filters. The ratio to a peer is the
+// median of the rounds' own ratios, so a slow stretch of the machine weighs on both sides.
 #include "app/Equalizer/EqRenderer.h"
 #include "app/Equalizer/EqShared.h"
 #include "app/Equalizer/SpectrumAnalyser.h"
@@ -48,11 +51,17 @@ using namespace nimbrel;
 constexpr double kRate = 48000;
 constexpr int kSeconds = 30;
 constexpr std::size_t kBlock = 512;
-constexpr int kRuns = 5;
-constexpr int kPeerRuns = 3;
-// The peers read the signal this many times over, so that their start-up (for ffmpeg, some
-// tenths of a second of loading libraries) weighs little beside the filtering.
-constexpr int kPeerRepeats = 8;
+// Rounds of the chain and the peers; every figure is the median over them.
+constexpr int kRounds = 7;
+// A run of the chain goes over the signal again until it has taken this much CPU time.
+constexpr double kMinRunSeconds = 1.0;
+// The peers read the signal this many times over, so that a run takes more than a second and
+// their start-up (for ffmpeg, some tenths of a second of loading libraries) weighs little
+// beside the filtering.
+constexpr int kSoxRepeats = 8;
+constexpr int kFfmpegRepeats = 24;
+// Runs of the analyser (short: it is a small figure, printed for reference).
+constexpr int kAnalyserRuns = 5;
 // The "Acoustic" preset, loud enough with the preamp that the limiter has work.
 constexpr EqGains kGains{5, 4.9, 4, 1, 2, 1.8, 3.5, 4.1, 3.6, 2.2};
 constexpr double kPreamp = 6.0;
@@ -76,31 +85,40 @@ std::vector<float> makeSignal() {
     return out;
 }
 
-// CPU seconds of the chain over the whole signal, best of kRuns.
-double chainSeconds(const std::vector<float>& signal) {
-    double best = 1e9;
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// One run of the chain: the signal, again and again, until kMinRunSeconds of CPU time have
+// passed. Returns how many times faster than real time it ran.
+double chainRun(const std::vector<float>& signal) {
     std::vector<float> out(kBlock * 2);
     float sink = 0;
-    for (int run = 0; run < kRuns; ++run) {
-        EqShared shared;
-        shared.setGains(kGains, kPreamp);
-        shared.setWidth(1.3);
-        shared.setBalance(0.2);
-        EqRenderer renderer(shared);
-        renderer.prepare(kRate);
-        const double start = threadCpuSeconds();
+    EqShared shared;
+    shared.setGains(kGains, kPreamp);
+    shared.setWidth(1.3);
+    shared.setBalance(0.2);
+    EqRenderer renderer(shared);
+    renderer.prepare(kRate);
+    std::size_t frames = 0;
+    const double start = threadCpuSeconds();
+    double used = 0;
+    do {
         for (std::size_t at = 0; at + kBlock * 2 <= signal.size(); at += kBlock * 2) {
             shared.capture(signal.data() + at, kBlock);
             renderer.render(out.data(), kBlock);
             sink += out[0];
         }
-        best = std::min(best, threadCpuSeconds() - start);
-    }
+        frames += signal.size() / 2 / kBlock * kBlock;
+        used = threadCpuSeconds() - start;
+    } while (used < kMinRunSeconds);
     std::printf("%s", sink == 12345.f ? " " : "");
-    return best;
+    return double(frames) / kRate / used;
 }
 
-// CPU seconds of the analyser for one second of a shown panel (30 ticks), best of kRuns.
+// CPU seconds of the analyser for one second of a shown panel (30 ticks), best of a few runs.
 double analyserSecondsPerSecond(const std::vector<float>& signal) {
     SpectrumAnalyser analyser;
     BandLevels levels{};
@@ -108,7 +126,7 @@ double analyserSecondsPerSecond(const std::vector<float>& signal) {
     const std::size_t frames = signal.size() / 2;
     double best = 1e9;
     constexpr int ticks = 30 * 10;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < kAnalyserRuns; ++run) {
         const double start = threadCpuSeconds();
         for (int t = 0; t < ticks; ++t) {
             // A tick every 1600 frames, as 30 a second at 48 kHz.
@@ -166,29 +184,21 @@ std::optional<double> childCpuSeconds(const std::vector<std::string>& argv) {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-std::optional<double> bestChildSeconds(const std::vector<std::string>& argv) {
-    std::optional<double> best;
-    for (int run = 0; run < kPeerRuns; ++run) {
-        const auto s = childCpuSeconds(argv);
-        if (!s)
-            return std::nullopt;
-        best = best ? std::min(*best, *s) : *s;
-    }
-    return best;
-}
-
-struct PeerFigures {
-    double run = 0;     // whole process
-    double filters = 0; // less the pass-through run
+// One peer: the command lines with and without its filters, and the audio seconds they read.
+struct Peer {
+    const char* name;
+    std::vector<std::string> filtered;
+    std::vector<std::string> plain;
+    double audioSeconds = 0;
 };
 
-std::optional<PeerFigures> measureSox(const std::string& input) {
+std::optional<Peer> soxPeer(const std::string& input) {
     const auto sox = findProgram("sox");
     if (!sox)
         return std::nullopt;
-    // The file kPeerRepeats times over, one input after the other.
+    // The file kSoxRepeats times over, one input after the other.
     std::vector<std::string> in = {*sox, "-V1", "-D"};
-    for (int i = 0; i < kPeerRepeats; ++i)
+    for (int i = 0; i < kSoxRepeats; ++i)
         in.insert(in.end(), {"-t", "raw", "-e", "floating-point", "-b", "32", "-r", "48000", "-c",
                              "2", input});
     in.push_back("-n");
@@ -199,14 +209,10 @@ std::optional<PeerFigures> measureSox(const std::string& input) {
         std::snprintf(gain, sizeof gain, "%g", kGains[i]);
         eq.insert(eq.end(), {"equalizer", freq, "1o", gain});
     }
-    const auto plain = bestChildSeconds(in);
-    const auto filtered = bestChildSeconds(eq);
-    if (!plain || !filtered)
-        return std::nullopt;
-    return PeerFigures{*filtered, std::max(*filtered - *plain, 1e-9)};
+    return Peer{"sox", eq, in, double(kSeconds) * kSoxRepeats};
 }
 
-std::optional<PeerFigures> measureFfmpeg(const std::string& input) {
+std::optional<Peer> ffmpegPeer(const std::string& input) {
     const auto ffmpeg = findProgram("ffmpeg");
     if (!ffmpeg)
         return std::nullopt;
@@ -221,62 +227,105 @@ std::optional<PeerFigures> measureFfmpeg(const std::string& input) {
         std::vector<std::string> argv = {*ffmpeg,     "-nostdin", "-hide_banner",
                                          "-loglevel", "error",    "-filter_threads",
                                          "1",         "-threads", "1"};
-        argv.insert(argv.end(), {"-stream_loop", std::to_string(kPeerRepeats - 1), "-f", "f32le",
+        argv.insert(argv.end(), {"-stream_loop", std::to_string(kFfmpegRepeats - 1), "-f", "f32le",
                                  "-ar", "48000", "-ac", "2", "-i", input});
         argv.insert(argv.end(), {"-af", filters, "-f", "null", "-"});
         return argv;
     };
-    const auto plain = bestChildSeconds(args("anull"));
-    const auto filtered = bestChildSeconds(args(chain));
-    if (!plain || !filtered)
-        return std::nullopt;
-    return PeerFigures{*filtered, std::max(*filtered - *plain, 1e-9)};
+    return Peer{"ffmpeg", args(chain), args("anull"), double(kSeconds) * kFfmpegRepeats};
 }
 
-void printPeer(const char* name, const std::optional<PeerFigures>& peer, double ours) {
-    if (!peer) {
+// A peer's figures over the rounds: times real time of the filters alone and of the whole
+// run, and the chain's speed over the filters' in each round.
+struct PeerRounds {
+    std::vector<double> filters, whole, ratio;
+    bool failed = false;
+};
+
+// One round of a peer beside the chain's run of the same round.
+void peerRound(const Peer& peer, double chain, PeerRounds& rounds) {
+    if (rounds.failed)
+        return;
+    const auto filtered = childCpuSeconds(peer.filtered);
+    const auto plain = childCpuSeconds(peer.plain);
+    if (!filtered || !plain) {
+        rounds.failed = true;
+        return;
+    }
+    const double filters = peer.audioSeconds / std::max(*filtered - *plain, 1e-9);
+    rounds.filters.push_back(filters);
+    rounds.whole.push_back(peer.audioSeconds / *filtered);
+    rounds.ratio.push_back(chain / filters);
+}
+
+void printPeer(const char* name, const std::optional<Peer>& peer, const PeerRounds& rounds,
+               const char* target) {
+    if (!peer || rounds.failed || rounds.filters.empty()) {
         std::printf("EQ peer %-7s ten equalizer bands: n/a\n", name);
         return;
     }
-    const double audio = double(kSeconds) * kPeerRepeats;
-    const double filters = audio / peer->filters;
+    const auto [lo, hi] = std::minmax_element(rounds.ratio.begin(), rounds.ratio.end());
     std::printf("EQ peer %-7s ten equalizer bands: %.0fx real time (whole run %.0fx); "
-                "the chain is %.1fx as fast\n",
-                name, filters, audio / peer->run, ours / filters);
+                "the chain is %.1fx as fast (%.1f-%.1f by round)%s\n",
+                name, median(rounds.filters), median(rounds.whole), median(rounds.ratio), *lo, *hi,
+                target);
 }
 
 } // namespace
 
 int main() {
     const std::vector<float> signal = makeSignal();
-    const double ours = kSeconds / chainSeconds(signal);
-    std::printf("EQ chain (ring, width and balance, ten bands in double, headroom, limiter; "
-                "48 kHz stereo, one core): %.0fx real time (target >= 1000x)\n",
-                ours);
-    std::printf("EQ analyser (30 ticks a second, only while the panel is shown): %.2f ms of CPU "
-                "per second\n",
-                analyserSecondsPerSecond(signal) * 1000.0);
 
     // The peers read the same signal from a file of raw floats.
     std::error_code ec;
     const std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
     std::string dir = (ec ? std::filesystem::path("/tmp") : tmp) / "nimbrel-eq-bench-XXXXXX";
+    std::optional<Peer> sox, ffmpeg;
+    const char* peerProblem = nullptr;
+    std::string writeProblem;
     if (!mkdtemp(dir.data())) {
-        std::printf("EQ peers: n/a (no temporary folder)\n");
-        return 0;
-    }
-    const std::string input = dir + "/signal.f32";
-    const auto written =
-        atomic::writeFile(input,
-                          std::string_view(reinterpret_cast<const char*>(signal.data()),
-                                           signal.size() * sizeof(float)),
-                          {.mode = 0600, .sync = false});
-    if (written) {
-        printPeer("sox", measureSox(input), ours);
-        printPeer("ffmpeg", measureFfmpeg(input), ours);
+        peerProblem = "no temporary folder";
+        dir.clear();
     } else {
-        std::printf("EQ peers: n/a (%s)\n", written.message().c_str());
+        const std::string input = dir + "/signal.f32";
+        const auto written =
+            atomic::writeFile(input,
+                              std::string_view(reinterpret_cast<const char*>(signal.data()),
+                                               signal.size() * sizeof(float)),
+                              {.mode = 0600, .sync = false, .temporaryDir = {}});
+        if (written) {
+            sox = soxPeer(input);
+            ffmpeg = ffmpegPeer(input);
+        } else {
+            writeProblem = written.message();
+            peerProblem = writeProblem.c_str();
+        }
     }
-    std::filesystem::remove_all(dir, ec);
+
+    std::vector<double> chain;
+    PeerRounds soxRounds, ffmpegRounds;
+    for (int round = 0; round < kRounds; ++round) {
+        chain.push_back(chainRun(signal));
+        if (ffmpeg)
+            peerRound(*ffmpeg, chain.back(), ffmpegRounds);
+        if (sox)
+            peerRound(*sox, chain.back(), soxRounds);
+    }
+    const auto [lo, hi] = std::minmax_element(chain.begin(), chain.end());
+    std::printf("EQ chain (ring, width and balance, ten bands in double, headroom, limiter; "
+                "48 kHz stereo, one core): %.0fx real time, median of %d runs of at least "
+                "%.0f s (%.0f-%.0fx) (target >= 1000x)\n",
+                median(chain), kRounds, kMinRunSeconds, *lo, *hi);
+    std::printf("EQ analyser (30 ticks a second, only while the panel is shown): %.2f ms of CPU "
+                "per second\n",
+                analyserSecondsPerSecond(signal) * 1000.0);
+    if (peerProblem) {
+        std::printf("EQ peers: n/a (%s)\n", peerProblem);
+    } else {
+        printPeer("sox", sox, soxRounds, "");
+        printPeer("ffmpeg", ffmpeg, ffmpegRounds, " (target >= 2.5x)");
+    }
+    if (!dir.empty())
+        std::filesystem::remove_all(dir, ec);
     return 0;
 }

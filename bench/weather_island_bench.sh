@@ -4,15 +4,20 @@
 # island, whose sky animates, and the open island with the nook over the sky, each over
 # some seconds (target: under 10 % of one core; the sky's beat is 30 a second open, 15
 # closed). The collection game is off, so the island's window is the only one that draws.
-# Each figure is the median of several runs of the program.
+# Beside each, its peer: a bare Qt Quick window drawing the same rain over a backdrop of the
+# island's size (640 × 216 points open at 30 frames a second, 240 × 32 closed at 15) with
+# Qt's own painted item and the same renderer (bench_sky_window_peer), and the ratio. The
+# program and the peer run in turn, pinned to the same cores (process_cost.sh); each figure
+# is the median of the runs.
 # The program draws with Qt Quick's software renderer here, which redraws only the parts
 # that changed (its own choice where OpenGL is software); with QSG_RHI_BACKEND=opengl in
 # the environment it draws with OpenGL on llvmpipe instead, which redraws the whole window.
-# Usage: weather_island_bench.sh <path to Nimbrel> [seconds] [runs]
+# Usage: weather_island_bench.sh <path to Nimbrel> <path to the peer> [seconds] [runs]
 set -euo pipefail
 nimbrel="$1"
-seconds="${2:-8}"
-runs="${3:-3}"
+peer="$2"
+seconds="${3:-8}"
+runs="${4:-3}"
 here="$(cd "$(dirname "$0")" && pwd)"
 if [ "${NIMBREL_BENCH_INNER:-}" != 1 ]; then
     NIMBREL_BENCH_INNER=1 exec "$here/../tests/env/with-test-env" --display xvfb --compositor -- \
@@ -27,6 +32,8 @@ python3 "$here/../tests/e2e/weather_fixture.py" "$work/port" "$work/requests" 63
 fixture=$!
 for _ in $(seq 50); do [ -s "$work/port" ] && break; sleep 0.1; done
 source "$here/frame_counter.sh"
+source "$here/process_cost.sh"
+set_pin
 
 for run in $(seq "$runs"); do
     rm -rf "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
@@ -35,7 +42,7 @@ for run in $(seq "$runs"); do
         >"$XDG_CONFIG_HOME/Nimbrel/defaults.json"
     xdotool mousemove 100 500
     NIMBREL_WEATHER_LOOPBACK_PORT="$(cat "$work/port")" QT_LOGGING_RULES="$frame_rules" \
-        "$nimbrel" >"$work/log" 2>&1 &
+        "${PIN[@]}" "$nimbrel" >"$work/log" 2>&1 &
     pid=$!
     for _ in $(seq 100); do grep -q "sẵn sàng trên" "$work/log" && break; sleep 0.1; done
     grep -q "sẵn sàng trên" "$work/log" || { echo "did not start"; cat "$work/log"; exit 1; }
@@ -47,9 +54,32 @@ for run in $(seq "$runs"); do
     kill "$pid"
     wait "$pid" 2>/dev/null || true
     pid=""
+    cp "$work/log" "$work/program.log"
+
+    # The peers, the same way and for as long.
+    xdotool mousemove 100 500
+    for state in "closed 240 32 15" "open 640 216 30"; do
+        read -r name w h fps <<<"$state"
+        QT_LOGGING_RULES="$frame_rules" "${PIN[@]}" "$peer" "$w" "$h" "$fps" >"$work/log" 2>&1 &
+        pid=$!
+        for _ in $(seq 100); do xdotool search --onlyvisible --name '^peer$' >/dev/null 2>&1 && break; sleep 0.1; done
+        sleep 2
+        measure "peer_$name" "$seconds"
+        kill "$pid"
+        wait "$pid" 2>/dev/null || true
+        pid=""
+    done
 done
+cp "$work/program.log" "$work/log"
 renderer=$(renderer_label)
-echo "weather island (Xvfb, $renderer, median of $runs runs): closed, rain animating:" \
-     "CPU $(median closed cpu) % of one core, $(median closed fps) frames/s (target < 10 %)"
+cpus=$(bench_cpus)
+ratio() { awk -v a="$(median "$1" cpu)" -v b="$(median "peer_$1" cpu)" 'BEGIN {
+    if (b > 0) printf "%.1f", a / b; else print "?" }'; }
+echo "weather island (Xvfb, $renderer, median of $runs runs, pinned to CPUs" \
+     "${cpus:-none}; machine: $(machine_load))"
+echo "weather island: closed, rain animating: CPU $(median closed cpu) % of one core," \
+     "$(median closed fps) frames/s (target < 10 %); peer (the same rain in a bare Qt Quick" \
+     "window) $(median peer_closed cpu) %, $(median peer_closed fps) frames/s; ratio $(ratio closed)"
 echo "weather island: open, nook over the rain: CPU $(median open cpu) % of one core," \
-     "$(median open fps) frames/s (target < 10 %)"
+     "$(median open fps) frames/s (target < 10 %); peer $(median peer_open cpu) %," \
+     "$(median peer_open fps) frames/s; ratio $(ratio open)"

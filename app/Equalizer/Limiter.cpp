@@ -8,9 +8,10 @@
 namespace nimbrel {
 
 namespace {
-// An envelope this close to 1 gives unity gain all the same (the average is read as unity
-// within 1e-9 of a whole window); taking it as 1 lets the limiter come to rest, which the
-// release alone, creeping up by less than a rounding step, never reaches.
+// An envelope this close to unity gives unity gain all the same (the average is read as
+// unity within 1e-9 of a whole window); taking it as unity lets the limiter come to rest,
+// which the release alone, shrinking the distance by less than a rounding step, never
+// reaches.
 constexpr double kUnitySnap = 1e-12;
 
 // Left and right of one frame as two doubles, read from and written to interleaved floats.
@@ -39,36 +40,40 @@ Pair absOf(Pair v) {
 void PeakLimiter::prepare(double sampleRate, double ceiling) {
     m_ceiling = ceiling;
     m_len = std::max<std::size_t>(1, std::size_t(std::lround(sampleRate * kLookaheadSeconds)));
-    m_releaseCoef = 1.0 - std::exp(-1.0 / (kReleaseSeconds * sampleRate));
+    m_releaseKeep = std::exp(-1.0 / (kReleaseSeconds * sampleRate));
+    for (std::size_t i = 0; i < kChunk; ++i) {
+        m_releaseKeepPow[i] = std::pow(m_releaseKeep, double(i));
+        m_releaseGrow[i] = 1.0 / m_releaseKeepPow[i];
+    }
     m_delay.assign(m_len * 2, 0.0f);
     m_window = m_len + 1;
-    m_block.assign(m_window, 1.0);
-    m_prevSuffix.assign(m_window, 1.0);
-    m_avg.assign(m_len, 1.0);
+    m_block.assign(m_window, 0.0);
+    m_prevSuffix.assign(m_window + 1, 0.0);
+    m_avg.assign(m_len, 0.0);
     reset();
 }
 
 void PeakLimiter::reset() {
     std::fill(m_delay.begin(), m_delay.end(), 0.0f);
-    std::fill(m_avg.begin(), m_avg.end(), 1.0);
-    m_avgSum = double(m_len);
+    std::fill(m_avg.begin(), m_avg.end(), 0.0);
+    m_avgSum = 0.0;
     m_pos = 0;
-    fillMinimaWithUnity();
-    m_env = 1.0;
+    fillMaximaWithUnity();
+    m_env = 0.0;
 }
 
-void PeakLimiter::fillMinimaWithUnity() {
-    // Frames before the first count as needing no gain: every envelope is at most 1, so they
-    // never change a minimum.
-    std::fill(m_block.begin(), m_block.end(), 1.0);
-    std::fill(m_prevSuffix.begin(), m_prevSuffix.end(), 1.0);
+void PeakLimiter::fillMaximaWithUnity() {
+    // Frames before the first count as needing no gain: every distance is at least 0, so they
+    // never change a maximum.
+    std::fill(m_block.begin(), m_block.end(), 0.0);
+    std::fill(m_prevSuffix.begin(), m_prevSuffix.end(), 0.0);
     m_blockPos = 0;
-    m_blockMin = 1.0;
+    m_blockMax = 0.0;
     m_unityRun = m_window;
 }
 
 bool PeakLimiter::atRest() const {
-    return m_env == 1.0 && m_unityRun >= m_window && m_avgSum >= double(m_len);
+    return m_env == 0.0 && m_unityRun >= m_window && m_avgSum <= 0.0;
 }
 
 std::size_t PeakLimiter::passThrough(float* io, std::size_t frames) {
@@ -78,7 +83,7 @@ std::size_t PeakLimiter::passThrough(float* io, std::size_t frames) {
         ++n;
     if (n == 0)
         return 0;
-    // Such frames need no gain and leave the envelope, the minima and the average at 1: they
+    // Such frames need no gain and leave the envelope, the maxima and the average at 0: they
     // only pass through the delay line.
     for (std::size_t i = 0; i < n;) {
         const std::size_t run = std::min(n - i, m_len - m_pos);
@@ -89,7 +94,7 @@ std::size_t PeakLimiter::passThrough(float* io, std::size_t frames) {
         i += run;
         m_pos = m_pos + run == m_len ? 0 : m_pos + run;
     }
-    fillMinimaWithUnity();
+    fillMaximaWithUnity();
     return n;
 }
 
@@ -104,14 +109,35 @@ void PeakLimiter::process(float* io, std::size_t frames) {
     }
 }
 
+namespace {
+// The sum of `n` values, in four running sums side by side.
+double sumOf(const double* v, std::size_t n) {
+    Pair a{0, 0}, b{0, 0};
+    std::size_t k = 0;
+    for (; k + 4 <= n; k += 4) {
+        Pair x, y;
+        std::memcpy(&x, v + k, sizeof x);
+        std::memcpy(&y, v + k + 2, sizeof y);
+        a += x;
+        b += y;
+    }
+    const Pair s = a + b;
+    double sum = s[0] + s[1];
+    for (; k < n; ++k)
+        sum += v[k];
+    return sum;
+}
+} // namespace
+
 std::size_t PeakLimiter::limitFrames(float* io, std::size_t frames) {
-    // Three passes over a chunk: the ratio each frame needs (independent frames, two at a
-    // time in vectors), the gain curve (the one serial part: envelope, minimum, average) and
-    // the delay line with the gain applied (both channels of a frame in one vector). The state
-    // lives in locals for the chunk, so the recurrences stay in registers.
+    // Passes over a chunk: the distance each frame needs (independent frames, two at a time
+    // in vectors), the envelope (the one recurrence that must run frame after frame), the
+    // window's maximum with the moving sum, the gains, and the delay line with the gain
+    // applied (both channels of a frame in one vector). The state lives in locals for the
+    // chunk, so the recurrences stay in registers.
     const std::size_t n = std::min(frames, kChunk);
-    double ratio[kChunk];
-    double gain[kChunk];
+    double dist[kChunk];
+    double sums[kChunk];
 
     const double ceiling = m_ceiling;
     std::size_t i = 0;
@@ -121,83 +147,99 @@ std::size_t PeakLimiter::limitFrames(float* io, std::size_t frames) {
         const Pair b = absOf(loadPair(io + 2 * i + 2));
         const Pair lefts = __builtin_shuffle(a, b, Lanes{0, 2});
         const Pair rights = __builtin_shuffle(a, b, Lanes{1, 3});
-        // Above 1 where the peak is within the ceiling (infinite for silence); see below.
-        const Pair q = ceil2 / (lefts < rights ? rights : lefts);
-        std::memcpy(ratio + i, &q, sizeof q);
+        // Negative where the peak is within the ceiling (minus infinity for silence).
+        const Pair q = 1.0 - ceil2 / (lefts < rights ? rights : lefts);
+        std::memcpy(dist + i, &q, sizeof q);
     }
     for (; i < n; ++i) {
         const double l = std::fabs(double(io[2 * i]));
         const double r = std::fabs(double(io[2 * i + 1]));
-        ratio[i] = ceiling / (l < r ? r : l);
+        dist[i] = 1.0 - ceiling / (l < r ? r : l);
     }
 
-    const double release = m_releaseCoef;
+    // Release: the distance shrinks by a constant share a frame, but never below what this
+    // frame needs: u[i] = max(d[i], k u[i-1]). Unrolled over the chunk that is
+    // u[i] = k^i max(k u[-1], max over m <= i of d[m] k^-m): a running maximum (one
+    // instruction a frame in the chain) between two products that do not depend on each other.
+    const double* grow = m_releaseGrow.data();
+    const double* keepPow = m_releaseKeepPow.data();
+    for (i = 0; i < n; ++i)
+        dist[i] *= grow[i];
+    double running = m_env * m_releaseKeep;
+    for (i = 0; i < n; ++i) {
+        running = dist[i] > running ? dist[i] : running;
+        dist[i] = running;
+    }
+    for (i = 0; i < n; ++i)
+        dist[i] *= keepPow[i];
+    const double env = dist[n - 1];
+    std::size_t lastLimited = kChunk;
+    for (i = n; i-- > 0;)
+        if (dist[i] != 0.0) {
+            lastLimited = i;
+            break;
+        }
+    m_unityRun = lastLimited == kChunk ? m_unityRun + n : n - 1 - lastLimited;
+    m_env = env < kUnitySnap ? 0.0 : env;
+
+    // Running maximum over the last len + 1 frames (the frame leaving the delay line now
+    // entered it len frames ago, and every maximum averaged below must still see it), and
+    // the sum of the last len maxima. pos walks the delay line and the averaging window
+    // together. The chunk is taken in runs that cross neither the end of a block nor the
+    // wrap of the window, so the loops have no branches.
     const std::size_t len = m_len;
     const std::size_t window = m_window;
-    const double fullSum = double(len);
-    const double invLen = 1.0 / fullSum;
-    double env = m_env;
     double avgSum = m_avgSum;
-    double blockMin = m_blockMin;
+    double blockMax = m_blockMax;
     std::size_t blockPos = m_blockPos;
-    std::size_t unityRun = m_unityRun;
     std::size_t pos = m_pos;
     double* block = m_block.data();
-    double* prevSuffix = m_prevSuffix.data();
+    // One past the block: 0, below every distance, for the block's last frame.
+    const double* prevSuffix = m_prevSuffix.data() + 1;
     double* avg = m_avg.data();
-    for (i = 0; i < n; ++i) {
-        // Release: the envelope climbs back towards 1 but never above what this frame needs,
-        // ceiling / peak where the peak is above the ceiling. The released envelope is at
-        // most 1, so the plain ratio does for the needed gain, and loud noise crossing the
-        // ceiling at random costs no mispredicted branch (this compiles to a minimum). A
-        // needed gain below 1 is always far below 1 - kUnitySnap (the peak is a float above
-        // the ceiling), so the snap only ever applies where nothing is needed.
-        double released = env + (1.0 - env) * release;
-        released = released > 1.0 - kUnitySnap ? 1.0 : released;
-        env = ratio[i] < released ? ratio[i] : released;
-        unityRun = env == 1.0 ? unityRun + 1 : 0;
-
-        // Running minimum over the last len + 1 frames: the frame leaving the delay line now
-        // entered it len frames ago, and every minimum averaged below must still see it.
-        block[blockPos] = env;
-        blockMin = blockPos == 0 ? env : std::min(blockMin, env);
-        const std::size_t tail = blockPos + 1;
-        const double minGain = tail < window ? std::min(blockMin, prevSuffix[tail]) : blockMin;
-        if (tail == window) {
-            double suffix = 1.0;
+    for (i = 0; i < n;) {
+        const std::size_t run = std::min({n - i, window - blockPos, len - pos});
+        if (blockPos == 0)
+            blockMax = 0.0;
+        for (std::size_t j = 0; j < run; ++j) {
+            const double u = dist[i + j];
+            block[blockPos + j] = u;
+            blockMax = u > blockMax ? u : blockMax;
+            const double before = prevSuffix[blockPos + j];
+            const double maxU = before > blockMax ? before : blockMax;
+            avgSum += maxU - avg[pos + j];
+            avg[pos + j] = maxU;
+            sums[i + j] = avgSum;
+        }
+        i += run;
+        blockPos += run;
+        pos += run;
+        if (blockPos == window) {
+            double suffix = 0.0;
+            double* out = m_prevSuffix.data();
             for (std::size_t k = window; k-- > 0;) {
-                suffix = std::min(suffix, block[k]);
-                prevSuffix[k] = suffix;
+                suffix = block[k] > suffix ? block[k] : suffix;
+                out[k] = suffix;
             }
             blockPos = 0;
-        } else {
-            blockPos = tail;
         }
-
-        // pos walks the delay line and the averaging window together.
-        double g = 1.0;
-        if (minGain < 1.0 || avgSum < fullSum) {
-            avgSum += minGain - avg[pos];
-            avg[pos] = minGain;
-            // Exact unity while nothing is limited, so quiet audio passes bit for bit.
-            g = avgSum >= fullSum - 1e-9 ? 1.0 : std::min(avgSum * invLen, 1.0);
-            if (pos == len - 1) {
-                // Re-add the window now and then so rounding in the running sum cannot build
-                // up.
-                double sum = 0.0;
-                for (std::size_t k = 0; k < len; ++k)
-                    sum += avg[k];
-                avgSum = sum;
-            }
+        if (pos == len) {
+            // Re-add the window now and then so rounding in the running sum cannot build up.
+            avgSum = sumOf(avg, len);
+            pos = 0;
         }
-        gain[i] = g;
-        pos = pos + 1 == len ? 0 : pos + 1;
     }
-    m_env = env;
     m_avgSum = avgSum;
-    m_blockMin = blockMin;
+    m_blockMax = blockMax;
     m_blockPos = blockPos;
-    m_unityRun = unityRun;
+
+    // The gains: exact unity while nothing is limited, so quiet audio passes bit for bit.
+    const double invLen = 1.0 / double(len);
+    double* gain = sums;
+    for (i = 0; i < n; ++i) {
+        const double g = 1.0 - sums[i] * invLen;
+        gain[i] = sums[i] <= 1e-9 ? 1.0 : (g < 1.0 ? g : 1.0);
+    }
 
     // The delay line, in runs up to its wrap. A gain of exactly 1 gives the delayed samples
     // back bit for bit.

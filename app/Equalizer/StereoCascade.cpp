@@ -1,13 +1,15 @@
 #include "app/Equalizer/StereoCascade.h"
 
+#include <algorithm>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 // The build targets plain x86-64. Where the compiler can, the cascade is also compiled for
-// processors with fused multiply-add (x86-64-v3) and for those with 32 vector registers
-// (x86-64-v4, where the state and the coefficients of all ten bands stay in registers); the
-// version the processor runs is chosen once.
+// processors with fused multiply-add and four-double vectors (x86-64-v3) and for those with
+// eight-double vectors (x86-64-v4); those two run the bands side by side (see wavefront()).
+// The version the processor runs is chosen once.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
 #define NIMBREL_CASCADE_VERSIONS 1
 #endif
@@ -55,6 +57,130 @@ template <int N>
     }
 }
 
+// The cascade with the bands side by side: a vector of W doubles holds W / 2 bands, left and
+// right of each, and at step s band p filters frame s - p (a wavefront). Each step runs every
+// band of a vector in one instruction, and a band's output moves one band on (one lane pair
+// up) to be the next band's input at the next step. A plain cascade has ten short
+// recurrences a frame, each waiting on the band before; here the only wait is one band's
+// step and one shuffle.
+//
+// The band's update is rearranged so that its two states need only the band's input and
+// their old values, not its output:
+//   y = b0 x + z1,  z1' = b1 (1 - b0) x - b1 z1 + z2,  z2' = (b2 - a2 b0) x - a2 z1
+// (transposed direct form II with a1 = b1, as every peaking band has). The states are the
+// same as the plain cascade's, so either version can carry on from the other.
+template <int W> struct Lanes;
+template <> struct Lanes<4> {
+    using Doubles = double __attribute__((vector_size(32)));
+    using Index = long long __attribute__((vector_size(32)));
+    using Floats = float __attribute__((vector_size(16)));
+    using Frames = unsigned long long __attribute__((vector_size(16)));
+};
+template <> struct Lanes<8> {
+    using Doubles = double __attribute__((vector_size(64)));
+    using Index = long long __attribute__((vector_size(64)));
+    using Floats = float __attribute__((vector_size(32)));
+    using Frames = unsigned long long __attribute__((vector_size(32)));
+};
+
+template <int W, int N>
+[[gnu::always_inline]] inline void wavefront(float* io, std::size_t frames,
+                                             StereoBiquad* const* bands, double gain) {
+    using V = typename Lanes<W>::Doubles;
+    constexpr int kPer = W / 2;                     // bands a vector
+    constexpr int kVectors = (N + kPer - 1) / kPer; // the slots past the last band are flat
+    constexpr int kLast = N - 1;                    // the step a frame leaves the last band
+    constexpr int kOutVector = kLast / kPer;
+    constexpr int kOutLane = 2 * (kLast % kPer);
+    V b0[kVectors], c1[kVectors], nb1[kVectors], c2[kVectors], na2[kVectors];
+    V z1[kVectors], z2[kVectors], y[kVectors], slot[kVectors];
+    for (int v = 0; v < kVectors; ++v) {
+        for (int k = 0; k < kPer; ++k) {
+            const int p = v * kPer + k;
+            StereoBiquad flat;
+            const StereoBiquad& band = p < N ? *bands[p] : flat;
+            const double B0 = band.b0[0], B1 = band.b1[0], B2 = band.b2[0];
+            const double NA2 = band.na2[0];
+            for (int c = 0; c < 2; ++c) {
+                const int l = 2 * k + c;
+                b0[v][l] = B0;
+                c1[v][l] = B1 * (1 - B0);
+                nb1[v][l] = -B1;
+                c2[v][l] = B2 + NA2 * B0;
+                na2[v][l] = NA2;
+                z1[v][l] = band.z1[c];
+                z2[v][l] = band.z2[c];
+                y[v][l] = 0;
+                slot[v][l] = p;
+            }
+        }
+    }
+    // Lanes 0 and 1 from the end of the first operand, the rest from the second moved up.
+    typename Lanes<W>::Index up;
+    for (int l = 0; l < W; ++l)
+        up[l] = l < 2 ? W - 2 + l : W + l - 2;
+    const long n = long(frames);
+    const StereoSample g{gain, gain};
+    // One step. While the wavefront fills (the first kLast steps) and drains (the last
+    // kLast), the bands with no frame at this step keep their state.
+    auto step = [&](long s, auto edge) __attribute__((always_inline)) {
+        constexpr bool kEdge = decltype(edge)::value;
+        V in{};
+        if (!kEdge || s < n) {
+            // The frame's two floats in every lane pair, as doubles.
+            unsigned long long pair;
+            std::memcpy(&pair, io + 2 * s, sizeof pair);
+            const typename Lanes<W>::Frames spread = typename Lanes<W>::Frames{} + pair;
+            in = __builtin_convertvector((typename Lanes<W>::Floats)spread, V);
+        }
+#pragma GCC unroll 8
+        for (int v = kVectors - 1; v >= 0; --v) {
+            const V x = __builtin_shuffle(v ? y[v - 1] : in, y[v], up);
+            y[v] = b0[v] * x + z1[v];
+            const V nextZ1 = c1[v] * x + (nb1[v] * z1[v] + z2[v]);
+            const V nextZ2 = c2[v] * x + na2[v] * z1[v];
+            if constexpr (kEdge) {
+                const V frame = double(s) - slot[v];
+                const auto busy = (frame >= 0) & (frame < double(n));
+                z1[v] = busy ? nextZ1 : z1[v];
+                z2[v] = busy ? nextZ2 : z2[v];
+            } else {
+                z1[v] = nextZ1;
+                z2[v] = nextZ2;
+            }
+        }
+        const long out = s - kLast;
+        if (!kEdge || (out >= 0 && out < n)) {
+            const StereoSample o{y[kOutVector][kOutLane], y[kOutVector][kOutLane + 1]};
+            const FloatPair f = __builtin_convertvector(o * g, FloatPair);
+            std::memcpy(io + 2 * out, &f, sizeof f);
+        }
+    };
+    long s = 0;
+    for (; s < std::min<long>(kLast, n); ++s)
+        step(s, std::true_type{});
+    for (; s < n; ++s)
+        step(s, std::false_type{});
+    for (; s < n + kLast; ++s)
+        step(s, std::true_type{});
+    for (int p = 0; p < N; ++p) {
+        const int v = p / kPer, l = 2 * (p % kPer);
+        bands[p]->z1 = StereoSample{z1[v][l], z1[v][l + 1]};
+        bands[p]->z2 = StereoSample{z2[v][l], z2[v][l + 1]};
+    }
+}
+
+template <int W, int... N>
+[[gnu::always_inline]] inline void dispatchWide(std::integer_sequence<int, N...>, float* io,
+                                                std::size_t frames, StereoBiquad* const* bands,
+                                                int count, double gain) {
+    if (count == 0 || frames == 0) {
+        cascade<0>(io, frames, bands, gain);
+        return;
+    }
+    ((count == N + 1 ? wavefront<W, N + 1>(io, frames, bands, gain) : void()), ...);
+}
+
 template <int... N>
 [[gnu::always_inline]] inline void dispatch(std::integer_sequence<int, N...>, float* io,
                                             std::size_t frames, StereoBiquad* const* bands,
@@ -71,14 +197,14 @@ void cascadeBaseline(float* io, std::size_t frames, StereoBiquad* const* bands, 
 #ifdef NIMBREL_CASCADE_VERSIONS
 [[gnu::target("arch=x86-64-v3")]] void
 cascadeV3(float* io, std::size_t frames, StereoBiquad* const* bands, int count, double gain) {
-    dispatch(std::make_integer_sequence<int, kMaxStereoBands + 1>{}, io, frames, bands, count,
-             gain);
+    dispatchWide<4>(std::make_integer_sequence<int, kMaxStereoBands>{}, io, frames, bands, count,
+                    gain);
 }
 
 [[gnu::target("arch=x86-64-v4")]] void
 cascadeV4(float* io, std::size_t frames, StereoBiquad* const* bands, int count, double gain) {
-    dispatch(std::make_integer_sequence<int, kMaxStereoBands + 1>{}, io, frames, bands, count,
-             gain);
+    dispatchWide<8>(std::make_integer_sequence<int, kMaxStereoBands>{}, io, frames, bands, count,
+                    gain);
 }
 #endif
 

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "platform/Time/Scheduler.h"
+
+#include <QImage>
 #include <QQuickPaintedItem>
+
+#include <array>
 
 namespace nimbrel {
 
@@ -19,7 +24,26 @@ public:
     static bool paintable(QSizeF size);
 
 protected:
+    // For an item that paints again in frame after frame (a running sky). Under Qt Quick's software
+    // renderer, Qt's painted node makes a new picture at every change of size, clears it,
+    // copies it when painting starts (its texture still holds it) and clears it again; such an
+    // item instead paints into one of two pictures of its own in turn (the other is the one on
+    // screen), which keep their memory while the size changes and are trimmed to the size
+    // in one more frame once it has held a moment. Set once, before the item is first drawn.
+    // Other renderers are unchanged.
+    void setRepaintsOften(bool on) { m_repaintsOften = on; }
+
     QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
+
+private:
+    QSGNode* updateOwnPicture(QSGNode* oldNode);
+
+    bool m_repaintsOften = false;
+    std::array<QImage, 2> m_pictures;
+    int m_nextPicture = 0;
+    QSize m_lastPixels;
+    QSize m_peakPixels;
+    ScopedTask m_trim;
 };
 
 } // namespace nimbrel

@@ -188,23 +188,80 @@ TEST_P(SkyFrames, MatchTheirReferences) {
         << "the scene draws something";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scenes, SkyFrames,
-    ::testing::Values(Scene{"clear-day", 0, true, {}}, Scene{"clear-night", 0, false, {}},
-                      Scene{"few-clouds-day", 2, true, {}}, Scene{"few-clouds-night", 2, false, {}},
-                      Scene{"cloudy-day", 3, true, {}}, Scene{"cloudy-night", 3, false, {}},
-                      Scene{"fog", 45, true, {}}, Scene{"drizzle", 61, true, {}},
-                      Scene{"heavy-rain", 65, true, {}}, Scene{"snow", 73, true, {}},
-                      Scene{"storm-day", 95, true, {}}, Scene{"storm-night", 95, false, {}},
-                      Scene{"spring", -1, true, Season::spring},
-                      Scene{"summer", -1, true, Season::summer},
-                      Scene{"autumn", -1, true, Season::autumn},
-                      Scene{"winter", -1, true, Season::winter}),
-    [](const auto& info) {
-        QString name = QString::fromLatin1(info.param.name);
-        name.remove(u'-');
-        return name.toStdString();
-    });
+const Scene kScenes[] = {Scene{"clear-day", 0, true, {}},
+                         Scene{"clear-night", 0, false, {}},
+                         Scene{"few-clouds-day", 2, true, {}},
+                         Scene{"few-clouds-night", 2, false, {}},
+                         Scene{"cloudy-day", 3, true, {}},
+                         Scene{"cloudy-night", 3, false, {}},
+                         Scene{"fog", 45, true, {}},
+                         Scene{"drizzle", 61, true, {}},
+                         Scene{"heavy-rain", 65, true, {}},
+                         Scene{"snow", 73, true, {}},
+                         Scene{"storm-day", 95, true, {}},
+                         Scene{"storm-night", 95, false, {}},
+                         Scene{"spring", -1, true, Season::spring},
+                         Scene{"summer", -1, true, Season::summer},
+                         Scene{"autumn", -1, true, Season::autumn},
+                         Scene{"winter", -1, true, Season::winter}};
+
+std::string sceneName(const ::testing::TestParamInfo<Scene>& info) {
+    QString name = QString::fromLatin1(info.param.name);
+    name.remove(u'-');
+    return name.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, SkyFrames, ::testing::ValuesIn(kScenes), sceneName);
+
+// A live view keeps a sky's still layers in a picture of their own and draws only the moving
+// ones over it in each frame: the still layers and then the moving ones must draw exactly
+// the picture of every layer at once, and a sky said not to move must not change within a
+// soft step.
+class SkyParts : public ::testing::TestWithParam<Scene> {};
+
+TEST_P(SkyParts, StillThenMovingDrawTheWholeFrame) {
+    const Scene& s = GetParam();
+    WeatherSkyInputs in;
+    in.code = s.code;
+    in.isDay = s.day;
+    auto frame = [&](QSize size, double t, SkyScratch& scratch,
+                     std::initializer_list<SkyPart> parts) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.scale(2, 2); // a screen with two pixels to the point
+        for (const SkyPart part : parts) {
+            if (s.code >= 0)
+                ZorodidEda::render(p, QSizeF(size) / 2, t, in, &scratch, part);
+            else
+                SeasonSky::render(p, QSizeF(size) / 2, t, SeasonSkyInputs{s.season, {}, {}, {}},
+                                  &scratch, part);
+        }
+        return image;
+    };
+    // Compact, medium and full detail.
+    for (const QSize size : {QSize(240, 64), QSize(240, 180), QSize(240, 240)}) {
+        SkyScratch whole, split;
+        whole.setSoftStep(0.1);
+        split.setSoftStep(0.1);
+        const double t = whole.softTime(kT) + 0.01;
+        // Two frames a little apart, the second laying the kept soft layers.
+        for (const double at : {t, t + 0.033}) {
+            const QImage all = frame(size, at, whole, {SkyPart::all});
+            EXPECT_EQ(frame(size, at, split, {SkyPart::still, SkyPart::moving}), all)
+                << s.name << " at " << size.height() / 2 << " points high";
+        }
+        SkyScratch live;
+        live.setSoftStep(0.1);
+        const bool moves = s.code < 0 || ZorodidEda::moves(in, QSizeF(size) / 2);
+        EXPECT_EQ(frame(size, t, live, {SkyPart::all}) !=
+                      frame(size, t + 0.08, live, {SkyPart::all}),
+                  moves)
+            << s.name << " at " << size.height() / 2 << " points high";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, SkyParts, ::testing::ValuesIn(kScenes), sceneName);
 
 TEST(SkyFrames, AFrameIsAPureFunctionOfItsInputs) {
     EXPECT_EQ(weatherFrame(65, true, QSize(160, 80)), weatherFrame(65, true, QSize(160, 80)));
@@ -246,7 +303,8 @@ TEST(SkyFrames, RainLandsOnAWidgetsTop) {
     EXPECT_GT(countDifferingPixels(open, floored, 20), 20);
     // Streaks reach 16 points above their heads and splashes rise some 13 points.
     const QImage top = open.copy(0, 0, 200, 40);
-    EXPECT_EQ(countDifferingPixels(top, floored.copy(0, 0, 200, 40), 0), 0) << "nothing moves above";
+    EXPECT_EQ(countDifferingPixels(top, floored.copy(0, 0, 200, 40), 0), 0)
+        << "nothing moves above";
 }
 
 } // namespace

@@ -10,11 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
+
+#include <functional>
+#include <memory>
 
 Q_IMPORT_QML_PLUGIN(NimbrelWeatherPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelPlatformPlugin)
@@ -275,6 +279,99 @@ TEST_F(WeatherViews, SkiesShareOneBeat) {
         EXPECT_FALSE(FrameTicker::of(frames).isTicking());
         EXPECT_EQ(frames.pendingCount(), 0u);
     }
+    SkySceneItem::setFrameSource(nullptr, nullptr);
+}
+
+// A live sky keeps its still layers (gradient, character, clouds) in a picture of their own
+// and draws only the moving ones (the rain) in each frame: frame after frame, across the
+// clouds' steps and changes of every kind, it paints exactly what drawing every layer paints.
+TEST_F(WeatherViews, LiveSkyPaintsWhatDrawingEveryLayerPaints) {
+    ManualScheduler frames(clock);
+    SkySceneItem::setFrameSource(&clock, &frames);
+    auto make = [] {
+        auto sky = std::make_unique<WeatherSceneItem>();
+        sky->setSize(QSizeF(200, 60));
+        sky->setCode(63);
+        sky->setOutline(true);
+        sky->setProperty("topRadius", 6.0);
+        sky->setProperty("bottomRadius", 14.0);
+        sky->setCharacterShown(true);
+        sky->setCharacter(1);
+        return sky;
+    };
+    const auto kept = make();
+    const auto whole = make();
+    qreal dpr = 1;
+    auto paint = [&](WeatherSceneItem& sky, bool keep) {
+        SkySceneItem::setKeepsStillLayers(keep);
+        QImage image((sky.size() * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(dpr);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        sky.paint(&painter);
+        return image;
+    };
+    struct Step {
+        const char* name;
+        std::function<void(WeatherSceneItem&)> change;
+    };
+    const std::chrono::milliseconds frame{33};
+    const Step steps[] = {
+        {"first frame",
+         [](WeatherSceneItem&) {
+         }},
+        {"next frame",
+         [&](WeatherSceneItem&) {
+             clock.advance(frame);
+         }},
+        {"the clouds step on",
+         [&](WeatherSceneItem&) {
+             clock.advance(frame * 4);
+         }},
+        {"heavy rain",
+         [](WeatherSceneItem& s) {
+             s.setCode(65);
+         }},
+        {"a storm at night",
+         [](WeatherSceneItem& s) {
+             s.setCode(95);
+             s.setIsDay(false);
+         }},
+        {"snow",
+         [](WeatherSceneItem& s) {
+             s.setCode(73);
+         }},
+        {"rounder corners",
+         [](WeatherSceneItem& s) {
+             s.setProperty("bottomRadius", 22.0);
+         }},
+        {"no character",
+         [](WeatherSceneItem& s) {
+             s.setCharacterShown(false);
+         }},
+        {"taller",
+         [](WeatherSceneItem& s) {
+             s.setSize(QSizeF(220, 120));
+         }},
+        {"two pixels to the point",
+         [&](WeatherSceneItem&) {
+             dpr = 2;
+         }},
+        {"a frame later",
+         [&](WeatherSceneItem&) {
+             clock.advance(frame);
+         }},
+    };
+    QImage previous;
+    for (const Step& step : steps) {
+        step.change(*kept);
+        step.change(*whole);
+        const QImage painted = paint(*kept, true);
+        EXPECT_EQ(painted, paint(*whole, false)) << step.name;
+        EXPECT_NE(painted, previous) << step.name << ": the frame shows it";
+        previous = painted;
+    }
+    SkySceneItem::setKeepsStillLayers(true);
     SkySceneItem::setFrameSource(nullptr, nullptr);
 }
 

@@ -23,13 +23,16 @@ Item {
         }
     }
 
+    // By count, so that dividers moving with the row's width (every frame while the island
+    // springs open) move the same items rather than make new ones.
     Repeater {
-        model: row.dividers
+        model: row.dividers.length
 
         delegate: Rectangle {
-            required property real modelData
+            required property int index
 
-            x: modelData
+            objectName: "divider"
+            x: row.dividers[index] ?? 0
             width: row.dividerWidth
             height: row.height
             color: Qt.rgba(1, 1, 1, 0.12)

@@ -241,11 +241,11 @@ double surfaceY(const SeasonSkyInputs& inputs, double x, double y0) {
 }
 
 void render(QPainter& painter, QSizeF canvas, double t, const SeasonSkyInputs& inputs,
-            SkyScratch* scratch) {
+            SkyScratch* scratch, SkyPart part) {
     const QSizeF size = drawingSize(canvas, inputs.field);
     const double w = size.width();
     const double h = size.height();
-    if (!(w > 0) || !(h > 0))
+    if (!(w > 0) || !(h > 0) || part == SkyPart::still)
         return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);

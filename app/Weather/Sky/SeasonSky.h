@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Weather/Sky/RainSurface.h"
+#include "app/Weather/Sky/SkyLayer.h"
 #include "app/Weather/WeatherValues.h"
 
 #include <QColor>
@@ -12,8 +13,6 @@
 class QPainter;
 
 namespace nimbrel {
-
-class SkyScratch;
 
 // The season background's animated sky: pink petals in spring, a sun with rays and rising
 // motes in summer, tumbling leaves in autumn, snow with sparkles in winter. Petals, leaves
@@ -38,8 +37,9 @@ std::optional<SeasonType> seasonTypeFromRaw(int raw);
 namespace SeasonSky {
 
 double surfaceY(const SeasonSkyInputs& inputs, double x, double y0);
+// Every layer of a season sky moves, so its still part is empty.
 void render(QPainter& painter, QSizeF canvas, double t, const SeasonSkyInputs& inputs,
-            SkyScratch* scratch = nullptr);
+            SkyScratch* scratch = nullptr, SkyPart part = SkyPart::all);
 
 } // namespace SeasonSky
 } // namespace nimbrel

@@ -9,6 +9,11 @@
 
 namespace nimbrel {
 
+// Which layers of a sky to draw: those that hold still from frame to frame (they change only
+// when the soft layers step on, so a live view keeps them in a picture of its own), those
+// that move every frame, or all of them. Still layers always lie under moving ones.
+enum class SkyPart { all, still, moving };
+
 // Images the sky layers reuse from frame to frame, so a running sky allocates no pixels
 // after its first frame. One per view; not shared between threads.
 class SkyScratch {

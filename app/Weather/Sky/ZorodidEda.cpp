@@ -141,16 +141,42 @@ double surfaceY(const WeatherSkyInputs& inputs, double x, double y0) {
                              RainFloor::Shields::parabolaAndProfile);
 }
 
+bool moves(const WeatherSkyInputs& inputs, QSizeF canvas) {
+    // As render() sorts the layers below.
+    switch (category(inputs.code)) {
+    case Category::clear:
+        return true;
+    case Category::cloudy:
+        if (inputs.code == 3)
+            return inputs.isDay || drawingSize(canvas, inputs.field).height() >= 70;
+        return !inputs.isDay;
+    case Category::fog:
+        return false;
+    case Category::rain:
+    case Category::snow:
+    case Category::storm:
+        return true;
+    }
+    return true;
+}
+
 void render(QPainter& painter, QSizeF canvas, double t, const WeatherSkyInputs& inputs,
-            SkyScratch* scratch) {
+            SkyScratch* scratch, SkyPart part) {
     const QSizeF size = drawingSize(canvas, inputs.field);
     if (!(size.width() > 0) || !(size.height() > 0))
         return;
+    // Each kind draws its still layers (the washes and the soft layers, which move only at
+    // their steps), then those that move every frame. A soft layer over a moving one moves
+    // with it.
+    const bool still = part != SkyPart::moving;
+    const bool moving = part != SkyPart::still;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const Frame f{painter, size.width(), size.height(), t, detail(size.height()), inputs, scratch};
     switch (category(inputs.code)) {
     case Category::clear:
+        if (!moving)
+            break;
         if (inputs.isDay)
             sunGlow(f);
         else
@@ -158,20 +184,31 @@ void render(QPainter& painter, QSizeF canvas, double t, const WeatherSkyInputs& 
         break;
     case Category::cloudy:
         if (inputs.code == 3 && inputs.isDay) {
-            overcastSun(f);
-            drawCloudDeck(f, kOvercastDay);
+            if (moving) {
+                overcastSun(f);
+                drawCloudDeck(f, kOvercastDay);
+            }
         } else if (inputs.code == 3) {
-            additiveBand(f, 0.55, bytes(74, 68, 56, 0.16), true);
-            if (f.h >= 70)
-                drawStars(f, 6);
-            drawCloudDeck(f, kOvercastNight);
+            if (still)
+                additiveBand(f, 0.55, bytes(74, 68, 56, 0.16), true);
+            if (f.h >= 70) {
+                if (moving) {
+                    drawStars(f, 6);
+                    drawCloudDeck(f, kOvercastNight);
+                }
+            } else if (still) {
+                drawCloudDeck(f, kOvercastNight);
+            }
         } else if (inputs.isDay) {
-            drawCloudDeck(f, lightDeck(f.detail));
-        } else {
+            if (still)
+                drawCloudDeck(f, lightDeck(f.detail));
+        } else if (moving) {
             starsAndWisps(f);
         }
         break;
     case Category::fog: {
+        if (!still)
+            break;
         wash(f, bytes(219, 224, 227, 0.12), bytes(242, 244, 245, 0.34));
         static const QList<FogBank> compact{{0.55, 0xDEE2E4, +1, 6, false},
                                             {0.85, 0xEEF0F1, -1, 9, true}};
@@ -183,21 +220,30 @@ void render(QPainter& painter, QSizeF canvas, double t, const WeatherSkyInputs& 
     }
     case Category::rain: {
         const bool heavy = heavyRain(inputs.code);
-        drawCloudDeck(f, heavy ? kRainHeavy : kRainLight);
-        drawRain(f, heavy);
+        if (still)
+            drawCloudDeck(f, heavy ? kRainHeavy : kRainLight);
+        if (moving)
+            drawRain(f, heavy);
         break;
     }
     case Category::snow:
-        wash(f, bytes(199, 208, 224, 0.05), bytes(216, 224, 236, 0.14));
-        drawCloudDeck(f, kSnowDeck);
-        if (f.h >= 110)
-            drawSnowBokeh(f);
-        drawSnow(f);
+        if (still) {
+            wash(f, bytes(199, 208, 224, 0.05), bytes(216, 224, 236, 0.14));
+            drawCloudDeck(f, kSnowDeck);
+        }
+        if (moving) {
+            if (f.h >= 110)
+                drawSnowBokeh(f);
+            drawSnow(f);
+        }
         break;
     case Category::storm:
-        drawCloudDeck(f, kStormDeck);
-        drawRain(f, true);
-        drawFlash(f);
+        if (still)
+            drawCloudDeck(f, kStormDeck);
+        if (moving) {
+            drawRain(f, true);
+            drawFlash(f);
+        }
         break;
     }
     painter.restore();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Weather/Sky/RainSurface.h"
+#include "app/Weather/Sky/SkyLayer.h"
 
 #include <QColor>
 #include <QSizeF>
@@ -10,8 +11,6 @@
 class QPainter;
 
 namespace nimbrel {
-
-class SkyScratch;
 
 // The animated weather sky laid over a weather gradient: a sun glow or stars, drifting
 // cloud decks, fog banks, rain with splashes, settling snow or a thunderstorm, chosen from
@@ -41,10 +40,16 @@ Detail detail(double height);
 // Where a particle falling at x lands, the sky's bottom being y0.
 double surfaceY(const WeatherSkyInputs& inputs, double x, double y0);
 
-// One frame on a canvas of `canvas` points at `t` seconds since 2001-01-01 UTC. The painter's
-// origin is the canvas's top left; the sky draws onto what is already there.
+// Whether some layer of the sky moves from frame to frame; otherwise it changes only when its
+// soft layers step on.
+bool moves(const WeatherSkyInputs& inputs, QSizeF canvas);
+
+// One frame on a canvas of `canvas` points at `t` seconds since 2001-01-01 UTC, or its still
+// or moving layers alone (the still ones, then the moving ones, draw the same picture as
+// all). The painter's origin is the canvas's top left; the sky draws onto what is already
+// there.
 void render(QPainter& painter, QSizeF canvas, double t, const WeatherSkyInputs& inputs,
-            SkyScratch* scratch = nullptr);
+            SkyScratch* scratch = nullptr, SkyPart part = SkyPart::all);
 
 } // namespace ZorodidEda
 } // namespace nimbrel

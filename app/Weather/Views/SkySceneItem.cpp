@@ -12,9 +12,13 @@
 #include "platform/Time/Clock.h"
 
 #include <QLinearGradient>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickWindow>
+
+#include <algorithm>
+#include <cstring>
 
 namespace nimbrel {
 
@@ -22,6 +26,7 @@ namespace {
 
 const Clock* g_clock = nullptr;
 Scheduler* g_scheduler = nullptr;
+bool g_keepStill = true;
 
 const Clock& frameClock() {
     return g_clock ? *g_clock : Clock::system();
@@ -42,7 +47,9 @@ constexpr int kMaxSpriteSide = 2048;
 SkySceneItem::SkySceneItem(QQuickItem* parent) : PaintedItem(parent) {
     setAntialiasing(true);
     setOpaquePainting(false);
+    setRepaintsOften(true);
     connect(this, &SkySceneItem::inputsChanged, this, [this] {
+        ++m_shapeSerial;
         updateTicking();
         update();
     });
@@ -65,6 +72,10 @@ SkySceneItem::~SkySceneItem() = default;
 void SkySceneItem::setFrameSource(const Clock* clock, Scheduler* scheduler) {
     g_clock = clock;
     g_scheduler = scheduler;
+}
+
+void SkySceneItem::setKeepsStillLayers(bool keep) {
+    g_keepStill = keep;
 }
 
 void SkySceneItem::changed() {
@@ -131,11 +142,23 @@ void SkySceneItem::updateTicking() {
     if (want) {
         m_tickInterval = m_frameInterval;
         m_frames.start(
-            FrameTicker::of(frameScheduler()), [this] { update(); }, m_frameInterval);
+            FrameTicker::of(frameScheduler()), [this] { tick(); }, m_frameInterval);
     } else {
         m_frames.stop();
+        // Made again at the next frame; a sky that holds still costs no memory.
+        m_still = QImage();
+        m_paintedSoftTime = std::numeric_limits<double>::quiet_NaN();
     }
     emit tickingChanged();
+}
+
+void SkySceneItem::tick() {
+    // A sky whose layers all hold still between the soft layers' steps needs a frame only
+    // when they step on (a change of the inputs asks for its own).
+    if (g_keepStill && !skyMoves() && m_paintedSize == size() &&
+        std::floor(frameTime() / kSoftStep) * kSoftStep == m_paintedSoftTime)
+        return;
+    update();
 }
 
 RainSurfaces SkySceneItem::surfaces() const {
@@ -205,38 +228,100 @@ void SkySceneItem::paintCharacter(QPainter& painter, qreal dpr) {
 void SkySceneItem::paint(QPainter* painter) {
     if (width() <= 0 || height() <= 0)
         return;
-    // What the frame shows is read here, among the items; the painting itself (a hundred
-    // fills and more) runs where Qt's painter fills in place.
+    // What the frame shows is read here, among the items.
     const RainSurfaces rain = m_animated ? surfaces() : RainSurfaces();
     const double t = frameTime();
     const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    paintInPlace([&] { paintFrame(painter, rain, t, dpr); });
+    paintFrame(painter, rain, t, dpr);
 }
 
 void SkySceneItem::paintFrame(QPainter* painter, const RainSurfaces& rain, double t, qreal dpr) {
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setClipPath(clipPath());
-    if (m_backdrop) {
-        const QList<QColor> colors = backdropColors();
-        QLinearGradient gradient(0, 0, 0, height());
-        for (qsizetype i = 0; i < colors.size(); ++i)
-            gradient.setColorAt(colors.size() > 1 ? double(i) / double(colors.size() - 1) : 0,
-                                colors[i]);
-        painter->fillRect(QRectF(0, 0, width(), height()), gradient);
-    }
-    if (m_characterShown)
-        paintCharacter(*painter, dpr);
+    const bool live = std::isnan(m_time);
     if (m_animated) {
-        // paint() runs while the GUI thread waits for the frame, so the serial is stable.
+        // paint() runs while the GUI thread waits for the frame, so the serials are stable.
         if (m_keptSerial != m_inputsSerial) {
             m_scratch.forgetKept();
             m_keptSerial = m_inputsSerial;
         }
-        m_scratch.setSoftStep(std::isnan(m_time) ? kSoftStep : 0);
-        paintSky(*painter, size(), t, rain);
+        m_scratch.setSoftStep(live ? kSoftStep : 0);
     }
-    painter->restore();
+    // Whole layers (a hundred fills and more, some of them large) are painted where Qt's
+    // painter fills in place; the moving layers alone are small enough to paint here.
+    QPaintDevice* device = painter->device();
+    if (!m_animated || !live || !g_keepStill || !device) {
+        m_still = QImage();
+        paintInPlace([&] { paintLayers(*painter, rain, t, dpr, SkyPart::all); });
+        return;
+    }
+    // The still layers, on a picture like the item's own, then copied as they are: the moving
+    // layers then fall on exactly what drawing every layer would have under them.
+    const QSize pixels(device->width(), device->height());
+    const qreal ratio = device->devicePixelRatio();
+    const QTransform transform = painter->worldTransform();
+    const double soft = m_scratch.softTime(t);
+    if (m_still.size() != pixels || m_still.devicePixelRatio() != ratio ||
+        m_stillTransform != transform || m_stillSoftTime != soft ||
+        m_stillSerial != m_shapeSerial) {
+        if (m_still.size() != pixels)
+            m_still = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_still.setDevicePixelRatio(ratio);
+        paintInPlace([&] {
+            m_still.fill(Qt::transparent);
+            QPainter still(&m_still);
+            still.setWorldTransform(transform);
+            paintLayers(still, rain, t, dpr, SkyPart::still);
+        });
+        m_stillTransform = transform;
+        m_stillSoftTime = soft;
+        m_stillSerial = m_shapeSerial;
+    }
+    m_paintedSoftTime = soft;
+    m_paintedSize = size();
+    copyStill(*painter, *device);
+    paintLayers(*painter, rain, t, dpr, SkyPart::moving);
+}
+
+void SkySceneItem::copyStill(QPainter& painter, QPaintDevice& device) const {
+    // Row by row into a picture like it (the painter would hand a copy this large to Qt's
+    // pool of threads and wait for it); through the painter into anything else.
+    if (device.devType() == QInternal::Image) {
+        auto& target = static_cast<QImage&>(device);
+        if (target.format() == m_still.format() && target.size() == m_still.size()) {
+            const auto bytes = std::size_t(std::min(target.bytesPerLine(), m_still.bytesPerLine()));
+            for (int y = 0; y < target.height(); ++y)
+                std::memcpy(target.scanLine(y), m_still.constScanLine(y), bytes);
+            return;
+        }
+    }
+    paintInPlace([&] {
+        painter.save();
+        painter.resetTransform();
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(QPointF(0, 0), m_still);
+        painter.restore();
+    });
+}
+
+void SkySceneItem::paintLayers(QPainter& painter, const RainSurfaces& rain, double t, qreal dpr,
+                               SkyPart part) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setClipPath(clipPath());
+    if (part != SkyPart::moving) {
+        if (m_backdrop) {
+            const QList<QColor> colors = backdropColors();
+            QLinearGradient gradient(0, 0, 0, height());
+            for (qsizetype i = 0; i < colors.size(); ++i)
+                gradient.setColorAt(colors.size() > 1 ? double(i) / double(colors.size() - 1) : 0,
+                                    colors[i]);
+            painter.fillRect(QRectF(0, 0, width(), height()), gradient);
+        }
+        if (m_characterShown)
+            paintCharacter(painter, dpr);
+    }
+    if (m_animated)
+        paintSky(painter, size(), t, rain, part);
+    painter.restore();
 }
 
 // ---- weather ---------------------------------------------------------------------------
@@ -269,8 +354,16 @@ double WeatherSceneItem::characterAspect() const {
     return c ? Characters::aspect(*c) : 1.0;
 }
 
+bool WeatherSceneItem::skyMoves() const {
+    WeatherSkyInputs inputs;
+    inputs.code = m_code;
+    inputs.isDay = m_isDay;
+    inputs.field = field();
+    return ZorodidEda::moves(inputs, size());
+}
+
 void WeatherSceneItem::paintSky(QPainter& painter, QSizeF size, double t,
-                                const RainSurfaces& surfaces) {
+                                const RainSurfaces& surfaces, SkyPart part) {
     WeatherSkyInputs inputs;
     inputs.code = m_code;
     inputs.isDay = m_isDay;
@@ -279,7 +372,7 @@ void WeatherSceneItem::paintSky(QPainter& painter, QSizeF size, double t,
     if (characterShown())
         if (const std::optional<RainCharacter> c = Characters::rainCharacterFromRaw(character()))
             inputs.umbrella = Characters::umbrellaShield(*c, width(), height());
-    ZorodidEda::render(painter, size, t, inputs, &m_scratch);
+    ZorodidEda::render(painter, size, t, inputs, &m_scratch, part);
 }
 
 // ---- season ----------------------------------------------------------------------------
@@ -310,7 +403,7 @@ double SeasonSceneItem::characterAspect() const {
 }
 
 void SeasonSceneItem::paintSky(QPainter& painter, QSizeF size, double t,
-                               const RainSurfaces& surfaces) {
+                               const RainSurfaces& surfaces, SkyPart part) {
     SeasonSkyInputs inputs;
     inputs.season = Season(m_season);
     inputs.surfaces = surfaces;
@@ -319,7 +412,7 @@ void SeasonSceneItem::paintSky(QPainter& painter, QSizeF size, double t,
         if (const std::optional<WinterCharacter> c =
                 Characters::winterCharacterFromRaw(character() + 1))
             inputs.shield = Characters::shield(*c, width(), height());
-    SeasonSky::render(painter, size, t, inputs, &m_scratch);
+    SeasonSky::render(painter, size, t, inputs, &m_scratch, part);
 }
 
 } // namespace nimbrel

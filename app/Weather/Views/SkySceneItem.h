@@ -26,6 +26,12 @@ class Clock;
 // clipped to a rounded rectangle (`cornerRadius`) or to the island's outline (`outline`).
 // The sky redraws at most 30 times a second, and only while it is animated, `running`
 // and on screen; otherwise it holds its frame and costs nothing.
+//
+// A live sky keeps what holds still (the gradient, the character and the sky's still layers,
+// such as the clouds that step on ten times a second) in a picture of its own, made again
+// only when that changes, and draws only the moving layers (the rain) over it in each frame:
+// the same picture as drawing every layer, for a fraction of the work. A sky with nothing
+// that moves between those steps draws no frame in between.
 class SkySceneItem : public PaintedItem {
     Q_OBJECT
     Q_PROPERTY(bool backdrop READ backdrop WRITE setBackdrop NOTIFY inputsChanged)
@@ -88,6 +94,9 @@ public:
 
     // For tests and benches: the clock and scheduler of the frames.
     static void setFrameSource(const Clock* clock, Scheduler* scheduler);
+    // For tests and benches: whether live skies keep their still layers (the default) or draw
+    // every layer in every frame.
+    static void setKeepsStillLayers(bool keep);
 
 signals:
     void inputsChanged();
@@ -102,8 +111,10 @@ protected:
     // The character's picture and aspect, or none.
     virtual const QImage* characterPicture() const = 0;
     virtual double characterAspect() const = 0;
-    virtual void paintSky(QPainter& painter, QSizeF size, double t,
-                          const RainSurfaces& surfaces) = 0;
+    virtual void paintSky(QPainter& painter, QSizeF size, double t, const RainSurfaces& surfaces,
+                          SkyPart part) = 0;
+    // Whether some layer of the sky moves between the steps of its soft layers.
+    virtual bool skyMoves() const = 0;
 
     RainSurfaces surfaces() const;
     void changed();
@@ -111,8 +122,14 @@ protected:
 private:
     void watchWindow(QQuickWindow* window);
     void updateTicking();
+    void tick();
     QPainterPath clipPath() const;
     void paintFrame(QPainter* painter, const RainSurfaces& rain, double t, qreal dpr);
+    // The kept still layers onto `device`, which the painter paints on.
+    void copyStill(QPainter& painter, QPaintDevice& device) const;
+    // The backdrop, the character and the sky (or its `part`), clipped.
+    void paintLayers(QPainter& painter, const RainSurfaces& rain, double t, qreal dpr,
+                     SkyPart part);
     void paintCharacter(QPainter& painter, qreal dpr);
 
     bool m_backdrop = true;
@@ -145,6 +162,18 @@ private:
     quint64 m_inputsSerial = 0;
     quint64 m_keptSerial = 0;
 
+    // The still layers of a live sky, drawn on a picture like the item's own (its size, pixel
+    // ratio and transform) at one soft time, for one value of m_shapeSerial (bumped with every
+    // change of any input, the outline's included).
+    QImage m_still;
+    QTransform m_stillTransform;
+    double m_stillSoftTime = 0;
+    quint64 m_stillSerial = 0;
+    quint64 m_shapeSerial = 1;
+    // The soft time and the size of the last frame drawn, for a sky without moving layers.
+    double m_paintedSoftTime = std::numeric_limits<double>::quiet_NaN();
+    QSizeF m_paintedSize;
+
 protected:
     SkyScratch m_scratch;
 };
@@ -167,7 +196,9 @@ protected:
     QList<QColor> backdropColors() const override;
     const QImage* characterPicture() const override;
     double characterAspect() const override;
-    void paintSky(QPainter& painter, QSizeF size, double t, const RainSurfaces& surfaces) override;
+    void paintSky(QPainter& painter, QSizeF size, double t, const RainSurfaces& surfaces,
+                  SkyPart part) override;
+    bool skyMoves() const override;
 
 private:
     int m_code = 0;
@@ -190,7 +221,9 @@ protected:
     QList<QColor> backdropColors() const override;
     const QImage* characterPicture() const override;
     double characterAspect() const override;
-    void paintSky(QPainter& painter, QSizeF size, double t, const RainSurfaces& surfaces) override;
+    void paintSky(QPainter& painter, QSizeF size, double t, const RainSurfaces& surfaces,
+                  SkyPart part) override;
+    bool skyMoves() const override { return true; }
 
 private:
     int m_season = 0;

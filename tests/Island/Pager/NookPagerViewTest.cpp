@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -138,6 +139,30 @@ TEST_F(NookPagerView, LaysOutPagesRowsAndDotsAndPagesFromADot) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return model->transitionGen() == 0; }, 3000));
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return pager->property("shownPosition").toReal() == 2; }, 3000));
+    EXPECT_TRUE(qml.noWarnings());
+}
+
+// While the island springs open the row widens in every frame: its dividers move with it,
+// the same items throughout.
+TEST_F(NookPagerView, DividersFollowTheRowsWidthAsTheSameItems) {
+    const QList<QQuickItem*> cells = items(pager, QStringLiteral("cell1"));
+    ASSERT_EQ(cells.size(), 1);
+    const QList<QQuickItem*> pair = widgets("cell1");
+    ASSERT_EQ(pair.size(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pair[1]->x() == 137.5 + 25; }, 2000));
+    const QList<QQuickItem*> dividers = items(cells[0], QStringLiteral("divider"));
+    ASSERT_EQ(dividers.size(), 1);
+    const QPointer<QQuickItem> divider = dividers[0];
+    EXPECT_EQ(divider->x(), 137.5 + 12);
+    for (const double width : {320.0, 360.0, 400.0}) {
+        pager->setWidth(width);
+        const double expected = (width - 25) / 2 + 12;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pair[1]->x() == expected + 13; }, 2000))
+            << width << ": laid out: " << pair[1]->x();
+        ASSERT_TRUE(divider) << width << ": the divider was made again";
+        EXPECT_EQ(divider->x(), expected) << width;
+        EXPECT_EQ(items(cells[0], QStringLiteral("divider")).size(), 1) << width;
+    }
     EXPECT_TRUE(qml.noWarnings());
 }
 
