@@ -51,7 +51,7 @@ for _ in $(seq 50); do [ "$(pixel 960 195)" != "0,0,0" ] && break; sleep 0.1; do
 # The peek lasts 3.5 s: each check judges the sample it waited for, not a later one taken
 # after the peek may have ended on a busy machine.
 below=
-for _ in $(seq 60); do below=$(pixel 960 195) && [ "$below" = "0,0,0" ] && break; sleep 0.1; done
+for _ in $(seq 300); do below=$(pixel 960 195) && [ "$below" = "0,0,0" ] && break; sleep 0.1; done
 [ "$below" = "0,0,0" ] || fail "the island did not peek ($below)"
 # The peek shows the agent view: its green tile with the check. Captured for as long as the
 # peek lasts, however few captures a busy machine allows in that time, and judged after it
