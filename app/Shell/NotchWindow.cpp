@@ -87,6 +87,10 @@ void NotchWindow::setMouseZone(std::optional<QRectF> zone) {
 }
 
 void NotchWindow::applyInputRegion() {
+    // Closed (as every window is when the application quits) the window has no native
+    // window to shape; showing it again through orderFront() sets the region anew.
+    if (!m_window->handle())
+        return;
     QRegion region;
     if (m_zone) {
         const QRectF zone = m_space.toDownward(*m_zone);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -114,6 +115,49 @@ QFont pixelFont(int pixels) {
     QFont font;
     font.setPixelSize(pixels);
     return font;
+}
+
+// A control with help text, as panes declare it.
+constexpr auto kTipScene = R"(
+import QtQuick
+import Nimbrel.Island
+
+Item {
+    width: 120
+    height: 40
+    property alias help: help
+    IslandToolTip {
+        id: help
+        text: "Help"
+    }
+}
+)";
+
+// A pane loaded on its own has no window: its tips wait for one instead of opening into
+// nothing (which Qt reports as a warning), and open once the pane is in a window.
+TEST(IslandToolTipView, OpensOnlyOnceItsControlIsInAWindow) {
+    QQuickWindow window;
+    test::QmlLoadTest qml;
+    auto* item = qobject_cast<QQuickItem*>(qml.createFromSource(kTipScene));
+    ASSERT_TRUE(item) << qml.warnings().join(u'\n').toStdString();
+    auto* help = item->property("help").value<QObject*>();
+    ASSERT_TRUE(help);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(help->property("tip").value<QObject*>(), nullptr) << "made without a window";
+    EXPECT_TRUE(qml.noWarnings());
+
+    window.resize(120, 40);
+    item->setParentItem(window.contentItem());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto* tip = help->property("tip").value<QObject*>();
+            return tip && tip->property("opened").toBool();
+        },
+        10000))
+        << "the tip opens in the window";
+    EXPECT_TRUE(qml.noWarnings());
 }
 
 class MarqueeView : public ::testing::Test {

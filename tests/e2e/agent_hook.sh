@@ -10,14 +10,16 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/common.sh"
 e2e_enter xvfb "$@"
 
-# Pixels near the agent views' "done" green (glyph, tile rim, dots, labels) in the island's
-# area, or in the area given as WxH+X+Y.
-done_green() {
-    import -window root -crop "${1:-700x260+610+0}" +repage png:- 2>/dev/null |
-        convert - -fuzz 15% \
-            -fill black +opaque "rgb(89,219,128)" -fill white -opaque "rgb(89,219,128)" \
-            -format "%[fx:round(mean*w*h)]" info:
+# Pixels of the agent views' "done" green (glyph, tile rim, dots, labels) in the island's
+# area, or in the area given as WxH+X+Y; with a file, in that earlier capture. Judged by
+# their hue, not by one exact shade: a view caught while it fades in over the black island
+# is a darker green, and still counts.
+capture() { import -window root -crop "${1:-700x260+610+0}" +repage "png:${2:--}" 2>/dev/null; }
+green_in() {
+    convert "$1" -fx '(g > 1.4*r && g > 1.25*b && g > 0.12) ? 1 : 0' \
+        -format "%[fx:round(mean*w*h)]" info:
 }
+done_green() { capture "${1:-}" | green_in png:-; }
 xsetroot -solid '#3060a0'
 # No agent sound: without a sound server, setting up audio can hold the program up for
 # longer than the peek lasts.
@@ -49,14 +51,21 @@ for _ in $(seq 50); do [ "$(pixel 960 195)" != "0,0,0" ] && break; sleep 0.1; do
 # The peek lasts 3.5 s: each check judges the sample it waited for, not a later one taken
 # after the peek may have ended on a busy machine.
 below=
-for _ in $(seq 60); do below=$(pixel 960 195) && [ "$below" = "0,0,0" ] && break; sleep 0.1; done
+for _ in $(seq 300); do below=$(pixel 960 195) && [ "$below" = "0,0,0" ] && break; sleep 0.1; done
 [ "$below" = "0,0,0" ] || fail "the island did not peek ($below)"
-# The peek shows the agent view: its green tile with the check, once it has faded in. Looked
-# for as long as the peek lasts, however few looks a busy machine allows in that time.
+# The peek shows the agent view: its green tile with the check. Captured for as long as the
+# peek lasts, however few captures a busy machine allows in that time, and judged after it
+# by the capture that shows the most of the view.
 green=0
-for _ in $(seq 300); do
-    green=$(done_green) && [ "$green" -ge 40 ] && break
+for i in $(seq 300); do
+    capture "" "$work/peek-$i.png"
     [ "$(pixel 960 195)" = "0,0,0" ] || break
+    # Enough seen: the rest of the peek need not be waited for.
+    [ "$(green_in "$work/peek-$i.png")" -ge 40 ] && break
+done
+for f in "$work"/peek-*.png; do
+    [ -e "$f" ] || continue
+    g=$(green_in "$f") && [ "$g" -gt "$green" ] && green=$g
 done
 [ -z "$shots" ] || import -window root "$shots/agent-peek.png"
 [ "$green" -ge 40 ] || fail "the peek does not show the agent view ($green green pixels)"

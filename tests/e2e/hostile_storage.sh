@@ -45,8 +45,17 @@ done
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 echo "island window ${WIDTH}x${HEIGHT}"
 [ "$WIDTH" -le 1920 ] && [ "$HEIGHT" -le 1080 ] || fail "window ${WIDTH}x${HEIGHT} exceeds the screen"
-# Still drawing: the pointer at the top centre opens the island.
+# Still drawing: the pointer at the top centre opens the island. Ready is said before the
+# first frame, which a busy machine may take seconds to draw; the quit below is judged from
+# a running island, not from one still in its first frame.
+for _ in $(seq 300); do grep -q "first frame shown" "$work/log" && break; sleep 0.1; done
+grep -q "first frame shown" "$work/log" || fail "no first frame within 30 s"
+xsetroot -solid '#3060a0'
 move 960 5
+# Opened (its black panel over the desktop): the quit below is judged from an island at
+# rest, not from one still building its first opening on a busy machine.
+for _ in $(seq 300); do [ "$(pixel 960 195)" = "0,0,0" ] && break; sleep 0.1; done
+[ "$(pixel 960 195)" = "0,0,0" ] || fail "the pointer did not open the island"
 sleep 1
 kill -0 "$pid" 2>/dev/null || fail "exited"
 
@@ -56,6 +65,8 @@ for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$pid" 2>/dev/null && fail "still running 10 s after SIGTERM"
 wait "$pid" || status=$?
 [ "$status" -eq 0 ] || fail "exit status $status after SIGTERM"
+# Quitting closes the windows: nothing shapes one after it is closed.
+! grep -q "before the window was created" "$work/log" || fail "a window was shaped after it closed"
 
 # Saved through the link, into the real folder, with the lengths as they were stored.
 [ -L "$XDG_CONFIG_HOME/Nimbrel" ] || fail "the link was replaced"

@@ -6,16 +6,19 @@ Listens on 127.0.0.1 at a free port, writes the port to <port file>, and answers
 location, forecast and air-quality paths with small JSON bodies in their services' shapes
 (the forecast with the given code, by day). Every request target goes to <request log>.
 With WEATHER_FIXTURE_DOWN_WHILE=<file> in the environment, every request is answered 503
-while that file exists (a service that is down).
+while that file exists (a service that is down). With WEATHER_FIXTURE_TIMES=<file>, each
+request also goes to that file as "<seconds since the epoch> <target>", when it arrived.
 """
 import http.server
 import json
 import os
 import sys
+import time
 
 port_file, log_file = sys.argv[1], sys.argv[2]
 code = int(sys.argv[3]) if len(sys.argv) > 3 else 63
 down_while = os.environ.get("WEATHER_FIXTURE_DOWN_WHILE", "")
+times_file = os.environ.get("WEATHER_FIXTURE_TIMES", "")
 
 ANSWERS = {
     "/": {"latitude": 16.46, "longitude": 107.59, "city": "Huế"},
@@ -31,6 +34,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
         with open(log_file, "a", encoding="utf-8") as log:
             log.write(self.path + "\n")
+        if times_file:
+            with open(times_file, "a", encoding="utf-8") as times:
+                times.write("%.3f %s\n" % (time.time(), self.path))
         if down_while and os.path.exists(down_while):
             self.send_response(503)
             self.send_header("Content-Length", "0")

@@ -32,14 +32,15 @@ open_and_close() {
     point 960 700
     sleep 1
 }
-now() { date +%s.%N; }
-# IP location lookups so far: each refresh starts with one.
-lookups() { grep -cx '/' "$work/requests" 2>/dev/null || true; }
-# Waits until `n` lookups were made, at most `seconds`; prints when the last one was seen.
+# IP location lookups so far: each refresh starts with one. The fixture notes when each
+# request came, so the gaps are measured from its clock, not from when this script looked.
+lookups() { awk '$2 == "/"' "$work/times" 2>/dev/null | wc -l; }
+lookup_time() { awk -v n="$1" '$2 == "/" && ++seen == n { print $1; exit }' "$work/times"; }
+# Waits until `n` lookups were made, at most `seconds`; prints when the n-th one came.
 wait_lookups() {
     local i
     for ((i = 0; i < $2 * 10; i++)); do
-        [ "$(lookups)" -ge "$1" ] && { now; return 0; }
+        [ "$(lookups)" -ge "$1" ] && { lookup_time "$1"; return 0; }
         sleep 0.1
     done
     return 1
@@ -54,7 +55,7 @@ mean() {
 
 xsetroot -solid '#000000'
 touch "$work/down"
-WEATHER_FIXTURE_DOWN_WHILE="$work/down" \
+WEATHER_FIXTURE_DOWN_WHILE="$work/down" WEATHER_FIXTURE_TIMES="$work/times" \
     python3 "$here/weather_fixture.py" "$work/port" "$work/requests" 63 &
 pids+=("$!")
 for _ in $(seq 50); do [ -s "$work/port" ] && break; sleep 0.1; done
@@ -77,14 +78,13 @@ point 960 10
 sleep 1
 [ -z "$shots" ] || import -window root -crop 800x260+560+0 "$shots/weather-down.png"
 point 960 700
-[ "$(lookups)" -eq 1 ] || fail "looked up $(lookups) times before the first retry was due"
+# However long the openings took, no lookup came before the retry was due.
 second=$(wait_lookups 2 60) || fail "no retry within a minute"
 at_least "$first" "$second" 29 || fail "the first retry came after $(gap "$first" "$second") s"
 
 # The services are back; the next try comes twice as late and finds the weather.
 rm "$work/down"
 for _ in 1 2 3 4 5; do open_and_close; done
-[ "$(lookups)" -eq 2 ] || fail "looked up $(lookups) times before the second retry was due"
 third=$(wait_lookups 3 90) || fail "no second retry"
 at_least "$second" "$third" 59 || fail "the second retry came after $(gap "$second" "$third") s"
 for _ in $(seq 100); do grep -q "^/v1/air-quality" "$work/requests" && break; sleep 0.1; done
