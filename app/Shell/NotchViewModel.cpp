@@ -1,6 +1,7 @@
 #include "app/Shell/NotchViewModel.h"
 
 #include "app/Settings/Settings.h"
+#include "app/Shell/NotchGeometry.h"
 #include "app/Shell/ShellServices.h"
 #include "platform/IslandWindow/DragPasteboard.h"
 
@@ -72,7 +73,7 @@ island::Inputs NotchViewModel::inputs() const {
     in.pokemonEnabled = s.pokemonEnabled();
     in.quickControlsEnabled = s.quickControlsEnabled();
     in.statusCornerEnabled = s.statusCornerEnabled();
-    in.expandedSize = s.islandExpandedSize();
+    in.expandedSize = expandedSizeFor(n.tab(), s);
     in.collapsedWidth = s.collapsedWidth();
     in.collapsedHeight = s.collapsedHeight();
     in.compactExtend = s.compactExtend();

@@ -212,7 +212,7 @@ QRectF ScreenNotch::dragZone() const {
     const Settings& s = m_deps.settings;
     const QRectF& n = m_geo.notchRect;
     if (m_dragOver) {
-        const QSizeF size = LayoutBounds::size(s.islandExpandedSize(), screenBounds());
+        const QSizeF size = LayoutBounds::size(expandedSizeFor(m_tab, s), screenBounds());
         return {midX(n) - size.width() / 2, maxY(n) - size.height() - 30, size.width(),
                 size.height() + 70};
     }
