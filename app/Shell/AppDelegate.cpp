@@ -495,6 +495,10 @@ void AppDelegate::startApp() {
         [this](std::chrono::milliseconds window) { return m_session->activeWithin(window); },
     };
     m_notch = std::make_unique<NotchController>(std::move(deps));
+    // The settings window comes up where the open island was: the island closes rather than
+    // stay open under it (a peek that comes meanwhile shows above it).
+    connect(m_settingsWindow.get(), &SettingsWindowController::shown, m_notch.get(),
+            [this] { m_notch->closeIslands(); });
     if (m_pointer) {
         connect(m_pointer.get(), &PointerMonitor::moved, m_notch.get(),
                 [this] { m_notch->updateForMouse(); });

@@ -72,15 +72,34 @@ void ScreenNotch::setHovering(bool value, Spring spring) {
         return;
     useSpring(spring);
     m_hovering = value;
+    if (value)
+        raiseWindow();
     emit hoveringChanged();
 }
 
 void ScreenNotch::setPeeking(bool value, Spring spring) {
     useSpring(spring);
+    // A peek shows above whatever window came up since the island last did (the settings
+    // window, for one, whose pane may have asked for the peek).
+    if (value)
+        raiseWindow();
     if (m_peeking == value)
         return;
     m_peeking = value;
     emit peekingChanged();
+}
+
+void ScreenNotch::raiseWindow() {
+    if (m_window && m_window->isShown())
+        m_window->orderFront();
+}
+
+void ScreenNotch::closeNow() {
+    if (m_locked)
+        return;
+    m_hoverGraceUntil = SteadyTime::min();
+    setHovering(false, Spring::liquidClose);
+    setTakesMouseEvents(false);
 }
 
 void ScreenNotch::setPokemonPeek(std::optional<PeekPokemon> pokemon, bool preview) {
