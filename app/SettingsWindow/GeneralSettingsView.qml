@@ -360,6 +360,7 @@ Item {
         GeneralPreview {
             anchors.fill: parent
             settings: pane.settings
+            scenes: pane.scenes
             availW: 252
         }
     }
