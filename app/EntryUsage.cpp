@@ -11,6 +11,17 @@ bool isHelpInvocation(int argc, char** argv) {
     return false;
 }
 
+std::string unknownSwitch(const std::vector<std::string>& arguments) {
+    for (const std::string& argument : arguments)
+        if (!argument.empty() && argument.front() == '-' && argument != "--welcome")
+            return argument;
+    return {};
+}
+
+std::string unknownSwitchText(const std::string& name) {
+    return "Nimbrel: unknown switch " + name + "\n\n" + usageText();
+}
+
 std::string usageText() {
     return "Usage: Nimbrel [--welcome] [FILE]\n"
            "       Nimbrel hook --agent KIND [--event NAME --session ID --project DIR "
@@ -20,7 +31,8 @@ std::string usageText() {
            "\n"
            "Starts the island at the top centre of every screen of the current X11 display.\n"
            "One runs per user session: a second start hands its FILE (a .pokegift) to it.\n"
-           "Quit with SIGTERM or SIGINT (kill, or Ctrl+C in its terminal).\n"
+           "Quit with SIGTERM or SIGINT (kill, or Ctrl+C in its terminal); a second one, or\n"
+           "5 s without the quit finishing, ends it at once.\n"
            "\n"
            "  --welcome        show the first-run welcome again\n"
            "  hook             send one coding-agent event to the running island (queued\n"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace nimbrel::entry {
 
@@ -11,5 +12,14 @@ bool isHelpInvocation(int argc, char** argv);
 // The short usage `Nimbrel --help` prints: the normal start, the `hook` sub-command and
 // the developer switches.
 std::string usageText();
+
+// The first argument of a normal start that looks like a switch (starts with '-') and is
+// not one: `arguments` are those left once Qt has taken its own options (-platform,
+// -display, …), the program path excluded. Empty when there is none.
+std::string unknownSwitch(const std::vector<std::string>& arguments);
+
+// What `Nimbrel` prints on standard error for an unknown switch, before ending with
+// status 2: the switch named, then the usage.
+std::string unknownSwitchText(const std::string& name);
 
 } // namespace nimbrel::entry

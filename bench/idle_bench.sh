@@ -1,40 +1,106 @@
 #!/usr/bin/env bash
-# Idle cost of the running program: CPU time used over 30 s with the islands collapsed and
-# the pointer still (target: under 0.5 % of one core), and resident memory after start
-# (target: under 120 MB). Runs the program under its own Xvfb display.
-# Usage: idle_bench.sh <path to Nimbrel> [seconds]
+# Idle cost of the running program with the default settings, beside a bare Qt Quick window
+# of the island window's size drawn with the same renderer and render loop
+# (bench_quick_window_peer): CPU (share of one core, from the threads' own run-time
+# counters) and wake-ups a second (voluntary context switches of all its threads) over some
+# seconds, with the islands collapsed, the pointer still and a wild encounter's Pokémon on
+# the desktop: the collection game is on by default, and its Pokémon animates for as long as
+# it stands there. Targets: at most 0.1 % of a core and 10 wake-ups a second. Also the
+# resident memory then.
+#
+# Under Xvfb, where the program picks Qt Quick's software renderer. Without a compositing
+# manager by default (the encounter's panel is then clipped to the Pokémon's own pixels);
+# with --compositor, under one. The program and the peer run in turn, pinned to the same
+# cores (process_cost.sh), so both see the same load; the figures are medians.
+# Usage: idle_bench.sh [--compositor] <path to Nimbrel> <path to the peer> [seconds] [runs]
 set -euo pipefail
+compositor=""
+if [ "${1:-}" = --compositor ]; then
+    compositor=--compositor
+    shift
+fi
 nimbrel="$1"
-seconds="${2:-30}"
+peer="$2"
+seconds="${3:-20}"
+runs="${4:-3}"
 here="$(cd "$(dirname "$0")" && pwd)"
 if [ "${NIMBREL_BENCH_INNER:-}" != 1 ]; then
-    NIMBREL_BENCH_INNER=1 exec "$here/../tests/env/with-test-env" --display xvfb -- \
-        bash "$0" "$@"
+    NIMBREL_BENCH_INNER=1 exec "$here/../tests/env/with-test-env" --display xvfb $compositor -- \
+        bash "$0" ${compositor:+"$compositor"} "$@"
 fi
+source "$here/process_cost.sh"
+set_pin
 work=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
-export HOME="$work" XDG_CONFIG_HOME="$work/.config" XDG_DATA_HOME="$work/.local/share"
+pid=""
+trap 'kill $pid 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=xcb
-# Past the first-run welcome, whose handwriting would keep drawing.
-mkdir -p "$XDG_CONFIG_HOME/Nimbrel"
-printf '{"welcome.seen.v1": true}\n' >"$XDG_CONFIG_HOME/Nimbrel/defaults.json"
-xdotool mousemove 100 500
-"$nimbrel" >"$work/log" 2>&1 &
-pid=$!
-for _ in $(seq 100); do grep -q "sẵn sàng trên" "$work/log" && break; sleep 0.1; done
-grep -q "sẵn sàng trên" "$work/log" || { echo "did not start"; cat "$work/log"; exit 1; }
-sleep 3 # let start-up work settle
-ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
-hz=$(getconf CLK_TCK)
-rss_kb=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status")
-anon_kb=$(awk '/^RssAnon:/ {print $2}' "/proc/$pid/status")
-# Headless, Qt Quick draws through Mesa's software OpenGL (llvmpipe), whose libraries alone
-# are some 60 MB of resident file pages that a machine with a graphics driver does not load.
-softgl_kb=$(awk '/^[0-9a-f]+-/ {name=$6} /^Rss:/ && (name ~ /libLLVM|swrast_dri|llvmpipe/) {t+=$2} END {print t+0}' "/proc/$pid/smaps")
-before=$(ticks)
-sleep "$seconds"
-after=$(ticks)
-cpu=$(awk -v t=$((after - before)) -v hz="$hz" -v s="$seconds" 'BEGIN {printf "%.2f", 100 * t / hz / s}')
-echo "idle: CPU ${cpu} % of one core over ${seconds} s (target < 0.5 %)"
-echo "idle: resident memory after start $((rss_kb / 1024)) MB (target < 120 MB), of which" \
-     "$((softgl_kb / 1024)) MB software OpenGL libraries; private (anonymous) $((anon_kb / 1024)) MB"
+
+fresh_home() {
+    rm -rf "$work/home"
+    export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
+    export XDG_DATA_HOME="$work/home/.local/share"
+    mkdir -p "$XDG_CONFIG_HOME/Nimbrel"
+    # Past the first-run welcome, whose handwriting would keep drawing; all else default.
+    printf '{"welcome.seen.v1": true}\n' >"$XDG_CONFIG_HOME/Nimbrel/defaults.json"
+}
+encounter_shown() { xdotool search --onlyvisible --name '^Nimbrel Pokémon$' >/dev/null 2>&1; }
+stop() {
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    pid=""
+}
+
+cpu=() wake=() peer_cpu=() peer_wake=() rss=() anon=() peer_anon=() renderer="" peer_renderer=""
+for run in $(seq "$runs"); do
+    fresh_home
+    # The user is at the computer: a first encounter comes 5 to 15 s after start and stays
+    # 45 s; the pointer then rests where no island opens.
+    xdotool mousemove 100 500 mousemove_relative -- 1 0
+    "${PIN[@]}" "$nimbrel" >"$work/log" 2>&1 &
+    pid=$!
+    for _ in $(seq 300); do grep -q "sẵn sàng trên" "$work/log" && break; sleep 0.1; done
+    grep -q "sẵn sàng trên" "$work/log" || { echo "idle: did not start"; cat "$work/log"; exit 1; }
+    for _ in $(seq 250); do encounter_shown && break; sleep 0.1; done
+    encounter_shown || { echo "idle: no wild encounter within 25 s"; cat "$work/log"; exit 1; }
+    sleep 2 # the panel's pictures are ready; start-up's deferred work is done
+    cost_snapshot "$pid" "$work/before"
+    sleep "$seconds"
+    cost_snapshot "$pid" "$work/after"
+    if ! encounter_shown; then
+        echo "idle: run $run left out: the encounter ended during the measurement"
+        stop
+        continue
+    fi
+    read -r c w < <(cost_between "$work/before" "$work/after" "$seconds")
+    cpu+=("$c") wake+=("$w")
+    rss+=("$(awk '/^VmRSS:/ {print $2 / 1024}' "/proc/$pid/status")")
+    anon+=("$(awk '/^RssAnon:/ {print $2 / 1024}' "/proc/$pid/status")")
+    line=$(grep -o "App: the island draws with .*" "$work/log" | head -1 || true)
+    renderer="${line#App: the island draws with }"
+    stop
+
+    # The peer, the same way and for as long.
+    "${PIN[@]}" "$peer" >"$work/peer.log" 2>&1 &
+    pid=$!
+    for _ in $(seq 100); do xdotool search --onlyvisible --name '^peer$' >/dev/null 2>&1 && break; sleep 0.1; done
+    sleep 2
+    cost_snapshot "$pid" "$work/before"
+    sleep "$seconds"
+    cost_snapshot "$pid" "$work/after"
+    read -r c w < <(cost_between "$work/before" "$work/after" "$seconds")
+    peer_cpu+=("$c") peer_wake+=("$w")
+    peer_anon+=("$(awk '/^RssAnon:/ {print $2 / 1024}' "/proc/$pid/status")")
+    stop
+done
+[ "${#cpu[@]}" -gt 0 ] || { echo "idle: no run measured"; exit 1; }
+peer_renderer=$(timeout 20 "${PIN[@]}" "$peer" --describe 2>/dev/null || echo "not known")
+cpus=$(bench_cpus)
+echo "idle (Xvfb, ${compositor:+with a compositing manager}${compositor:-no compositing manager}," \
+     "default settings, a wild encounter shown; ${#cpu[@]} runs of ${seconds} s, pinned to CPUs" \
+     "${cpus:-none}; machine: $(machine_load))"
+echo "idle: Nimbrel draws with ${renderer:-(not logged)}; the peer with ${peer_renderer}"
+echo "idle: Nimbrel CPU $(median_of "${cpu[@]}") % of one core (target <= 0.1 %)," \
+     "$(median_of "${wake[@]}") wake-ups/s (target <= 10); bare Qt Quick window" \
+     "$(median_of "${peer_cpu[@]}") %, $(median_of "${peer_wake[@]}") wake-ups/s"
+echo "idle: resident memory $(median_of "${rss[@]}") MB, anonymous $(median_of "${anon[@]}") MB" \
+     "(bare window: $(median_of "${peer_anon[@]}") MB anonymous)"

@@ -1,30 +1,20 @@
-// CPU of the wild encounter panel as the desktop shows it, under the current display (run it
-// under Xvfb: software rendering): the waiting Pokémon, whose sprite animates 12 times a
-// second; the same panel hidden, where nothing should cost anything; and a throw, whose
-// animation redraws 30 times a second until the result. Prints the share of one core.
+// CPU of the wild encounter's panel as the desktop shows it, under the current display (run
+// it under Xvfb: the panel's pictures then live on the X server): the waiting Pokémon, whose
+// frames were drawn once and are only swapped when its clip moves on; the same panel hidden,
+// where nothing should cost anything; and a throw, whose steps are drawn up to 30 times a
+// second until the result. Prints the share of one core.
+#include "app/Pokemon/PokemonEncounterPanel.h"
 #include "app/Pokemon/PokemonStore.h"
 #include "bench/CpuShare.h"
-#include "platform/Icons/QmlModules.h"
+#include "platform/IslandWindow/IslandWindowX11.h"
 #include "platform/Time/Clock.h"
 #include "platform/Time/RandomSource.h"
 #include "platform/Time/Scheduler.h"
 
-#include <QEventLoop>
 #include <QGuiApplication>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
-#include <ctime>
-
-Q_IMPORT_QML_PLUGIN(NimbrelPokemonPlugin)
-Q_IMPORT_QML_PLUGIN(NimbrelPlatformPlugin)
-Q_IMPORT_QML_PLUGIN(NimbrelLocalizationPlugin)
 
 using nimbrel::bench::measure;
 
@@ -42,37 +32,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no wild encounter could be made\n");
         return 1;
     }
-
-    QQmlEngine engine;
-    nimbrel::registerQmlModules(engine);
-    QQmlComponent component(
-        &engine, QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Pokemon/PokemonEncounterView.qml")));
-    auto* view = qobject_cast<QQuickItem*>(component.createWithInitialProperties(
-        {{QStringLiteral("store"), QVariant::fromValue<QObject*>(&store)}}));
-    if (!view) {
-        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
-        return 1;
-    }
+    nimbrel::PokemonEncounterPanelWindow panel(store);
+    nimbrel::islandwindow::prepare(&panel);
     // Reduce motion off whatever the desktop says: the figure is of the moving picture.
-    if (QObject* animator = view->property("animator").value<QObject*>())
-        animator->setProperty("reduceMotion", false);
-    if (auto* sprite = view->findChild<QQuickItem*>(QStringLiteral("wildSprite")))
-        sprite->setProperty("reduceMotion", false);
-    QQuickWindow window;
-    window.resize(120, 100);
-    window.setColor(Qt::black);
-    view->setParentItem(window.contentItem());
-    window.show();
-    measure(1); // first frames, fonts, shaders
-    auto* sprite = view->findChild<QQuickItem*>(QStringLiteral("wildSprite"));
-    std::printf("pokemon panel: the sprite %s\n",
-                sprite && sprite->property("mode").toInt() == 2 ? "animates" : "stands still");
-    std::printf("pokemon panel: waiting Pokémon shown: CPU %.1f %% of one core\n",
+    panel.setReduceMotion(false);
+    panel.setPosition(100, 100);
+    panel.show();
+    measure(1); // first pictures
+    std::printf("pokemon panel: the Pokémon %s; pictures %s\n",
+                panel.animating() ? "animates" : "stands still",
+                panel.serverSide() ? "on the X server" : "painted by the application");
+    std::printf("pokemon panel: waiting Pokémon shown: CPU %.2f %% of one core\n",
                 measure(seconds));
-    window.hide();
-    std::printf("pokemon panel: same panel hidden: CPU %.1f %% of one core\n",
+    panel.hide();
+    std::printf("pokemon panel: same panel hidden: CPU %.2f %% of one core\n",
                 measure(seconds / 2));
-    window.show();
+    panel.show();
     measure(0.5);
     store.throwBall(nimbrel::PokemonBall::poke);
     // The ball flies, the Pokémon shrinks into it and the ball wobbles until the result.

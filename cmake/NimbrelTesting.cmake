@@ -4,11 +4,12 @@
 # One GoogleTest executable, discovered into CTest before each run. The shared test main
 # (tests/support) creates the Qt application first. Tests run offscreen unless DISPLAY is
 # given, in which case they need the X display that scripts/test provides (xvfb-run).
-# TIMEOUT raises the 120 s limit of each test for suites that draw a great deal.
+# TIMEOUT raises the 300 s limit of each test for suites that draw a great deal. A limit only
+# stops a test that hangs: it leaves room for a machine many times busier than a quiet one.
 function(nimbrel_add_test name)
     cmake_parse_arguments(T "DISPLAY" "TIMEOUT" "LABELS;SOURCES;LIBRARIES;ENVIRONMENT" ${ARGN})
     if(NOT T_TIMEOUT)
-        set(T_TIMEOUT 120)
+        set(T_TIMEOUT 300)
     endif()
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE ${T_LIBRARIES} nimbrel_test_support GTest::gtest
@@ -18,7 +19,7 @@ function(nimbrel_add_test name)
     if(T_DISPLAY)
         list(APPEND env "QT_QPA_PLATFORM=xcb")
         list(APPEND T_LABELS display)
-    else()
+    elseif(NOT T_ENVIRONMENT MATCHES "QT_QPA_PLATFORM=")
         list(APPEND env "QT_QPA_PLATFORM=offscreen")
     endif()
     gtest_discover_tests(${name}

@@ -5,6 +5,7 @@
 #include "SettingsQmlPlugins.h"
 #include "TerminationSignals.h"
 
+#include "app/EntryUsage.h"
 #include "app/Localization/L10n.h"
 #include "app/LockScreen/LockClock.h"
 #include "app/Pokemon/PokemonCatalogues.h"
@@ -23,6 +24,8 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcApp, "nimbrel.app")
 
@@ -54,14 +57,7 @@ extern "C" __attribute__((visibility("default"))) int nimbrel_app_main(int argc,
     // An island never quits because its last window closed: it lives until terminated.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     nimbrel::prepareDeveloperSwitchEnvironment(argc, argv);
-    // Without a GPU, Mesa draws with llvmpipe, which by default splits every frame across one
-    // thread per core. The island's windows are small and redraw up to 30 times a second, so
-    // waking and joining eight threads costs more than the drawing they share: one drawing
-    // thread took a quarter less CPU for the closed island and a sixth less for the open one
-    // (bench/island_anim_bench.sh). Hardware drivers ignore the variable; a user's own
-    // setting wins.
-    if (!qEnvironmentVariableIsSet("LP_NUM_THREADS"))
-        qputenv("LP_NUM_THREADS", "1");
+    nimbrel::preferOneSoftwareGlThread();
     // Checked before Qt, which would abort with a misleading hint to reinstall.
     if (const auto problem = nimbrel::x11DisplayProblem(argc, argv)) {
         std::fprintf(stderr, "%s\n", problem->c_str());
@@ -91,6 +87,18 @@ extern "C" __attribute__((visibility("default"))) int nimbrel_app_main(int argc,
         if (!nimbrel::applyDeveloperLanguage(arguments))
             return 2;
         return devSwitch->run();
+    }
+
+    // A normal start takes files and "--welcome". Anything else that looks like a switch is
+    // a mistake to report, not something to start the island without. Qt has taken its own
+    // options (-platform, -display, …) out of the arguments by now.
+    std::vector<std::string> startArguments;
+    for (const QString& argument : arguments)
+        startArguments.push_back(argument.toLocal8Bit().toStdString());
+    if (const std::string unknown = nimbrel::entry::unknownSwitch(startArguments);
+        !unknown.empty()) {
+        std::fputs(nimbrel::entry::unknownSwitchText(unknown).c_str(), stderr);
+        return 2;
     }
 
     // Chosen for the island only: the developer switches above render their sheets the way

@@ -78,4 +78,16 @@ void applyRenderer(const RendererDecision& decision) {
     }
 }
 
+void preferOneSoftwareGlThread() {
+    if (!qEnvironmentVariableIsSet("LP_NUM_THREADS"))
+        qputenv("LP_NUM_THREADS", "1");
+}
+
+RendererDecision prepareIslandRenderer(const char* display) {
+    preferOneSoftwareGlThread();
+    const RendererDecision decision = chooseRenderer(rendererInputs(display));
+    applyRenderer(decision);
+    return decision;
+}
+
 } // namespace nimbrel

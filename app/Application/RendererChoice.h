@@ -44,4 +44,17 @@ RendererInputs rendererInputs(const char* display);
 // Applies the decision to Qt Quick; to be called before the first window is created.
 void applyRenderer(const RendererDecision& decision);
 
+// Without a GPU, Mesa draws with llvmpipe, which by default splits every frame across one
+// thread per core. The island's windows are small and redraw up to 30 times a second, so
+// waking and joining eight threads costs more than the drawing they share: one drawing
+// thread took a quarter less CPU for the closed island and a sixth less for the open one
+// (bench/island_anim_bench.sh). Hardware drivers ignore the variable; a user's own setting
+// wins. To be called before Mesa is loaded (before the first window).
+void preferOneSoftwareGlThread();
+
+// Everything above, in the program's order, for a process that draws as the island does
+// (the benchmarks' peers): one llvmpipe thread, then the renderer chosen for `display`
+// (nullptr: $DISPLAY) applied. Call before the first window; returns the decision.
+RendererDecision prepareIslandRenderer(const char* display);
+
 } // namespace nimbrel

@@ -68,6 +68,24 @@ bool FileTrayPaneModel::folderOk() const {
     return !path.isEmpty() && QFileInfo(path).isDir();
 }
 
+bool FileTrayPaneModel::folderWaiting() const {
+    return settings() && folderAutomatic() && !folderOk();
+}
+
+QString FileTrayPaneModel::folderStatusKey() const {
+    if (folderOk())
+        return QStringLiteral("widgets.fileTray.folderWatchOK");
+    return folderWaiting() ? QStringLiteral("widgets.fileTray.folderWaiting")
+                           : QStringLiteral("widgets.fileTray.folderMissing");
+}
+
+QString FileTrayPaneModel::folderStatusSymbol() const {
+    if (folderOk())
+        return QStringLiteral("checkmark.circle.fill");
+    return folderWaiting() ? QStringLiteral("clock")
+                           : QStringLiteral("exclamationmark.triangle.fill");
+}
+
 QUrl FileTrayPaneModel::folderUrl() const {
     return settings() ? QUrl::fromLocalFile(settings()->effectiveScreenshotFolder()) : QUrl();
 }

@@ -11,8 +11,9 @@ namespace nimbrel {
 // The file tray pane's rules: which toggles are usable, the expand stepper (0 to 30
 // seconds, 0 meaning "just add to the tray") with its read-out, the screenshot folder row
 // (automatic or chosen, the path with the home folder shown as "~", whether it is a folder
-// that can be watched) and the zones of the still preview. Every value is worked out anew
-// at each change of the settings; the pane does not watch the file system.
+// that can be watched, or one that is awaited) and the zones of the still preview. Every
+// value is worked out anew at each change of the settings; the pane does not watch the file
+// system.
 class FileTrayPaneModel : public SettingsBound {
     Q_OBJECT
     QML_ELEMENT
@@ -27,6 +28,12 @@ class FileTrayPaneModel : public SettingsBound {
     Q_PROPERTY(bool folderAutomatic READ folderAutomatic NOTIFY changed)
     Q_PROPERTY(QString shownFolder READ shownFolder NOTIFY changed)
     Q_PROPERTY(bool folderOk READ folderOk NOTIFY changed)
+    // The automatic folder does not exist yet: the watcher waits for it to appear (a fresh
+    // home), which is no fault of the user's.
+    Q_PROPERTY(bool folderWaiting READ folderWaiting NOTIFY changed)
+    // The status line under the folder: its text key and symbol.
+    Q_PROPERTY(QString folderStatusKey READ folderStatusKey NOTIFY changed)
+    Q_PROPERTY(QString folderStatusSymbol READ folderStatusSymbol NOTIFY changed)
     // Where the folder chooser starts: the effective folder.
     Q_PROPERTY(QUrl folderUrl READ folderUrl NOTIFY changed)
     // The preview's drop zones: maps {titleKey, symbol, accent}.
@@ -49,6 +56,9 @@ public:
     bool folderAutomatic() const;
     QString shownFolder() const;
     bool folderOk() const;
+    bool folderWaiting() const;
+    QString folderStatusKey() const;
+    QString folderStatusSymbol() const;
     QUrl folderUrl() const;
     QVariantList zones() const;
 

@@ -171,11 +171,10 @@ WidgetSettingsScaffold {
 
                     FormLabelRow {
                         objectName: "folderStatus"
-                        symbol: trayPane.folderOk ? "checkmark.circle.fill"
-                                                  : "exclamationmark.triangle.fill"
-                        symbolColor: trayPane.folderOk ? "#34c759" : "#ff9500"
-                        text: Loc.t(trayPane.folderOk ? "widgets.fileTray.folderWatchOK"
-                                                      : "widgets.fileTray.folderMissing")
+                        symbol: trayPane.folderStatusSymbol
+                        symbolColor: trayPane.folderOk ? "#34c759"
+                                     : trayPane.folderWaiting ? SettingsTheme.secondary : "#ff9500"
+                        text: Loc.t(trayPane.folderStatusKey)
                         textColor: SettingsTheme.secondary
                         pixelSize: 11
                     }

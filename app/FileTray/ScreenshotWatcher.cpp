@@ -9,9 +9,9 @@
 namespace nimbrel {
 
 ScreenshotWatcher::ScreenshotWatcher(FolderWatcher& watcher, const Clock& clock,
-                                     std::function<QString()> systemFolder, QObject* parent)
-    : QObject(parent), m_watcher(watcher), m_clock(clock), m_systemFolder(std::move(systemFolder)) {
-}
+                                     std::function<QStringList()> systemFolders, QObject* parent)
+    : QObject(parent), m_watcher(watcher), m_clock(clock),
+      m_systemFolders(std::move(systemFolders)) {}
 
 bool ScreenshotWatcher::sameFolder(const QString& a, const QString& b) {
     if (a.isEmpty() || b.isEmpty())
@@ -19,40 +19,67 @@ bool ScreenshotWatcher::sameFolder(const QString& a, const QString& b) {
     return QDir::cleanPath(a) == QDir::cleanPath(b);
 }
 
-std::optional<QString> ScreenshotWatcher::wantedExtra(const QString& extraFolder) const {
-    const QString base = m_systemFolder ? m_systemFolder() : QString();
-    if (extraFolder.isEmpty() || sameFolder(extraFolder, base))
+QStringList ScreenshotWatcher::systemWanted(const QStringList& candidates) {
+    QStringList out;
+    for (const QString& candidate : candidates) {
+        if (candidate.isEmpty())
+            continue;
+        out.append(QDir::cleanPath(candidate));
+        if (QFileInfo(candidate).isDir())
+            break;
+    }
+    return out;
+}
+
+QString ScreenshotWatcher::systemFolder() const {
+    const QStringList wanted = systemWanted(m_systemFolders ? m_systemFolders() : QStringList());
+    return wanted.isEmpty() ? QString() : wanted.last();
+}
+
+std::optional<QString> ScreenshotWatcher::extraScope() const {
+    if (m_chosen.isEmpty() || sameFolder(m_chosen, systemFolder()))
         return std::nullopt;
-    return QDir::cleanPath(extraFolder);
+    return m_chosen;
 }
 
 QStringList ScreenshotWatcher::folders() const {
     return m_watcher.folders();
 }
 
-void ScreenshotWatcher::start(const QString& extraFolder) {
-    m_base = m_systemFolder ? m_systemFolder() : QString();
-    if (const auto extra = wantedExtra(extraFolder))
-        m_extraScope = extra;
-    QStringList folders;
-    if (!m_base.isEmpty())
-        folders << QDir::cleanPath(m_base);
-    if (m_extraScope)
-        folders << *m_extraScope;
-    m_watcher.setFolders(folders);
+QStringList ScreenshotWatcher::wanted() const {
+    QStringList out = systemWanted(m_systemFolders ? m_systemFolders() : QStringList());
+    if (!m_chosen.isEmpty() && !out.contains(m_chosen))
+        out.append(m_chosen);
+    return out;
+}
+
+void ScreenshotWatcher::follow() {
+    const QStringList next = wanted();
+    if (next == m_wanted)
+        return;
+    m_wanted = next;
+    m_watcher.setFolders(m_wanted);
+}
+
+void ScreenshotWatcher::start(const QString& chosenFolder) {
+    m_chosen = chosenFolder.isEmpty() ? QString() : QDir::cleanPath(chosenFolder);
+    m_wanted = wanted();
+    m_watcher.setFolders(m_wanted);
     if (!m_connected) {
         connect(&m_watcher, &FolderWatcher::fileArrived, this, &ScreenshotWatcher::handle);
+        // A better candidate appeared, or the system's folder went away.
+        connect(&m_watcher, &FolderWatcher::foldersChanged, this, &ScreenshotWatcher::follow);
         m_connected = true;
     }
 }
 
-void ScreenshotWatcher::restart(const QString& extraFolder) {
-    if (wantedExtra(extraFolder) == m_extraScope)
+void ScreenshotWatcher::restart(const QString& chosenFolder) {
+    const QString chosen = chosenFolder.isEmpty() ? QString() : QDir::cleanPath(chosenFolder);
+    if (chosen == m_chosen)
         return;
     m_watcher.setFolders({});
     m_seen.clear();
-    m_extraScope.reset();
-    start(extraFolder);
+    start(chosen);
 }
 
 void ScreenshotWatcher::handle(const QString& path) {

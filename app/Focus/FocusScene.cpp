@@ -1,5 +1,7 @@
 #include "app/Focus/FocusScene.h"
 
+#include "app/Scenes/OwnScenes.h"
+
 #include <QHash>
 
 namespace nimbrel::FocusScenes {
@@ -164,7 +166,10 @@ constexpr Row kRows[] = {
 const QList<FocusScene>& catalog() {
     static const QList<FocusScene> scenes = [] {
         QList<FocusScene> out;
-        out.reserve(qsizetype(std::size(kRows)));
+        out.reserve(OwnScenes::all().size() + qsizetype(std::size(kRows)));
+        // Ours first: they come with the program.
+        for (const OwnScene& own : OwnScenes::all())
+            out.append({own.slug, own.name});
         for (const Row& row : kRows)
             out.append({QString::fromLatin1(row.slug), QString::fromUtf8(row.name)});
         return out;

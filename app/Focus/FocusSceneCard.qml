@@ -16,12 +16,15 @@ Item {
     property bool failed: false
     property bool notReady: true
     property string percentText
+    // Why the download failed (offline, host not found, too large), shown under the mark.
+    property string failureHint
     property color accent: "white"
     signal tapped()
 
     height: 86
     Accessible.role: Accessible.Button
     Accessible.name: name
+    Accessible.description: failed ? failureHint : ""
 
     Rectangle {
         id: frame
@@ -76,11 +79,31 @@ Item {
             visible: card.failed
             color: Qt.rgba(0, 0, 0, 0.4)
 
-            Icon {
+            Column {
                 anchors.centerIn: parent
-                name: "exclamationmark.arrow.triangle.2.circlepath"
-                size: 18
-                color: "white"
+                // Clear of the name along the bottom.
+                anchors.verticalCenterOffset: -9
+                width: parent.width - 20
+                spacing: 4
+
+                Icon {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    name: "exclamationmark.arrow.triangle.2.circlepath"
+                    size: 18
+                    color: "white"
+                }
+                Text {
+                    objectName: "failureHint"
+                    width: parent.width
+                    visible: card.failureHint !== ""
+                    text: card.failureHint
+                    horizontalAlignment: Text.AlignHCenter
+                    color: "white"
+                    font.pixelSize: 11
+                    font.weight: Font.Medium
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
             }
         }
         Rectangle {

@@ -3,6 +3,7 @@
 #include "app/Focus/FocusLog.h"
 #include "app/Localization/CurrentLanguage.h"
 #include "app/Localization/L10n.h"
+#include "app/Scenes/OwnScenes.h"
 #include "platform/Storage/Config.h"
 #include "platform/Storage/UserDefaults.h"
 
@@ -28,6 +29,7 @@ QVariant FocusSceneCards::data(const QModelIndex& index, int role) const {
         return {};
     const FocusScene& scene = FocusScenes::catalog().at(index.row());
     const double progress = m_store.progressOf(scene.slug);
+    const SceneSource source = m_store.sourceOf(scene.slug);
     switch (role) {
     case SlugRole:
         return scene.slug;
@@ -43,18 +45,22 @@ QVariant FocusSceneCards::data(const QModelIndex& index, int role) const {
     case ProgressRole:
         return progress;
     case StatusRole:
-        return QVariant::fromValue(
-            statusOf(m_store.isDownloaded(scene.slug), progress, m_store.isFailed(scene.slug)));
+        return QVariant::fromValue(statusOf(m_store.isDownloaded(scene.slug), progress,
+                                            m_store.isFailed(scene.slug), source));
     case PercentRole:
         return progress >= 0 ? percentText(progress) : QString();
     case ShowsDownloadingRole:
     case ShowsFailedRole:
     case ShowsNotReadyRole: {
-        const Status status =
-            statusOf(m_store.isDownloaded(scene.slug), progress, m_store.isFailed(scene.slug));
+        const Status status = statusOf(m_store.isDownloaded(scene.slug), progress,
+                                       m_store.isFailed(scene.slug), source);
         return status == (role == ShowsDownloadingRole ? Status::downloading
                           : role == ShowsFailedRole    ? Status::failed
                                                        : Status::notReady);
+    }
+    case FailureHintRole: {
+        const QString key = failureHintKey(m_store.failureOf(scene.slug));
+        return key.isEmpty() ? QString() : L(key);
     }
     default:
         return {};
@@ -72,17 +78,44 @@ QHash<int, QByteArray> FocusSceneCards::roleNames() const {
             {PercentRole, "percentText"},
             {ShowsDownloadingRole, "showsDownloading"},
             {ShowsFailedRole, "showsFailed"},
-            {ShowsNotReadyRole, "showsNotReady"}};
+            {ShowsNotReadyRole, "showsNotReady"},
+            {FailureHintRole, "failureHint"}};
 }
 
-FocusSceneCards::Status FocusSceneCards::statusOf(bool ready, double progress, bool failed) {
+FocusSceneCards::Status FocusSceneCards::statusOf(bool ready, double progress, bool failed,
+                                                  SceneSource source) {
     if (progress >= 0)
         return Status::downloading;
     if (failed)
         return Status::failed;
-    if (!ready)
+    if (ready)
+        return Status::none;
+    switch (source) {
+    case SceneSource::host:
         return Status::notReady;
-    return Status::none;
+    case SceneSource::bundled:
+        // Installed in a moment when chosen: nothing to announce.
+        return Status::none;
+    case SceneSource::none:
+        return Status::posterOnly;
+    }
+    return Status::notReady;
+}
+
+QString FocusSceneCards::failureHintKey(SceneFailure failure) {
+    switch (failure) {
+    case SceneFailure::none:
+        break;
+    case SceneFailure::offline:
+        return QStringLiteral("focus.sceneOffline");
+    case SceneFailure::hostNotFound:
+        return QStringLiteral("focus.sceneHostNotFound");
+    case SceneFailure::tooLarge:
+        return QStringLiteral("focus.sceneTooLarge");
+    case SceneFailure::other:
+        return QStringLiteral("focus.sceneFailed");
+    }
+    return {};
 }
 
 QString FocusSceneCards::percentText(double progress) {
@@ -116,6 +149,7 @@ FocusSceneStore::Options FocusSceneStore::defaultOptions(const QString& appSuppo
     options.base = sceneHostOr(QUrl(QString::fromLatin1(Config::kFocusSceneBase)));
     options.maxBytes = Config::kFocusSceneMaxBytes;
     options.timeout = Config::kFocusSceneTimeout;
+    options.bundled = OwnScenes::bundledClips();
     return options;
 }
 
@@ -124,7 +158,7 @@ FocusSceneStore::FocusSceneStore(HttpClient& http, UserDefaults& defaults, Optio
     : QObject(parent), m_defaults(defaults),
       m_cache(http,
               {options.folder, options.base, QStringLiteral("releases/download/focus-4k-v1/"),
-               QStringLiteral(".mp4"), options.maxBytes, options.timeout},
+               QStringLiteral(".mp4"), options.maxBytes, options.timeout, options.bundled},
               &FocusScenes::isKnown, FocusScenes::slugs()),
       m_cards(*this) {
     // A stored slug outside the catalogue would name a file elsewhere: it counts as none
@@ -171,10 +205,17 @@ void FocusSceneStore::setSelected(const QString& slug) {
 void FocusSceneStore::select(const QString& slug) {
     if (!FocusScenes::isKnown(slug))
         return;
-    if (m_cache.isDownloaded(slug)) {
+    // The latest tap is the choice.
+    m_bundledChoice.clear();
+    if (m_cache.isDownloaded(slug) || !m_cache.isFetchable(slug)) {
+        // On disk, or nothing to fetch: the room shows its poster.
         setSelected(slug);
         return;
     }
+    // A scene that comes with the program is installed in a moment, so the choice waits
+    // for it; a download from the host never replaces a scene already chosen.
+    if (m_cache.isBundled(slug))
+        m_bundledChoice = slug;
     m_cache.download(slug);
 }
 
@@ -184,8 +225,12 @@ void FocusSceneStore::playbackFailed(const QString& slug) {
 }
 
 void FocusSceneStore::downloadFinished(const QString& slug, bool ok) {
-    // A finished download never replaces a scene the user already chose.
-    if (ok && m_selected.isEmpty())
+    // A finished download never replaces a scene the user already chose, unless it is the
+    // install of the one they just chose.
+    const bool chosen = slug == m_bundledChoice;
+    if (chosen)
+        m_bundledChoice.clear();
+    if (ok && (m_selected.isEmpty() || chosen))
         setSelected(slug);
 }
 

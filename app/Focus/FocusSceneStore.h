@@ -29,8 +29,10 @@ class FocusSceneCards final : public QAbstractListModel {
 
 public:
     // What a card shows over its poster, first match wins: a running download, then a
-    // failure, then a scene not on disk; none for a scene ready to play.
-    enum class Status { none, downloading, failed, notReady };
+    // failure, then a scene not on disk that the host offers; none for a scene ready to play
+    // or one that comes with the program, and posterOnly (nothing over it either) for one
+    // without a file to be had.
+    enum class Status { none, downloading, failed, notReady, posterOnly };
     Q_ENUM(Status)
 
     enum Role {
@@ -46,6 +48,8 @@ public:
         ShowsDownloadingRole,
         ShowsFailedRole,
         ShowsNotReadyRole,
+        // Why its download failed, in the interface language; empty unless it failed.
+        FailureHintRole,
     };
 
     explicit FocusSceneCards(const FocusSceneStore& store, QObject* parent = nullptr);
@@ -54,7 +58,10 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    static Status statusOf(bool ready, double progress, bool failed);
+    static Status statusOf(bool ready, double progress, bool failed,
+                           SceneSource source = SceneSource::host);
+    // The text key of the card's hint for a failed download; empty for none.
+    static QString failureHintKey(SceneFailure failure);
     // The whole percent of a fraction: 0.427 → "42%".
     static QString percentText(double progress);
     // The scene's text "island.<slug>" in the interface language, else its catalogue name.
@@ -94,6 +101,8 @@ public:
         QUrl base;
         qint64 maxBytes = 0;
         std::chrono::milliseconds timeout{0};
+        // slug → the clip the program carries for it.
+        QHash<QString, QString> bundled;
     };
     // The application's: <data>/Nimbrel/focus-scenes, the configured host (or a loopback one
     // named by NIMBREL_SCENE_HOST), the size cap and deadline of Config.
@@ -113,9 +122,12 @@ public:
     bool isDownloaded(const QString& slug) const { return m_cache.isDownloaded(slug); }
     bool isDownloading(const QString& slug) const { return m_cache.isDownloading(slug); }
     bool isFailed(const QString& slug) const { return m_cache.isFailed(slug); }
+    SceneFailure failureOf(const QString& slug) const { return m_cache.failureOf(slug); }
     double progressOf(const QString& slug) const { return m_cache.progressOf(slug); }
+    SceneSource sourceOf(const QString& slug) const { return m_cache.sourceOf(slug); }
 
-    // A card was tapped: selected at once when on disk, else downloaded.
+    // A card was tapped: selected at once when on disk or when there is nothing to fetch,
+    // else fetched (a scene that comes with the program is selected when installed).
     Q_INVOKABLE void select(const QString& slug);
     void download(const QString& slug) { m_cache.download(slug); }
     // The player could not play the file: it no longer counts as on disk, so the room shows
@@ -127,6 +139,8 @@ public:
     QUrl addressOf(const QString& slug) const { return m_cache.addressOf(slug); }
     QString fileOf(const QString& slug) const { return m_cache.fileOf(slug); }
     void refresh() { m_cache.refresh(); }
+    // Whether the machine has a network connection, asked when a download fails (tests).
+    void setOnlineCheck(std::function<bool()> isOnline) { m_cache.isOnline = std::move(isOnline); }
 
 signals:
     void downloadedChanged();
@@ -145,6 +159,7 @@ private:
     FocusSceneCards m_cards;
     QString m_selected;
     QSet<QString> m_progressShown;
+    QString m_bundledChoice;
 };
 
 } // namespace nimbrel

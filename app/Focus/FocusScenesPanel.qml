@@ -28,6 +28,7 @@ ListView {
         failed: model.showsFailed
         notReady: model.showsNotReady
         percentText: model.percentText
+        failureHint: model.failureHint
         accent: library.accent
         onTapped: library.store.select(model.slug)
     }

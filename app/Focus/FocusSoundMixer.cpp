@@ -108,6 +108,7 @@ QStringList FocusSoundMixer::onLayers() const {
 }
 
 void FocusSoundMixer::setVolume(const QString& id, double value) {
+    const bool wasOn = isOn(id);
     const double clamped = std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0);
     m_volumes.insert(id, clamped);
     for (Layer& layer : m_layers) {
@@ -119,7 +120,9 @@ void FocusSoundMixer::setVolume(const QString& id, double value) {
     emit volumesChanged();
     m_defaults.setValue(QString::fromLatin1(kDefaultsKey), m_volumes);
     if (anyOn()) {
-        startIfNeeded();
+        // Without an output, a slider moved within its range asks for none again.
+        if (!m_outputMissing || (!wasOn && isOn(id)))
+            startIfNeeded();
     } else if (m_running) {
         m_output->pause();
         m_running = false;
@@ -132,8 +135,18 @@ void FocusSoundMixer::startIfNeeded() {
         return;
     QString error;
     if (!m_output->start(*this, &error)) {
-        qCWarning(lcFocus, "FocusSoundMixer start error: %s", qUtf8Printable(error));
+        if (!m_outputMissing) {
+            qCWarning(lcFocus, "⚠️ FocusSoundMixer: the sounds cannot play (%s)",
+                      qUtf8Printable(error));
+            m_outputMissing = true;
+            emit outputMissingChanged();
+        }
         return;
+    }
+    if (m_outputMissing) {
+        qCInfo(lcFocus, "FocusSoundMixer: the output opened");
+        m_outputMissing = false;
+        emit outputMissingChanged();
     }
     m_running = true;
     emit runningChanged();

@@ -36,6 +36,10 @@ class FocusSoundMixer : public QObject, public AmbientSource {
     // The ids of the layers that count as on (isOn).
     Q_PROPERTY(QStringList onLayers READ onLayers NOTIFY volumesChanged)
     Q_PROPERTY(bool running READ running NOTIFY runningChanged)
+    // The output could not be opened (no audio output here) the last time a sound asked for
+    // it; the room says so. Another try comes when a sound is turned on again, not at every
+    // move of a slider.
+    Q_PROPERTY(bool outputMissing READ outputMissing NOTIFY outputMissingChanged)
     // Each entry a map with "id", "nameKey" and "icon", in the sound panel's order.
     Q_PROPERTY(QVariantList layers READ layersForView CONSTANT)
 
@@ -70,6 +74,7 @@ public:
     bool anyOn() const;
     QStringList onLayers() const;
     bool running() const { return m_running; }
+    bool outputMissing() const { return m_outputMissing; }
 
     // Clamped to 0…1 (not-a-number gives 0), stored, and the output started or closed.
     Q_INVOKABLE void setVolume(const QString& id, double value);
@@ -79,6 +84,7 @@ public:
 signals:
     void volumesChanged();
     void runningChanged();
+    void outputMissingChanged();
 
 private:
     void startIfNeeded();
@@ -88,6 +94,7 @@ private:
     std::vector<Layer> m_layers;
     QVariantMap m_volumes;
     bool m_running = false;
+    bool m_outputMissing = false;
 };
 
 } // namespace nimbrel

@@ -4,7 +4,8 @@ import Nimbrel.Platform
 import Nimbrel.Localization
 import Nimbrel.Focus
 
-// The ambient mixer: one row per sound, a round toggle and a volume slider each.
+// The ambient mixer: one row per sound, a round toggle and a volume slider each, under a
+// note while the sounds cannot play (no audio output).
 Flickable {
     id: sounds
 
@@ -21,6 +22,40 @@ Flickable {
         y: 2
         width: sounds.width
         spacing: 12
+
+        Rectangle {
+            objectName: "noOutput"
+            visible: sounds.mixer !== null && sounds.mixer.outputMissing
+            width: rows.width
+            height: noOutputText.implicitHeight + 16
+            radius: 10
+            color: Qt.rgba(1, 0.62, 0.04, 0.16)
+            border.width: 1
+            border.color: Qt.rgba(1, 0.62, 0.04, 0.5)
+
+            Icon {
+                id: noOutputIcon
+
+                x: 10
+                anchors.verticalCenter: parent.verticalCenter
+                name: "speaker.slash.fill"
+                size: 14
+                color: "white"
+            }
+            Text {
+                id: noOutputText
+
+                anchors.left: noOutputIcon.right
+                anchors.leftMargin: 8
+                anchors.right: parent.right
+                anchors.rightMargin: 10
+                anchors.verticalCenter: parent.verticalCenter
+                text: Loc.t("focus.noAudioOutput")
+                wrapMode: Text.Wrap
+                color: "white"
+                font.pixelSize: 12
+            }
+        }
 
         Repeater {
             model: sounds.mixer ? sounds.mixer.layers : []

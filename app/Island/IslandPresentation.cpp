@@ -122,6 +122,10 @@ bool headerAndClusterFit(double width, double targetWidth, double radius, double
     return leading + kHeaderClusterGap <= trailing;
 }
 
+bool slotShows(CompactSlot slot, bool hasBattery) {
+    return slot != CompactSlot::none && (slot != CompactSlot::battery || hasBattery);
+}
+
 Presentation present(const Inputs& in) {
     Presentation p;
     p.open = in.hovering || (in.peeking && in.peekKind != PeekKind::charge) || in.dragOver ||
@@ -139,8 +143,8 @@ Presentation present(const Inputs& in) {
     p.pokemonPeek = p.peekShows && in.peekKind == PeekKind::pokemon;
     p.chargeCompact = p.chargePeek && !p.open;
     p.musicActive = in.musicEnabled && !in.musicTitle.isEmpty();
-    p.hasSlots = in.compactIslandEnabled && (in.compactSlotLeft != CompactSlot::none ||
-                                             in.compactSlotRight != CompactSlot::none);
+    p.hasSlots = in.compactIslandEnabled && (slotShows(in.compactSlotLeft, in.hasBattery) ||
+                                             slotShows(in.compactSlotRight, in.hasBattery));
     p.agentWaiting = in.agentMonitorEnabled && in.agentWaitingCount > 0;
     p.agentActive = in.agentMonitorEnabled && in.agentHasActive;
     p.musicCompact = !p.open && p.musicActive && !p.agentWaiting;

@@ -64,6 +64,8 @@ struct Inputs {
     bool agentHasActive = false;
     bool petPackSelected = false;
     bool welcomeActive = false;
+    // The machine has an internal battery (a desktop has none).
+    bool hasBattery = true;
 };
 
 // What the closed island shows beside the notch (at most one).
@@ -147,6 +149,10 @@ struct Presentation {
 };
 
 Presentation present(const Inputs& in);
+
+// Whether a compact slot holding `slot` draws anything: the battery slot of a machine without
+// a battery draws nothing, as the status corner leaves the battery out there.
+bool slotShows(CompactSlot slot, bool hasBattery);
 
 // Width of the nook when the machine has a built-in notch: the notch plus room for the
 // panes beside it; 0 without one.

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 
 // Holds the island open (locked) or lets it close with the pointer.
 Item {
@@ -25,14 +24,10 @@ Item {
         iconColor: lock.locked ? "#ffd60a" : "white"
         fill: button.hovered || lock.locked ? Qt.rgba(0, 0, 0, 0.5) : "transparent"
         // The shadow's effect is made only while the button shows, and never where Qt
-        // Quick draws without shaders (the software renderer), which would drop the button.
+        // Quick draws without shaders (the software renderer), which would drop the button;
+        // there its file, and the effects' module, are not even loaded.
         layer.enabled: lock.visible && GraphicsInfo.api !== GraphicsInfo.Software
-        layer.effect: DropShadow {
-            color: Qt.rgba(0, 0, 0, 0.6)
-            radius: 2
-            verticalOffset: 0.5
-            samples: 5
-        }
+        layer.effect: layer.enabled ? Qt.createComponent("LockShadow.qml") : null
         onClicked: lock.view.toggleLock()
     }
 }

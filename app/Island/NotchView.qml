@@ -61,9 +61,12 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         width: root.ready ? root.view.size.width : 200
         height: root.ready ? root.view.size.height : 32
+        // While the spring runs: the island's height passes through its target on the way to
+        // an overshoot, so only the spring knows when it rests (the window's fit waits for it).
+        readonly property bool moving: heightMotion.running
 
         Behavior on width { SpringMotion { curve: root.spring } }
-        Behavior on height { SpringMotion { curve: root.spring } }
+        Behavior on height { SpringMotion { id: heightMotion; curve: root.spring } }
 
         // Rain, snow and petals of a particle background land on the views inside.
         RainSurfaceSpace.collide: root.settings !== null && root.settings.islandWantsParticles

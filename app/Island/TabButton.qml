@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Nimbrel.Platform
 
 // One button of the tab header: its title, or its symbol in icon mode, on a capsule while

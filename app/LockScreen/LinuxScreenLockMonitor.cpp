@@ -60,6 +60,20 @@ private:
                          SLOT(onSessionProperties(QString, QVariantMap, QStringList)));
         m_system.connect(kLogin, path, kSession, QStringLiteral("Lock"), this, SLOT(onLock()));
         m_system.connect(kLogin, path, kSession, QStringLiteral("Unlock"), this, SLOT(onUnlock()));
+        // A session locked before it was watched (the program started while locked, or a
+        // lock that came before logind answered) is announced too. Asked after the signals
+        // are connected, so a change is seen either in the answer or in a later signal.
+        QDBusMessage get =
+            QDBusMessage::createMethodCall(kLogin, path, kProperties, QStringLiteral("Get"));
+        get << kSession << QStringLiteral("LockedHint");
+        auto* watcher = new QDBusPendingCallWatcher(m_system.asyncCall(get, 2000), this);
+        connect(watcher, &QDBusPendingCallWatcher::finished, this,
+                [this](QDBusPendingCallWatcher* w) {
+                    w->deleteLater();
+                    const QDBusPendingReply<QDBusVariant> reply = *w;
+                    if (!reply.isError() && reply.value().variant().toBool())
+                        update(m_sessionLocked, true);
+                });
     }
     void update(bool& field, bool value) {
         const bool before = m_sessionLocked || m_saverActive;

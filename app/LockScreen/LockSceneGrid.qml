@@ -56,6 +56,7 @@ ScrollView {
                         anchors.fill: parent
                         radius: 9
                         visible: cell.modelData.state !== LockScreenPaneModel.Ready
+                                 && cell.modelData.state !== LockScreenPaneModel.Poster
                         color: Qt.rgba(0, 0, 0, cell.modelData.state === LockScreenPaneModel.NotDownloaded ? 0.4 : 0.45)
 
                         Column {

@@ -112,7 +112,8 @@ LockScreenPaneModel::CellState LockScreenPaneModel::cellState(const QString& slu
         return CellState::Failed;
     if (m_scenes->isDownloaded(slug))
         return CellState::Ready;
-    return CellState::NotDownloaded;
+    return m_scenes->sourceOf(slug) == SceneSource::host ? CellState::NotDownloaded
+                                                         : CellState::Poster;
 }
 
 QString LockScreenPaneModel::percentText(double fraction) {

@@ -35,8 +35,9 @@ class LockScreenPaneModel : public QObject {
     Q_PROPERTY(QObject* scenes READ scenesObject CONSTANT)
 
 public:
-    // A grid cell's layer over its poster.
-    enum class CellState { Downloading, Failed, Ready, NotDownloaded };
+    // A grid cell's layer over its poster. Poster: nothing over it, as for a ready scene:
+    // one that comes with the program (installed at a tap) or one without a file to be had.
+    enum class CellState { Downloading, Failed, Ready, NotDownloaded, Poster };
     Q_ENUM(CellState)
 
     LockScreenPaneModel(Settings& settings, IslandSceneStore* scenes,

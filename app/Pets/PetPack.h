@@ -7,6 +7,14 @@
 
 namespace nimbrel {
 
+// Why a pack whose sheet decoded is still not used: slicing it would make too much.
+enum class PetRefusal {
+    none,
+    clipFrames, // one clip would have more than its frame limit
+    packFrames, // the whole pack would have more frames than its limit
+    frameBytes, // its frames would take more memory than their budget
+};
+
 // One animation of a pack: its frames left to right, each a copy of its sheet rectangle.
 using PetFrames = QList<QImage>;
 

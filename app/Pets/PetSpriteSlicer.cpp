@@ -57,7 +57,7 @@ std::vector<std::pair<int, int>> segments(const std::vector<bool>& flags) {
     return runs;
 }
 
-QList<PetFrames> slice(const QImage& image, int alphaThreshold) {
+Sliced sliceWithin(const QImage& image, int alphaThreshold, const SliceLimits& limits) {
     const int w = image.width();
     const int h = image.height();
     if (w <= 0 || h <= 0)
@@ -75,15 +75,31 @@ QList<PetFrames> slice(const QImage& image, int alphaThreshold) {
                 rows[size_t(y)] = true;
                 break;
             }
+    auto refused = [](PetRefusal why) {
+        return Sliced{{}, why};
+    };
     QList<PetFrames> clips;
+    qint64 frameCount = 0;
+    qint64 frameBytes = 0;
     for (const auto& [top, bottom] : segments(rows)) {
         std::vector<bool> cols(size_t(w), false);
         for (int y = top; y < bottom; ++y)
             for (int x = 0; x < w; ++x)
                 if (!cols[size_t(x)] && solid(x, y))
                     cols[size_t(x)] = true;
+        const auto runs = segments(cols);
+        // Counted before a single frame of the band is made.
+        if (qint64(runs.size()) > limits.framesPerClip)
+            return refused(PetRefusal::clipFrames);
+        frameCount += qint64(runs.size());
+        if (frameCount > limits.framesPerPack)
+            return refused(PetRefusal::packFrames);
+        for (const auto& [left, right] : runs)
+            frameBytes += qint64(right - left) * (bottom - top) * 4 + kFrameOverheadBytes;
+        if (frameBytes > limits.frameBytes)
+            return refused(PetRefusal::frameBytes);
         PetFrames frames;
-        for (const auto& [left, right] : segments(cols)) {
+        for (const auto& [left, right] : runs) {
             QImage frame = px.copy(left, top, right - left, bottom - top);
             if (!frame.isNull())
                 frames.append(frame);
@@ -91,7 +107,11 @@ QList<PetFrames> slice(const QImage& image, int alphaThreshold) {
         if (!frames.isEmpty())
             clips.append(frames);
     }
-    return clips;
+    return Sliced{std::move(clips), PetRefusal::none};
+}
+
+QList<PetFrames> slice(const QImage& image, int alphaThreshold) {
+    return sliceWithin(image, alphaThreshold).clips;
 }
 
 std::optional<PetManifest> parseManifest(const QByteArray& json) {
@@ -147,17 +167,22 @@ std::optional<PetManifest> readManifest(const QString& directory) {
     return parseManifest(*json);
 }
 
-std::optional<PetPack> loadPack(const QString& directory) {
+PackLoad loadPackChecked(const QString& directory, const SliceLimits& limits) {
     const auto manifest = readManifest(directory);
     if (!manifest || !isInsidePack(manifest->spritesheetPath))
-        return std::nullopt;
+        return {};
     const QImage sheet = readSheetFile(QDir(directory).filePath(manifest->spritesheetPath));
     if (sheet.isNull())
-        return std::nullopt;
-    QList<PetFrames> clips = slice(sheet, kAlphaThreshold);
-    if (clips.isEmpty())
-        return std::nullopt;
-    return PetPack{manifest->id, manifest->displayName, std::move(clips), directory};
+        return {};
+    Sliced sliced = sliceWithin(sheet, kAlphaThreshold, limits);
+    if (sliced.clips.isEmpty())
+        return {std::nullopt, sliced.refusal};
+    return {PetPack{manifest->id, manifest->displayName, std::move(sliced.clips), directory},
+            PetRefusal::none};
+}
+
+std::optional<PetPack> loadPack(const QString& directory) {
+    return loadPackChecked(directory).pack;
 }
 
 } // namespace PetSpriteSlicer

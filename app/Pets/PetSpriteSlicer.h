@@ -31,7 +31,32 @@ inline constexpr int kMaxSheetSide = 4096;
 inline constexpr qint64 kMaxSheetBytes = 16 * 1024 * 1024;
 inline constexpr qint64 kMaxManifestBytes = 256 * 1024;
 
-// The clips of `image` (possibly none).
+// What slicing one sheet may make. A sheet within the caps above can still cut into
+// millions of tiny frames (4096 × 4096 pixels of one-pixel frames: 4 million images, over a
+// gigabyte kept for the life of the process), so a sheet past any of these is refused
+// before its frames are made. A pet is drawn at most about 110 points tall: 256 frames of
+// 128 × 128 pixels fit the byte budget, and real packs use a few dozen frames.
+inline constexpr int kMaxFramesPerClip = 256;
+inline constexpr int kMaxFramesPerPack = 1024;
+// The decoded frames of one sheet: each frame's pixels plus what an image costs besides.
+inline constexpr qint64 kMaxFrameBytes = 16 * 1024 * 1024;
+inline constexpr qint64 kFrameOverheadBytes = 256;
+
+struct SliceLimits {
+    int framesPerClip = kMaxFramesPerClip;
+    int framesPerPack = kMaxFramesPerPack;
+    qint64 frameBytes = kMaxFrameBytes;
+};
+
+struct Sliced {
+    QList<PetFrames> clips; // empty when refused
+    PetRefusal refusal = PetRefusal::none;
+};
+
+// The clips of `image` (possibly none), or a refusal when they would pass `limits`.
+Sliced sliceWithin(const QImage& image, int alphaThreshold = kAlphaThreshold,
+                   const SliceLimits& limits = {});
+// The clips of `image` within the default limits; none when it is refused.
 QList<PetFrames> slice(const QImage& image, int alphaThreshold = kAlphaThreshold);
 // Maximal runs of true flags as half-open ranges, in order.
 std::vector<std::pair<int, int>> segments(const std::vector<bool>& flags);
@@ -46,7 +71,14 @@ QImage decodeSheet(const QByteArray& bytes);
 QImage readSheetFile(const QString& path);
 // The manifest of the pack folder `directory`, when it has a usable one.
 std::optional<PetManifest> readManifest(const QString& directory);
-// The sliced pack of `directory`, or nothing when the folder holds no usable pack.
+struct PackLoad {
+    std::optional<PetPack> pack;
+    // Why a sheet that decoded was not sliced; none for every other failure.
+    PetRefusal refusal = PetRefusal::none;
+};
+// The sliced pack of `directory`, or nothing (and why, when its sheet was refused) when the
+// folder holds no usable pack.
+PackLoad loadPackChecked(const QString& directory, const SliceLimits& limits = {});
 std::optional<PetPack> loadPack(const QString& directory);
 
 } // namespace PetSpriteSlicer

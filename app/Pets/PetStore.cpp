@@ -1,5 +1,6 @@
 #include "app/Pets/PetStore.h"
 
+#include "app/Localization/L10n.h"
 #include "app/Pets/PetSpriteSlicer.h"
 #include "app/Pets/PetsLog.h"
 #include "app/Pets/TarnwickNet.h"
@@ -13,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QThread>
@@ -45,6 +47,23 @@ QMap<QString, int> readChoices(const UserDefaults& d, const QString& key) {
         out.insert(it.key(), int(std::clamp<qlonglong>(it.value().toLongLong(), INT_MIN, INT_MAX)));
     }
     return out;
+}
+
+// For the log, in English whatever the interface language.
+QString refusalLog(PetRefusal refusal) {
+    switch (refusal) {
+    case PetRefusal::clipFrames:
+        return QStringLiteral("a clip has more than %1 frames")
+            .arg(PetSpriteSlicer::kMaxFramesPerClip);
+    case PetRefusal::packFrames:
+        return QStringLiteral("more than %1 frames").arg(PetSpriteSlicer::kMaxFramesPerPack);
+    case PetRefusal::frameBytes:
+        return QStringLiteral("frames over %1 MB")
+            .arg(PetSpriteSlicer::kMaxFrameBytes / (1024 * 1024));
+    case PetRefusal::none:
+        break;
+    }
+    return {};
 }
 
 void sortByName(QList<PetPack>& packs) {
@@ -142,20 +161,31 @@ void PetStore::load(const QStringList& dirs) {
     QPointer<PetStore> self(this);
     workPool().start([self, dirs] {
         QList<PetPack> packs;
-        for (const QString& dir : dirs)
-            if (auto p = PetSpriteSlicer::loadPack(dir))
-                packs.append(std::move(*p));
+        QMap<QString, PetRefusal> refused;
+        for (const QString& dir : dirs) {
+            PetSpriteSlicer::PackLoad loaded = PetSpriteSlicer::loadPackChecked(dir);
+            if (loaded.pack)
+                packs.append(std::move(*loaded.pack));
+            else if (loaded.refusal != PetRefusal::none)
+                // A pack's id is its folder's name (reload).
+                refused.insert(QFileInfo(dir).fileName(), loaded.refusal);
+        }
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, packs] {
+            [self, packs, refused] {
                 if (self)
-                    self->publish(packs);
+                    self->publish(packs, refused);
             },
             Qt::QueuedConnection);
     });
 }
 
-void PetStore::publish(const QList<PetPack>& packs) {
+void PetStore::publish(const QList<PetPack>& packs, const QMap<QString, PetRefusal>& refused) {
+    for (auto it = refused.begin(); it != refused.end(); ++it) {
+        qCInfo(lcPets, "PetStore.load: %s refused: %s", qPrintable(it.key()),
+               qPrintable(refusalLog(it.value())));
+        m_refused.insert(it.key(), it.value());
+    }
     QSet<QString> ids;
     for (const PetPack& p : packs)
         ids.insert(p.id);
@@ -244,6 +274,9 @@ PetFrames PetStore::frames(const PetPack& pack, bool forMusic) const {
 void PetStore::select(const QString& slug, bool forMusic) {
     if (!m_installed.contains(slug))
         return download(slug, forMusic);
+    // Nothing of it would show.
+    if (m_refused.contains(slug))
+        return;
     if (forMusic)
         setMusicSelected(slug);
     else
@@ -257,6 +290,7 @@ void PetStore::remove(const QString& slug) {
     QDir(QDir(m_dir).filePath(slug)).removeRecursively();
     m_packs.removeIf([&](const PetPack& p) { return p.id == slug; });
     m_installed.remove(slug);
+    m_refused.remove(slug);
     if (m_selected == slug)
         setSelected(m_packs.isEmpty() ? QString() : m_packs.front().id);
     if (m_musicSelected == slug)
@@ -283,6 +317,7 @@ void PetStore::download(const QString& slug, bool forMusic) {
     if (!parses)
         return;
     m_failed.remove(slug);
+    m_refused.remove(slug);
     m_downloading.insert(slug);
     touch();
     const QString dest = QDir(m_dir).filePath(slug);
@@ -324,11 +359,19 @@ void PetStore::fetchPack(const PetCatalogEntry& e, const QString& destDir,
 void PetStore::finishDownload(const QString& slug, bool forMusic, bool ok) {
     m_downloading.remove(slug);
     const QString dest = QDir(m_dir).filePath(slug);
-    std::optional<PetPack> pack = ok ? PetSpriteSlicer::loadPack(dest) : std::nullopt;
+    PetSpriteSlicer::PackLoad loaded =
+        ok ? PetSpriteSlicer::loadPackChecked(dest) : PetSpriteSlicer::PackLoad{};
+    std::optional<PetPack>& pack = loaded.pack;
     if (!pack) {
         m_failed.insert(slug);
         QDir(dest).removeRecursively();
-        qCInfo(lcPets, "PetStore.download: %s failed", qPrintable(slug));
+        if (loaded.refusal != PetRefusal::none) {
+            m_refused.insert(slug, loaded.refusal);
+            qCInfo(lcPets, "PetStore.download: %s refused: %s", qPrintable(slug),
+                   qPrintable(refusalLog(loaded.refusal)));
+        } else {
+            qCInfo(lcPets, "PetStore.download: %s failed", qPrintable(slug));
+        }
         touch();
         return;
     }
@@ -387,6 +430,37 @@ bool PetStore::hasRolePack(bool forMusic) const {
 
 QString PetStore::roleSelection(bool forMusic) const {
     return forMusic ? m_musicSelected : m_selected;
+}
+
+QString PetStore::describe(PetRefusal refusal) {
+    switch (refusal) {
+    case PetRefusal::clipFrames:
+        return L(QStringLiteral("widgets.pet.refusedClipFrames"),
+                 {PetSpriteSlicer::kMaxFramesPerClip});
+    case PetRefusal::packFrames:
+        return L(QStringLiteral("widgets.pet.refusedPackFrames"),
+                 {PetSpriteSlicer::kMaxFramesPerPack});
+    case PetRefusal::frameBytes:
+        return L(QStringLiteral("widgets.pet.refusedFrameBytes"),
+                 {PetSpriteSlicer::kMaxFrameBytes / (1024 * 1024)});
+    case PetRefusal::none:
+        break;
+    }
+    return {};
+}
+
+QString PetStore::refusalText(const QString& slug) const {
+    const auto it = m_refused.find(slug);
+    return it == m_refused.end() ? QString() : describe(*it);
+}
+
+QStringList PetStore::refusalNotes() const {
+    QStringList notes;
+    for (auto it = m_refused.begin(); it != m_refused.end(); ++it)
+        if (m_installed.contains(it.key()))
+            notes.append(L(QStringLiteral("widgets.pet.refusedNamed"),
+                           {title(it.key()), describe(it.value())}));
+    return notes;
 }
 
 QStringList PetStore::packIds() const {

@@ -36,6 +36,9 @@ class PetStore : public QObject {
     Q_PROPERTY(bool catalogEmpty READ catalogEmpty CONSTANT)
     // The id of musicSelectedPack(): the music pet, else the island pet; empty for none.
     Q_PROPERTY(QString musicPackId READ musicPackId NOTIFY changed)
+    // One line per installed pack that was refused as too large ("Name: why"), in the
+    // interface language.
+    Q_PROPERTY(QStringList refusalNotes READ refusalNotes NOTIFY changed)
 public:
     struct Deps {
         UserDefaults& defaults;
@@ -60,6 +63,9 @@ public:
     const QSet<QString>& installed() const { return m_installed; }
     const QSet<QString>& downloading() const { return m_downloading; }
     const QSet<QString>& failed() const { return m_failed; }
+    // Packs whose sheet slicing refused (PetSpriteSlicer's limits), by id: installed ones
+    // found at start, and downloads, which are also in failed().
+    const QMap<QString, PetRefusal>& refused() const { return m_refused; }
     QString selected() const { return m_selected; }
     QString musicSelected() const { return m_musicSelected; }
     const QMap<QString, int>& clipChoice() const { return m_clipChoice; }
@@ -96,6 +102,10 @@ public:
     Q_INVOKABLE bool isFailed(const QString& slug) const { return m_failed.contains(slug); }
     Q_INVOKABLE bool hasRolePack(bool forMusic) const;
     Q_INVOKABLE QString roleSelection(bool forMusic) const;
+    // Why the pack `slug` is not used, in the interface language; empty unless refused.
+    Q_INVOKABLE QString refusalText(const QString& slug) const;
+    static QString describe(PetRefusal refusal);
+    QStringList refusalNotes() const;
 
     int revision() const { return m_revision; }
     QStringList packIds() const;
@@ -113,7 +123,7 @@ signals:
 private:
     void reload();
     void load(const QStringList& dirs);
-    void publish(const QList<PetPack>& packs);
+    void publish(const QList<PetPack>& packs, const QMap<QString, PetRefusal>& refused);
     void setSelected(const QString& slug);
     void setMusicSelected(const QString& slug);
     void storeClipChoice(bool forMusic);
@@ -130,6 +140,7 @@ private:
     QSet<QString> m_installed;
     QSet<QString> m_downloading;
     QSet<QString> m_failed;
+    QMap<QString, PetRefusal> m_refused;
     QString m_selected;
     QString m_musicSelected;
     QMap<QString, int> m_clipChoice;

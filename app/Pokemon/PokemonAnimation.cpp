@@ -83,6 +83,10 @@ std::optional<PokemonAnimationClip> PokemonAnimationClip::decodeGif(const QByteA
     return make(source);
 }
 
+namespace {
+constexpr double kPastTheChange = 0.001;
+}
+
 int PokemonAnimationClip::index(double seconds) const {
     if (m_ends.isEmpty())
         return 0;
@@ -92,6 +96,13 @@ int PokemonAnimationClip::index(double seconds) const {
             return int(i);
     }
     return int(m_ends.size() - 1);
+}
+
+double PokemonAnimationClip::secondsUntilChange(double seconds) const {
+    if (m_ends.isEmpty() || m_duration <= 0)
+        return kPastTheChange;
+    const double u = std::fmod(seconds, m_duration);
+    return std::max(0.0, m_ends.at(index(seconds)) - u) + kPastTheChange;
 }
 
 } // namespace nimbrel

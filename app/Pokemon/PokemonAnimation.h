@@ -33,6 +33,9 @@ public:
 
     // The frame to show `seconds` into the clock: always a valid index.
     int index(double seconds) const;
+    // Seconds from `seconds` until index() gives the next frame, and a millisecond more, so
+    // that a wake-up after that long lands in the next frame.
+    double secondsUntilChange(double seconds) const;
 
     const QList<QImage>& frames() const { return m_frames; }
     const QList<double>& ends() const { return m_ends; }

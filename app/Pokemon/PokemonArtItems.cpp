@@ -96,11 +96,7 @@ void PokemonSpriteItem::paint(QPainter* painter) {
     else if (m_store)
         picture = m_store->image({m_speciesID, m_shiny}, m_useMega);
     if (picture.isNull()) {
-        QFont font = painter->font();
-        font.setPixelSize(std::max(1, int(side * 0.4)));
-        painter->setFont(font);
-        painter->setPen(QColor(255, 255, 255, 150));
-        painter->drawText(square, Qt::AlignCenter, QStringLiteral("?"));
+        paintMissingCreature(*painter, square);
         return;
     }
     if (m_silhouette) {
@@ -111,27 +107,17 @@ void PokemonSpriteItem::paint(QPainter* painter) {
         fill.end();
         picture = shape;
     }
-    // Pixel art: never smoothed when scaled.
-    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
-    const double s = std::min(side / picture.width(), side / picture.height());
-    const QSizeF size(picture.width() * s, picture.height() * s);
-    const QRectF target(square.center().x() - size.width() / 2,
-                        square.center().y() - size.height() / 2, size.width(), size.height());
+    const QImage* shadow = nullptr;
     if (m_shadow) {
         auto found = m_shadows.constFind(picture.cacheKey());
         if (found == m_shadows.constEnd()) {
             if (m_shadows.size() >= PokemonAnimationClip::kMaxFrames)
                 m_shadows.clear();
-            QImage shape = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-            QPainter fill(&shape);
-            fill.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            fill.fillRect(shape.rect(), QColor(0, 0, 0, 77));
-            fill.end();
-            found = m_shadows.insert(picture.cacheKey(), shape);
+            found = m_shadows.insert(picture.cacheKey(), creatureShadow(picture));
         }
-        painter->drawImage(target.translated(0, 1.5), *found);
+        shadow = &*found;
     }
-    painter->drawImage(target, picture);
+    paintCreature(*painter, square, picture, shadow);
 }
 
 PokemonArtItem::PokemonArtItem(QQuickItem* parent, bool antialiased) : PaintedItem(parent) {

@@ -156,29 +156,42 @@ QQuickItem* PokemonEncounterWindow::load(const char* file) {
     return item;
 }
 
-void PokemonEncounterWindow::preparePanel(QQuickWindow& window, QQuickItem& view, QSizeF size) {
+void PokemonEncounterWindow::prepareWindow(QWindow& window, QSize size) {
     islandwindow::prepare(&window);
     // A click on the Pokémon must not take the keyboard from the window the user works in.
     window.setFlag(Qt::WindowDoesNotAcceptFocus, true);
-    window.resize(size.toSize());
+    window.resize(size);
+    window.create();
+    islandwindow::applyHints(&window);
+}
+
+void PokemonEncounterWindow::preparePanel(QQuickWindow& window, QQuickItem& view, QSizeF size) {
     view.setParentItem(window.contentItem());
     view.setParent(&window);
     view.setSize(size);
-    window.create();
-    islandwindow::applyHints(&window);
+    prepareWindow(window, size.toSize());
 }
 
 bool PokemonEncounterWindow::ensureWindow() {
     if (m_window)
         return true;
-    QQuickItem* view = load("PokemonEncounterView.qml");
-    if (!view)
-        return false;
-    m_window = std::make_unique<QQuickWindow>();
-    m_window->setObjectName(QStringLiteral("pokemonEncounterWindow"));
-    m_window->setTitle(QStringLiteral("Nimbrel Pokémon"));
-    preparePanel(*m_window, *view, kPanelSize);
+    m_window = std::make_unique<PokemonEncounterPanelWindow>(m_store);
+    m_window->onHover = [this](bool inside) {
+        if (onHover)
+            onHover(inside);
+    };
+    m_window->onMenu = [this] {
+        openMenu(QCursor::pos());
+    };
+    m_window->setClipped(m_clipped);
+    prepareWindow(*m_window, kPanelSize.toSize());
     return true;
+}
+
+void PokemonEncounterWindow::setClipped(bool clipped) {
+    m_clipped = clipped;
+    if (m_window)
+        m_window->setClipped(clipped);
 }
 
 bool PokemonEncounterWindow::ensureInfo() {

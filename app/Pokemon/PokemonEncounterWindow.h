@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Pokemon/PokemonDesktopController.h"
+#include "app/Pokemon/PokemonEncounterPanel.h"
 
 #include <QObject>
 #include <QQuickWindow>
@@ -59,11 +60,12 @@ private:
     bool m_grabbing = false;
 };
 
-// The wild encounter's windows on X11: the 120 × 100 panel with the Pokémon, the hover
-// information panel beside it, and the right-click ball menu. The two panels are small
-// frameless, transparent windows above the others, on every workspace, out of taskbars and
-// pagers, that never take the keyboard focus; their views are made once and kept while
-// hidden.
+// The wild encounter's windows on X11: the 120 × 100 panel with the Pokémon (drawn from
+// prepared pictures, PokemonEncounterPanelWindow), the hover information panel beside it,
+// and the right-click ball menu. The two panels are small frameless, transparent windows
+// above the others, on every workspace, out of taskbars and pagers, that never take the
+// keyboard focus; they are made once and kept while hidden. Clipped (no compositing
+// manager), the Pokémon's panel shows only the Pokémon's own pixels instead of a black box.
 class PokemonEncounterWindow final : public PokemonEncounterPanels {
 public:
     PokemonEncounterWindow(QQmlEngine& engine, PokemonStore& store);
@@ -81,7 +83,11 @@ public:
     void openMenu(QPoint at);
     void closeMenu();
 
-    QQuickWindow* window() const { return m_window.get(); }
+    // Whether the Pokémon's panel is clipped to its picture: on while no compositing
+    // manager runs.
+    void setClipped(bool clipped);
+
+    PokemonEncounterPanelWindow* window() const { return m_window.get(); }
     QQuickWindow* infoWindow() const { return m_info.get(); }
     PokemonBallMenuWindow* menuWindow() const { return m_menu.get(); }
 
@@ -92,12 +98,14 @@ private:
     bool ensureWindow();
     bool ensureInfo();
     bool ensureMenu();
+    void prepareWindow(QWindow& window, QSize size);
     void preparePanel(QQuickWindow& window, QQuickItem& view, QSizeF size);
 
     QQmlEngine& m_engine;
     PokemonStore& m_store;
     PokemonPanelBridge m_bridge;
-    std::unique_ptr<QQuickWindow> m_window;
+    std::unique_ptr<PokemonEncounterPanelWindow> m_window;
+    bool m_clipped = false;
     std::unique_ptr<QQuickWindow> m_info;
     QQuickItem* m_infoView = nullptr;
     std::unique_ptr<PokemonBallMenuWindow> m_menu;

@@ -236,6 +236,43 @@ void paintGlow(QPainter& painter, const QRectF& frame, const QColor& tint, doubl
     painter.restore();
 }
 
+void paintCreature(QPainter& painter, const QRectF& square, const QImage& picture,
+                   const QImage* shadow) {
+    if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0)
+        return;
+    const double side = std::min(square.width(), square.height());
+    const double s = std::min(side / picture.width(), side / picture.height());
+    const QSizeF size(picture.width() * s, picture.height() * s);
+    const QRectF target(square.center().x() - size.width() / 2,
+                        square.center().y() - size.height() / 2, size.width(), size.height());
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    if (shadow && !shadow->isNull())
+        painter.drawImage(target.translated(0, 1.5), *shadow);
+    painter.drawImage(target, picture);
+    painter.restore();
+}
+
+QImage creatureShadow(const QImage& picture) {
+    QImage shape = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter fill(&shape);
+    fill.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    fill.fillRect(shape.rect(), QColor(0, 0, 0, 77));
+    fill.end();
+    return shape;
+}
+
+void paintMissingCreature(QPainter& painter, const QRectF& square) {
+    const double side = std::min(square.width(), square.height());
+    painter.save();
+    QFont font = painter.font();
+    font.setPixelSize(std::max(1, int(side * 0.4)));
+    painter.setFont(font);
+    painter.setPen(QColor(255, 255, 255, 150));
+    painter.drawText(square, Qt::AlignCenter, QStringLiteral("?"));
+    painter.restore();
+}
+
 QFont typeBadgeFont() {
     QFont font;
     font.setPixelSize(10);

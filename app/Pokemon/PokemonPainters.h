@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QRectF>
 #include <QString>
 
@@ -31,6 +32,16 @@ void paintMegaStone(QPainter& painter, const QRectF& frame, const QString& seed)
 // nothing at the circle's edge.
 void paintGlow(QPainter& painter, const QRectF& frame, const QColor& tint, double inner,
                double opacity);
+
+// A creature's picture centred in the square `square`, scaled to fit without smoothing (pixel
+// art stays sharp). With a `shadow` (creatureShadow of the same picture), the faint shadow
+// is drawn 1.5 points below it first.
+void paintCreature(QPainter& painter, const QRectF& square, const QImage& picture,
+                   const QImage* shadow = nullptr);
+// The creature's drop shadow: its shape in black at 30 % opacity.
+QImage creatureShadow(const QImage& picture);
+// The question mark drawn where a creature has no picture.
+void paintMissingCreature(QPainter& painter, const QRectF& square);
 
 // A species type's badge: `text` in white on the type's colour, in a rounded rectangle of
 // radius 6 filling `frame`.

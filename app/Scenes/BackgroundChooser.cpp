@@ -87,14 +87,20 @@ QVariantList BackgroundChooser::scenes() const {
     for (const IslandScene& scene : IslandScenes::catalog()) {
         const auto running = progress.find(scene.slug);
         const bool downloading = running != progress.end();
+        const bool ready = m_store->isDownloaded(scene.slug);
+        const bool failed = !downloading && m_store->isFailed(scene.slug);
         out.append(QVariantMap{
             {"slug", scene.slug},
             {"name", scene.name},
             {"selected", m_store->selected() == scene.slug},
-            {"ready", m_store->isDownloaded(scene.slug)},
+            {"ready", ready},
             {"downloading", downloading},
-            {"failed", !downloading && m_store->isFailed(scene.slug)},
+            {"failed", failed},
             {"percent", downloading ? percentText(running->toDouble()) : QString()},
+            // The mark of a scene the host offers: not on disk yet. Ours install at a tap and
+            // scenes without a file show their poster: neither is marked.
+            {"offersDownload", !ready && !downloading && !failed &&
+                                   m_store->sourceOf(scene.slug) == SceneSource::host},
         });
     }
     return out;

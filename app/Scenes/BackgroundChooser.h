@@ -30,8 +30,9 @@ class BackgroundChooser : public QObject {
     Q_PROPERTY(bool showsScenes READ showsScenes NOTIFY changed)
     Q_PROPERTY(bool showsOpacity READ showsOpacity NOTIFY changed)
     Q_PROPERTY(QString opacityText READ opacityText NOTIFY changed)
-    // One entry per catalogue scene: slug, name, selected, ready, failed, downloading and
-    // the percent text of a running download.
+    // One entry per catalogue scene: slug, name, selected, ready, failed, downloading, the
+    // percent text of a running download and whether it shows the mark of a scene to
+    // download (offersDownload).
     Q_PROPERTY(QVariantList scenes READ scenes NOTIFY scenesChanged)
 
     // The preview faces: day or night (the forced daytime, else 06:00 to 17:59 by the

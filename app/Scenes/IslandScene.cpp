@@ -1,5 +1,7 @@
 #include "app/Scenes/IslandScene.h"
 
+#include "app/Scenes/OwnScenes.h"
+
 #include <QHash>
 
 namespace nimbrel::IslandScenes {
@@ -169,6 +171,9 @@ constexpr Row kRows[] = {
 const QList<IslandScene>& catalog() {
     static const QList<IslandScene> scenes = [] {
         QList<IslandScene> out;
+        // Ours first: they come with the program.
+        for (const OwnScene& own : OwnScenes::all())
+            out.append({own.slug, own.name, own.anchorY});
         for (const Row& row : kRows)
             out.append({QString::fromLatin1(row.slug), QString::fromUtf8(row.name), row.anchorY});
         return out;

@@ -22,6 +22,20 @@ Item {
     readonly property bool showsGradient: store === null || (!store.showsVideo && !store.showsPoster)
     readonly property color veilColor: Qt.rgba(0, 0, 0, 0.28)
 
+    // A scene that comes with the program plays as soon as a playing background shows it
+    // (still pictures, like the chooser's swatches, keep to its poster).
+    function prepareScene() {
+        if (playing && store !== null && store.selected !== "")
+            store.prepareBundled(store.selected)
+    }
+    Component.onCompleted: prepareScene()
+    onStoreChanged: prepareScene()
+    onPlayingChanged: prepareScene()
+    Connections {
+        target: root.store
+        function onSelectedChanged() { root.prepareScene() }
+    }
+
     component Outlined: SceneShade {
         anchors.fill: parent
         outline: true

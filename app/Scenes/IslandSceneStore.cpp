@@ -1,5 +1,6 @@
 #include "app/Scenes/IslandSceneStore.h"
 
+#include "app/Scenes/OwnScenes.h"
 #include "app/Scenes/SceneLog.h"
 #include "platform/Storage/Config.h"
 #include "platform/Storage/UserDefaults.h"
@@ -17,7 +18,8 @@ QStringList catalogueSlugs() {
 
 SceneDownloadCache::Layout layoutOf(const IslandSceneStore::Options& options) {
     return {options.folder,         options.base,     QStringLiteral("island-v1/"),
-            QStringLiteral(".mov"), options.maxBytes, options.timeout};
+            QStringLiteral(".mov"), options.maxBytes, options.timeout,
+            options.bundled};
 }
 
 } // namespace
@@ -28,6 +30,7 @@ IslandSceneStore::Options IslandSceneStore::defaultOptions(const QString& appSup
     options.base = sceneHostOr(QUrl(QString::fromLatin1(Config::kIslandSceneBase)));
     options.maxBytes = Config::kIslandSceneMaxBytes;
     options.timeout = Config::kIslandSceneTimeout;
+    options.bundled = OwnScenes::bundledClips();
     return options;
 }
 
@@ -37,8 +40,7 @@ IslandSceneStore::IslandSceneStore(HttpClient& http, UserDefaults& defaults, Opt
       m_cache(http, layoutOf(options), &IslandScenes::isKnown, catalogueSlugs()) {
     const QVariant stored = m_defaults.value(QString::fromLatin1(kSelectionKey));
     const QString slug = stored.typeId() == QMetaType::QString ? stored.toString() : QString();
-    m_selected =
-        IslandScenes::isKnown(slug) ? slug : QString::fromLatin1(IslandScenes::kDefaultSlug);
+    m_selected = IslandScenes::isKnown(slug) ? slug : defaultSlug();
     connect(&m_cache, &SceneDownloadCache::downloadedChanged, this, [this] {
         emit downloadedChanged();
         emit selectionStateChanged();
@@ -65,10 +67,22 @@ void IslandSceneStore::setSelected(const QString& slug) {
     }
 }
 
+QString IslandSceneStore::defaultSlug() const {
+    const QString usual = QString::fromLatin1(IslandScenes::kDefaultSlug);
+    if (m_cache.isFetchable(usual))
+        return usual;
+    // Without a scene host, the first of the scenes that come with the program.
+    for (const IslandScene& scene : IslandScenes::catalog())
+        if (m_cache.isBundled(scene.slug))
+            return scene.slug;
+    return usual;
+}
+
 void IslandSceneStore::select(const QString& slug) {
     if (!IslandScenes::isKnown(slug))
         return;
-    if (m_cache.isDownloaded(slug)) {
+    if (m_cache.isDownloaded(slug) || !m_cache.isFetchable(slug)) {
+        // On disk, or nothing to fetch: its poster shows.
         setSelected(slug);
         return;
     }
@@ -78,10 +92,15 @@ void IslandSceneStore::select(const QString& slug) {
 
 void IslandSceneStore::ensureReady(const QString& slug) {
     if (slug.isEmpty() || !IslandScenes::isKnown(slug) || m_cache.isDownloaded(slug) ||
-        m_cache.isDownloading(slug))
+        m_cache.isDownloading(slug) || !m_cache.isFetchable(slug))
         return;
     m_noAutoSelect.insert(slug);
     m_cache.download(slug);
+}
+
+void IslandSceneStore::prepareBundled(const QString& slug) {
+    if (m_cache.isBundled(slug))
+        ensureReady(slug);
 }
 
 void IslandSceneStore::playbackFailed(const QString& slug) {

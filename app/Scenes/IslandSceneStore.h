@@ -17,7 +17,8 @@ class UserDefaults;
 
 // The island's video scenes: the download cache of its catalogue (SceneDownloadCache: which
 // scenes are on disk, the running downloads, which failed) and the island's selected scene
-// (kept in the user defaults under "islandSceneSlug"). Only catalogue slugs are accepted.
+// (kept in the user defaults under "islandSceneSlug"; without a stored one, the usual first
+// scene, or without a scene host the first of our own). Only catalogue slugs are accepted.
 // Main thread only.
 class IslandSceneStore final : public QObject {
     Q_OBJECT
@@ -45,9 +46,12 @@ public:
         QUrl base;
         qint64 maxBytes = 0;
         std::chrono::milliseconds timeout{0};
+        // slug → the clip the program carries for it.
+        QHash<QString, QString> bundled;
     };
     // The application's: <data>/Nimbrel/island-scenes, the configured host (or a loopback
-    // one named by NIMBREL_SCENE_HOST), the size cap and deadline of Config.
+    // one named by NIMBREL_SCENE_HOST), the size cap and deadline of Config, and our own
+    // scenes' clips.
     static Options defaultOptions(const QString& appSupportDir);
 
     IslandSceneStore(HttpClient& http, UserDefaults& defaults, Options options,
@@ -64,12 +68,17 @@ public:
     bool isDownloaded(const QString& slug) const { return m_cache.isDownloaded(slug); }
     bool isDownloading(const QString& slug) const { return m_cache.isDownloading(slug); }
     bool isFailed(const QString& slug) const { return m_cache.isFailed(slug); }
+    bool isFetchable(const QString& slug) const { return m_cache.isFetchable(slug); }
+    SceneSource sourceOf(const QString& slug) const { return m_cache.sourceOf(slug); }
 
-    // The user chose a scene: selected at once when on disk, else downloaded and selected
-    // when the download lands.
+    // The user chose a scene: selected at once when on disk or when there is nothing to
+    // fetch (its poster shows), else fetched and selected when the file lands.
     Q_INVOKABLE void select(const QString& slug);
-    // Fetches a scene without selecting it (a prefetch).
+    // Fetches a scene without selecting it (a prefetch); nothing when it cannot be fetched.
     Q_INVOKABLE void ensureReady(const QString& slug);
+    // A scene that comes with the program is about to show: its file is installed if it is
+    // not on disk yet. Any other scene waits for the user's choice.
+    Q_INVOKABLE void prepareBundled(const QString& slug);
     // The player could not play the file: it no longer counts as downloaded, and the
     // selected scene is fetched again, once per run.
     Q_INVOKABLE void playbackFailed(const QString& slug);
@@ -98,6 +107,8 @@ signals:
 
 private:
     void downloadFinished(const QString& slug, bool ok);
+    // The usual first scene when it can be fetched, else the first that comes with us.
+    QString defaultSlug() const;
 
     UserDefaults& m_defaults;
     SceneDownloadCache m_cache;

@@ -2,9 +2,12 @@
 
 #include "app/Scenes/SceneLog.h"
 #include "platform/Storage/AtomicFile.h"
+#include "platform/Storage/BoundedRead.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -61,10 +64,45 @@ QVariantMap SceneDownloadCache::progress() const {
 }
 
 QStringList SceneDownloadCache::failed() const {
-    return sortedList(m_failed);
+    QStringList out = m_failed.keys();
+    out.sort();
+    return out;
+}
+
+SceneFailure SceneDownloadCache::failureFrom(const HttpResponse& response, bool online) {
+    if (response.ok())
+        return SceneFailure::none;
+    switch (response.error) {
+    case HttpError::TooLarge:
+        return SceneFailure::tooLarge;
+    case HttpError::NoSuchHost:
+        return online ? SceneFailure::hostNotFound : SceneFailure::offline;
+    case HttpError::Network:
+    case HttpError::Timeout:
+        return online ? SceneFailure::other : SceneFailure::offline;
+    default:
+        return SceneFailure::other;
+    }
+}
+
+bool SceneDownloadCache::hasHost() const {
+    return m_layout.base.isValid() && !m_layout.base.isRelative() &&
+           !m_layout.base.host().isEmpty();
+}
+
+bool SceneDownloadCache::isFetchable(const QString& slug) const {
+    return m_isKnown(slug) && (isBundled(slug) || hasHost());
+}
+
+SceneSource SceneDownloadCache::sourceOf(const QString& slug) const {
+    if (isBundled(slug))
+        return SceneSource::bundled;
+    return hasHost() ? SceneSource::host : SceneSource::none;
 }
 
 QUrl SceneDownloadCache::addressOf(const QString& slug) const {
+    if (!hasHost())
+        return {};
     QUrl url = m_layout.base;
     QString path = url.path();
     if (!path.endsWith(QLatin1Char('/')))
@@ -86,6 +124,18 @@ QUrl SceneDownloadCache::readyUrl(const QString& slug) const {
 bool SceneDownloadCache::download(const QString& slug) {
     if (!m_isKnown(slug) || m_tasks.contains(slug) || m_downloaded.contains(slug))
         return false;
+    if (isBundled(slug)) {
+        // A local copy of a moment: no progress to show. It ends from the event loop, as a
+        // download does.
+        if (m_failed.remove(slug))
+            emit failedChanged();
+        m_tasks.insert(slug, 0);
+        QTimer::singleShot(0, this, [this, slug] {
+            if (m_tasks.contains(slug))
+                installBundled(slug);
+        });
+        return true;
+    }
     const QUrl url = addressOf(slug);
     if (!url.isValid())
         return false;
@@ -118,14 +168,45 @@ bool SceneDownloadCache::download(const QString& slug) {
                     << "⚠️ Scenes: download of" << slug << "failed:"
                     << (response.error == HttpError::None ? QString::number(response.status)
                                                           : toString(response.error));
-            finishDownload(slug, response.ok());
+            finishDownload(slug, response.ok() ? SceneFailure::none
+                                               : failureFrom(response, !isOnline || isOnline()));
         });
     if (m_tasks.contains(slug))
         m_tasks[slug] = id;
     return true;
 }
 
-void SceneDownloadCache::finishDownload(const QString& slug, bool ok) {
+void SceneDownloadCache::installBundled(const QString& slug) {
+    bool tooLarge = false;
+    const std::optional<QByteArray> bytes =
+        readWholeFile(m_layout.bundled.value(slug), m_layout.maxBytes, &tooLarge);
+    bool ok = false;
+    if (!bytes) {
+        qCWarning(lcScenes).noquote() << "⚠️ Scenes: the file that comes with" << slug
+                                      << (tooLarge ? "is too large" : "cannot be read");
+    } else {
+        QBuffer head;
+        head.setData(*bytes);
+        head.open(QIODevice::ReadOnly);
+        if (!looksLikeVideo(head)) {
+            qCWarning(lcScenes).noquote()
+                << "⚠️ Scenes: the file that comes with" << slug << "is no video";
+        } else if (const atomic::WriteResult written = writeFileAtomically(fileOf(slug), *bytes);
+                   !written) {
+            qCWarning(lcScenes).noquote()
+                << "⚠️ Scenes: cannot install" << slug << "-" << describe(written);
+        } else {
+            ok = true;
+            qCInfo(lcScenes).noquote() << "Scenes: installed" << slug;
+        }
+    }
+    finishDownload(slug, ok         ? SceneFailure::none
+                         : tooLarge ? SceneFailure::tooLarge
+                                    : SceneFailure::other);
+}
+
+void SceneDownloadCache::finishDownload(const QString& slug, SceneFailure failure) {
+    const bool ok = failure == SceneFailure::none;
     m_tasks.remove(slug);
     m_progress.remove(slug);
     emit progressChanged();
@@ -134,7 +215,7 @@ void SceneDownloadCache::finishDownload(const QString& slug, bool ok) {
         qCInfo(lcScenes).noquote() << "Scenes: downloaded" << slug;
         emit downloadedChanged();
     } else {
-        m_failed.insert(slug);
+        m_failed.insert(slug, failure);
         emit failedChanged();
     }
     emit finished(slug, ok);

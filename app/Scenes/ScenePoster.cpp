@@ -1,5 +1,7 @@
 #include "app/Scenes/ScenePoster.h"
 
+#include "app/Scenes/OwnScenes.h"
+
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
@@ -90,6 +92,11 @@ Mood moodOf(const QString& slug) {
 }
 
 void paint(QPainter& painter, const QRectF& rect, const QString& slug) {
+    if (OwnScenes::isOwn(slug)) {
+        // Our clips' first frame.
+        OwnScenes::paintFrame(painter, rect, slug, 0);
+        return;
+    }
     const Palette pal = paletteOf(moodOf(slug));
     QRandomGenerator random(quint32(qHash(slug, 0x5ce9e)));
     painter.save();

@@ -13,7 +13,8 @@ namespace nimbrel {
 // The poster of a scene, drawn by us from its slug: a sky in the scene's mood (night, dusk,
 // day, green, water or snow, read from the slug's words, else chosen by the slug), a sun or
 // moon, stars at night and three rows of hills. The same slug always gives the same
-// picture. It stands in for the video until the video is on disk.
+// picture. It stands in for the video until the video is on disk. Our own scenes' posters
+// are their clips' first frames (OwnScenes).
 namespace ScenePoster {
 
 enum class Mood { night, dusk, day, green, water, snow };

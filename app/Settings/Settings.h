@@ -172,6 +172,8 @@ public:
     // Where screenshots land on this desktop: <Pictures>/Screenshots when it exists, else
     // Pictures when it exists, else the Desktop.
     static QString systemScreenshotFolder(const Paths& paths);
+    // The places systemScreenshotFolder() chooses from, best first.
+    static QStringList systemScreenshotFolders(const Paths& paths);
     Q_INVOKABLE void logWaterDrink();
     Q_INVOKABLE void removeWaterDrink();
     // Whether the stored water count belongs to today (otherwise the views show 0).

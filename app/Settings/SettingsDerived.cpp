@@ -92,12 +92,16 @@ QString Settings::effectiveScreenshotFolder() const {
     return systemScreenshotFolder(m_env.paths);
 }
 
+QStringList Settings::systemScreenshotFolders(const Paths& paths) {
+    return {paths.screenshotsDir(), paths.picturesDir(), paths.desktopDir()};
+}
+
 QString Settings::systemScreenshotFolder(const Paths& paths) {
-    if (QFileInfo(paths.screenshotsDir()).isDir())
-        return paths.screenshotsDir();
-    if (QFileInfo(paths.picturesDir()).isDir())
-        return paths.picturesDir();
-    return paths.desktopDir();
+    const QStringList candidates = systemScreenshotFolders(paths);
+    for (const QString& folder : candidates)
+        if (QFileInfo(folder).isDir())
+            return folder;
+    return candidates.last();
 }
 
 bool Settings::isToday(const QDateTime& moment) const {

@@ -34,6 +34,7 @@ void GeneralPaneModel::setBattery(QObject* battery) {
     m_battery = centre;
     if (centre) {
         connect(centre, &BatteryCenter::chargeSupportChanged, this, &GeneralPaneModel::changed);
+        connect(centre, &BatteryCenter::batteryMissingChanged, this, &GeneralPaneModel::changed);
         const QPointer<BatteryCenter> weak = centre;
         setChargeLimiter({
             [weak] { return weak && weak->supportsChargeLimit(); },
@@ -49,6 +50,7 @@ void GeneralPaneModel::setBattery(QObject* battery) {
                 return weak &&
                        weak->chargeLimitSupport() == BatteryCenter::ChargeLimitSupport::noHelper;
             },
+            [weak] { return weak && weak->batteryMissing(); },
         });
     } else {
         setChargeLimiter({});
@@ -100,6 +102,8 @@ QString GeneralPaneModel::activityFooterKey() const {
 }
 
 QString GeneralPaneModel::batteryFooterKey() const {
+    if (batteryMissing())
+        return QStringLiteral("general.batteryFooterNoBattery");
     if (supportsChargeLimit())
         return QStringLiteral("general.batteryFooter");
     if (m_limiter.helperMissing && m_limiter.helperMissing())
@@ -109,6 +113,17 @@ QString GeneralPaneModel::batteryFooterKey() const {
 
 QString GeneralPaneModel::backgroundNameKey() const {
     return settings() ? labelKey(settings()->islandBackground()) : QString();
+}
+
+bool GeneralPaneModel::batteryMissing() const {
+    return m_limiter.batteryMissing && m_limiter.batteryMissing();
+}
+
+bool GeneralPaneModel::batterySlotEmpty() const {
+    const Settings* s = settings();
+    return s && s->compactIslandEnabled() && batteryMissing() &&
+           (s->compactSlotLeft() == CompactSlot::battery ||
+            s->compactSlotRight() == CompactSlot::battery);
 }
 
 bool GeneralPaneModel::supportsChargeLimit() const {

@@ -28,6 +28,10 @@ class GeneralPaneModel : public SettingsBound {
     Q_PROPERTY(QString batteryFooterKey READ batteryFooterKey NOTIFY changed)
     Q_PROPERTY(QString backgroundNameKey READ backgroundNameKey NOTIFY changed)
     Q_PROPERTY(bool supportsChargeLimit READ supportsChargeLimit NOTIFY changed)
+    // The machine has no battery: the battery items have nothing to show.
+    Q_PROPERTY(bool batteryMissing READ batteryMissing NOTIFY changed)
+    // A compact slot holds the battery of a machine without one: it stays empty.
+    Q_PROPERTY(bool batterySlotEmpty READ batterySlotEmpty NOTIFY changed)
     Q_PROPERTY(bool chargeLimitOn READ chargeLimitOn NOTIFY changed)
     // The chosen level's place in chargeLevels; -1 for a limit that is not one of them.
     Q_PROPERTY(int chargeLevelIndex READ chargeLevelIndex NOTIFY changed)
@@ -50,6 +54,8 @@ public:
         // The battery could limit its charge, but the root helper can be neither reached nor
         // installed here.
         std::function<bool()> helperMissing;
+        // The machine has no battery at all.
+        std::function<bool()> batteryMissing;
     };
 
     using SettingsBound::SettingsBound;
@@ -68,6 +74,8 @@ public:
     QString batteryFooterKey() const;
     QString backgroundNameKey() const;
     bool supportsChargeLimit() const;
+    bool batteryMissing() const;
+    bool batterySlotEmpty() const;
     bool chargeLimitOn() const;
     int chargeLevelIndex() const;
 

@@ -165,6 +165,16 @@ Item {
                         }
                     }
                 }
+
+                Text {
+                    objectName: "batterySlotNote"
+                    visible: general.batterySlotEmpty
+                    width: parent.width
+                    text: Loc.t("general.batterySlotNoBattery")
+                    wrapMode: Text.Wrap
+                    font.pixelSize: SettingsTheme.captionSize
+                    color: SettingsTheme.secondary
+                }
             }
 
             FormSection {

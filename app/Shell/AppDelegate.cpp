@@ -72,11 +72,14 @@
 #include "platform/PointerMonitor/PointerMonitor.h"
 #include "platform/PowerSource/PowerSource.h"
 #include "platform/Process/QtProcessRunner.h"
+#include "platform/Process/WorkPool.h"
+#include "platform/Quick/RenderingInfo.h"
 #include "platform/Screens/QtScreenSource.h"
 #include "platform/Session/SessionActivity.h"
 #include "platform/Sound/QtSystemSound.h"
 #include "platform/Storage/AtomicFile.h"
 #include "platform/Storage/Paths.h"
+#include "platform/Storage/WrittenFolders.h"
 #include "platform/Time/Clock.h"
 #include "platform/Time/RandomSource.h"
 #include "platform/Time/Scheduler.h"
@@ -84,12 +87,15 @@
 
 #include <QCursor>
 #include <QDBusConnection>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QScreen>
 #include <QStandardPaths>
 
+#include <ctime>
 #include <utility>
 
 namespace nimbrel {
@@ -106,6 +112,7 @@ AppDelegate::AppDelegate(Settings& settings, UserDefaults& defaults, QObject* pa
     : QObject(parent), m_settings(settings), m_defaults(defaults) {}
 
 AppDelegate::~AppDelegate() {
+    atomic::stopRecordingWrittenFolders();
     // Windows go before the engine that created their views, and the islands before the
     // controllers they read.
     m_lockPane.reset();
@@ -137,6 +144,8 @@ AppDelegate::~AppDelegate() {
 }
 
 void AppDelegate::applicationDidFinishLaunching() {
+    // Before anything below writes a file.
+    cleanWrittenFolders();
     // Text fields in the island's panes have the usual editing keys (undo, redo, cut, copy,
     // paste, select all) from Qt Quick itself; there is no menu bar to install them in.
     m_welcome = std::make_unique<WelcomeCenter>(m_defaults);
@@ -285,6 +294,16 @@ void AppDelegate::startApp() {
     m_firstFrame->then([this] {
         m_openIslandPanes = std::make_unique<QQmlComponent>(m_engine.get(), kOpenIslandPanes,
                                                             QQmlComponent::Asynchronous);
+        // Compiling leaves megabytes of freed memory in the loader thread's heap: handed
+        // back once done (the compiled panes stay).
+        auto compiled = [](QQmlComponent::Status status) {
+            if (status == QQmlComponent::Ready || status == QQmlComponent::Error)
+                handBackHeap("the open island's panes were compiled");
+        };
+        if (m_openIslandPanes->isLoading())
+            connect(m_openIslandPanes.get(), &QQmlComponent::statusChanged, this, compiled);
+        else
+            compiled(m_openIslandPanes->status());
     });
     // Wild Pokémon on the desktop while the user is at the computer.
     m_idle = createX11IdleTime();
@@ -407,9 +426,20 @@ void AppDelegate::startApp() {
          }});
     m_session = createLinuxSessionActivity();
     m_power = createSystemPowerSource();
+    // A machine without a battery leaves the battery slot of the closed island out.
+    m_services.hasBattery = [this] {
+        return m_power && m_power->read().has_value();
+    };
     m_pointer = createX11PointerMonitor();
     m_drag = createX11DragPasteboard();
     m_compositor = createX11CompositorMonitor();
+    // Without a compositing manager the wild Pokémon's panel shows only the Pokémon's own
+    // pixels (no monitor: one is assumed).
+    if (m_compositor) {
+        m_encounterWindow->setClipped(!m_compositor->compositing());
+        connect(m_compositor.get(), &CompositorMonitor::compositingChanged, this,
+                [this](bool compositing) { m_encounterWindow->setClipped(!compositing); });
+    }
     registerWidgetPanes();
 
     auto pointerUpward = [this] {
@@ -490,7 +520,7 @@ void AppDelegate::startApp() {
         pasteboard,
         m_clipboardOwner.get(),
         m_folderWatcher.get(),
-        [] { return Settings::systemScreenshotFolder(Paths::current()); },
+        [] { return Settings::systemScreenshotFolders(Paths::current()); },
         Paths::current().appSupportPath(QStringLiteral("Screenshots")),
         [this](std::chrono::milliseconds window) { return m_session->activeWithin(window); },
     };
@@ -515,9 +545,20 @@ void AppDelegate::startApp() {
         qCWarning(lcShell, "⚠️ Island: no system-wide pointer events; the islands open only "
                            "when clicked");
     }
-    if (m_power)
+    if (m_power) {
         connect(m_power.get(), &PowerSource::changed, m_notch.get(),
                 [this] { m_notch->checkCharge(); });
+        // The islands look again when a battery is found or lost (the power service answers
+        // after start-up).
+        connect(m_power.get(), &PowerSource::changed, &m_events,
+                [this, had = m_power->read().has_value()]() mutable {
+                    const bool has = m_power->read().has_value();
+                    if (has != had) {
+                        had = has;
+                        emit m_events.changed();
+                    }
+                });
+    }
     // Track changes open the peek (the controller drops repeated keys).
     connect(m_music.get(), &MusicController::nowChanged, m_notch.get(),
             [this] { m_notch->noteTrack(m_music->now().trackKey(), m_music->now().title); });
@@ -561,6 +602,12 @@ void AppDelegate::startApp() {
     // A hidden island (switched off) draws nothing to wait for.
     m_firstFrame->watch(firstWindow && firstWindow->isShown() ? firstWindow->quickWindow()
                                                               : nullptr);
+    // How the island draws (renderer and render loop), for the log and the benchmarks whose
+    // peers must draw the same way.
+    if (firstWindow && firstWindow->isShown())
+        whenFirstFrameDrawn(*firstWindow->quickWindow(), [](const RenderingInfo& info) {
+            qCInfo(lcShell, "App: the island draws with %s", qPrintable(info.text()));
+        });
     qCInfo(lcShell, "Nimbrel sẵn sàng trên %d màn hình.", int(m_notch->notches().size()));
 }
 
@@ -699,16 +746,34 @@ void AppDelegate::applyLockScreenHotkey() {
         m_hotkeys->setLockCombination(combination);
 }
 
+void AppDelegate::cleanWrittenFolders() {
+    // Every folder the atomic writer makes a temporary in is listed from now on; those that
+    // earlier runs listed lose what writes cut short by a crash or a kill left there.
+    const QString list = Paths::current().writtenFoldersFile();
+    if (!Paths::ensurePrivateDir(QFileInfo(list).path()))
+        return;
+    const QByteArray native = QFile::encodeName(list);
+    std::vector<std::string> folders = atomic::recordWrittenFolders(native.toStdString());
+    const std::time_t now = std::time_t(Clock::system().now().toSecsSinceEpoch());
+    workPool().start([folders = std::move(folders), now] {
+        int removed = 0;
+        for (const std::string& folder : folders)
+            removed += atomic::removeStaleTemporariesIn(folder, now);
+        qCInfo(lcShell,
+               "Storage: looked through %d written folder(s), removed %d stale "
+               "temporary file(s)",
+               int(folders.size()), removed);
+    });
+}
+
 void AppDelegate::removeStaleTemporaries(const QString& eqFolder) {
-    // What writes cut short by a crash or a kill left behind. The settings' own go when the
-    // defaults file is loaded.
+    // Names that earlier versions' writers left, which the written folders' clean-up does
+    // not take. The settings' own go when the defaults file is loaded.
     int removed = 0;
     if (!eqFolder.isEmpty())
         removed +=
             nimbrel::removeStaleTemporaries(eqFolder + QStringLiteral("/previous-output.json"),
                                             /*includeLegacy=*/true);
-    // The autostart folder is shared with other programs: only our own marked ones.
-    removed += nimbrel::removeStaleTemporaries(LoginItem::system(m_defaults).entryPath());
     removed += EventSender::removeStaleTemporaries(
         AgentPaths::queueDir(), double(Clock::system().now().toMSecsSinceEpoch()) / 1000.0);
     if (removed > 0)

@@ -132,6 +132,7 @@ private:
     void applyLockScreenHotkey();
     void showPendingPokemonGift();
     void registerGiftFileType();
+    void cleanWrittenFolders();
     void removeStaleTemporaries(const QString& eqFolder);
 
     Settings& m_settings;

@@ -221,6 +221,23 @@ void NotchController::toggleLock() {
         allLocked = allLocked && notch->locked();
     for (const auto& notch : m_notches)
         notch->setLocked(!allLocked, SpringKind::liquid);
+    if (allLocked)
+        closeIfPointerAway();
+}
+
+void NotchController::closeIfPointerAway() {
+    // Released by the hot key while the pointer is already elsewhere: no movement may come
+    // to close the island, so it closes now, as a movement there would close it.
+    if (!m_deps.settings.enabled())
+        return;
+    const QPointF p = m_deps.pointer();
+    const bool dial = m_deps.services.dialDragging();
+    const SteadyTime now = m_deps.clock.steadyNow();
+    for (const auto& notch : m_notches) {
+        if (notch->hovering() && !notch->locked() && !zoneContains(notch->hoverZone(), p) &&
+            now >= notch->hoverGraceUntil() && !dial)
+            notch->setHovering(false, SpringKind::liquidClose);
+    }
 }
 
 } // namespace nimbrel

@@ -78,10 +78,11 @@ public:
         // Names the program that put a picture on the clipboard; none: every picture there
         // is taken for another program's, never uploaded by itself.
         ClipboardOwner* clipboardOwner = nullptr;
-        // Screenshots: the watcher of the screenshot folders, the system's screenshot
-        // folder, and our own folder of clipboard captures (none: no clipboard captures).
+        // Screenshots: the watcher of the screenshot folders, the places of the system's
+        // screenshot folder (best first), and our own folder of clipboard captures (none: no
+        // clipboard captures).
         FolderWatcher* folderWatcher = nullptr;
-        std::function<QString()> systemScreenshotFolder;
+        std::function<QStringList()> systemScreenshotFolders;
         QString screenshotStore;
         // Whether the user was at the machine within the given time; a reminder logs its
         // drink by itself only then. None: always.
@@ -167,6 +168,8 @@ signals:
 
 private:
     void observeSettings();
+    // Closes the open islands that nothing holds open any more, with the pointer outside.
+    void closeIfPointerAway();
     void observeCompositor();
     void observeChargeState();
     void observeWaterReminder();

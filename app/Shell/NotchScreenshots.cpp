@@ -63,16 +63,21 @@ bool NotchController::screenshotUploadOn() const {
 void NotchController::observeScreenshots() {
     if (m_deps.folderWatcher) {
         m_shotWatcher = std::make_unique<ScreenshotWatcher>(*m_deps.folderWatcher, m_deps.clock,
-                                                            m_deps.systemScreenshotFolder);
+                                                            m_deps.systemScreenshotFolders);
         m_shotWatcher->onNew = [this](const QUrl& url) {
             handleSavedScreenshot(url);
         };
-        m_shotWatcher->start(m_deps.settings.effectiveScreenshotFolder());
+        // The user's own folder; the automatic one is the watcher's to find (it may appear
+        // later).
+        const auto chosen = [this] {
+            const Settings& s = m_deps.settings;
+            return s.screenshotFolder().trimmed().isEmpty() ? QString()
+                                                            : s.effectiveScreenshotFolder();
+        };
+        m_shotWatcher->start(chosen());
         observe(
             &m_deps.settings, &Settings::screenshotFolder, &Settings::screenshotFolderChanged, this,
-            [this](const QString&) {
-                m_shotWatcher->restart(m_deps.settings.effectiveScreenshotFolder());
-            },
+            [this, chosen](const QString&) { m_shotWatcher->restart(chosen()); },
             ObserveOptions{true, true});
     }
     if (m_deps.pasteboard && !m_deps.screenshotStore.isEmpty()) {

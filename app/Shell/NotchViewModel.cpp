@@ -85,6 +85,7 @@ island::Inputs NotchViewModel::inputs() const {
     in.agentHasActive = services.agentHasActive();
     in.petPackSelected = services.petPackSelected();
     in.welcomeActive = services.welcomeActive();
+    in.hasBattery = services.hasBattery();
     return in;
 }
 

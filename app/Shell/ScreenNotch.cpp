@@ -1,7 +1,8 @@
 #include "app/Shell/ScreenNotch.h"
 
-#include "app/Settings/LayoutBounds.h"
 #include "app/FileTray/QuickUploadList.h"
+#include "app/Island/IslandPresentation.h"
+#include "app/Settings/LayoutBounds.h"
 #include "app/Settings/Settings.h"
 
 #include <algorithm>
@@ -189,8 +190,10 @@ QRectF ScreenNotch::closedZone() const {
     const Settings& s = m_deps.settings;
     const QRectF& n = m_geo.notchRect;
     const bool musicActive = s.musicEnabled() && !m_deps.services.musicTitle().isEmpty();
-    const bool hasSlots = s.compactIslandEnabled() && (s.compactSlotLeft() != CompactSlot::none ||
-                                                       s.compactSlotRight() != CompactSlot::none);
+    const bool hasBattery = m_deps.services.hasBattery();
+    const bool hasSlots =
+        s.compactIslandEnabled() && (island::slotShows(s.compactSlotLeft(), hasBattery) ||
+                                     island::slotShows(s.compactSlotRight(), hasBattery));
     bool extended = false;
     bool compact = false;
     if (s.agentMonitorEnabled()) {

@@ -26,7 +26,8 @@ struct ShellServices {
     };
     // The island's Pokémon tab is asked for the Pokédex (false) or the album (true): the
     // Pokédex's navigation follows.
-    std::function<void(bool album)> openPokemon = [](bool) {};
+    std::function<void(bool album)> openPokemon = [](bool) {
+    };
     // The first-run welcome is showing.
     std::function<bool()> welcomeActive = [] {
         return false;
@@ -39,12 +40,16 @@ struct ShellServices {
     std::function<bool()> petPackSelected = [] {
         return false;
     };
+    // The machine has an internal battery; assumed until the power source says otherwise.
+    std::function<bool()> hasBattery = [] {
+        return true;
+    };
     // Opens the settings window; none until it exists.
     std::function<void()> openSettings;
 };
 
 // Announces that an answer of ShellServices may have changed (a track, an agent, the
-// welcome), so the islands look again.
+// welcome, the battery), so the islands look again.
 class ShellEvents final : public QObject {
     Q_OBJECT
 signals:

@@ -21,8 +21,9 @@ int nextHeight(int current, const Extent& extent, int full) {
     if (needed > current || current > full)
         return needed;
     // Shrinking while the island still moves would cut an overshoot the rule allowed for
-    // when it started: wait until it rests.
-    const bool resting = change < 0.5;
+    // when it started: wait until it rests. Being near the target is not enough: the spring
+    // passes through it on the way to its overshoot.
+    const bool resting = change < 0.5 && !extent.moving;
     return resting ? needed : current;
 }
 
@@ -35,6 +36,9 @@ WindowFit::WindowFit(QQuickWindow& window, QQuickItem* root, std::function<void(
     if (m_island) {
         for (auto signal : {&QQuickItem::yChanged, &QQuickItem::heightChanged})
             connect(m_island.data(), signal, this, &WindowFit::update);
+        // The spring's end: the last frame has set the final height while it still ran.
+        if (m_island->metaObject()->indexOfSignal("movingChanged()") >= 0)
+            connect(m_island.data(), SIGNAL(movingChanged()), this, SLOT(update()));
     }
     if (m_root) {
         m_view = m_root->property("view").value<QObject*>();
@@ -62,6 +66,7 @@ windowfit::Extent WindowFit::extent() const {
         m_island->mapRectToScene(QRectF(0, 0, m_island->width(), m_island->height()));
     e.drawnBottom = drawn.bottom();
     e.targetBottom = drawn.bottom();
+    e.moving = m_island->property("moving").toBool();
     if (m_view) {
         const QSizeF target = m_view->property("size").toSizeF();
         if (target.isValid())

@@ -30,6 +30,7 @@ struct Extent {
     double drawnBottom = 0;  // the island's bottom edge as drawn this frame
     double targetBottom = 0; // where the island's bottom edge is heading
     double popupBottom = 0;  // the lowest open popup (menus, lists); 0 without one
+    bool moving = false;     // the island's spring still runs (it may be passing its target)
 };
 
 // The window height for `extent`, given the height it has now (`current`) and the height
@@ -39,9 +40,9 @@ int nextHeight(int current, const Extent& extent, int full);
 } // namespace windowfit
 
 // Keeps an island window's height fitted to its island (see windowfit). Reads the view's
-// island item (objectName "island") and the root's `view` (NotchViewModel: `size`) for the
-// island's target, and the window's popups (the children of the window's overlay). Without
-// an island item the window keeps its full height.
+// island item (objectName "island", with `moving` while its spring runs) and the root's
+// `view` (NotchViewModel: `size`) for the island's target, and the window's popups (the
+// children of the window's overlay). Without an island item the window keeps its full height.
 class WindowFit final : public QObject {
     Q_OBJECT
 public:

@@ -45,6 +45,7 @@ BatteryCenter::BatteryCenter(PowerProfiles& profiles, Scheduler& scheduler, Char
         connect(helper, &HelperRunner::usableChanged, this, &BatteryCenter::updateSupport);
     }
     updateSupport();
+    rereadBattery();
     // No limit is applied now: the first comes from the timer, a wake-up or the user.
     if (m_charge.helper && m_charge.hasInhibitKey)
         m_charge.helper->probe();
@@ -53,6 +54,7 @@ BatteryCenter::BatteryCenter(PowerProfiles& profiles, Scheduler& scheduler, Char
         scheduler.every(std::chrono::duration_cast<std::chrono::milliseconds>(rereadInterval),
                         [this] {
                             m_profiles.refresh();
+                            rereadBattery();
                             applyLimit(Origin::automatic);
                         }));
     if (m_charge.sleep)
@@ -83,7 +85,9 @@ BatteryCenter* BatteryCenter::shared() {
         charge.helper =
             std::make_unique<HelperRunner>(HelperRunner::Deps{*runner, HelperPaths::system()});
         charge.sleep = sleep;
-        return new BatteryCenter(*profiles, Scheduler::main(), std::move(charge));
+        auto* made = new BatteryCenter(*profiles, Scheduler::main(), std::move(charge));
+        QObject::connect(power, &PowerSource::changed, made, &BatteryCenter::rereadBattery);
+        return made;
     }();
     return centre;
 }
@@ -102,6 +106,15 @@ bool BatteryCenter::busy() const {
 
 QString BatteryCenter::lastError() const {
     return m_charge.helper ? m_charge.helper->lastError() : QString();
+}
+
+void BatteryCenter::rereadBattery() {
+    const bool missing = m_charge.battery && !m_charge.battery().has_value();
+    if (missing == m_batteryMissing)
+        return;
+    m_batteryMissing = missing;
+    qCInfo(lcSystemControls, "BatteryCenter: %s", missing ? "no battery" : "a battery");
+    emit batteryMissingChanged();
 }
 
 void BatteryCenter::updateSupport() {

@@ -43,6 +43,9 @@ class BatteryCenter final : public QObject {
     Q_PROPERTY(bool supportsChargeLimit READ supportsChargeLimit NOTIFY chargeSupportChanged)
     Q_PROPERTY(
         ChargeLimitSupport chargeLimitSupport READ chargeLimitSupport NOTIFY chargeSupportChanged)
+    // The battery reading answers that the machine has no battery (a desktop). False while
+    // nothing reads the battery.
+    Q_PROPERTY(bool batteryMissing READ batteryMissing NOTIFY batteryMissingChanged)
 
 public:
     static constexpr std::chrono::seconds rereadInterval{30};
@@ -96,6 +99,10 @@ public:
     QString lastError() const;
     bool supportsChargeLimit() const { return m_support == ChargeLimitSupport::supported; }
     ChargeLimitSupport chargeLimitSupport() const { return m_support; }
+    bool batteryMissing() const { return m_batteryMissing; }
+    // Reads whether there is a battery again (the power source announced a change; it is
+    // read every 30 s anyway).
+    void rereadBattery();
 
     // Flips the property at once, so the switch answers the click, then asks the system;
     // when the system refuses, the property goes back to what the system says.
@@ -118,6 +125,7 @@ signals:
     void chargeInhibitedChanged();
     void helperChanged();
     void chargeSupportChanged();
+    void batteryMissingChanged();
 
 private:
     enum class Origin { user, automatic };
@@ -137,6 +145,7 @@ private:
     bool m_available = false;
     bool m_chargeInhibited = false;
     ChargeLimitSupport m_support = ChargeLimitSupport::noControl;
+    bool m_batteryMissing = false;
     // Requests not yet answered. Meanwhile an announcement may still carry the state from
     // before the request and would flip the switch back, so announcements only move the
     // switch while no request is open.

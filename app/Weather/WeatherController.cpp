@@ -5,6 +5,8 @@
 #include "app/Weather/WeatherLog.h"
 #include "app/Weather/WeatherServices.h"
 
+#include <algorithm>
+
 namespace nimbrel {
 
 WeatherController::WeatherController(Settings& settings, Scheduler& scheduler,
@@ -30,10 +32,6 @@ void WeatherController::start() {
     m_started = true;
     if (needed())
         refresh();
-    m_timer = ScopedTask(m_scheduler, m_scheduler.every(kRefreshInterval, [this] {
-        if (needed())
-            refresh();
-    }));
 
     // Whether weather is needed follows five settings; each change looks again. The current
     // values arrive at once too, which finds the first refresh under way and does nothing.
@@ -59,18 +57,49 @@ void WeatherController::start() {
         ObserveOptions{.skipInitial = true, .dropDuplicates = true});
 }
 
+std::chrono::seconds WeatherController::retryDelay(int failures) {
+    std::chrono::seconds delay = kFirstRetry;
+    for (int i = 1; i < failures && delay < kRefreshInterval; ++i)
+        delay *= 2;
+    return std::min(delay, std::chrono::seconds(kRefreshInterval));
+}
+
+void WeatherController::scheduleNext(std::chrono::milliseconds delay) {
+    m_next = ScopedTask(m_scheduler, m_scheduler.after(delay, [this] {
+        if (needed())
+            refresh();
+    }));
+}
+
 void WeatherController::applyNeed() {
     if (!needed()) {
         setNow(std::nullopt);
+        // Nothing is asked while no view needs weather; a return starts afresh.
+        m_next.cancel();
+        m_failures = 0;
         return;
     }
-    if (!m_now)
-        refresh();
+    refreshIfDue();
+}
+
+void WeatherController::refreshIfDue() {
+    if (!needed() || m_now || m_loading || m_next.isPending())
+        return;
+    refresh();
+}
+
+void WeatherController::tryAgain() {
+    if (m_loading)
+        return;
+    qCInfo(lcWeather, "Weather: trying again at the user's request");
+    refresh();
 }
 
 void WeatherController::citySettled() {
     if (!needed())
         return;
+    // Another place is another question: earlier failures say nothing about it.
+    m_failures = 0;
     if (m_loading) {
         // The refresh under way asked for another city; this one follows when it ends.
         m_cityRefreshPending = trimmedCity() != m_inflightCity;
@@ -118,12 +147,20 @@ void WeatherController::refresh() {
 
 void WeatherController::finish(const std::optional<WeatherNow>& result) {
     if (result) {
+        m_failures = 0;
         setNow(result);
         setFailed(false);
     } else {
+        ++m_failures;
         setFailed(!m_now.has_value());
     }
     setLoading(false);
+    if (m_started) {
+        const std::chrono::seconds wait = result ? kRefreshInterval : retryDelay(m_failures);
+        if (!result)
+            qCInfo(lcWeather, "Weather: trying again in %d s", int(wait.count()));
+        scheduleNext(wait);
+    }
     if (m_cityRefreshPending) {
         m_cityRefreshPending = false;
         if (needed())

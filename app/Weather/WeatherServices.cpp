@@ -7,6 +7,7 @@
 #include "platform/Time/Clock.h"
 
 #include <QDateTime>
+#include <QTimer>
 
 namespace nimbrel {
 
@@ -111,6 +112,14 @@ bool WeatherServices::daytimeAt(const QDateTime& now, double longitude) {
     return local >= 6 * 3600 && local < 18 * 3600;
 }
 
+template <typename T> void WeatherServices::answerLater(WxResult<T> result, Done<T> done) {
+    std::weak_ptr<bool> alive = m_alive;
+    QTimer::singleShot(0, [alive, result = std::move(result), done = std::move(done)]() mutable {
+        if (const auto a = alive.lock(); a && *a)
+            done(std::move(result));
+    });
+}
+
 void WeatherServices::get(const QUrl& url, std::chrono::milliseconds timeout, QByteArray userAgent,
                           std::function<void(const HttpResponse&)> done) {
     HttpRequest request;
@@ -184,10 +193,27 @@ void WeatherServices::fetchWeather(double lat, double lon, const QString& city,
                 });
 }
 
+bool WeatherServices::asks(WeatherProvider provider) const {
+    switch (provider) {
+    case WeatherProvider::openMeteo:
+        return !m_endpoints.forecast.isEmpty();
+    case WeatherProvider::metNorway:
+        // Its terms require a way to reach whoever runs this build.
+        return !m_endpoints.metNorway.isEmpty() && !m_endpoints.metContact.trimmed().isEmpty();
+    }
+    return false;
+}
+
 void WeatherServices::tryProvider(std::size_t index, double lat, double lon, WxErr lastError,
                                   QString lastDetail, Done<WxCore> done) {
+    while (index < providers.size() && !asks(providers[index]))
+        ++index;
     if (index >= providers.size()) {
-        done(WxResult<WxCore>::fail(lastError, lastDetail));
+        answerLater<WxCore>(
+            WxResult<WxCore>::fail(lastError, lastDetail.isEmpty()
+                                                  ? QStringLiteral("no forecast service")
+                                                  : lastDetail),
+            std::move(done));
         return;
     }
     fetchCore(providers[index], lat, lon,
@@ -204,6 +230,11 @@ void WeatherServices::tryProvider(std::size_t index, double lat, double lon, WxE
 
 void WeatherServices::fetchCore(WeatherProvider provider, double lat, double lon,
                                 Done<WxCore> done) {
+    if (!asks(provider)) {
+        answerLater<WxCore>(WxResult<WxCore>::fail(WxErr::notFound, QStringLiteral("not set up")),
+                            std::move(done));
+        return;
+    }
     switch (provider) {
     case WeatherProvider::openMeteo:
         fetchOpenMeteo(lat, lon, std::move(done));

@@ -22,8 +22,9 @@ class HttpClient;
 struct HttpResponse;
 
 // Where the weather's six web services live, and what the fallback forecast service is
-// told about us. The defaults are the public services (Config); tests point them at a
-// loopback fixture.
+// told about us. The defaults are the build's (Config); tests point them at a loopback
+// fixture. An empty address is never asked; nor is the fallback forecast service without a
+// contact.
 struct WeatherEndpoints {
     QUrl geocoding;
     QUrl ipLocation;
@@ -110,6 +111,8 @@ public:
     QUrl metNorwayUrl(double lat, double lon) const;
     QUrl airQualityUrl(double lat, double lon) const;
     QByteArray metUserAgent() const;
+    // Whether a provider is asked at all: it has an address, and the fallback a contact.
+    bool asks(WeatherProvider provider) const;
 
     // Day or night at a place by its own time of day (mean solar time from the longitude),
     // not by this machine's clock: daytime is 06:00 to 17:59 there.
@@ -118,6 +121,8 @@ public:
 private:
     void get(const QUrl& url, std::chrono::milliseconds timeout, QByteArray userAgent,
              std::function<void(const HttpResponse&)> done);
+    // Answers from the event loop, as a request would.
+    template <typename T> void answerLater(WxResult<T> result, Done<T> done);
     void tryIpService(int index, Done<WxLoc> done);
     void tryProvider(std::size_t index, double lat, double lon, WxErr lastError, QString lastDetail,
                      Done<WxCore> done);

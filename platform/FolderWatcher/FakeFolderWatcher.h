@@ -4,8 +4,8 @@
 
 namespace nimbrel {
 
-// A watcher the test drives: it records the folders asked for and reports arrivals when
-// the test calls arrive().
+// A watcher the test drives: it records the folders asked for (every one counts as watched,
+// whether it exists or not) and reports arrivals when the test calls arrive().
 class FakeFolderWatcher final : public FolderWatcher {
     Q_OBJECT
 public:
@@ -23,6 +23,8 @@ public:
     QStringList folders() const override { return m_folders; }
 
     void arrive(const QString& path) { emit fileArrived(path); }
+    // Something appeared or went away on disk.
+    void change() { emit foldersChanged(); }
 
     int setCount = 0;
 

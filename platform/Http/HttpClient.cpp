@@ -1,6 +1,7 @@
 #include "platform/Http/HttpClient.h"
 
 #include "platform/Http/BodyDecoder.h"
+#include "platform/Storage/WrittenFolders.h"
 #include "platform/Time/Scheduler.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 #include <QLoggingCategory>
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
+#include <QNetworkInterface>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
@@ -20,7 +22,9 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace nimbrel {
@@ -120,6 +124,8 @@ QString toString(HttpError error) {
         return QStringLiteral("TooLarge");
     case HttpError::Network:
         return QStringLiteral("Network");
+    case HttpError::NoSuchHost:
+        return QStringLiteral("NoSuchHost");
     case HttpError::InvalidUrl:
         return QStringLiteral("InvalidUrl");
     case HttpError::Cancelled:
@@ -134,6 +140,15 @@ QString toString(HttpError error) {
         return QStringLiteral("Decoding");
     }
     return QStringLiteral("Unknown");
+}
+
+bool hasNetworkConnection() {
+    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
+    return std::any_of(interfaces.cbegin(), interfaces.cend(), [](const QNetworkInterface& i) {
+        const auto flags = i.flags();
+        return !(flags & QNetworkInterface::IsLoopBack) && (flags & QNetworkInterface::IsUp) &&
+               (flags & QNetworkInterface::IsRunning) && !i.addressEntries().isEmpty();
+    });
 }
 
 QByteArray HttpResponse::header(QByteArrayView name) const {
@@ -325,9 +340,15 @@ HttpRequestId HttpClient::download(const HttpRequest& request, const HttpDownloa
     if (!isSupportedUrl(request.url))
         return failEarly("GET", request.url, HttpError::InvalidUrl,
                          QStringLiteral("not an absolute http(s) address"), std::move(callback));
+    // The temporary is named, listed and locked as the atomic writer's are, so a later start
+    // removes what a kill mid-download leaves, and never one still being written.
+    if (!target.destination.isEmpty())
+        atomic::noteWrittenFolder(
+            QFile::encodeName(QFileInfo(target.destination).absolutePath()).toStdString());
     if (target.destination.isEmpty() || !sink->open())
         return failEarly("GET", request.url, HttpError::FileWrite,
                          QStringLiteral("cannot create the temporary file"), std::move(callback));
+    ::flock(sink->handle(), LOCK_EX | LOCK_NB);
     const HttpRequestId id =
         start("GET", request, [this](const QNetworkRequest& r) { return m_manager->get(r); },
               std::move(callback), {});
@@ -573,7 +594,10 @@ void HttpClient::onFinished(HttpRequestId id) {
     const QNetworkReply::NetworkError error = reply.error();
 
     if (error != QNetworkReply::NoError && !(status > 0 && isHttpStatusError(error))) {
-        abortWith(id, HttpError::Network, networkErrorText(reply));
+        abortWith(id,
+                  error == QNetworkReply::HostNotFoundError ? HttpError::NoSuchHost
+                                                            : HttpError::Network,
+                  networkErrorText(reply));
         return;
     }
     QString why;
@@ -659,9 +683,12 @@ void HttpClient::deliverLater(std::unique_ptr<Pending> pending, HttpResponse res
     logOutcome(*pending, response);
     // Posted rather than called: the caller may then destroy this client, which Qt's
     // reply signals and the scheduler's tasks do not survive.
+    ++m_delivering;
     QMetaObject::invokeMethod(
         this,
-        [pending = std::shared_ptr<Pending>(std::move(pending)), response = std::move(response)] {
+        [this, pending = std::shared_ptr<Pending>(std::move(pending)),
+         response = std::move(response)] {
+            --m_delivering;
             pending->callback(response);
         },
         Qt::QueuedConnection);

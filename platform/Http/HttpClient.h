@@ -33,6 +33,7 @@ enum class HttpError {
     Timeout,    // no complete answer before the request's deadline
     TooLarge,   // the decoded answer (or its declared Content-Length) went over the size cap
     Network,    // connection, TLS, protocol or redirect failure; also a truncated body
+    NoSuchHost, // the host's name could not be resolved (offline, or no such host)
     InvalidUrl, // not an absolute http(s) address with a host
     Cancelled,  // HttpClient::cancel()
     LocalFile,  // a file to upload could not be opened as a regular file
@@ -42,6 +43,10 @@ enum class HttpError {
 };
 
 QString toString(HttpError error);
+
+// Whether this machine has a network connection besides its loopback: some interface up and
+// running with an address. Without one, any request to another machine fails.
+bool hasNetworkConnection();
 
 struct HttpRequest {
     // Absolute http or https address; build queries with HttpClient::withQuery().
@@ -141,6 +146,9 @@ public:
     // callback still runs once.
     void cancel(HttpRequestId id);
     bool isPending(HttpRequestId id) const;
+    // No request waits for its answer or for its callback to run: what a test waits for
+    // before it checks that a late answer changed nothing.
+    bool idle() const { return m_pending.empty() && m_delivering == 0; }
 
     // `base` with `items` appended to its query (an existing query is kept). Keys and
     // values are UTF-8 with everything outside the unreserved characters percent-encoded,
@@ -178,6 +186,7 @@ private:
     QNetworkAccessManager* m_manager;
     HttpRequestId m_nextId = 1;
     std::unordered_map<HttpRequestId, std::unique_ptr<Pending>> m_pending;
+    int m_delivering = 0; // answers posted whose callbacks have not run yet
 };
 
 } // namespace nimbrel

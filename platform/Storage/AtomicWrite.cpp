@@ -1,5 +1,7 @@
 #include "platform/Storage/AtomicWrite.h"
 
+#include "platform/Storage/WrittenFolders.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -8,6 +10,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,6 +89,39 @@ bool isAlnum(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
+// "<name>.nbtmp-XXXXXX" for any name: six letters or digits, as mkostemp makes them.
+bool isTemporaryName(std::string_view candidate) {
+    const auto marker = candidate.rfind(kTemporaryMarker);
+    if (marker == std::string_view::npos || marker == 0 ||
+        candidate.size() != marker + kTemporaryMarker.size() + 6)
+        return false;
+    for (std::size_t i = marker + kTemporaryMarker.size(); i < candidate.size(); ++i)
+        if (!isAlnum(candidate[i]))
+            return false;
+    return true;
+}
+
+// Removes `name` from the folder `dirFd` when it is a regular file of this user that no
+// writer holds locked and, with a `minAge`, that has not changed for that long before
+// `now`. Opened without following a link, and removed only while the name still leads to
+// the file that was checked.
+bool removeIfAbandoned(int dirFd, const char* name, std::time_t now, std::time_t minAge) {
+    const int fd = ::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool removed = false;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid() &&
+        (minAge <= 0 || now - st.st_mtime >= minAge) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        struct stat named {};
+        if (::fstatat(dirFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == st.st_dev &&
+            named.st_ino == st.st_ino)
+            removed = ::unlinkat(dirFd, name, 0) == 0;
+    }
+    ::close(fd);
+    return removed;
+}
+
 } // namespace
 
 std::string WriteResult::message() const {
@@ -98,12 +134,17 @@ WriteResult writeFile(const std::string& path, std::string_view bytes, WriteOpti
     if (path.empty())
         return failure("path", EINVAL);
     const std::string target = resolveTarget(path);
+    // Listed before the temporary exists, so a kill at any later point leaves it findable.
+    noteWrittenFolder(options.temporaryDir.empty() ? folderOf(target) : options.temporaryDir);
     std::string temp =
         (options.temporaryDir.empty() ? target : options.temporaryDir + "/" + nameOf(target)) +
         std::string(kTemporaryMarker) + "XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
         return failure("create temporary", errno);
+    // Held until the temporary is renamed or removed (the close releases it): a clean-up
+    // leaves a locked temporary alone. Where the file system has no locks the write goes on.
+    ::flock(fd, LOCK_EX | LOCK_NB);
 
     auto abandon = [&](const char* step, int error) {
         ::close(fd);
@@ -163,15 +204,22 @@ int removeStaleTemporaries(const std::string& path, bool includeLegacy) {
             for (std::size_t i = older.size(); i < candidate.size(); ++i)
                 match = match && isAlnum(candidate[i]);
         }
-        if (!match)
-            continue;
-        const std::string full = dirPath + "/" + candidate;
-        struct stat st {};
-        if (::lstat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid())
-            continue;
-        if (::unlink(full.c_str()) == 0)
+        if (match && removeIfAbandoned(::dirfd(dir), entry->d_name, 0, 0))
             ++removed;
     }
+    ::closedir(dir);
+    return removed;
+}
+
+int removeStaleTemporariesIn(const std::string& folder, std::time_t now) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr)
+        return 0;
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir))
+        if (isTemporaryName(entry->d_name) &&
+            removeIfAbandoned(::dirfd(dir), entry->d_name, now, kStaleTemporarySeconds))
+            ++removed;
     ::closedir(dir);
     return removed;
 }

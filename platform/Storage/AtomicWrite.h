@@ -5,10 +5,12 @@
 //
 // The bytes go to a temporary file in the target's folder; every write, the flush to disk and
 // the close are checked, and only then does the temporary replace the target by rename. Any
-// failure removes the temporary and leaves the old file exactly as it was. A symlink at the
-// target (or at its folder) is followed, so a file or folder kept elsewhere by a dotfile
-// manager stays where it is.
+// failure removes the temporary and leaves the old file exactly as it was. The writer holds
+// a lock on its temporary while it works, so a clean-up never takes one still being written. A
+// symlink at the target (or at its folder) is followed, so a file or folder kept elsewhere by a
+// dotfile manager stays where it is.
 
+#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -42,11 +44,23 @@ struct WriteOptions {
 WriteResult writeFile(const std::string& path, std::string_view bytes, WriteOptions options = {});
 
 // The temporaries this helper leaves only when the process dies mid-write: removes those
-// of `path` that are regular files owned by this user. With `includeLegacy`, also the
+// of `path` that are regular files owned by this user and not locked by a writer at work.
+// With `includeLegacy`, also the
 // "<name>.XXXXXX" ones (six letters or digits) that Nimbrel's earlier saver left; pass it
 // only for files in Nimbrel's own folders, where nobody else keeps such names. Returns how
 // many were removed.
 int removeStaleTemporaries(const std::string& path, bool includeLegacy = false);
+
+// A temporary changed more recently than this may belong to a write that is only starting
+// in another process (between making its temporary and locking it): the folder-wide
+// clean-up leaves it alone.
+inline constexpr std::time_t kStaleTemporarySeconds = 10;
+
+// Removes from `folder` every temporary that a write cut short left there, whatever file it
+// was for: names "<name>.nbtmp-XXXXXX", regular files owned by this user, not locked by a
+// writer at work, and unchanged for kStaleTemporarySeconds before `now`. Symlinks, folders
+// and every other name stay. Returns how many were removed.
+int removeStaleTemporariesIn(const std::string& folder, std::time_t now);
 
 // The marker in the names of our temporaries: "<name>.nbtmp-XXXXXX".
 inline constexpr std::string_view kTemporaryMarker = ".nbtmp-";

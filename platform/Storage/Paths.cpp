@@ -63,6 +63,9 @@ QString Paths::defaultsFile() const {
 QString Paths::appSupportDir() const {
     return m_dataHome + QLatin1Char('/') + kAppFolder;
 }
+QString Paths::writtenFoldersFile() const {
+    return appSupportDir() + QStringLiteral("/written-folders");
+}
 QString Paths::cacheDir() const {
     return m_cacheHome + QLatin1Char('/') + kAppFolder;
 }

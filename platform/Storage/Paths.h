@@ -26,6 +26,9 @@ public:
     QString defaultsFile() const;  // <configHome>/Nimbrel/defaults.json
     QString appSupportDir() const; // <dataHome>/Nimbrel
     QString cacheDir() const;      // <cacheHome>/Nimbrel
+    // <dataHome>/Nimbrel/written-folders: the folders the atomic writer wrote into
+    // (WrittenFolders.h), cleaned of stale temporaries at start.
+    QString writtenFoldersFile() const;
 
     // XDG user folders from <configHome>/user-dirs.dirs, else ~/Pictures and ~/Desktop.
     QString picturesDir() const;

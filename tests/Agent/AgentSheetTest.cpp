@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <functional>
 #include <iostream>
 
 Q_IMPORT_QML_PLUGIN(NimbrelAgentPlugin)
@@ -304,8 +305,23 @@ TEST_F(AgentSheet, EveryViewDrawsOnTheSheet) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 5000));
     const qreal dpr = window.devicePixelRatio();
     EXPECT_EQ(dpr, 2) << "the sheet is drawn at twice the scale (QT_SCALE_FACTOR=2)";
-    // The done checks draw themselves in 0.35 s; the panel's timer has ticked.
-    QTest::qWait(800);
+    // The done checks draw themselves in 0.35 s once shown (the panel's timer ticks at once).
+    const auto checksDrawn = [&] {
+        bool all = true;
+        int checks = 0;
+        const std::function<void(QQuickItem&)> visit = [&](QQuickItem& item) {
+            if (item.property("glyph").toString() == QLatin1String("done") &&
+                item.property("phase").isValid()) {
+                ++checks;
+                all = all && item.property("phase").toDouble() >= 1;
+            }
+            for (QQuickItem* child : item.childItems())
+                visit(*child);
+        };
+        visit(*root);
+        return checks > 0 && all;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(checksDrawn, 15000)) << "the done checks never finished";
     const QImage frame = window.grabWindow();
     ASSERT_FALSE(frame.isNull());
 

@@ -364,7 +364,7 @@ TEST_F(PipeWireTapTest, AppVolumeScalesOneApplication) {
 
     // Detached, so the player is not a child of ours (our own helpers are never listed).
     const QString tone = runtime.filePath(QStringLiteral("long-tone.wav"));
-    writeToneWav(tone, 1000, 0.5, 12);
+    writeToneWav(tone, 1000, 0.5, 40);
     QProcess launcher;
     launcher.setProcessEnvironment(env);
     launcher.setProgram(tool("pw-cat"));
@@ -387,13 +387,24 @@ TEST_F(PipeWireTapTest, AppVolumeScalesOneApplication) {
                     (s.playing ? "/playing" : "/idle");
         return seen;
     }();
+    // The level on the output once it is `expected` (a busy machine takes a while to route
+    // and to apply a change): recorded again until it is, for up to 15 s.
+    const auto levelBecomes = [&](double expected) {
+        double level = 0;
+        waitUntil(
+            [&] {
+                level = record();
+                return std::abs(level - expected) < 0.5;
+            },
+            15000);
+        return level;
+    };
     const double unity = 20 * std::log10(0.5 / std::sqrt(2.0));
-    EXPECT_NEAR(record(), unity, 0.5) << "at 100 % the player passes unchanged";
+    EXPECT_NEAR(levelBecomes(unity), unity, 0.5) << "at 100 % the player passes unchanged";
 
     mixer.setVolume(*entry(), 0.5);
     EXPECT_EQ(mixer.sessionCount(), 1) << "a volume change starts the session at once";
-    QThread::msleep(300);
-    EXPECT_NEAR(record(), unity - 6.02, 0.5) << "50 % is −6 dB";
+    EXPECT_NEAR(levelBecomes(unity - 6.02), unity - 6.02, 0.5) << "50 % is −6 dB";
     EXPECT_TRUE(settings->eqAppVolumes().isEmpty()) << "process-id volumes are not stored";
 
     controller->stop();

@@ -5,8 +5,11 @@
 #include "tests/Settings/SettingsFixture.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace nimbrel {
 namespace {
@@ -126,6 +129,38 @@ TEST_F(FileTrayPane, TheFolderRowFollowsTheChosenFolder) {
     model.useAutomaticFolder();
     EXPECT_TRUE(settings->screenshotFolder().isEmpty());
     EXPECT_TRUE(model.folderAutomatic());
+}
+
+// A fresh home has no picture folder yet: the automatic place is awaited, which is no fault
+// of the user's; a chosen folder that is not there is the user's to check.
+TEST_F(FileTrayPane, TheFolderStatusTellsWatchedFromAwaitedFromMissing) {
+    const Paths& paths = settings->environment().paths;
+    for (const QString& place : Settings::systemScreenshotFolders(paths))
+        ASSERT_FALSE(QFileInfo::exists(place)) << place.toStdString();
+    const struct {
+        const char* what;
+        std::function<void()> arrange;
+        bool ok, waiting;
+        const char* key;
+        const char* symbol;
+    } rows[] = {
+        {"automatic, nothing there yet", [&] { settings->setScreenshotFolder(QString()); }, false,
+         true, "widgets.fileTray.folderWaiting", "clock"},
+        {"automatic, made by a screenshot tool",
+         [&] { ASSERT_TRUE(QDir().mkpath(paths.screenshotsDir())); }, true, false,
+         "widgets.fileTray.folderWatchOK", "checkmark.circle.fill"},
+        {"chosen, not there",
+         [&] { settings->setScreenshotFolder(home.path() + QStringLiteral("/Gone")); }, false,
+         false, "widgets.fileTray.folderMissing", "exclamationmark.triangle.fill"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        row.arrange();
+        EXPECT_EQ(model.folderOk(), row.ok);
+        EXPECT_EQ(model.folderWaiting(), row.waiting);
+        EXPECT_EQ(model.folderStatusKey(), QString::fromLatin1(row.key));
+        EXPECT_EQ(model.folderStatusSymbol(), QString::fromLatin1(row.symbol));
+    }
 }
 
 TEST_F(FileTrayPane, ThePreviewShowsTheUploadZoneOnlyWhileItIsOn) {

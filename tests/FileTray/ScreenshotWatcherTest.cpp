@@ -71,7 +71,7 @@ protected:
     ManualClock clock;
     InotifyFolderWatcher folders;
     ScreenshotWatcher watcher{folders, clock, [this] {
-                                  return shots;
+                                  return QStringList{shots};
                               }};
     QStringList reported;
 };
@@ -143,7 +143,7 @@ TEST(ScreenshotWatcherScope, TheChosenFolderIsWatchedBesideTheSystemOne) {
     ManualClock clock;
     FakeFolderWatcher folders;
     const QString system = QStringLiteral("/home/al/Pictures/Screenshots");
-    ScreenshotWatcher watcher(folders, clock, [&] { return system; });
+    ScreenshotWatcher watcher(folders, clock, [&] { return QStringList{system}; });
 
     watcher.start(system);
     EXPECT_EQ(folders.folders(), QStringList{system});
@@ -166,7 +166,7 @@ TEST(ScreenshotWatcherScope, ARestartForgetsWhatWasSeen) {
     QTemporaryDir dir;
     ManualClock clock(QDateTime::currentDateTimeUtc());
     FakeFolderWatcher folders;
-    ScreenshotWatcher watcher(folders, clock, [&] { return dir.path(); });
+    ScreenshotWatcher watcher(folders, clock, [&] { return QStringList{dir.path()}; });
     int reports = 0;
     watcher.onNew = [&](const QUrl&) {
         ++reports;
@@ -182,6 +182,62 @@ TEST(ScreenshotWatcherScope, ARestartForgetsWhatWasSeen) {
     watcher.restart(QStringLiteral("/elsewhere"));
     folders.arrive(path);
     EXPECT_EQ(reports, 2);
+}
+
+// A fresh home has none of the system's screenshot places: all are awaited, the first to
+// appear is watched, and a better one that appears later takes over; the user's own folder
+// is awaited beside them.
+TEST(ScreenshotWatcherFreshHome, TheBestPlaceThatAppearsIsWatched) {
+    QTemporaryDir home;
+    ManualClock clock(QDateTime::currentDateTimeUtc());
+    InotifyFolderWatcher folders;
+    ASSERT_TRUE(folders.isValid());
+    const QString screenshots = home.filePath(QStringLiteral("Pictures/Screenshots"));
+    const QString pictures = home.filePath(QStringLiteral("Pictures"));
+    const QString desktop = home.filePath(QStringLiteral("Desktop"));
+    const QString mine = home.filePath(QStringLiteral("Mine/Shots"));
+    ScreenshotWatcher watcher(folders, clock, [&] {
+        return QStringList{screenshots, pictures, desktop};
+    });
+    QStringList reported;
+    watcher.onNew = [&](const QUrl& url) {
+        reported << url.toLocalFile();
+    };
+    const auto save = [&](const QString& folder, const QString& name) {
+        const QString path = folder + QLatin1Char('/') + name;
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(pngBytes({4, 4}, Qt::red));
+        return path;
+    };
+    const auto waitFor = [&](const QString& path) {
+        return QTest::qWaitFor([&] { return reported.contains(path); }, 5000);
+    };
+
+    watcher.start(mine);
+    EXPECT_EQ(watcher.wantedFolders(), (QStringList{screenshots, pictures, desktop, mine}));
+    EXPECT_TRUE(watcher.folders().isEmpty());
+    EXPECT_EQ(watcher.systemFolder(), desktop) << "the last place while none exists";
+
+    ASSERT_TRUE(QDir().mkpath(desktop));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watcher.folders() == QStringList{desktop}; }, 5000));
+    ASSERT_TRUE(waitFor(save(desktop, QStringLiteral("a.png"))));
+
+    // A screenshot tool makes its folder: it takes over from the desktop.
+    ASSERT_TRUE(QDir().mkpath(screenshots));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return watcher.folders() == QStringList{screenshots}; }, 5000));
+    EXPECT_EQ(watcher.wantedFolders(), (QStringList{screenshots, mine}));
+    const QString ignored = save(desktop, QStringLiteral("b.png"));
+    ASSERT_TRUE(waitFor(save(screenshots, QStringLiteral("c.png"))));
+    EXPECT_FALSE(reported.contains(ignored)) << "the desktop is no longer a screenshot place";
+
+    // The user's own folder, made later, with a screenshot already in it.
+    ASSERT_TRUE(QDir().mkpath(mine));
+    const QString first = save(mine, QStringLiteral("d.png"));
+    ASSERT_TRUE(waitFor(first));
+    EXPECT_EQ(watcher.folders(), (QStringList{screenshots, mine}));
+    EXPECT_EQ(reported.count(first), 1) << "reported once, however it was found";
 }
 
 class ClipWatcherTest : public ::testing::Test {

@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <functional>
+
 Q_IMPORT_QML_PLUGIN(NimbrelFocusPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelPlatformPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelLocalizationPlugin)
@@ -187,17 +189,27 @@ protected:
         return item;
     }
 
+    // Plays nothing; refuses to open while `refuses` is set (no audio output).
     class SilentOutput final : public AmbientOutput {
     public:
-        bool start(AmbientSource&, QString*) override { return true; }
+        explicit SilentOutput(const bool& refuses) : m_refuses(refuses) {}
+        bool start(AmbientSource&, QString* error) override {
+            if (m_refuses)
+                *error = QStringLiteral("no audio output");
+            return !m_refuses;
+        }
         void pause() override {}
+
+    private:
+        const bool& m_refuses;
     };
 
     ManualClock clock;
     ManualScheduler scheduler{clock};
     MemoryUserDefaults defaults;
     FocusTimer timer{scheduler};
-    FocusSoundMixer mixer{defaults, std::make_unique<SilentOutput>()};
+    bool outputRefuses = false;
+    FocusSoundMixer mixer{defaults, std::make_unique<SilentOutput>(outputRefuses)};
     FocusTasksStore tasks{defaults};
     FocusRoomModel room{clock, scheduler};
     FakeNowPlaying music;
@@ -279,6 +291,28 @@ TEST_F(FocusRoomView, SoundRowsToggleAndFollowTheMixer) {
     EXPECT_DOUBLE_EQ(mixer.volume("rain"), 0.0);
 }
 
+TEST_F(FocusRoomView, WithoutAnAudioOutputTheSoundPanelSaysSo) {
+    outputRefuses = true;
+    QQuickItem* stage = makeRoom();
+    ASSERT_TRUE(stage);
+    click(child(stage, "railSound"));
+    QQuickItem* note = child(stage, "noOutput");
+    ASSERT_TRUE(note);
+    EXPECT_FALSE(note->isVisible()) << "nothing asked for the output yet";
+    click(child(child(stage, "sound-rain"), "toggle"));
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_DOUBLE_EQ(mixer.volume("rain"), 0.6) << "the sound stays on, silent";
+
+    mixer.setVolume("rain", 0.7);
+    mixer.setVolume("rain", 0.8);
+    EXPECT_EQ(qml.takeWarnings().size(), 1) << "told once, not at every move";
+
+    outputRefuses = false;
+    click(child(child(stage, "sound-wind"), "toggle"));
+    EXPECT_TRUE(mixer.running());
+    EXPECT_FALSE(note->isVisible());
+}
+
 TEST_F(FocusRoomView, TasksAreAddedTickedAndCleared) {
     QQuickItem* stage = makeRoom();
     ASSERT_TRUE(stage);
@@ -355,8 +389,22 @@ TEST_F(FocusRoomScenes, TheLibraryListsEveryCardAndATapDownloadsOrRetries) {
     EXPECT_TRUE(room.scenesOpen());
     QQuickItem* panel = child(stage, "scenesPanel");
     EXPECT_TRUE(panel->isVisible());
-    EXPECT_EQ(panel->property("title").toString(), "All scenes (143)");
+    EXPECT_EQ(panel->property("title").toString(), "All scenes (149)") << "ours and the host's";
 
+    // Our scenes come first: the list scrolls to the host's first one.
+    QQuickItem* list = nullptr;
+    std::function<void(QQuickItem*)> find = [&](QQuickItem* item) {
+        if (item->inherits("QQuickListView"))
+            list = item;
+        for (QQuickItem* below : item->childItems())
+            find(below);
+    };
+    find(panel);
+    ASSERT_TRUE(list);
+    QMetaObject::invokeMethod(
+        list, "positionViewAtIndex",
+        Q_ARG(int, int(FocusScenes::slugs().indexOf(QStringLiteral("alone-under-neon-sakura")))),
+        Q_ARG(int, 0 /* ListView.Beginning */));
     QQuickItem* card = child(stage, "scene-alone-under-neon-sakura");
     ASSERT_TRUE(card);
     EXPECT_EQ(child(card, "name")->property("text").toString(), "Neon Sakura");
@@ -369,6 +417,8 @@ TEST_F(FocusRoomScenes, TheLibraryListsEveryCardAndATapDownloadsOrRetries) {
     EXPECT_EQ(child(card, "percent")->property("text").toString(), "0%");
     ASSERT_TRUE(QTest::qWaitFor([&] { return store->isFailed("alone-under-neon-sakura"); }, 5000));
     EXPECT_TRUE(child(card, "failed")->isVisible());
+    EXPECT_EQ(child(card, "failureHint")->property("text").toString(),
+              "Download failed — click to try again");
     EXPECT_FALSE(child(card, "downloading")->isVisible());
     EXPECT_EQ(store->selected(), "");
 

@@ -143,10 +143,11 @@ TEST_F(FocusRoomWindow, TheChosenSceneOnDiskPlaysBehindTheRoom) {
     auto* video = root->findChild<QQuickItem*>("video");
     ASSERT_TRUE(video);
     EXPECT_TRUE(video->property("active").toBool());
-    // The video output fades in once its first frame shows.
+    // The video output fades in once its first frame shows (a busy machine takes its time
+    // to start the decoder).
     auto* output = video->findChild<QQuickItem*>("video");
     ASSERT_TRUE(output);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return output->opacity() > 0.99; }, 15000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return output->opacity() > 0.99; }, 60000))
         << "the clip never showed a frame";
     EXPECT_FALSE(scenes->selectedUrl().isEmpty()) << "it played, so it stays on disk";
     // Qt's GStreamer sink says so when a loaded machine keeps the main thread from answering

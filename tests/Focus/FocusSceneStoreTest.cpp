@@ -3,6 +3,8 @@
 // scene library's cards.
 #include "app/Focus/FocusSceneStore.h"
 #include "app/Localization/CurrentLanguage.h"
+#include "app/Localization/L10n.h"
+#include "app/Scenes/OwnScenes.h"
 #include "platform/Storage/UserDefaults.h"
 #include "tests/support/HttpFixtureServer.h"
 #include "tests/support/SceneFixture.h"
@@ -56,7 +58,7 @@ protected:
 TEST_F(FocusSceneStoreTest, FirstLaunchHasNothingAndFindsFilesPlacedByHand) {
     {
         auto store = make();
-        EXPECT_EQ(store->sceneCount(), 143);
+        EXPECT_EQ(store->sceneCount(), 143 + OwnScenes::all().size()) << "ours, then the host's";
         EXPECT_TRUE(store->downloaded().isEmpty());
         EXPECT_EQ(store->selected(), QString());
         EXPECT_TRUE(store->selectedUrl().isEmpty());
@@ -83,7 +85,7 @@ TEST_F(FocusSceneStoreTest, AStoredSlugOutsideTheCatalogueCountsAsNone) {
         store->select(slug);
         EXPECT_TRUE(store->progress().isEmpty());
     }
-    QTest::qWait(30);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return http.idle(); }, 10000));
     EXPECT_TRUE(server.requests().isEmpty());
 }
 
@@ -137,19 +139,24 @@ TEST_F(FocusSceneStoreTest, FailedDownloadsLeaveNothingAndATapRetries) {
         const char* what;
         const char* slug;
         HttpFixtureRoute route;
+        SceneFailure why;
     };
     const Case cases[] = {
-        {"404", "moon-cat", HttpFixtureRoute::withStatus(404, "not here")},
+        {"404", "moon-cat", HttpFixtureRoute::withStatus(404, "not here"), SceneFailure::other},
         {"a captive portal's page", "fireflies",
-         HttpFixtureRoute::ok("<html><body>Sign in</body></html>", "text/html")},
-        {"over the size cap", "coffee-shop", HttpFixtureRoute::ok(sceneVideoBytes(80 * 1024))},
+         HttpFixtureRoute::ok("<html><body>Sign in</body></html>", "text/html"),
+         SceneFailure::other},
+        {"over the size cap", "coffee-shop", HttpFixtureRoute::ok(sceneVideoBytes(80 * 1024)),
+         SceneFailure::tooLarge},
     };
     auto store = make();
+    store->setOnlineCheck([] { return true; });
     for (const Case& c : cases) {
         server.route("GET", path(c.slug), c.route);
         store->select(QString::fromLatin1(c.slug));
         ASSERT_TRUE(settle(*store, c.slug)) << c.what;
         EXPECT_TRUE(store->isFailed(QString::fromLatin1(c.slug))) << c.what;
+        EXPECT_EQ(store->failureOf(QString::fromLatin1(c.slug)), c.why) << c.what;
         EXPECT_FALSE(QFile::exists(file(c.slug))) << c.what;
     }
     EXPECT_TRUE(QDir(folder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
@@ -158,6 +165,7 @@ TEST_F(FocusSceneStoreTest, FailedDownloadsLeaveNothingAndATapRetries) {
     server.route("GET", path("moon-cat"), HttpFixtureRoute::ok(sceneVideoBytes()));
     store->select(QStringLiteral("moon-cat"));
     EXPECT_FALSE(store->isFailed(QStringLiteral("moon-cat"))) << "the failure clears at once";
+    EXPECT_EQ(store->failureOf(QStringLiteral("moon-cat")), SceneFailure::none);
     ASSERT_TRUE(settle(*store, "moon-cat"));
     EXPECT_EQ(store->selected(), QStringLiteral("moon-cat"));
 }
@@ -175,21 +183,107 @@ TEST_F(FocusSceneStoreTest, AFileThatDoesNotPlayFallsBackToThePoster) {
     EXPECT_EQ(state.count(), 1);
 }
 
+// A host that does not answer: offline when the machine has no network, else a plain
+// failure; the card's hint says which, in the interface language.
+TEST_F(FocusSceneStoreTest, TheCardSaysWhyADownloadFailed) {
+    const AppLang before = currentAppLang();
+    setCurrentAppLang(AppLang::en);
+    QUrl closed;
+    {
+        test::HttpFixtureServer gone;
+        closed = gone.url(QStringLiteral("/focus"));
+    }
+    FocusSceneStore::Options options;
+    options.folder = folder();
+    options.base = closed;
+    options.maxBytes = 64 * 1024;
+    options.timeout = std::chrono::milliseconds(5000);
+    FocusSceneStore store(http, defaults, options);
+    FocusSceneCards* cards = store.cards();
+    const int row = int(FocusScenes::slugs().indexOf(QStringLiteral("moon-cat")));
+    const auto hint = [&] {
+        return cards->data(cards->index(row), FocusSceneCards::FailureHintRole).toString();
+    };
+    EXPECT_EQ(hint(), QString()) << "nothing failed yet";
+
+    const struct {
+        bool online;
+        SceneFailure why;
+        const char* hint;
+    } rows[] = {
+        {false, SceneFailure::offline, "Offline — click to try again"},
+        {true, SceneFailure::other, "Download failed — click to try again"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.online);
+        store.setOnlineCheck([online = row.online] { return online; });
+        store.select(QStringLiteral("moon-cat"));
+        ASSERT_TRUE(settle(store, "moon-cat"));
+        EXPECT_EQ(store.failureOf(QStringLiteral("moon-cat")), row.why);
+        EXPECT_EQ(hint(), QString::fromUtf8(row.hint));
+    }
+    setCurrentAppLang(before);
+}
+
+// What a failed answer says, whether the machine is online or not.
+TEST(SceneFailure, TheAnswerAndTheNetworkTellWhy) {
+    const struct {
+        HttpError error;
+        int status;
+        bool online;
+        SceneFailure why;
+    } rows[] = {
+        {HttpError::None, 200, true, SceneFailure::none},
+        {HttpError::None, 404, true, SceneFailure::other},
+        {HttpError::TooLarge, 0, false, SceneFailure::tooLarge},
+        {HttpError::NoSuchHost, 0, true, SceneFailure::hostNotFound},
+        {HttpError::NoSuchHost, 0, false, SceneFailure::offline},
+        {HttpError::Network, 0, false, SceneFailure::offline},
+        {HttpError::Timeout, 0, false, SceneFailure::offline},
+        {HttpError::Timeout, 0, true, SceneFailure::other},
+        {HttpError::Rejected, 200, false, SceneFailure::other},
+    };
+    for (const auto& row : rows) {
+        HttpResponse response;
+        response.error = row.error;
+        response.status = row.status;
+        EXPECT_EQ(SceneDownloadCache::failureFrom(response, row.online), row.why)
+            << toString(row.error).toStdString() << ' ' << row.status << ' ' << row.online;
+    }
+    const SceneFailure all[] = {SceneFailure::offline, SceneFailure::hostNotFound,
+                                SceneFailure::tooLarge, SceneFailure::other};
+    for (const SceneFailure failure : all) {
+        const QString key = FocusSceneCards::failureHintKey(failure);
+        EXPECT_NE(L(key), key) << "a text of the tables: " << key.toStdString();
+    }
+    EXPECT_TRUE(FocusSceneCards::failureHintKey(SceneFailure::none).isEmpty());
+}
+
 TEST(FocusSceneCard, StatusAndPercent) {
+    using S = SceneSource;
     struct Case {
         bool ready;
         double progress;
         bool failed;
+        SceneSource source;
         Status status;
     };
     const Case cases[] = {
-        {false, -1, false, Status::notReady},     {true, -1, false, Status::none},
-        {false, 0.0, false, Status::downloading}, {false, 0.5, true, Status::downloading},
-        {false, -1, true, Status::failed},        {true, -1, true, Status::failed},
+        {false, -1, false, S::host, Status::notReady},
+        {true, -1, false, S::host, Status::none},
+        {false, 0.0, false, S::host, Status::downloading},
+        {false, 0.5, true, S::host, Status::downloading},
+        {false, -1, true, S::host, Status::failed},
+        {true, -1, true, S::host, Status::failed},
+        // Ours install at a tap; without a host the rest are posters. Neither is marked.
+        {false, -1, false, S::bundled, Status::none},
+        {false, -1, true, S::bundled, Status::failed},
+        {false, -1, false, S::none, Status::posterOnly},
+        {true, -1, false, S::none, Status::none},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FocusSceneCards::statusOf(c.ready, c.progress, c.failed), c.status)
-            << c.ready << ' ' << c.progress << ' ' << c.failed;
+        EXPECT_EQ(FocusSceneCards::statusOf(c.ready, c.progress, c.failed, c.source), c.status)
+            << c.ready << ' ' << c.progress << ' ' << c.failed << ' ' << int(c.source);
     EXPECT_EQ(FocusSceneCards::percentText(0.427), QStringLiteral("42%"));
     EXPECT_EQ(FocusSceneCards::percentText(0.0), QStringLiteral("0%"));
     EXPECT_EQ(FocusSceneCards::percentText(1.0), QStringLiteral("100%"));
@@ -215,7 +309,7 @@ TEST_F(FocusSceneStoreTest, CardsFollowTheStore) {
     auto store = make();
     FocusSceneCards* cards = store->cards();
     QAbstractItemModelTester tester(cards, QAbstractItemModelTester::FailureReportingMode::Warning);
-    ASSERT_EQ(cards->rowCount(), 143);
+    ASSERT_EQ(cards->rowCount(), store->sceneCount());
     const int row = int(FocusScenes::slugs().indexOf(QStringLiteral("moon-cat")));
     auto at = [&](int role) {
         return cards->data(cards->index(row), role);
@@ -232,6 +326,51 @@ TEST_F(FocusSceneStoreTest, CardsFollowTheStore) {
     EXPECT_TRUE(at(FocusSceneCards::SelectedRole).toBool());
     EXPECT_TRUE(at(FocusSceneCards::ReadyRole).toBool());
     EXPECT_LT(at(FocusSceneCards::ProgressRole).toDouble(), 0);
+}
+
+// A build without a scene host: our scenes install from the program's files when tapped and
+// become the choice; the others are posters that a tap simply chooses.
+TEST_F(FocusSceneStoreTest, WithoutAHostOursInstallAndTheRestArePosters) {
+    QTemporaryDir bundles;
+    QFile clip(bundles.filePath("rain.mp4"));
+    ASSERT_TRUE(clip.open(QIODevice::WriteOnly));
+    clip.write(sceneVideoBytes(5000));
+    clip.close();
+    FocusSceneStore::Options options;
+    options.folder = folder();
+    options.maxBytes = 64 * 1024;
+    options.bundled = {{QStringLiteral("nimbrel-night-rain"), clip.fileName()}};
+    FocusSceneStore store(http, defaults, options);
+    FocusSceneCards* cards = store.cards();
+    auto status = [&](const QString& slug) {
+        return cards
+            ->data(cards->index(int(FocusScenes::slugs().indexOf(slug))),
+                   FocusSceneCards::StatusRole)
+            .value<Status>();
+    };
+    EXPECT_EQ(status(QStringLiteral("nimbrel-night-rain")), Status::none);
+    EXPECT_EQ(status(QStringLiteral("moon-cat")), Status::posterOnly);
+
+    store.select(QStringLiteral("moon-cat"));
+    EXPECT_EQ(store.selected(), QStringLiteral("moon-cat")) << "its poster behind the room";
+    EXPECT_TRUE(store.selectedUrl().isEmpty());
+    EXPECT_EQ(status(QStringLiteral("moon-cat")), Status::posterOnly);
+
+    // The latest tap is the choice: a poster tapped while ours installs stays chosen.
+    store.select(QStringLiteral("nimbrel-night-rain"));
+    store.select(QStringLiteral("moon-cat"));
+    ASSERT_TRUE(settle(store, "nimbrel-night-rain"));
+    EXPECT_EQ(store.selected(), QStringLiteral("moon-cat"));
+    store.playbackFailed(QStringLiteral("nimbrel-night-rain")); // counts as not on disk again
+
+    store.select(QStringLiteral("nimbrel-night-rain"));
+    ASSERT_TRUE(settle(store, "nimbrel-night-rain"));
+    EXPECT_EQ(store.selected(), QStringLiteral("nimbrel-night-rain"))
+        << "the scene just chosen, though another was";
+    EXPECT_EQ(store.selectedUrl(), QUrl::fromLocalFile(file("nimbrel-night-rain")));
+    EXPECT_EQ(status(QStringLiteral("nimbrel-night-rain")), Status::none);
+    EXPECT_TRUE(store.failed().isEmpty());
+    EXPECT_TRUE(server.requests().isEmpty());
 }
 
 } // namespace

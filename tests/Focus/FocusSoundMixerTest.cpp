@@ -97,19 +97,29 @@ TEST_F(FocusSoundMixerTest, OutputRunsExactlyWhileSomeVolumeIsAboveTheFloor) {
     EXPECT_EQ(output.starts, 2);
 }
 
-TEST_F(FocusSoundMixerTest, AnOutputThatWillNotStartIsLoggedAndTriedAgain) {
+// Without an audio output the room says so once: one log line however the sliders move, no
+// new attempt at every move, another when a sound is turned on.
+TEST_F(FocusSoundMixerTest, AMissingOutputIsToldOnceAndTriedAgainWhenASoundTurnsOn) {
     output.refuse = true;
     auto mixer = makeMixer();
     test::LogCapture log({"nimbrel.focus"});
     mixer->setVolume("fire", 0.6);
     EXPECT_FALSE(mixer->running());
-    EXPECT_EQ(log.count("FocusSoundMixer start error: no device"), 1)
+    EXPECT_TRUE(mixer->outputMissing());
+    for (double volume = 0.61; volume < 0.9; volume += 0.01)
+        mixer->setVolume("fire", volume);
+    EXPECT_EQ(output.starts, 1) << "a slider moved within its range asks for no output";
+    EXPECT_NEAR(mixer->volume("fire"), 0.89, 1e-9) << "the slider keeps working";
+    mixer->setVolume("rain", 0.4);
+    EXPECT_EQ(output.starts, 2) << "a sound turned on tries again";
+    EXPECT_EQ(log.count("FocusSoundMixer: the sounds cannot play (no device)"), 1)
         << log.texts().join('\n').toStdString();
-    EXPECT_EQ(mixer->volume("fire"), 0.6); // the slider keeps working
+
     output.refuse = false;
-    mixer->setVolume("fire", 0.7);
+    mixer->toggle("wind");
     EXPECT_TRUE(mixer->running());
-    EXPECT_EQ(output.starts, 2);
+    EXPECT_FALSE(mixer->outputMissing());
+    EXPECT_EQ(output.starts, 3);
 }
 
 TEST_F(FocusSoundMixerTest, RestoredVolumesStaySilentUntilTheNextChange) {

@@ -179,6 +179,18 @@ TEST(CompactIsland, ChargeBeatsMusicBeatsSlotsBeatsAgent) {
         {"open island shows no compact content",
          [](Inputs& in) { in.musicTitle = "Song", in.hovering = true; }, CompactContent::none,
          false},
+        {"a battery slot without a battery draws nothing",
+         [](Inputs& in) { in.compactSlotRight = CompactSlot::battery, in.hasBattery = false; },
+         CompactContent::none, false},
+        {"beside another slot it is only left empty",
+         [](Inputs& in) {
+             in.compactSlotLeft = CompactSlot::clock, in.compactSlotRight = CompactSlot::battery,
+             in.hasBattery = false;
+         },
+         CompactContent::slotRow, true},
+        {"a battery slot with a battery",
+         [](Inputs& in) { in.compactSlotRight = CompactSlot::battery; }, CompactContent::slotRow,
+         true},
         {"a pet without a selected pack does not widen", [](Inputs& in) { in.petEnabled = true; },
          CompactContent::none, false},
         {"a pet alone widens", [](Inputs& in) { in.petEnabled = true, in.petPackSelected = true; },

@@ -57,7 +57,7 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
     } expected[] = {
         {"common", 12, "common.preview", "tab.layout"},
         {"bg", 8, "bg.solid", "bg.video"},
-        {"general", 42, "general.language", "general.hotkeyTaken"},
+        {"general", 44, "general.language", "general.hotkeyTaken"},
         {"config", 61, "config.music.system", "config.qlTheme.minimal"},
         {"water", 49, "water.themeOcean", "water.howHeader"},
         {"grid", 18, "grid.pageOfPages", "grid.islandEmptyHint"},
@@ -71,17 +71,17 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         {"mediaui", 20, "mediaui.lyricsPanel", "mediaui.axStale"},
         {"notchui", 19, "notchui.trayEmpty", "notchui.settingsWindowTitle"},
         {"trayfiles", 33, "trayfiles.title", "trayfiles.wxThunderNight"},
-        {"statusbar", 29, "statusbar.itemDate", "statusbar.btCase"},
-        {"tools", 44, "tools.hkToggleIsland", "focus.tasksClearDone"},
+        {"statusbar", 30, "statusbar.itemDate", "statusbar.btCase"},
+        {"tools", 49, "tools.hkToggleIsland", "focus.tasksClearDone"},
         {"chargemusic", 3, "chargemusic.unplugged", "chargemusic.charging"},
         {"widgetsMusic", 40, "widgets.music.artist", "widgets.music.notChosen"},
         {"widgetsWeather", 37, "widgets.seconds", "widgets.weather.testFooter"},
         {"widgetsChargeClock", 41, "widgets.group.onisland", "widgets.clock.tip"},
-        {"widgetsMisc", 52, "widgets.fileTray.title", "widgets.quicklinks.tapToAdd"},
+        {"widgetsMisc", 53, "widgets.fileTray.title", "widgets.quicklinks.tapToAdd"},
         {"widgetsKind", 26, "widgets.kind.music", "widgets.sub.water"},
         {"agent", 72, "agent.state.working", "agent.preview.done"},
-        {"islandScenes", 147, "island.2b-midnight-bloom", "island.zenitsu-yellow"},
-        {"pet", 40, "config.nook.pet", "pet.empty"},
+        {"islandScenes", 153, "island.nimbrel-night-rain", "island.zenitsu-yellow"},
+        {"pet", 44, "config.nook.pet", "pet.empty"},
         {"pokemon", 232, "pokemon.hunt.title", "pokemon.emptyWhileOn"},
         {"clipboard", 15, "clipboard.tab", "clipboard.sampleGreeting"},
         {"lockScreen", 27, "lock.kind", "lock.exitHint"},
@@ -114,7 +114,7 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         }
         total += group.entries.size();
     }
-    EXPECT_EQ(total, 1322);
+    EXPECT_EQ(total, 1341);
 }
 
 TEST(BundledTexts, IslandScenesOfTheCatalogueStandInItsOrder) {
@@ -126,13 +126,16 @@ TEST(BundledTexts, IslandScenesOfTheCatalogueStandInItsOrder) {
         const char16_t* vi;
         const char* en;
     } rows[] = {
-        {1, "island.2b-midnight-bloom", u"Hoa Nửa Đêm", "Midnight Bloom"},
-        {2, "island.quillfen-lazy-river", u"Suối Lười", "Lazy River"},
-        {3, "island.quillfen-lilypad-ride", u"Lá Sen", "Lily Pad"},
-        {4, "island.quillfen-terrarium", u"Vườn Kính", "Terrarium"},
-        {5, "island.albedos-paradise", u"Nhiễu Êm", "Soft Static"},
-        {28, "island.cozy-campfire-by-quillfen", u"Lửa Trại", "Campfire"},
-        {29, "island.crimson-butterfly-nightfall", u"Bướm Huyết", "Crimson Butterfly"},
+        // Ours come first: they ship with the program.
+        {1, "island.nimbrel-night-rain", u"Mưa đêm", "Night Rain"},
+        {6, "island.nimbrel-autumn-leaves", u"Lá thu", "Autumn Leaves"},
+        {7, "island.2b-midnight-bloom", u"Hoa Nửa Đêm", "Midnight Bloom"},
+        {8, "island.quillfen-lazy-river", u"Suối Lười", "Lazy River"},
+        {9, "island.quillfen-lilypad-ride", u"Lá Sen", "Lily Pad"},
+        {10, "island.quillfen-terrarium", u"Vườn Kính", "Terrarium"},
+        {11, "island.albedos-paradise", u"Nhiễu Êm", "Soft Static"},
+        {34, "island.cozy-campfire-by-quillfen", u"Lửa Trại", "Campfire"},
+        {35, "island.crimson-butterfly-nightfall", u"Bướm Huyết", "Crimson Butterfly"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.key);

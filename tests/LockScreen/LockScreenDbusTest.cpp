@@ -72,8 +72,6 @@ TEST_F(LockScreenDbus, TheSessionsLockAndUnlockCoverAndUncoverTheScreens) {
     auto monitor = createLinuxScreenLockMonitor(bus.bus(), bus.bus());
     LockScreenController controller{{*settings, host, clock, scheduler, monitor.get(), {}}};
     controller.start();
-    // The monitor asks for its session first.
-    QTest::qWait(200);
 
     bus.callOrFail(kLogin, kSessionPath, kSession, QStringLiteral("SetLockedHint"), {true});
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller.windowCount() == 1; }, kSettleMs));
@@ -85,6 +83,19 @@ TEST_F(LockScreenDbus, TheSessionsLockAndUnlockCoverAndUncoverTheScreens) {
     EXPECT_FALSE(controller.lockActive());
 }
 
+TEST_F(LockScreenDbus, ASessionLockedBeforeTheStartIsCovered) {
+    startLogind();
+    bus.callOrFail(kLogin, kSessionPath, kSession, QStringLiteral("SetLockedHint"), {true});
+    auto monitor = createLinuxScreenLockMonitor(bus.bus(), bus.bus());
+    LockScreenController controller{{*settings, host, clock, scheduler, monitor.get(), {}}};
+    controller.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.windowCount() == 1; }, kSettleMs));
+    EXPECT_TRUE(controller.lockActive());
+
+    bus.callOrFail(kLogin, kSessionPath, kSession, QStringLiteral("SetLockedHint"), {false});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.windowCount() == 0; }, kSettleMs));
+}
+
 TEST_F(LockScreenDbus, WhileLockedTheDisplaysSleepCoversAndTheirWakeUncovers) {
     startLogind();
     auto owned = std::make_unique<FakeDisplayPowerState>();
@@ -92,7 +103,6 @@ TEST_F(LockScreenDbus, WhileLockedTheDisplaysSleepCoversAndTheirWakeUncovers) {
     auto monitor = createLinuxScreenLockMonitor(bus.bus(), bus.bus(), std::move(owned), &scheduler);
     LockScreenController controller{{*settings, host, clock, scheduler, monitor.get(), {}}};
     controller.start();
-    QTest::qWait(200);
     // Unlocked, the displays are not read at all.
     scheduler.advance(std::chrono::seconds(3));
     EXPECT_EQ(displays.reads, 0);
@@ -136,8 +146,9 @@ TEST_F(LockScreenDbus, TheImmediateLockAsksLogindForOurSession) {
     auto monitor = createLinuxScreenLockMonitor(bus.bus(), bus.bus());
     LockScreenController controller{{*settings, host, clock, scheduler, monitor.get(), {}}};
     controller.start();
-    QTest::qWait(200);
 
+    // The monitor's watch of the session is in place before this call goes out: both ask
+    // the same logind over the same connection, which answers in order.
     SystemLock lock(bus.bus(), bus.bus());
     QSignalSpy finished(&lock, &SystemLock::finished);
     lock.lockNow();

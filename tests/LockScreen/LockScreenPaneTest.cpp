@@ -1,11 +1,14 @@
 // The lock screen's pane: its rules on the live settings, and the pane offscreen.
 #include "app/LockScreen/LockScreenPaneModel.h"
 #include "app/Scenes/IslandScene.h"
+#include "app/Scenes/IslandSceneStore.h"
+#include "platform/Http/HttpClient.h"
 #include "tests/Settings/SettingsFixture.h"
 #include "tests/SettingsWindow/FindItem.h"
 #include "tests/support/QmlLoadTest.h"
 
 #include <QQuickItem>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +80,28 @@ TEST_F(LockScreenPane, TheSceneGridChoosesForTheLockScreenOnly) {
     model.setBackground(int(LockScreenBackground::black));
     model.setBackground(int(LockScreenBackground::scene));
     EXPECT_EQ(settings->lockScreenSceneSlug(), slug);
+}
+
+// A cell carries the download mark only for a scene the host offers: ours come with the
+// program, and without a host the rest are their posters.
+TEST_F(LockScreenPane, OnlyScenesTheHostOffersAreMarkedForDownload) {
+    using State = LockScreenPaneModel::CellState;
+    QTemporaryDir dir;
+    HttpClient http;
+    for (const bool host : {false, true}) {
+        IslandSceneStore::Options options;
+        options.folder = dir.path();
+        options.base = host ? QUrl(QStringLiteral("http://127.0.0.1:9/")) : QUrl();
+        options.bundled = {{QStringLiteral("nimbrel-night-rain"), dir.filePath("clip.mp4")}};
+        IslandSceneStore scenes(http, defaults, options);
+        LockScreenPaneModel pane{*settings, &scenes, [] {},
+                                 [] {
+                                 }};
+        EXPECT_EQ(pane.cellState(QStringLiteral("moon")),
+                  host ? State::NotDownloaded : State::Poster)
+            << host;
+        EXPECT_EQ(pane.cellState(QStringLiteral("nimbrel-night-rain")), State::Poster) << host;
+    }
 }
 
 TEST_F(LockScreenPane, ProgressShowsInWholePercents) {

@@ -6,6 +6,7 @@
 
 Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 
+#include "app/Island/Welcome/WelcomeCenter.h"
 #include "app/LockScreen/LockScreenController.h"
 #include "app/LockScreen/LockScreenLauncher.h"
 #include "app/LockScreen/QuickLock.h"
@@ -29,6 +30,9 @@ protected:
     LockScreenStartup() {
         qputenv("NIMBREL_WEATHER_LOOPBACK_PORT", QByteArray::number(server.baseUrl().port()));
         settings->setEqEnabled(false);
+        // Seen: the first-run welcome, due 1.2 s into the start, would take the island over
+        // on a machine busy enough to be slower than that.
+        defaults.setValue(QString::fromLatin1(WelcomeCenter::kSeenKey), true);
     }
     ~LockScreenStartup() override { qunsetenv("NIMBREL_WEATHER_LOOPBACK_PORT"); }
 

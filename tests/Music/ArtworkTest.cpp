@@ -212,7 +212,13 @@ TEST_F(ArtworkControllerTest, OnlyTheLastTracksArtworkIsApplied) {
     startWith({a});
     bus.players = {b};
     nextPoll();
-    QTest::qWait(700);
+    // B's artwork shows, and A's slower answer has come in too without replacing it.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return http.idle() && server.requests().size() >= 2 &&
+                   controller().artworkColor() == QColor::fromRgbF(0, 0, 1);
+        },
+        10000));
     EXPECT_EQ(controller().artworkColor(), QColor::fromRgbF(0, 0, 1));
 
     // A track without a title clears the artwork and keeps the colour.

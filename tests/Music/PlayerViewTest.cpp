@@ -157,8 +157,15 @@ TEST_F(PlayerViewTest, PartsFollowTheState) {
                                                       {"settings", object(w->settings.get())}}));
         ASSERT_TRUE(root) << qml.warnings().join('\n').toStdString();
         root->setSize({380, 150});
-        // Let the cross-fades finish.
-        QTest::qWait(700);
+        // Once the cross-fades have finished.
+        const auto settled = [&] {
+            for (const auto& [part, shown] : c.expected) {
+                if (shows(*root, part) != shown)
+                    return false;
+            }
+            return true;
+        };
+        QTest::qWaitFor(settled, 10000);
         for (const auto& [part, shown] : c.expected)
             EXPECT_EQ(shows(*root, part), shown) << part;
         EXPECT_TRUE(qml.noWarnings());
@@ -283,7 +290,7 @@ TEST_F(PlayerViewTest, LyricPanelLetsTheTopRowGo) {
         return n;
     };
     EXPECT_EQ(ghosts(), 1) << "the leaving row plays its way out";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ghosts() == 0; }, 3000)) << "and is gone after";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ghosts() == 0; }, 10000)) << "and is gone after";
     EXPECT_TRUE(qml.noWarnings());
 }
 
@@ -380,10 +387,9 @@ TEST_F(PlayerViewTest, DropZoneTakesFilesAndMarchesWhileTargeted) {
     drag(QEvent::DragEnter, {file, web});
     drag(QEvent::DragMove, {file, web});
     ASSERT_TRUE(zone->property("targeted").toBool());
-    QTest::qWait(120);
-    const double phase = zone->property("dashPhase").toDouble();
-    EXPECT_LT(phase, 0) << "the dashes march while targeted";
-    EXPECT_GT(phase, -11);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return zone->property("dashPhase").toDouble() < 0; }, 10000))
+        << "the dashes march while targeted";
+    EXPECT_GT(zone->property("dashPhase").toDouble(), -11);
 
     drag(QEvent::DragLeave, {});
     EXPECT_FALSE(zone->property("targeted").toBool());

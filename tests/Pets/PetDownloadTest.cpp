@@ -1,4 +1,5 @@
 // Pack downloads against the loopback fixture: retries, refusals and what is left on disk.
+#include "app/Localization/CurrentLanguage.h"
 #include "app/Pets/PetSpriteSlicer.h"
 #include "app/Pets/PetStore.h"
 #include "app/Pets/PetThumbnailCache.h"
@@ -196,6 +197,24 @@ TEST_F(PetDownload, OversizedSheetIsRefused) {
     EXPECT_FALSE(QDir(pets).exists("big"));
 }
 
+TEST_F(PetDownload, APackPastTheSlicingLimitsFailsWithItsReason) {
+    const AppLang language = currentAppLang();
+    setCurrentAppLang(AppLang::en);
+    serve("dots", HttpFixtureRoute::ok(manifestJson("dots", "Dots")),
+          HttpFixtureRoute::ok(pngBytes(dottedSheet(2048, 2048)), "image/png"));
+    auto store = make({entry("dots")});
+    store->download("dots", false);
+    settle(*store);
+    EXPECT_TRUE(store->failed().contains("dots"));
+    EXPECT_EQ(store->refused().value("dots"), PetRefusal::clipFrames);
+    EXPECT_EQ(store->refusalText("dots"),
+              "Too large to use: one of its animations has more than 256 frames.");
+    EXPECT_FALSE(QDir(pets).exists("dots"));
+    EXPECT_EQ(store->selected(), "");
+    EXPECT_TRUE(store->refusalNotes().isEmpty()) << "not installed";
+    setCurrentAppLang(language);
+}
+
 TEST_F(PetDownload, BundledPacksInstallThroughTheSamePath) {
     auto store = make(PetCatalog::bundled());
     const QString slug = store->catalog().front().slug;
@@ -225,7 +244,7 @@ TEST_F(PetDownload, ThumbnailsComeFromSlicedPacksOrOneFetchEach) {
     thumbs.load("junk", entry("junk").sheet);
     ASSERT_TRUE(QTest::qWaitFor([&] { return thumbs.version() == 2; }, 5000));
     EXPECT_EQ(requestsFor("/frog/sheet.png"), 1);
-    EXPECT_EQ(thumbs.thumb("frog").frameCount(), 1);
+    ASSERT_EQ(thumbs.thumb("frog").frameCount(), 1);
     EXPECT_EQ(thumbs.thumb("frog").frames.front().size(), QSize(8, 8));
     EXPECT_TRUE(thumbs.isFailed("junk"));
     thumbs.load("junk", entry("junk").sheet);

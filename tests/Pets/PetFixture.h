@@ -50,6 +50,20 @@ inline QImage packSheet(int clips) {
     return image;
 }
 
+// A sheet of `columns` × `rows` solid pixels, each alone (one pixel apart): every pixel its
+// own frame, every row of them its own clip. At 2048 × 2048 it is the largest sheet the
+// caps let in (4096 × 4096 pixels) yet a PNG of about 100 KB, and cuts into 4 million frames.
+inline QImage dottedSheet(int columns, int rows) {
+    QImage image(QSize(2 * columns, 2 * rows), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    for (int y = 0; y < rows; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(2 * y));
+        for (int x = 0; x < columns; ++x)
+            line[2 * x] = qRgba(200, 100, 50, 255);
+    }
+    return image;
+}
+
 // Writes a pack folder <root>/<folder> with its manifest and sheet.
 inline QString writePack(const QString& root, const QString& folder, const QString& id,
                          const QString& name, int clips = 2) {
@@ -63,8 +77,9 @@ inline QString writePack(const QString& root, const QString& folder, const QStri
     return dir;
 }
 
-inline PetCatalogEntry catalogEntry(const QString& slug, const QString& kind = "creature",
-                                    const QString& base = "https://pets.invalid") {
+// A catalogue entry whose files are at `base` (a loopback fixture's address: a view may fetch
+// the sheet for its thumbnail).
+inline PetCatalogEntry catalogEntry(const QString& slug, const QString& kind, const QString& base) {
     return {slug,
             slug.toUpper(),
             kind,

@@ -3,6 +3,7 @@
 #include "tests/Pets/PetFixture.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 using namespace nimbrel;
 using nimbrel::test::paintedSheet;
@@ -153,6 +154,69 @@ TEST_F(PetPackFolder, RefusesSheetsBeyondTheSizeCap) {
     big.fill(Qt::white);
     EXPECT_FALSE(PetSpriteSlicer::loadPack(write(test::manifestJson("cat", "Cat"), big)));
     EXPECT_TRUE(PetSpriteSlicer::decodeSheet(QByteArray("not a picture")).isNull());
+}
+
+// Every limit at its edge on small sheets, then the application's own limits.
+TEST(PetSpriteSlicer, RefusesWhatWouldMakeTooManyFramesOrBytes) {
+    using PetSpriteSlicer::SliceLimits;
+    const qint64 frame8 = 8 * 8 * 4 + PetSpriteSlicer::kFrameOverheadBytes;
+    const struct {
+        const char* name;
+        QImage sheet;
+        SliceLimits limits;
+        PetRefusal refusal;
+        qsizetype clips;
+    } cases[] = {
+        {"a clip at its limit", test::packSheet(1), {3, 3, frame8 * 3}, PetRefusal::none, 1},
+        {"a clip past its limit",
+         test::packSheet(1),
+         {2, 3, frame8 * 3},
+         PetRefusal::clipFrames,
+         0},
+        {"a pack at its limit", test::packSheet(3), {3, 9, frame8 * 9}, PetRefusal::none, 3},
+        {"a pack past its limit",
+         test::packSheet(3),
+         {3, 8, frame8 * 9},
+         PetRefusal::packFrames,
+         0},
+        {"frames past their bytes",
+         test::packSheet(3),
+         {3, 9, frame8 * 9 - 1},
+         PetRefusal::frameBytes,
+         0},
+        {"one row of 4096 pixels' frames",
+         test::dottedSheet(2048, 1),
+         {},
+         PetRefusal::clipFrames,
+         0},
+        {"five clips of 256 frames", test::dottedSheet(256, 5), {}, PetRefusal::packFrames, 0},
+        {"four clips of 256 frames", test::dottedSheet(256, 4), {}, PetRefusal::none, 4},
+        {"one frame of 2100 × 2100 pixels",
+         test::paintedSheet({2100, 2100}, {{0, 0, 2100, 2100}}),
+         {},
+         PetRefusal::frameBytes,
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PetSpriteSlicer::Sliced sliced =
+            PetSpriteSlicer::sliceWithin(c.sheet, PetSpriteSlicer::kAlphaThreshold, c.limits);
+        EXPECT_EQ(sliced.refusal, c.refusal);
+        EXPECT_EQ(sliced.clips.size(), c.clips);
+    }
+}
+
+// The sheet that made four million frame images: inside both caps, refused before its frames.
+TEST_F(PetPackFolder, ASheetOfOnePixelFramesInsideTheCapsIsRefused) {
+    const QImage sheet = test::dottedSheet(2048, 2048);
+    ASSERT_EQ(sheet.size(), QSize(PetSpriteSlicer::kMaxSheetSide, PetSpriteSlicer::kMaxSheetSide));
+    const QString folder = write(test::manifestJson("dots", "Dots"), sheet);
+    EXPECT_LE(QFileInfo(dir.filePath("sheet.png")).size(), PetSpriteSlicer::kMaxSheetBytes);
+    EXPECT_FALSE(PetSpriteSlicer::readSheetFile(dir.filePath("sheet.png")).isNull())
+        << "it decodes: only the slicing is refused";
+    const PetSpriteSlicer::PackLoad loaded = PetSpriteSlicer::loadPackChecked(folder);
+    EXPECT_FALSE(loaded.pack);
+    EXPECT_EQ(loaded.refusal, PetRefusal::clipFrames);
 }
 
 TEST(PetSpriteSlicer, SegmentsAreMaximalRuns) {

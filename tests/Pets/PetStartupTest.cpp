@@ -7,6 +7,7 @@
 
 Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 
+#include "app/Island/Welcome/WelcomeCenter.h"
 #include "app/Pets/PetStore.h"
 #include "app/Shell/AppDelegate.h"
 #include "app/Shell/NotchController.h"
@@ -41,6 +42,9 @@ protected:
     PetStartup() {
         qputenv("NIMBREL_WEATHER_LOOPBACK_PORT", "9");
         settings->setLanguage(AppLang::en);
+        // Seen: the first-run welcome, due 1.2 s into the start, would take the island over
+        // on a machine busy enough to be slower than that.
+        defaults.setValue(QString::fromLatin1(WelcomeCenter::kSeenKey), true);
         settings->setEqEnabled(false);
     }
     ~PetStartup() override { qunsetenv("NIMBREL_WEATHER_LOOPBACK_PORT"); }

@@ -1,6 +1,7 @@
 // The pet store: what it finds on disk at start, selections and clip choices in the user
 // defaults, removing packs, and the catalogue's tolerance of bad entries.
 #include "app/Pets/PetStore.h"
+#include "app/Localization/CurrentLanguage.h"
 #include "platform/Storage/UserDefaults.h"
 #include "tests/Pets/PetFixture.h"
 
@@ -109,6 +110,40 @@ TEST_F(PetStoreFixture, SelectingAnInstalledPackPersistsPerRole) {
     store->select("not-in-catalogue", false);
     EXPECT_EQ(store->selected(), "dog");
     EXPECT_TRUE(store->downloading().isEmpty());
+}
+
+// A pack installed earlier whose sheet cuts into too many frames: refused with its reason,
+// never a pet, and its folder left for the user to delete.
+TEST_F(PetStoreFixture, AnInstalledPackPastTheSlicingLimitsIsRefusedWithItsReason) {
+    const AppLang language = currentAppLang();
+    setCurrentAppLang(AppLang::en);
+    writePack(pets, "cat", "cat", "Cat");
+    const QString dots = writePack(pets, "dots", "dots", "Dots");
+    ASSERT_TRUE(dottedSheet(2048, 2048).save(QDir(dots).filePath("sheet.png")));
+    defaults.setValue("petSelectedSlug", "dots");
+    defaults.setValue("petMusicSelectedSlug", "cat");
+    // Installed already: nothing is fetched, the address only names where it came from.
+    auto store = make({catalogEntry("dots", "creature", "http://127.0.0.1:9")});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return store->pack("cat") && store->refused().contains("dots"); }, 10000));
+    EXPECT_EQ(store->refused().value("dots"), PetRefusal::clipFrames);
+    EXPECT_EQ(store->pack("dots"), nullptr);
+    EXPECT_EQ(store->selectedPack(), nullptr);
+    EXPECT_TRUE(store->installed().contains("dots"));
+    EXPECT_EQ(store->refusalText("dots"),
+              "Too large to use: one of its animations has more than 256 frames.");
+    EXPECT_EQ(store->refusalText("cat"), "");
+    EXPECT_EQ(store->refusalNotes(),
+              QStringList{"DOTS: Too large to use: one of its animations has more than 256 "
+                          "frames."});
+
+    store->select("cat", false);
+    store->select("dots", false);
+    EXPECT_EQ(store->selected(), "cat") << "a refused pack is not chosen";
+    store->remove("dots");
+    EXPECT_FALSE(QDir(pets).exists("dots"));
+    EXPECT_TRUE(store->refusalNotes().isEmpty());
+    setCurrentAppLang(language);
 }
 
 TEST_F(PetStoreFixture, RemoveDeletesOnlyFoldersItListed) {

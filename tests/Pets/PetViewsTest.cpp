@@ -1,6 +1,7 @@
 // The pet views offscreen with a store of their own: the pane and its rules, the browser's
 // order and search, the island layer and the music pet.
 #include "app/Pets/PetStore.h"
+#include "app/Pets/PetThumbnailCache.h"
 #include "app/Pets/Views/PetBrowseModel.h"
 #include "app/Pets/Views/PetPaneModel.h"
 #include "app/Pets/Views/PetSpriteItem.h"
@@ -10,6 +11,7 @@
 #include "platform/Time/ManualScheduler.h"
 #include "tests/Pets/PetFixture.h"
 #include "tests/Settings/SettingsFixture.h"
+#include "tests/support/HttpFixtureServer.h"
 #include "tests/support/QmlLoadTest.h"
 
 #include <QQmlComponent>
@@ -41,7 +43,12 @@ protected:
     QString pets = home.filePath("pets");
     MemoryUserDefaults petDefaults;
     std::unique_ptr<Settings> settings = live();
+    // Where the catalogue's files are: thumbnails that views fetch stay on the loopback.
+    HttpFixtureServer server;
 
+    PetCatalogEntry entry(const QString& slug) {
+        return catalogEntry(slug, "creature", server.baseUrl().toString());
+    }
     std::unique_ptr<PetStore> store(QList<PetCatalogEntry> catalog = {}) {
         return std::make_unique<PetStore>(PetStore::Deps{petDefaults, pets, std::move(catalog)});
     }
@@ -108,7 +115,7 @@ TEST_F(PetViews, WalkSwitchOpensTheIslandForAMoment) {
 TEST_F(PetViews, BrowserListsInstalledThenCuratedThenTheRest) {
     QList<PetCatalogEntry> catalog;
     for (int i = 0; i < 250; ++i)
-        catalog.append(catalogEntry(QStringLiteral("p%1").arg(i, 3, 10, QChar('0'))));
+        catalog.append(entry(QStringLiteral("p%1").arg(i, 3, 10, QChar('0'))));
     catalog[5].sheet = "https://x/curated/p005.png";
     catalog[9].name = "Big CAT";
     catalog[12].by = "catherine";
@@ -144,7 +151,7 @@ TEST_F(PetViews, BrowserRowControlFollowsTheStore) {
     writePack(pets, "cat", "cat", "Cat");
     writePack(pets, "dog", "dog", "Dog");
     petDefaults.setValue("petMusicSelectedSlug", "stale");
-    auto s = store({catalogEntry("cat"), catalogEntry("dog"), catalogEntry("frog")});
+    auto s = store({entry("cat"), entry("dog"), entry("frog")});
     using T = PetBrowseModel::Trailing;
     EXPECT_EQ(PetBrowseModel::trailing(*s, "cat", false), T::InUse);
     EXPECT_EQ(PetBrowseModel::trailing(*s, "dog", false), T::Use);
@@ -154,9 +161,62 @@ TEST_F(PetViews, BrowserRowControlFollowsTheStore) {
     EXPECT_EQ(PetBrowseModel::trailing(*s, "frog", false), T::Retry);
 }
 
+// Why a pack is refused shows where the user meets it: under the installed packs in the
+// pane, and in its row of the catalogue browser.
+TEST_F(PetViews, ARefusedPackShowsWhyInThePaneAndTheBrowser) {
+    writePack(pets, "cat", "cat", "Cat");
+    const QString dots = writePack(pets, "dots", "dots", "Dots");
+    ASSERT_TRUE(dottedSheet(256, 5).save(QDir(dots).filePath("sheet.png")));
+    petDefaults.setValue("petMusicSelectedSlug", "dots");
+    auto s = store({entry("cat"), entry("dots")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s->refused().contains("dots"); }, 10000));
+    ASSERT_FALSE(s->refusalText("dots").isEmpty());
+
+    QmlLoadTest qml;
+    auto* pane = qobject_cast<QQuickItem*>(
+        qml.create(QUrl("qrc:/qt/qml/Nimbrel/Pets/Views/PetWidgetSettings.qml"),
+                   {{"settings", QVariant::fromValue<QObject*>(settings.get())},
+                    {"kind", 17},
+                    {"store", QVariant::fromValue<QObject*>(s.get())}}));
+    ASSERT_TRUE(pane) << qml.warnings().join('\n').toStdString();
+    pane->setSize({520, 900});
+    QQuickItem* note = child(pane, "petRefusal");
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->property("text").toString(), s->refusalNotes().value(0));
+
+    PetThumbnailCache thumbs(*s, nullptr);
+    const PetCatalogEntry dotsEntry = entry("dots");
+    auto* row = qobject_cast<QQuickItem*>(
+        qml.create(QUrl("qrc:/qt/qml/Nimbrel/Pets/Views/PetBrowseRow.qml"),
+                   {{"modelData", QVariantMap{{"slug", dotsEntry.slug},
+                                              {"name", dotsEntry.name},
+                                              {"by", dotsEntry.by},
+                                              {"kind", dotsEntry.kind},
+                                              {"sheet", dotsEntry.sheet}}},
+                    {"store", QVariant::fromValue<QObject*>(s.get())},
+                    {"thumbs", QVariant::fromValue<QObject*>(&thumbs)}}));
+    ASSERT_TRUE(row) << qml.warnings().join('\n').toStdString();
+    row->setWidth(420);
+    QQuickItem* why = child(row, "refusal");
+    ASSERT_TRUE(why);
+    EXPECT_TRUE(why->isVisible());
+    EXPECT_EQ(why->property("text").toString(), s->refusalText("dots"));
+    // Both follow the interface language.
+    settings->setLanguage(AppLang::en);
+    EXPECT_EQ(why->property("text").toString(),
+              "Too large to use: it has more than 1024 frames in all.");
+    EXPECT_EQ(child(pane, "petRefusal")->property("text").toString(),
+              "DOTS: Too large to use: it has more than 1024 frames in all.");
+
+    s->remove("dots");
+    EXPECT_FALSE(why->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !child(pane, "petRefusal"); }, 5000));
+}
+
 TEST_F(PetViews, PaneLoadsWithTheStoreAndShowsTheClipPicker) {
     writePack(pets, "cat", "cat", "Cat", 3);
-    auto s = store({catalogEntry("cat")});
+    auto s = store({entry("cat")});
     waitForPacks(*s, 1);
     QmlLoadTest qml;
     auto* pane = qobject_cast<QQuickItem*>(

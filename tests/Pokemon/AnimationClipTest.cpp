@@ -59,6 +59,14 @@ TEST(AnimationClip, DelaysAndFrameLookup) {
                                               {0.1, 1},  {0.59, 2}, {1.25, 0}};
     for (const auto& [t, index] : lookups)
         EXPECT_EQ(clip->index(t), index) << t;
+    // The time to the next frame, a millisecond past the change, so that waking then shows
+    // the next frame; across the loop's end too.
+    const std::pair<double, double> untilChange[] = {{0.0, 0.101},  {0.05, 0.051}, {0.1, 0.201},
+                                                     {0.59, 0.011}, {0.6, 0.001},  {1.25, 0.051}};
+    for (const auto& [t, wait] : untilChange) {
+        EXPECT_NEAR(clip->secondsUntilChange(t), wait, 1e-9) << t;
+        EXPECT_NE(clip->index(t + clip->secondsUntilChange(t)), clip->index(t)) << t;
+    }
 
     using F = PokemonAnimationClip::SourceFrame;
     const std::pair<F, double> delays[] = {

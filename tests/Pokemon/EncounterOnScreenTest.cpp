@@ -9,6 +9,7 @@
 #include "app/Pokemon/PokemonDesktopController.h"
 #include "app/Pokemon/PokemonEncounterWindow.h"
 #include "platform/Icons/QmlModules.h"
+#include "platform/IslandWindow/IslandWindowX11.h"
 #include "platform/UserPresence/FakeUserPresence.h"
 #include "tests/platform/PointerMonitor/XdoTool.h"
 
@@ -59,6 +60,10 @@ struct EncounterOnScreen : StoreFixture {
         }
         return nullptr;
     }
+    // The Pokémon's centre on the screen.
+    QPoint pokemonCentre() const {
+        return panels->window()->mapToGlobal(kEncounterStage.center().toPoint());
+    }
     // The global centre of a named item in one of the windows.
     static QPoint centreOf(QQuickWindow* window, const char* name) {
         QQuickItem* item = findItem(window->contentItem(), QString::fromLatin1(name));
@@ -74,7 +79,7 @@ struct EncounterOnScreen : StoreFixture {
 };
 
 TEST_F(EncounterOnScreen, HoverOpensTheInformationPanelWhoseBallRowsThrow) {
-    const QPoint pokemon = centreOf(panels->window(), "encounterStage");
+    const QPoint pokemon = pokemonCentre();
     ASSERT_TRUE(XdoTool::placeAt(pokemon.x(), pokemon.y()));
     QTRY_VERIFY_WITH_TIMEOUT(panels->infoWindow() && panels->infoWindow()->isVisible(), 5000);
     QQuickWindow* info = panels->infoWindow();
@@ -103,7 +108,7 @@ TEST_F(EncounterOnScreen, HoverOpensTheInformationPanelWhoseBallRowsThrow) {
 }
 
 TEST_F(EncounterOnScreen, TheBallMenuWorksWithoutFocus) {
-    const QPoint pokemon = centreOf(panels->window(), "encounterStage");
+    const QPoint pokemon = pokemonCentre();
     ASSERT_TRUE(clickAt(pokemon, 3));
     QTRY_VERIFY_WITH_TIMEOUT(panels->menuWindow() && panels->menuWindow()->isVisible(), 5000);
     PokemonBallMenuWindow* menu = panels->menuWindow();
@@ -128,6 +133,30 @@ TEST_F(EncounterOnScreen, TheBallMenuWorksWithoutFocus) {
     EXPECT_EQ(store->encounter()->ball, PokemonBall::great);
     QTRY_VERIFY_WITH_TIMEOUT(!menu->isVisible(), 5000);
     EXPECT_FALSE(menu->grabbing());
+}
+
+// The Pokémon's pictures live on the X server. Without a compositing manager the panel shows
+// only the Pokémon's own pixels: its glow and shadow, which would show as a black box, are
+// left out, and around it clicks reach the desktop.
+TEST_F(EncounterOnScreen, ClippedToThePokemonWithoutACompositor) {
+    PokemonEncounterPanelWindow* panel = panels->window();
+    EXPECT_TRUE(panel->serverSide());
+    EXPECT_EQ(islandwindow::boundingRegion(panel), std::nullopt);
+    panels->setClipped(true);
+    const std::optional<QRegion> shape = islandwindow::boundingRegion(panel);
+    ASSERT_TRUE(shape);
+    const qreal dpr = panel->devicePixelRatio();
+    const QRect stage((kEncounterStage.topLeft() * dpr).toPoint(),
+                      (kEncounterStage.size() * dpr).toSize());
+    EXPECT_FALSE(shape->isEmpty());
+    EXPECT_EQ(shape->intersected(stage), *shape);
+    const QImage frame = PokemonEncounterPanelWindow::draw(
+        panel->scene(panel->shownPicture() >= 0 ? std::optional<int>(panel->shownPicture())
+                                                : std::nullopt),
+        dpr);
+    EXPECT_EQ(*shape, PictureWindow::opaqueRegion(frame));
+    panels->setClipped(false);
+    EXPECT_EQ(islandwindow::boundingRegion(panel), std::nullopt);
 }
 
 } // namespace

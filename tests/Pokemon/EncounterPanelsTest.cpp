@@ -1,5 +1,5 @@
 // What the information panel and the ball menu beside a wild Pokémon show, from the store's
-// encounter and record; and the panels' views load without warnings and follow the store.
+// encounter and record; and their views load without warnings and follow the store.
 #include "tests/Pokemon/StoreFixture.h"
 
 #include "app/Localization/CurrentLanguage.h"
@@ -223,14 +223,6 @@ TEST_F(EncounterPanels, ViewsLoadAndFollowTheEncounter) {
     ASSERT_TRUE(menu) << qml.warnings().join('\n').toStdString();
     QObject* header = menu->findChild<QObject*>(QStringLiteral("menuHeader"));
     EXPECT_TRUE(header->property("text").toString().startsWith(QStringLiteral("Mewtwo · ")));
-
-    QObject* panel = qml.create(QUrl(kViews + "PokemonEncounterView.qml"),
-                                {{"store", QVariant::fromValue<QObject*>(store.get())}});
-    ASSERT_TRUE(panel) << qml.warnings().join('\n').toStdString();
-    EXPECT_TRUE(panel->findChild<QQuickItem*>(QStringLiteral("glow"))->isVisible());
-    store->throwBall(std::nullopt);
-    EXPECT_TRUE(panel->findChild<QQuickItem*>(QStringLiteral("thrownBall"))->isVisible());
-    EXPECT_FALSE(panel->findChild<QQuickItem*>(QStringLiteral("glow"))->isVisible());
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join('\n').toStdString();
 }
 

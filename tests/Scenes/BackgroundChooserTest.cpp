@@ -80,6 +80,7 @@ TEST_F(Chooser, OpacityStaysInItsRange) {
 TEST_F(Chooser, SceneCellsFollowTheStore) {
     EXPECT_EQ(chooser.scenes().size(), IslandScenes::catalog().size());
     EXPECT_TRUE(cell(QStringLiteral("2b-midnight-bloom")).value("selected").toBool());
+    EXPECT_TRUE(cell(QStringLiteral("moon")).value("offersDownload").toBool());
 
     chooser.selectScene(QStringLiteral("moon")); // the fixture answers 404
     QVariantMap moon = cell(QStringLiteral("moon"));
@@ -88,12 +89,33 @@ TEST_F(Chooser, SceneCellsFollowTheStore) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return store->isFailed(QStringLiteral("moon")); }, 5000));
     moon = cell(QStringLiteral("moon"));
     EXPECT_TRUE(moon.value("failed").toBool());
+    EXPECT_FALSE(moon.value("offersDownload").toBool()) << "one mark at a time";
     EXPECT_FALSE(moon.value("selected").toBool());
 
     chooser.selectScene(QStringLiteral("moon"));
     moon = cell(QStringLiteral("moon"));
     EXPECT_TRUE(moon.value("downloading").toBool()) << "a retry shows its progress again";
     EXPECT_FALSE(moon.value("failed").toBool());
+}
+
+// Without a scene host no cell carries a mark: ours install at a tap, the rest are posters.
+TEST_F(Chooser, WithoutAHostNoCellIsMarked) {
+    IslandSceneStore::Options options;
+    options.folder = dir.path();
+    options.maxBytes = 1024;
+    options.bundled = {{QStringLiteral("nimbrel-night-rain"), dir.filePath("absent.mp4")}};
+    store = std::make_unique<IslandSceneStore>(http, defaults, options);
+    chooser.setStore(store.get());
+    for (const QVariant& v : chooser.scenes()) {
+        const QVariantMap c = v.toMap();
+        EXPECT_FALSE(c.value("offersDownload").toBool())
+            << c.value("slug").toString().toStdString();
+        EXPECT_FALSE(c.value("failed").toBool());
+    }
+    chooser.selectScene(QStringLiteral("moon"));
+    EXPECT_TRUE(cell(QStringLiteral("moon")).value("selected").toBool()) << "its poster shows";
+    EXPECT_FALSE(cell(QStringLiteral("moon")).value("downloading").toBool());
+    EXPECT_TRUE(server.requests().isEmpty());
 }
 
 } // namespace

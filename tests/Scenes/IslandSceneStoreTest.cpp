@@ -176,7 +176,7 @@ TEST_F(SceneStore, RefusesSlugsOutsideTheCatalogue) {
         store->ensureReady(slug);
         store->setSelected(slug);
     }
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return http.idle(); }, 10000));
     EXPECT_TRUE(server.requests().isEmpty());
     EXPECT_EQ(store->selected(), QStringLiteral("2b-midnight-bloom"));
     EXPECT_TRUE(store->failed().isEmpty());
@@ -196,8 +196,96 @@ TEST_F(SceneStore, AFileThatDoesNotPlayIsFetchedAgainOnce) {
     EXPECT_TRUE(store->isDownloaded(QStringLiteral("moon")));
 
     store->playbackFailed(QStringLiteral("moon"));
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return http.idle(); }, 10000));
     EXPECT_EQ(server.requests().size(), 2) << "only once per run";
+}
+
+// A build without a scene host: the scenes that come with the program install from their
+// own files through the same cache; every other scene is its poster, never fetched, never
+// failed.
+class SceneStoreWithoutHost : public SceneStore {
+protected:
+    SceneStoreWithoutHost() {
+        writeBundle("night.mp4", videoBytes(6000));
+        writeBundle("broken.mp4", "<html>not a clip</html>");
+    }
+    void writeBundle(const char* name, const QByteArray& bytes) {
+        QFile f(bundles.filePath(QLatin1String(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    std::unique_ptr<IslandSceneStore> makeWithout(QUrl base = QUrl()) {
+        IslandSceneStore::Options options;
+        options.folder = dir.path() + QStringLiteral("/island-scenes");
+        options.base = std::move(base);
+        options.maxBytes = 64 * 1024;
+        options.timeout = std::chrono::milliseconds(5000);
+        options.bundled = {{QStringLiteral("nimbrel-night-rain"), bundles.filePath("night.mp4")},
+                           {QStringLiteral("nimbrel-snowy-night"), bundles.filePath("broken.mp4")}};
+        return std::make_unique<IslandSceneStore>(http, defaults, options);
+    }
+
+    QTemporaryDir bundles;
+};
+
+TEST_F(SceneStoreWithoutHost, OurScenesInstallThroughTheCacheAndTheRestAreTheirPosters) {
+    auto store = makeWithout();
+    EXPECT_EQ(store->selected(), QStringLiteral("nimbrel-night-rain"))
+        << "the first scene that comes with the program";
+    EXPECT_EQ(store->sourceOf(QStringLiteral("nimbrel-night-rain")), SceneSource::bundled);
+    EXPECT_EQ(store->sourceOf(QStringLiteral("moon")), SceneSource::none);
+    EXPECT_TRUE(store->addressOf(QStringLiteral("moon")).isEmpty()) << "no address to ask";
+
+    store->prepareBundled(QStringLiteral("nimbrel-night-rain"));
+    ASSERT_TRUE(settle(*store, QStringLiteral("nimbrel-night-rain")));
+    EXPECT_EQ(store->selectedUrl(), QUrl::fromLocalFile(file("nimbrel-night-rain")));
+    QFile installed(file("nimbrel-night-rain"));
+    ASSERT_TRUE(installed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(installed.readAll(), videoBytes(6000));
+
+    // Every other scene: chosen, it shows its poster; nothing is fetched or marked failed.
+    for (const QString& slug : {QStringLiteral("moon"), QStringLiteral("fireflies")}) {
+        store->ensureReady(slug);
+        EXPECT_FALSE(store->isDownloading(slug)) << slug.toStdString();
+        store->select(slug);
+        EXPECT_EQ(store->selected(), slug);
+        EXPECT_TRUE(store->showsPoster());
+        store->prepareBundled(slug);
+        EXPECT_FALSE(store->isDownloading(slug)) << slug.toStdString();
+    }
+    EXPECT_TRUE(store->failed().isEmpty());
+    EXPECT_TRUE(store->progress().isEmpty());
+    EXPECT_EQ(store->downloaded(), QStringList{QStringLiteral("nimbrel-night-rain")});
+    EXPECT_TRUE(server.requests().isEmpty());
+
+    // Ours is chosen again from disk at once.
+    store->select(QStringLiteral("nimbrel-night-rain"));
+    EXPECT_EQ(store->selected(), QStringLiteral("nimbrel-night-rain"));
+}
+
+TEST_F(SceneStoreWithoutHost, ABrokenClipOfOursFailsAndLeavesNothing) {
+    auto store = makeWithout();
+    store->select(QStringLiteral("nimbrel-snowy-night"));
+    ASSERT_TRUE(settle(*store, QStringLiteral("nimbrel-snowy-night")));
+    EXPECT_TRUE(store->isFailed(QStringLiteral("nimbrel-snowy-night")));
+    EXPECT_FALSE(QFile::exists(file("nimbrel-snowy-night")));
+    EXPECT_TRUE(folderEntries().isEmpty()) << folderEntries().join(u' ').toStdString();
+    EXPECT_EQ(store->selected(), QStringLiteral("nimbrel-night-rain"));
+}
+
+TEST_F(SceneStoreWithoutHost, WithAHostOurScenesStillComeFromTheProgram) {
+    server.route("GET", path("moon"), HttpFixtureRoute::ok(videoBytes()));
+    auto store = makeWithout(server.url(QStringLiteral("/scenes/")));
+    EXPECT_EQ(store->selected(), QStringLiteral("2b-midnight-bloom")) << "the usual first scene";
+    EXPECT_EQ(store->sourceOf(QStringLiteral("moon")), SceneSource::host);
+    store->select(QStringLiteral("nimbrel-night-rain"));
+    store->select(QStringLiteral("moon"));
+    ASSERT_TRUE(settle(*store, QStringLiteral("nimbrel-night-rain")));
+    ASSERT_TRUE(settle(*store, QStringLiteral("moon")));
+    EXPECT_TRUE(store->isDownloaded(QStringLiteral("nimbrel-night-rain")));
+    EXPECT_TRUE(store->isDownloaded(QStringLiteral("moon")));
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(server.requests()[0].path(), path("moon"));
 }
 
 TEST(SceneFile, RecognisesIsoMediaOnly) {

@@ -1,9 +1,12 @@
 // The video background for real, on the X display: a scene chosen before it is on disk
 // shows its poster, is fetched from the loopback fixture (a small generated clip) and then
-// plays: two pictures taken a moment apart differ inside the island. Built twice: drawn
-// with OpenGL, and with Qt Quick's software renderer, where the video is painted.
+// plays: two pictures taken a moment apart differ inside the island; and a clip that comes
+// with the program plays without a host. Built twice: drawn with OpenGL, and with Qt Quick's
+// software renderer, where the video is painted.
 #include "IslandQmlPlugins.h"
+#include "app/Music/Visuals/VideoBackground.h"
 #include "app/Scenes/IslandSceneStore.h"
+#include "app/Scenes/OwnScenes.h"
 #include "platform/Icons/QmlModules.h"
 #include "platform/Storage/UserDefaults.h"
 #include "tests/support/HttpFixtureServer.h"
@@ -133,6 +136,50 @@ TEST(NIMBREL_SCENE_VIDEO_SUITE, PosterFirstThenTheDownloadedClipPlays) {
                          QLatin1String(QT_STRINGIFY(NIMBREL_SCENE_VIDEO_SUITE)) +
                          QStringLiteral("-playing.png");
     previous.save(path);
+}
+
+// Without a scene host the background starts on the first of our own scenes: its clip comes
+// with the program, is installed through the scene cache as the background shows, and plays
+// (the video's first frame is on screen, with no failure).
+TEST(NIMBREL_SCENE_VIDEO_SUITE, OurOwnSceneInstallsAndPlaysWithoutAHost) {
+    QTemporaryDir dir;
+    MemoryUserDefaults defaults;
+    HttpClient http;
+    IslandSceneStore::Options options;
+    options.folder = dir.path();
+    options.maxBytes = 8 * 1024 * 1024;
+    options.bundled = OwnScenes::bundledClips();
+    IslandSceneStore store(http, defaults, options);
+    ASSERT_TRUE(OwnScenes::isOwn(store.selected())) << store.selected().toStdString();
+
+    QQmlEngine engine;
+    registerQmlModules(engine);
+    QQmlComponent component(&engine);
+    component.setData(kScene, QUrl(QStringLiteral("qrc:/scene-video-test.qml")));
+    std::unique_ptr<QObject> root(component.create());
+    auto* item = qobject_cast<QQuickItem*>(root.get());
+    ASSERT_TRUE(item) << component.errorString().toStdString();
+    item->property("background")
+        .value<QObject*>()
+        ->setProperty("store", QVariant::fromValue<QObject*>(&store));
+    QQuickWindow window;
+    item->setParentItem(window.contentItem());
+    window.resize(320, 180);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store.showsVideo(); }, 5000))
+        << "installed as it shows";
+    VideoBackground* video = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            video = item->findChild<VideoBackground*>();
+            return video && video->state() == VideoBackground::State::Shown;
+        },
+        20000))
+        << "the clip's first frame never showed";
+    EXPECT_FALSE(store.isFailed(store.selected()));
+    EXPECT_TRUE(store.showsVideo()) << "the player did not refuse the file";
 }
 
 } // namespace

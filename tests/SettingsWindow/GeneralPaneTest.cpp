@@ -162,6 +162,49 @@ TEST_F(GeneralPaneTest, ChargeLimitFollowsTheBatteryCentre) {
     EXPECT_EQ(general.batteryFooterKey(), QStringLiteral("general.batteryFooterNoLimit"));
 }
 
+// A desktop machine: the battery section says why its items are empty, and a battery slot
+// gets a note; a battery found at the next reading ends both.
+TEST_F(GeneralPaneTest, WithoutABatteryTheSectionAndTheSlotNoteSayWhy) {
+    FakePowerProfiles profiles{true, false};
+    std::optional<BatteryReading> reading;
+    BatteryCenter::ChargeControl charge;
+    charge.battery = [&reading] {
+        return reading;
+    };
+    BatteryCenter centre(profiles, scheduler, std::move(charge));
+    general.setBattery(&centre);
+    EXPECT_TRUE(general.batteryMissing());
+    EXPECT_EQ(general.batteryFooterKey(), QStringLiteral("general.batteryFooterNoBattery"));
+
+    const struct {
+        bool compact;
+        CompactSlot left, right;
+        bool note;
+    } rows[] = {
+        {true, CompactSlot::clock, CompactSlot::battery, true},
+        {true, CompactSlot::battery, CompactSlot::none, true},
+        {true, CompactSlot::clock, CompactSlot::weather, false},
+        {false, CompactSlot::clock, CompactSlot::battery, false},
+    };
+    for (const auto& row : rows) {
+        settings->setCompactIslandEnabled(row.compact);
+        settings->setCompactSlotLeft(row.left);
+        settings->setCompactSlotRight(row.right);
+        EXPECT_EQ(general.batterySlotEmpty(), row.note)
+            << row.compact << ' ' << int(row.left) << ' ' << int(row.right);
+    }
+
+    settings->setCompactIslandEnabled(true);
+    settings->setCompactSlotRight(CompactSlot::battery);
+    QSignalSpy changed(&general, &GeneralPaneModel::changed);
+    reading = BatteryReading{64, false, true};
+    scheduler.advance(BatteryCenter::rereadInterval);
+    EXPECT_GT(changed.count(), 0);
+    EXPECT_FALSE(general.batteryMissing());
+    EXPECT_FALSE(general.batterySlotEmpty());
+    EXPECT_EQ(general.batteryFooterKey(), QStringLiteral("general.batteryFooterNoLimit"));
+}
+
 TEST_F(GeneralPaneTest, ExtraWidthPreviewFollowsTheDrag) {
     general.previewWhileEditing(true);
     EXPECT_TRUE(settings->forcePreviewOpen());

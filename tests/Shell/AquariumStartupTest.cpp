@@ -8,6 +8,7 @@ Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 
 #include "app/Aquarium/AquariumGame.h"
 #include "app/Aquarium/Views/AquariumItems.h"
+#include "app/Island/Welcome/WelcomeCenter.h"
 #include "app/Shell/AppDelegate.h"
 #include "app/WidgetSettings/WidgetPaneRegistry.h"
 #include "app/WidgetSettings/WidgetsPageModel.h"
@@ -27,6 +28,9 @@ protected:
     AquariumStartup() {
         qputenv("NIMBREL_WEATHER_LOOPBACK_PORT", "9");
         settings->setLanguage(AppLang::en);
+        // Seen: the first-run welcome, due 1.2 s into the start, would take the island over
+        // on a machine busy enough to be slower than that.
+        defaults.setValue(QString::fromLatin1(WelcomeCenter::kSeenKey), true);
         settings->setEqEnabled(false);
     }
     ~AquariumStartup() override { qunsetenv("NIMBREL_WEATHER_LOOPBACK_PORT"); }

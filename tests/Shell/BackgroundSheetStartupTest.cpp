@@ -7,18 +7,23 @@
 
 Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 
+#include "app/Island/Welcome/WelcomeCenter.h"
+#include "app/Scenes/BackgroundChooser.h"
 #include "app/Scenes/IslandSceneStore.h"
+#include "app/Scenes/OwnScenes.h"
 #include "app/Scenes/ScenePoster.h"
 #include "app/SettingsWindow/SettingsWindowController.h"
 #include "app/Shell/AppDelegate.h"
 #include "app/Shell/NotchController.h"
 #include "app/Shell/NotchWindow.h"
 #include "app/Shell/ScreenNotch.h"
+#include "platform/Storage/Config.h"
 #include "tests/Settings/SettingsFixture.h"
 #include "tests/SettingsWindow/FindItem.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/QmlLoadTest.h"
 
+#include <QFileInfo>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QQuickWindow>
@@ -33,6 +38,9 @@ class BackgroundSheetStartup : public test::SettingsFixture {
 protected:
     BackgroundSheetStartup() {
         settings->setLanguage(AppLang::en);
+        // Seen: the first-run welcome, due 1.2 s into the start, would take the island over
+        // on a machine busy enough to be slower than that.
+        defaults.setValue(QString::fromLatin1(WelcomeCenter::kSeenKey), true);
         settings->setEqEnabled(false);
         settings->setIslandBackground(IslandBackground::neon);
     }
@@ -201,6 +209,54 @@ TEST_F(BackgroundSheetStartup, TheGeneralPreviewsShowTheScenesPoster) {
             << " (the poster: " << moonBlue.name().toStdString() << ")";
     }
     qunsetenv("NIMBREL_SCENE_HOST");
+    delegate.applicationWillTerminate();
+}
+
+// A build without an island scene host: the video background starts on our first scene and
+// plays it, installed from the program through the scene cache; the sheet's cells show every
+// other scene as its poster, with no download or failure mark, and nothing is requested.
+TEST_F(BackgroundSheetStartup, WithoutAHostOurScenesPlayAndTheRestArePosters) {
+    if (!QString::fromLatin1(Config::kIslandSceneBase).isEmpty())
+        GTEST_SKIP() << "this build sets an island scene host";
+    qunsetenv("NIMBREL_SCENE_HOST");
+    settings->setIslandBackground(IslandBackground::video);
+    AppDelegate delegate(*settings, defaults);
+    delegate.applicationDidFinishLaunching();
+    IslandSceneStore* scenes = delegate.scenes();
+    ASSERT_TRUE(scenes);
+    const QString first = OwnScenes::all().front().slug;
+    EXPECT_EQ(scenes->selected(), first);
+    // The island's video background asks for it as it shows.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scenes->isDownloaded(first); }, 5000));
+    EXPECT_EQ(scenes->selectedUrl(), QUrl::fromLocalFile(scenes->fileOf(first)));
+    EXPECT_TRUE(scenes->showsVideo());
+
+    // Every scene of ours comes with the program, small enough to carry.
+    qint64 total = 0;
+    for (const OwnScene& own : OwnScenes::all()) {
+        ASSERT_EQ(scenes->sourceOf(own.slug), SceneSource::bundled) << own.slug.toStdString();
+        const QFileInfo clip(OwnScenes::bundledClips().value(own.slug));
+        EXPECT_GT(clip.size(), 10 * 1024) << own.slug.toStdString();
+        EXPECT_LE(clip.size(), 400 * 1024) << own.slug.toStdString();
+        total += clip.size();
+    }
+    EXPECT_LE(total, 2 * 1024 * 1024);
+
+    BackgroundChooser chooser;
+    chooser.setSettings(settings.get());
+    chooser.setStore(scenes);
+    for (const QVariant& v : chooser.scenes()) {
+        const QVariantMap cell = v.toMap();
+        const std::string slug = cell.value("slug").toString().toStdString();
+        EXPECT_FALSE(cell.value("offersDownload").toBool()) << slug;
+        EXPECT_FALSE(cell.value("failed").toBool()) << slug;
+        EXPECT_FALSE(cell.value("downloading").toBool()) << slug;
+    }
+    chooser.selectScene(QStringLiteral("moon"));
+    EXPECT_EQ(scenes->selected(), QStringLiteral("moon"));
+    EXPECT_TRUE(scenes->showsPoster());
+    EXPECT_FALSE(scenes->isDownloading(QStringLiteral("moon"))) << "nothing to fetch";
+    EXPECT_TRUE(scenes->failed().isEmpty());
     delegate.applicationWillTerminate();
 }
 

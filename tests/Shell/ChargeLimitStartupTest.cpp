@@ -5,6 +5,7 @@
 
 Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 
+#include "app/Island/Welcome/WelcomeCenter.h"
 #include "app/SettingsWindow/GeneralPaneModel.h"
 #include "app/SettingsWindow/SettingsWindowController.h"
 #include "app/Shell/AppDelegate.h"
@@ -26,6 +27,9 @@ protected:
     ChargeLimitStartup() {
         qputenv("NIMBREL_WEATHER_LOOPBACK_PORT", QByteArray::number(server.baseUrl().port()));
         settings->setLanguage(AppLang::en);
+        // Seen: the first-run welcome, due 1.2 s into the start, would take the island over
+        // on a machine busy enough to be slower than that.
+        defaults.setValue(QString::fromLatin1(WelcomeCenter::kSeenKey), true);
         settings->setEqEnabled(false);
     }
     ~ChargeLimitStartup() override { qunsetenv("NIMBREL_WEATHER_LOOPBACK_PORT"); }
@@ -48,9 +52,11 @@ TEST_F(ChargeLimitStartup, TheGeneralTabLimitsTheChargeThroughTheBatteryCentre) 
     BatteryCenter* centre = BatteryCenter::shared();
     EXPECT_EQ(general->battery(), centre);
     EXPECT_EQ(general->supportsChargeLimit(), centre->supportsChargeLimit());
-    // The footer says why there is no switch on a machine that cannot keep a limit.
+    // The footer says why there is no switch on a machine that cannot keep a limit (or has
+    // no battery at all).
     const QString footer =
-        centre->supportsChargeLimit() ? QStringLiteral("general.batteryFooter")
+        centre->batteryMissing()        ? QStringLiteral("general.batteryFooterNoBattery")
+        : centre->supportsChargeLimit() ? QStringLiteral("general.batteryFooter")
         : centre->chargeLimitSupport() == BatteryCenter::ChargeLimitSupport::noHelper
             ? QStringLiteral("general.batteryFooterNoHelper")
             : QStringLiteral("general.batteryFooterNoLimit");

@@ -1,6 +1,7 @@
 // The program's entry as a user meets it from a terminal: the usage, and a start without
 // a usable X display. Runs the real executable.
 #include "EntryUsage.h"
+#include "app/Island/Welcome/WelcomeCenter.h"
 #include "app/Shell/DeveloperSwitches.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +19,10 @@ struct Outcome {
     QString err;
 };
 
-// The entry with a private home and no display, unless `display` names one.
-Outcome runEntry(const QStringList& args, const QString& display = {}) {
+// The entry with a private home and no display, unless `display` names one; with Qt's
+// default platform, unless `platform` names one.
+Outcome runEntry(const QStringList& args, const QString& display = {},
+                 const QString& platform = {}) {
     QTemporaryDir home;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DISPLAY"));
@@ -27,6 +30,8 @@ Outcome runEntry(const QStringList& args, const QString& display = {}) {
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     if (!display.isEmpty())
         env.insert(QStringLiteral("DISPLAY"), display);
+    if (!platform.isEmpty())
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     env.insert(QStringLiteral("HOME"), home.path());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/.config"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/.local/share"));
@@ -72,6 +77,37 @@ TEST(EntryProcess, HookArgumentsAreNotTheUsage) {
     const Outcome run = runEntry({QStringLiteral("hook"), QStringLiteral("--help")});
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+}
+
+// A mistyped switch is reported instead of starting the island without it. Qt's own options
+// are Qt's: they are taken before the check and never named.
+TEST(EntryProcess, AnUnknownSwitchIsNamedWithTheUsageAndStatusTwo) {
+    struct Case {
+        QStringList args;
+        const char* unknown;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "--bogus"},
+        {{"-platform", "offscreen", "--bogus"}, "--bogus"},
+        {{"-reverse", "-qwindowtitle", "Island", "--nope"}, "--nope"},
+        {{"--welcome", "gift.pokegift", "-x"}, "-x"},
+        {{"-"}, "-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const Outcome run = runEntry(c.args, {}, QStringLiteral("offscreen"));
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err.toStdString(), entry::unknownSwitchText(c.unknown));
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+    }
+    EXPECT_TRUE(QString::fromStdString(entry::unknownSwitchText("--bogus"))
+                    .startsWith(QStringLiteral("Nimbrel: unknown switch --bogus\n")));
+    // The hook's own arguments are the hook's: it never fails.
+    EXPECT_EQ(runEntry({QStringLiteral("hook"), QStringLiteral("--bogus")}).status, 0);
+}
+
+TEST(EntryUsage, TheWelcomeSwitchStartsTheIsland) {
+    EXPECT_EQ(entry::unknownSwitch({WelcomeCenter::kWelcomeSwitch, "gift.pokegift"}), "");
 }
 
 TEST(EntryProcess, WithoutAUsableDisplayOneLineAndStatusOne) {

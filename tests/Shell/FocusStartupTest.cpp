@@ -11,14 +11,18 @@ Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 #include "app/Focus/FocusRoomModel.h"
 #include "app/Focus/FocusSceneStore.h"
 #include "app/Focus/FocusWindow.h"
+#include "app/Island/Welcome/WelcomeCenter.h"
+#include "app/Scenes/OwnScenes.h"
 #include "app/Shell/AppDelegate.h"
 #include "app/WidgetSettings/WidgetPaneRegistry.h"
+#include "platform/Storage/Config.h"
 #include "tests/Settings/SettingsFixture.h"
 #include "tests/SettingsWindow/FindItem.h"
 #include "tests/Shell/IslandViewFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/QmlLoadTest.h"
 
+#include <QFileInfo>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
@@ -32,6 +36,9 @@ class FocusStartup : public test::SettingsFixture {
 protected:
     FocusStartup() {
         settings->setLanguage(AppLang::en);
+        // Seen: the first-run welcome, due 1.2 s into the start, would take the island over
+        // on a machine busy enough to be slower than that.
+        defaults.setValue(QString::fromLatin1(WelcomeCenter::kSeenKey), true);
         settings->setEqEnabled(false);
         settings->setWeatherEnabled(false);
     }
@@ -65,15 +72,55 @@ TEST_F(FocusStartup, ThePaneAndTheLauncherOpenTheOneRoom) {
     EXPECT_TRUE(scenes->fileOf(QStringLiteral("moon-cat"))
                     .endsWith(QLatin1String("/Nimbrel/focus-scenes/vid-moon-cat.mp4")))
         << scenes->fileOf(QStringLiteral("moon-cat")).toStdString();
-    EXPECT_TRUE(scenes->addressOf(QStringLiteral("moon-cat"))
-                    .toString()
-                    .endsWith(QLatin1String("/releases/download/focus-4k-v1/vid-moon-cat.mp4")));
+    if (QString::fromLatin1(Config::kFocusSceneBase).isEmpty())
+        EXPECT_TRUE(scenes->addressOf(QStringLiteral("moon-cat")).isEmpty()) << "no host to ask";
+    else
+        EXPECT_TRUE(
+            scenes->addressOf(QStringLiteral("moon-cat"))
+                .toString()
+                .endsWith(QLatin1String("/releases/download/focus-4k-v1/vid-moon-cat.mp4")));
     delegate.focusRoom()->close();
     EXPECT_FALSE(delegate.focusRoom()->isOpen());
 
     QStringList focusWarnings = qmlLog.texts();
     focusWarnings.removeIf([](const QString& t) { return !t.contains(u"Focus"); });
     EXPECT_TRUE(focusWarnings.isEmpty()) << focusWarnings.join('\n').toStdString();
+    delegate.applicationWillTerminate();
+}
+
+// A build without a focus scene host: the room's library plays our own scenes, installed from
+// the program through the scene cache, and shows every other scene as its poster, without a
+// download or failure mark and without a request.
+TEST_F(FocusStartup, WithoutAHostOurScenesPlayAndTheRestArePosters) {
+    if (!QString::fromLatin1(Config::kFocusSceneBase).isEmpty())
+        GTEST_SKIP() << "this build sets a focus scene host";
+    qunsetenv("NIMBREL_SCENE_HOST");
+    AppDelegate delegate(*settings, defaults);
+    delegate.applicationDidFinishLaunching();
+    FocusLauncher::shared().open();
+    FocusSceneStore* scenes = delegate.focusScenes();
+    ASSERT_TRUE(scenes);
+    FocusSceneCards* cards = scenes->cards();
+    for (int row = 0; row < cards->rowCount(); ++row) {
+        const QModelIndex at = cards->index(row);
+        const QString slug = at.data(FocusSceneCards::SlugRole).toString();
+        const bool ours = OwnScenes::isOwn(slug);
+        EXPECT_EQ(scenes->sourceOf(slug), ours ? SceneSource::bundled : SceneSource::none)
+            << slug.toStdString() << ": ours come with the program";
+        EXPECT_FALSE(at.data(FocusSceneCards::ShowsNotReadyRole).toBool()) << slug.toStdString();
+        EXPECT_FALSE(at.data(FocusSceneCards::ShowsFailedRole).toBool()) << slug.toStdString();
+    }
+
+    scenes->select(QStringLiteral("moon-cat"));
+    EXPECT_EQ(scenes->selected(), QStringLiteral("moon-cat")) << "its poster behind the room";
+    const QString ours = OwnScenes::all().front().slug;
+    scenes->select(ours);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scenes->isDownloaded(ours); }, 5000));
+    EXPECT_EQ(scenes->selected(), ours);
+    EXPECT_EQ(scenes->selectedUrl(), QUrl::fromLocalFile(scenes->fileOf(ours)));
+    EXPECT_TRUE(QFileInfo(scenes->fileOf(ours)).size() > 0);
+    EXPECT_TRUE(scenes->failed().isEmpty());
+    delegate.focusRoom()->close();
     delegate.applicationWillTerminate();
 }
 

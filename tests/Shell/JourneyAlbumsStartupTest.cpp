@@ -6,6 +6,7 @@
 
 Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 
+#include "app/Island/Welcome/WelcomeCenter.h"
 #include "app/Pokemon/PokemonDexNavigation.h"
 #include "app/Pokemon/PokemonStore.h"
 #include "app/Shell/AppDelegate.h"
@@ -28,6 +29,9 @@ class JourneyAlbumsStartup : public test::SettingsFixture {
 protected:
     JourneyAlbumsStartup() {
         settings->setLanguage(AppLang::en);
+        // Seen: the first-run welcome, due 1.2 s into the start, would take the island over
+        // on a machine busy enough to be slower than that.
+        defaults.setValue(QString::fromLatin1(WelcomeCenter::kSeenKey), true);
         settings->setEqEnabled(false);
         settings->setWeatherEnabled(false);
         settings->setPokemonEnabled(true);

@@ -5,6 +5,7 @@
 
 Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 
+#include "app/Island/Welcome/WelcomeCenter.h"
 #include "app/Pokemon/PokemonDexNavigation.h"
 #include "app/Pokemon/PokemonStore.h"
 #include "app/Shell/AppDelegate.h"
@@ -27,6 +28,9 @@ class JourneyEggsStartup : public test::SettingsFixture {
 protected:
     JourneyEggsStartup() {
         settings->setLanguage(AppLang::en);
+        // Seen: the first-run welcome, due 1.2 s into the start, would take the island over
+        // on a machine busy enough to be slower than that.
+        defaults.setValue(QString::fromLatin1(WelcomeCenter::kSeenKey), true);
         settings->setEqEnabled(false);
         settings->setWeatherEnabled(false);
         settings->setPokemonEnabled(true);

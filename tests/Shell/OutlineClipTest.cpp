@@ -8,6 +8,7 @@
 #include "app/Island/NotchRegion.h"
 #include "app/Shell/NotchViewModel.h"
 #include "app/Shell/OutlineClip.h"
+#include "tests/support/ManualAnimationDriver.h"
 #include "tests/support/QmlLoadTest.h"
 
 #include <QQuickItem>
@@ -93,30 +94,40 @@ TEST_F(OutlineClipTest, FollowsTheOpeningFrameByFrameThenRests) {
     const QRegion collapsed = m_clip->region();
     const int before = m_clip->updates();
     QSignalSpy frames(&m_window, &QQuickWindow::afterAnimating);
+    // The spring moves by hand, a display frame at a time, each drawn before the next: the
+    // frames of the opening are the same however busy the machine is.
+    ManualAnimationDriver time;
+    const auto nextFrame = [&] {
+        const qsizetype drawn = frames.size();
+        time.step(std::chrono::milliseconds(16));
+        m_window.update();
+        return QTest::qWaitFor([&] { return frames.size() > drawn; }, 10000);
+    };
+    QQuickItem* islandItem = m_root->findChild<QQuickItem*>(QStringLiteral("island"));
+    ASSERT_TRUE(islandItem);
 
     island().setHovering(true, IslandSpring::Kind::liquid);
     const QRegion open = settledRegion();
     ASSERT_NE(open, collapsed);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_clip->region() == open; }, 5000))
+    const qsizetype framesBefore = frames.size();
+    for (int i = 0; i < 300 && islandItem->property("moving").toBool(); ++i)
+        ASSERT_TRUE(nextFrame());
+    ASSERT_TRUE(nextFrame());
+    ASSERT_FALSE(islandItem->property("moving").toBool()) << "the spring never ended";
+    EXPECT_EQ(m_clip->region(), open)
         << "the clip stopped at " << m_clip->region().boundingRect().width() << " × "
         << m_clip->region().boundingRect().height();
     const int opening = m_clip->updates() - before;
     // Sizes in between were sent as the spring moved, never more than one per frame.
     EXPECT_GT(opening, 3);
-    EXPECT_LE(opening, frames.size());
+    EXPECT_LE(opening, frames.size() - framesBefore);
 
-    // The spring overshoots and comes back; once it rests on the open outline, frames with
-    // nothing moving send nothing.
-    const auto resting = [&] {
-        const int sent = m_clip->updates();
-        for (int i = 0; i < 5; ++i) {
-            m_window.update();
-            if (!frames.wait(2000))
-                return false;
-        }
-        return m_clip->updates() == sent && m_clip->region() == open;
-    };
-    EXPECT_TRUE(QTest::qWaitFor(resting, 10000));
+    // Once it rests on the open outline, frames with nothing moving send nothing.
+    const int sent = m_clip->updates();
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(nextFrame());
+    EXPECT_EQ(m_clip->updates(), sent);
+    EXPECT_EQ(m_clip->region(), open);
     EXPECT_TRUE(m_qml.noWarnings());
 }
 

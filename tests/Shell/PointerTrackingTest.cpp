@@ -205,6 +205,45 @@ TEST_F(PointerTest, OpeningRaisesTheShownWindow) {
     EXPECT_FALSE(windowOf().isShown());
 }
 
+// The hot key releases the lock while the pointer is already away: no movement may follow to
+// close the island, so it closes at once, unless the pointer is on it or a grace holds it.
+TEST_F(PointerTest, ReleasingTheLockWithThePointerAwayClosesAtOnce) {
+    const struct {
+        const char* name;
+        ActivateMode mode;
+        QPointF pointer;
+        bool grace;
+        bool open;
+    } cases[] = {
+        {"hover mode, pointer away", ActivateMode::hover, kFarAway, false, false},
+        {"click mode, pointer away", ActivateMode::click, kFarAway, false, false},
+        {"pointer on the island", ActivateMode::hover, kTopCentre, false, true},
+        {"a tab switch's grace", ActivateMode::hover, kFarAway, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings->setActivateMode(c.mode);
+        screens.setScreens({mainScreen()}); // a fresh island per case
+        if (c.mode == ActivateMode::hover)
+            moveTo(kTopCentre);
+        else
+            clickAt(kTopCentre);
+        ASSERT_TRUE(island().hovering());
+        controller().toggleLock();
+        moveTo(kFarAway);
+        ASSERT_TRUE(island().hovering()) << "held open by the lock";
+        pointer = c.pointer; // where the pointer is now, without a movement event
+        if (c.grace)
+            island().beginTabSwitchGrace(2);
+
+        controller().toggleLock();
+        EXPECT_FALSE(island().locked());
+        EXPECT_EQ(island().hovering(), c.open);
+        if (!c.open)
+            EXPECT_EQ(island().spring(), Spring::liquidClose);
+    }
+}
+
 TEST_F(PointerTest, MovesOutsideEveryZoneChangeNothing) {
     screens.setScreens({mainScreen(), rightScreen()});
     SignalCounter first(&island(0));

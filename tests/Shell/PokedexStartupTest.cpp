@@ -1,13 +1,16 @@
 // The application's own start-up gives the island's Pokémon tab the Pokédex, over the game
 // store and the one navigation that the application keeps; the Pokémon tile's requests for
-// the Pokédex or the album move that navigation, and it outlives the island's windows.
+// the Pokédex or the album move that navigation, and it outlives the island's windows. A wild
+// encounter shows in the panel the application makes, from frames drawn once.
 #include "app/Application/IslandQmlPlugins.h"
 #include "app/Application/SettingsQmlPlugins.h"
 
 Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 
+#include "app/Island/Welcome/WelcomeCenter.h"
 #include "app/Pokemon/PokemonDexLogic.h"
 #include "app/Pokemon/PokemonDexNavigation.h"
+#include "app/Pokemon/PokemonEncounterWindow.h"
 #include "app/Pokemon/PokemonStore.h"
 #include "app/Shell/AppDelegate.h"
 #include "app/Shell/NotchController.h"
@@ -29,6 +32,9 @@ class PokedexStartup : public test::SettingsFixture {
 protected:
     PokedexStartup() {
         settings->setLanguage(AppLang::en);
+        // Seen: the first-run welcome, due 1.2 s into the start, would take the island over
+        // on a machine busy enough to be slower than that.
+        defaults.setValue(QString::fromLatin1(WelcomeCenter::kSeenKey), true);
         settings->setEqEnabled(false);
         settings->setWeatherEnabled(false);
         settings->setPokemonEnabled(true);
@@ -73,6 +79,29 @@ TEST_F(PokedexStartup, ThePokemonTabShowsThePokedexWithTheApplicationsNavigation
         [&] { return (grid = test::findItem(dex, QStringLiteral("dexGrid"))) != nullptr; }, 5000));
     EXPECT_EQ(grid->property("count").toInt(),
               PokemonDex::generationTotal(PokemonStore::shared().catalog(), 1));
+    delegate.applicationWillTerminate();
+}
+
+TEST_F(PokedexStartup, AWildEncounterShowsFromFramesDrawnOnce) {
+    AppDelegate delegate(*settings, defaults);
+    delegate.applicationDidFinishLaunching();
+    PokemonStore& store = PokemonStore::shared();
+    store.summon(false);
+    ASSERT_TRUE(store.encounter());
+    PokemonEncounterPanelWindow* panel = delegate.pokemonEncounterWindow()->window();
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->isVisible(); }, 5000));
+    // The panel is no Qt Quick window: no scene is drawn for its frames.
+    EXPECT_FALSE(qobject_cast<QQuickWindow*>(panel));
+    if (!panel->reduceMotion()) {
+        const PokemonAnimationClip* clip = store.animation(store.encounter()->pokemon, false);
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(panel->pictureCount(), clip->frames().size());
+        EXPECT_TRUE(panel->animating());
+    }
+    store.publishEncounter(std::nullopt);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->isVisible(); }, 5000));
+    EXPECT_FALSE(panel->animating());
     delegate.applicationWillTerminate();
 }
 

@@ -6,6 +6,7 @@
 
 Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 
+#include "app/Island/Welcome/WelcomeCenter.h"
 #include "app/Pokemon/PokemonStore.h"
 #include "app/Shell/AppDelegate.h"
 #include "app/Shell/NotchController.h"
@@ -25,6 +26,9 @@ protected:
     PokemonGiftStartup() {
         qputenv("NIMBREL_WEATHER_LOOPBACK_PORT", "9");
         settings->setLanguage(AppLang::en);
+        // Seen: the first-run welcome, due 1.2 s into the start, would take the island over
+        // on a machine busy enough to be slower than that.
+        defaults.setValue(QString::fromLatin1(WelcomeCenter::kSeenKey), true);
         settings->setEqEnabled(false);
     }
     ~PokemonGiftStartup() override { qunsetenv("NIMBREL_WEATHER_LOOPBACK_PORT"); }

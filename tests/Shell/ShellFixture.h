@@ -102,7 +102,7 @@ protected:
                 &pasteboard,
                 &clipboardOwner,
                 &folders,
-                [this] { return systemShots(); },
+                [this] { return QStringList{systemShots()}; },
                 screenshotStore(),
                 [this](std::chrono::milliseconds window) {
                     return userActiveWithin ? userActiveWithin(window) : true;

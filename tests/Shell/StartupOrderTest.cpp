@@ -17,6 +17,7 @@ Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 
 #include <QQmlComponent>
 #include <QQuickWindow>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -168,8 +169,8 @@ TEST_F(StartupOrder, TheIslandsRestAfterAnOpeningAndNotWhileOpen) {
     QCoreApplication::processEvents();
     EXPECT_FALSE(delegate.heapRest()->resting());
     island.setHovering(false);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(delegate.heapRest()->resting());
+    // Once no island is open or peeking (a busy machine may still show a start-up peek).
+    EXPECT_TRUE(QTest::qWaitFor([&] { return delegate.heapRest()->resting(); }, 15000));
     delegate.applicationWillTerminate();
 }
 

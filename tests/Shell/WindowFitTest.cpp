@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -56,6 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
                 static_cast<int>(std::ceil(216 + 0.2 * 178 + 48))},
         FitCase{"mid-flight above the grown height grows", 300, {290, 216, 0}, 560, 290 + 48},
         FitCase{"mid-flight within the height keeps it", 300, {230, 216, 0}, 560, 300},
+        // A spring passes through its target on the way to its overshoot.
+        FitCase{
+            "passing the target mid-flight keeps the height", 300, {216.2, 216, 0, true}, 560, 300},
         FitCase{"closing keeps the height while the island moves", 300, {120, 38, 0}, 560, 300},
         FitCase{"closing shrinks once the island rests", 300, {38, 38, 0}, 560, 86},
         FitCase{"an open menu below the island keeps the window around it",
@@ -88,7 +92,7 @@ protected:
         m_root->setParentItem(m_window.contentItem());
         m_root->setSize(m_window.size());
         m_fit = std::make_unique<WindowFit>(m_window, m_root, [this](int height) {
-            m_heights.append(height);
+            m_resizes.append({height, islandItem()->property("moving").toBool()});
             m_window.resize(m_window.width(), height);
         });
         m_fit->setFullHeight(static_cast<int>(island().containerSize().height()));
@@ -113,7 +117,23 @@ protected:
     QQuickWindow m_window;
     QQuickItem* m_root = nullptr;
     std::unique_ptr<WindowFit> m_fit;
-    QList<int> m_heights;
+    struct Resize {
+        int height;
+        bool islandMoving;
+    };
+    QList<Resize> m_resizes;
+
+    bool noResizeWhileMoving() const {
+        return std::none_of(m_resizes.begin(), m_resizes.end(),
+                            [](const Resize& r) { return r.islandMoving; });
+    }
+    // The heights given, those while the island moved marked with *, for a failure.
+    std::string resizes() const {
+        QStringList out;
+        for (const Resize& r : m_resizes)
+            out << QString::number(r.height) + (r.islandMoving ? "*" : "");
+        return out.join(' ').toStdString();
+    }
 };
 
 TEST_F(WindowFitView, FollowsTheIslandOpenAndClosed) {
@@ -129,8 +149,10 @@ TEST_F(WindowFitView, FollowsTheIslandOpenAndClosed) {
     const double target = m_view->size().height();
     ASSERT_GT(target, closedHeight + 100);
     EXPECT_EQ(islandItem()->height(), closedHeight) << "the spring has not moved yet";
+    EXPECT_TRUE(m_fit->extent().moving);
     EXPECT_GE(m_fit->height(), target + kReachBelow);
     const int grown = m_fit->height();
+    m_resizes.clear();
 
     // Every frame of the opening fits; at rest the window is cut to the open island.
     double tallest = 0;
@@ -142,11 +164,16 @@ TEST_F(WindowFitView, FollowsTheIslandOpenAndClosed) {
         },
         5000))
         << "rests at " << m_fit->height();
-    // The spring may overshoot, within the room it was given.
+    EXPECT_FALSE(m_fit->extent().moving);
+    // The spring may overshoot, within the room it was given; the window keeps that room
+    // until the spring has ended, wherever the frames of a busy machine fell on the way
+    // (one passing the target is no rest).
     EXPECT_LE(tallest + kReachBelow, grown);
+    EXPECT_TRUE(noResizeWhileMoving()) << resizes();
 
     // Closing: the window keeps its height until the island rests, then fits it again.
     const int open = m_fit->height();
+    m_resizes.clear();
     island().setHovering(false, IslandSpring::Kind::liquidClose);
     EXPECT_EQ(m_fit->height(), open);
     ASSERT_TRUE(QTest::qWaitFor(
@@ -155,11 +182,7 @@ TEST_F(WindowFitView, FollowsTheIslandOpenAndClosed) {
             return m_fit->height() == restingHeight();
         },
         5000));
-    // A handful of resizes, not one per frame (however many frames a loaded machine drew).
-    QStringList heights;
-    for (int h : m_heights)
-        heights << QString::number(h);
-    EXPECT_LE(m_heights.size(), 8) << heights.join(' ').toStdString();
+    EXPECT_TRUE(noResizeWhileMoving()) << resizes();
     EXPECT_TRUE(m_qml.noWarnings());
 }
 

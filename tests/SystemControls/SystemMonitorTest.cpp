@@ -181,6 +181,7 @@ TEST_F(MonitorController, SamplesOnlyWithAViewerAndTheMonitorSwitchedOn) {
     monitor.addViewer();
     scheduler.advance(10s);
     EXPECT_EQ(published.count(), 0) << "the widget is off and no compact slot shows it";
+    EXPECT_EQ(scheduler.pendingCount(), 0u) << "nothing wakes while nothing samples";
 
     settings->setSystemMonitorEnabled(true);
     EXPECT_EQ(published.count(), 0) << "the switch is looked at on the next turn";
@@ -196,6 +197,7 @@ TEST_F(MonitorController, SamplesOnlyWithAViewerAndTheMonitorSwitchedOn) {
     touch();
     scheduler.advance(10s);
     EXPECT_EQ(published.count(), 2) << "no view on screen";
+    EXPECT_EQ(scheduler.pendingCount(), 0u) << "nothing wakes while nothing samples";
     monitor.removeViewer();
     EXPECT_EQ(monitor.viewers(), 0) << "never below zero";
 }

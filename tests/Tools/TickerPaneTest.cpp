@@ -41,7 +41,11 @@ protected:
         return out;
     }
     void waitForSearchEnd() {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !model.searching(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model.searching(); }, 10000));
+    }
+    // Until every request made has been answered and handled.
+    void waitForIdle() {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return http.idle(); }, 10000));
     }
 
     test::HttpFixtureServer server;
@@ -58,11 +62,11 @@ TEST_F(TickerPane, OneLetterSearchesOnlyTheBuiltInTable) {
     // By symbol, name or id, in the table's order ("SHIB" holds a b too).
     EXPECT_EQ(resultIds(), (QStringList{"bitcoin", "binancecoin", "shiba-inu"}));
     scheduler.advance(1s);
-    QTest::qWait(20);
+    waitForIdle();
     EXPECT_TRUE(server.requests().isEmpty());
     // Return does not ask the service either.
     model.scheduleSearch(true);
-    QTest::qWait(20);
+    waitForIdle();
     EXPECT_TRUE(server.requests().isEmpty());
 }
 
@@ -73,7 +77,7 @@ TEST_F(TickerPane, TheServiceIsAskedOncePerPauseAndItsHitsFollowTheLocalOnes) {
     scheduler.advance(200ms);
     model.setQuery(QStringLiteral("bit"));
     scheduler.advance(200ms);
-    QTest::qWait(20);
+    waitForIdle();
     EXPECT_TRUE(server.requests().isEmpty()) << "each keystroke restarts the pause";
     scheduler.advance(100ms);
     waitForSearchEnd();
@@ -96,7 +100,7 @@ TEST_F(TickerPane, ReturnSearchesAtOnceAndOnlyTheLatestSearchLands) {
     model.setQuery(QStringLiteral("sol"));
     model.scheduleSearch(true);
     waitForSearchEnd();
-    QTest::qWait(300);
+    waitForIdle(); // the older search's slow answer has come in too
     EXPECT_EQ(resultIds(), QStringList{"solana"});
     EXPECT_FALSE(model.searching());
 }

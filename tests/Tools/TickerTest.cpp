@@ -275,7 +275,7 @@ TEST_F(Ticker, FetchesOnlyWhileSomethingShowsIt) {
     scheduler.runDue();
     EXPECT_EQ(ticker.count(), 0);
     scheduler.advance(TickerController::kRefreshInterval);
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return http.idle(); }, 10000));
     EXPECT_EQ(priceRequests(), 1);
 
     // A compact slot showing the ticker needs it again: it refreshes at once, being empty.
@@ -306,7 +306,7 @@ TEST_F(Ticker, EditsOfCoinsAndCurrencyCostOneRequestAfterTheLastOne) {
     scheduler.advance(300ms);
     settings->setTickerCurrency(TickerCurrency::eur);
     scheduler.advance(500ms);
-    QTest::qWait(30);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return http.idle(); }, 10000));
     EXPECT_EQ(priceRequests(), 1);
     // The earlier quotes stay, in the earlier currency, until the answer.
     EXPECT_EQ(ticker.quotes().front().price, 2);

@@ -149,7 +149,7 @@ TEST_F(TickerViews, NookWidgetAsksForQuotesOnlyWhenSwitchedOnAndEmpty) {
     server.route("GET", kPricePath, HttpFixtureRoute::ok(R"({"bitcoin":{"usd":2}})"));
     settings->setTickerEnabled(false);
     ASSERT_TRUE(tickerView());
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return http.idle(); }, 10000));
     EXPECT_TRUE(server.requests().isEmpty());
     settings->setTickerEnabled(true);
     QQuickItem* view = tickerView();

@@ -141,7 +141,7 @@ TEST_F(Translator, CallsWithinTheRestSendOneRequestForTheLastText) {
     EXPECT_TRUE(server.requests().isEmpty());
     scheduler.advance(1ms);
     ASSERT_TRUE(server.waitForRequests(1));
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return http.idle(); }, 10000));
     ASSERT_EQ(server.requests().size(), 1);
     EXPECT_EQ(server.requests().front().queryValue(QStringLiteral("q")), QStringLiteral("Hel"));
 }
@@ -159,7 +159,8 @@ TEST_F(Translator, SlowReplyForAnOlderTextLosesToTheNewerCall) {
     scheduler.advance(TranslateController::kDebounce);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !controller.loading(); }, 5000));
     EXPECT_EQ(controller.output(), QStringLiteral("new"));
-    QTest::qWait(400);
+    // The older text's slow answer comes in after it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return http.idle(); }, 10000));
     EXPECT_EQ(controller.output(), QStringLiteral("new"));
 }
 

@@ -1,6 +1,6 @@
 // The weather controller's refresh rules on a manual scheduler, against a loopback fixture:
 // when weather is needed, the 15-minute timer, the city's one-second debounce, one refresh
-// at a time, and what a failure leaves.
+// at a time, what a failure leaves, and the retries after failures.
 #include "app/Weather/WeatherController.h"
 #include "tests/Settings/SettingsFixture.h"
 #include "tests/Weather/WeatherFixture.h"
@@ -194,6 +194,74 @@ TEST_F(WeatherControllerTest, FailureKeepsTheLastDataAndFailsOnlyWithoutData) {
     ASSERT_TRUE(settle());
     EXPECT_EQ(controller->now(), good);
     EXPECT_FALSE(controller->failed());
+}
+
+// A failure is tried again after 30 s, then twice as late at each failure in a row up to the
+// refresh interval; views that come on screen meanwhile never ask sooner.
+TEST_F(WeatherControllerTest, FailuresAreTriedAgainAfterADoublingDelay) {
+    failEverything();
+    settings->setWeatherEnabled(true);
+    controller->start();
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(controller->failed());
+    int lookups = count("/");
+    ASSERT_EQ(lookups, 1);
+    for (const std::chrono::seconds wait : {30s, 60s, 120s, 240s, 480s, 900s, 900s}) {
+        SCOPED_TRACE(wait.count());
+        for (int view = 0; view < 3; ++view)
+            controller->refreshIfDue();
+        scheduler.advance(wait - 1ms);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(controller->loading());
+        EXPECT_EQ(count("/"), lookups) << "asked before the delay was over";
+        scheduler.advance(1ms);
+        EXPECT_TRUE(controller->loading());
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(count("/"), ++lookups);
+        EXPECT_TRUE(controller->failed());
+    }
+
+    // Back: the weather shows and the next refresh comes 15 minutes later.
+    answerWell();
+    scheduler.advance(WeatherController::kRefreshInterval);
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(controller->hasNow());
+    EXPECT_EQ(controller->failures(), 0);
+    scheduler.advance(WeatherController::kFirstRetry);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(controller->loading()) << "no retry after a success";
+}
+
+TEST_F(WeatherControllerTest, TryAgainAsksAtOnceAndANewCityStartsAfresh) {
+    failEverything();
+    settings->setWeatherEnabled(true);
+    controller->start();
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(controller->failures(), 1);
+
+    // The user's "Try again": at once; its failure waits twice as long as the first.
+    controller->tryAgain();
+    EXPECT_TRUE(controller->loading());
+    controller->tryAgain();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(count("/"), 2) << "one refresh at a time";
+    EXPECT_EQ(controller->failures(), 2);
+    scheduler.advance(58s);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(controller->loading());
+    EXPECT_EQ(count("/"), 2);
+
+    // Another city is another question: asked after its debounce, retried after 30 s.
+    settings->setWeatherCity(QStringLiteral("Đà Nẵng"));
+    scheduler.advance(WeatherController::kCityDebounce);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(count(test::kGeocodingPath), 1);
+    EXPECT_EQ(controller->failures(), 1);
+    answerWell();
+    scheduler.advance(WeatherController::kFirstRetry);
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(controller->hasNow());
+    EXPECT_EQ(controller->now()->city, QStringLiteral("Đà Nẵng"));
 }
 
 // A city changed while a refresh for another one runs is not lost: one refresh for it

@@ -223,5 +223,52 @@ TEST_F(WeatherServicesTest, FallbackDayOrNightFromThePlaceNotThisMachine) {
     }
 }
 
+// The fallback forecast service asks every client for a contact: without one (or without its
+// address) it is never asked, and a failed first forecast fails the weather. An empty address
+// of any service sends nothing either.
+TEST_F(WeatherServicesTest, ServicesWithoutAnAddressOrTheFallbackWithoutAContactAreNotAsked) {
+    route(test::kForecastPath, "<html>busy</html>");
+    route(test::kMetPath, test::metBody(R"("air_temperature":3)"));
+    struct Case {
+        const char* what;
+        bool metAddress;
+        QByteArray contact;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"no contact", true, "", false},
+        {"a blank contact", true, "  ", false},
+        {"no address", false, "weather-tests@example.invalid", false},
+        {"both", true, "weather-tests@example.invalid", true},
+    };
+    for (const Case& c : cases) {
+        server.clearRequests();
+        WeatherEndpoints e;
+        e.forecast = server.baseUrl();
+        e.metNorway = c.metAddress ? server.baseUrl() : QUrl();
+        e.metContact = c.contact;
+        services = std::make_unique<WeatherServices>(http, e, clock);
+        EXPECT_EQ(services->asks(WeatherProvider::metNorway), c.asked) << c.what;
+        const WxResult<WeatherNow> result = weather();
+        EXPECT_EQ(bool(result.value), c.asked) << c.what;
+        EXPECT_EQ(paths().contains(test::kMetPath), c.asked) << c.what;
+
+        auto [slot, done] = test::collector<WxCore>();
+        services->fetchCore(WeatherProvider::metNorway, 1, 2, done);
+        EXPECT_EQ(bool(test::await(slot)->value), c.asked) << c.what << ", asked directly";
+    }
+
+    // Nothing set at all: every answer is a failure, from the event loop, and no request.
+    server.clearRequests();
+    services = std::make_unique<WeatherServices>(http, WeatherEndpoints{}, clock);
+    EXPECT_FALSE(weather().value);
+    EXPECT_FALSE(locate(QString()).value);
+    EXPECT_FALSE(locate(QStringLiteral("Huế")).value);
+    auto [slot, done] = test::collector<int>();
+    services->fetchAQI(1, 2, done);
+    EXPECT_FALSE(test::await(slot)->value);
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
 } // namespace
 } // namespace nimbrel

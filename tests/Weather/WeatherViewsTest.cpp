@@ -85,6 +85,31 @@ TEST_F(WeatherViews, WidgetShowsSpinnerThenMessageThenCard) {
     EXPECT_TRUE(qml.noWarnings());
 }
 
+// The failure view's "Try again" asks at once.
+TEST_F(WeatherViews, TryAgainOnTheFailureViewRefreshes) {
+    QQuickItem* root = make("WeatherView", {{"weather", obj(&weather)},
+                                            {"settings", obj(settings.get())},
+                                            {"width", 300},
+                                            {"height", 120}});
+    ASSERT_TRUE(root);
+    QQuickWindow window;
+    window.resize(300, 120);
+    root->setParentItem(window.contentItem());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    scheduler.runDue();
+    ASSERT_TRUE(weather.failed());
+    auto* button = root->findChild<QQuickItem*>(QStringLiteral("tryAgain"));
+    ASSERT_TRUE(button && button->isVisible());
+
+    QTest::mouseClick(
+        &window, Qt::LeftButton, {},
+        button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+    EXPECT_TRUE(weather.loading());
+    EXPECT_TRUE(shown(root, "spinner"));
+    EXPECT_TRUE(qml.noWarnings());
+}
+
 TEST_F(WeatherViews, PreviewShowsAnyCodeOverTheSample) {
     settings->setWeatherTestMode(true);
     settings->setWeatherTestCode(95);

@@ -13,8 +13,8 @@ e2e_enter xvfb "$@"
 # Pixels near the agent views' "done" green (glyph, tile rim, dots, labels) in the island's
 # area, or in the area given as WxH+X+Y.
 done_green() {
-    import -window root png:- 2>/dev/null |
-        convert - -crop "${1:-700x260+610+0}" +repage -fuzz 15% \
+    import -window root -crop "${1:-700x260+610+0}" +repage png:- 2>/dev/null |
+        convert - -fuzz 15% \
             -fill black +opaque "rgb(89,219,128)" -fill white -opaque "rgb(89,219,128)" \
             -format "%[fx:round(mean*w*h)]" info:
 }
@@ -22,8 +22,9 @@ xsetroot -solid '#3060a0'
 # No agent sound: without a sound server, setting up audio can hold the program up for
 # longer than the peek lasts.
 mkdir -p "$XDG_CONFIG_HOME/Nimbrel"
-# The nook holds no widget but the agents' (which shows only while agents are active).
-printf '{"settings.v1": {"agentSoundEnabled": false, "musicEnabled": false, "clockEnabled": false, "weatherEnabled": false, "pokemonWidgetEnabled": false}, "welcome.seen.v1": true}\n' >"$XDG_CONFIG_HOME/Nimbrel/defaults.json"
+# The nook holds no widget but the agents' (which shows only while agents are active); no
+# wild Pokémon comes up during a long (busy) run.
+printf '{"settings.v1": {"agentSoundEnabled": false, "musicEnabled": false, "clockEnabled": false, "weatherEnabled": false, "pokemonWidgetEnabled": false, "pokemonEnabled": false}, "welcome.seen.v1": true}\n' >"$XDG_CONFIG_HOME/Nimbrel/defaults.json"
 
 # Stopped: the event waits in the queue; the command still succeeds at once.
 "$nimbrel" hook --agent claude --event Stop --session s0 --project /tmp/p --message "Queued" ||
@@ -50,9 +51,13 @@ for _ in $(seq 50); do [ "$(pixel 960 195)" != "0,0,0" ] && break; sleep 0.1; do
 below=
 for _ in $(seq 60); do below=$(pixel 960 195) && [ "$below" = "0,0,0" ] && break; sleep 0.1; done
 [ "$below" = "0,0,0" ] || fail "the island did not peek ($below)"
-# The peek shows the agent view: its green tile with the check, once it has faded in.
+# The peek shows the agent view: its green tile with the check, once it has faded in. Looked
+# for as long as the peek lasts, however few looks a busy machine allows in that time.
 green=0
-for _ in $(seq 30); do green=$(done_green) && [ "$green" -ge 40 ] && break; sleep 0.1; done
+for _ in $(seq 300); do
+    green=$(done_green) && [ "$green" -ge 40 ] && break
+    [ "$(pixel 960 195)" = "0,0,0" ] || break
+done
 [ -z "$shots" ] || import -window root "$shots/agent-peek.png"
 [ "$green" -ge 40 ] || fail "the peek does not show the agent view ($green green pixels)"
 grep -q "AgentMonitor: alert done" "$work/log" || fail "no alert for the finished agent"

@@ -13,9 +13,9 @@ source "$here/common.sh"
 e2e_enter xvfb "$@"
 
 for tool in mpv sox playerctl xdotool import; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 0; }
+    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
-[ -e /etc/mpv/scripts/mpris.so ] || { echo "SKIP: mpv-mpris is not installed"; exit 0; }
+[ -e /etc/mpv/scripts/mpris.so ] || { echo "skipped: mpv-mpris is not installed"; exit 77; }
 
 # Welcome seen; no lyric lookups leave the machine; the music widget first in the nook.
 mkdir -p "$XDG_CONFIG_HOME/Nimbrel"
@@ -63,9 +63,17 @@ find_bar() {
 }
 
 move 960 4
+# Found twice in the same place: the island has finished opening (a bar found while the
+# spring still moves would not be where the pointer then presses).
 bar=""
-for _ in $(seq 40); do bar=$(find_bar) && break; sleep 0.25; done
-[ -n "$bar" ] || fail "no seek bar in the open island"
+last=""
+for _ in $(seq 120); do
+    bar=$(find_bar) || bar=""
+    [ -n "$bar" ] && [ "$bar" = "$last" ] && break
+    last=$bar
+    sleep 0.25
+done
+[ -n "$bar" ] && [ "$bar" = "$last" ] || fail "no seek bar at rest in the open island ($bar)"
 read -r bar_y bar_from bar_to <<<"$bar"
 echo "seek bar: y=$bar_y x=$bar_from..$bar_to"
 shot music-player-open
@@ -97,7 +105,7 @@ shot music-player-dragging
 xdotool mouseup 1
 want=90 # three quarters of 120 s
 pos=0
-for _ in $(seq 30); do
+for _ in $(seq 100); do
     pos=$(mpris position | cut -d. -f1)
     [ "${pos:-0}" -ge $((want - 8)) ] && [ "${pos:-0}" -le $((want + 8)) ] && break
     sleep 0.2

@@ -12,7 +12,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/common.sh"
 e2e_enter xvfb "$@"
 
-/usr/bin/python3 -c 'import dbusmock' 2>/dev/null || { echo "skip: no python3-dbusmock"; exit 77; }
+/usr/bin/python3 -c 'import dbusmock' 2>/dev/null || { echo "skipped: python3-dbusmock is not installed"; exit 77; }
 
 # A private system bus with BlueZ mocked on it.
 dbus-daemon --config-file=/usr/share/dbus-1/session.conf --address="unix:path=$work/system_bus" \

@@ -17,11 +17,12 @@ e2e_enter xvfb "$@"
 xsetroot -solid '#3060a0'
 python3 "$here/translate_fixture.py" "$work/port" "$work/requests" &
 pids+=("$!")
-for _ in $(seq 50); do [ -s "$work/port" ] && break; sleep 0.1; done
+# Until it listens, or has failed to (no loopback, say).
+for _ in $(seq 300); do [ -s "$work/port" ] && break; kill -0 "${pids[-1]}" 2>/dev/null || break; sleep 0.1; done
 [ -s "$work/port" ] || fail "the fixture did not start"
 
 mkdir -p "$XDG_CONFIG_HOME/Nimbrel"
-printf '%s\n' '{"settings.v1": {"musicEnabled": false, "weatherEnabled": false, "pokemonWidgetEnabled": false, "pokemonEnabled": false, "translateTo": "vi"}, "welcome.seen.v1": true}' \
+printf '%s\n' '{"settings.v1": {"musicEnabled": false, "weatherEnabled": false, "pokemonWidgetEnabled": false, "pokemonEnabled": false, "translateTo": "vi", "translateAutoCloseSeconds": 0}, "welcome.seen.v1": true}' \
     >"$XDG_CONFIG_HOME/Nimbrel/defaults.json"
 NIMBREL_TRANSLATE_HOST="http://127.0.0.1:$(cat "$work/port")" "$nimbrel" >"$work/log" 2>&1 &
 app=$!
@@ -39,7 +40,9 @@ for _ in $(seq 100); do grep -q "Translate: translated" "$work/log" && break; sl
 grep -q "Translate: translated 13 characters" "$work/log" || fail "no translation: $(grep -E 'Translate|Hotkeys' "$work/log")"
 [ "$(grep -c translate_a "$work/requests")" -eq 1 ] || fail "requests: $(cat "$work/requests")"
 grep -q "&q=C%2B%2B%20%26%20friends$" "$work/requests" || fail "query: $(cat "$work/requests")"
-for _ in $(seq 30); do open_below && break; sleep 0.1; done
+# The island stays open on the translator (no auto-close here, which a busy machine could
+# reach before the island is drawn).
+for _ in $(seq 300); do open_below && break; sleep 0.1; done
 open_below || fail "the island did not open on the translator"
 [ -z "$shots" ] || import -window root "$shots/translate-selection.png"
 grep -q "friends" "$work/log" && fail "the selected text was logged"

@@ -16,7 +16,7 @@ source "$here/common.sh"
 e2e_enter xvfb "$@"
 
 for tool in xdotool import convert xclip python3; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 0; }
+    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 
 shot() { [ -z "$shots" ] || import -window root "$shots/$1.png"; }
@@ -71,7 +71,8 @@ open(sys.argv[1], "w").write(str(server.server_port))
 server.serve_forever()
 PY
 pids+=($!)
-for _ in $(seq 50); do [ -s "$port_file" ] && break; sleep 0.1; done
+# Until it listens, or has failed to (no loopback, say).
+for _ in $(seq 300); do [ -s "$port_file" ] && break; kill -0 "${pids[-1]}" 2>/dev/null || break; sleep 0.1; done
 [ -s "$port_file" ] || fail "the file host did not start"
 export NIMBREL_FILE_HOST="http://127.0.0.1:$(cat "$port_file")"
 

@@ -16,7 +16,7 @@ source "$here/common.sh"
 e2e_enter xvfb "$@"
 
 for tool in xdotool import convert xclip; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 0; }
+    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 
 shot() { [ -z "$shots" ] || import -window root "$shots/$1.png"; }

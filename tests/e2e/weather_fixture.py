@@ -5,13 +5,17 @@ Usage: weather_fixture.py <port file> <request log> [WMO code]
 Listens on 127.0.0.1 at a free port, writes the port to <port file>, and answers the IP
 location, forecast and air-quality paths with small JSON bodies in their services' shapes
 (the forecast with the given code, by day). Every request target goes to <request log>.
+With WEATHER_FIXTURE_DOWN_WHILE=<file> in the environment, every request is answered 503
+while that file exists (a service that is down).
 """
 import http.server
 import json
+import os
 import sys
 
 port_file, log_file = sys.argv[1], sys.argv[2]
 code = int(sys.argv[3]) if len(sys.argv) > 3 else 63
+down_while = os.environ.get("WEATHER_FIXTURE_DOWN_WHILE", "")
 
 ANSWERS = {
     "/": {"latitude": 16.46, "longitude": 107.59, "city": "Huế"},
@@ -27,6 +31,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
         with open(log_file, "a", encoding="utf-8") as log:
             log.write(self.path + "\n")
+        if down_while and os.path.exists(down_while):
+            self.send_response(503)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
         answer = ANSWERS.get(self.path.split("?", 1)[0])
         body = json.dumps(answer if answer is not None else {"error": True}).encode()
         self.send_response(200 if answer is not None else 404)
@@ -42,6 +51,5 @@ class Handler(http.server.BaseHTTPRequestHandler):
 server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
 with open(port_file + ".tmp", "w", encoding="utf-8") as f:
     f.write(str(server.server_address[1]))
-import os
 os.replace(port_file + ".tmp", port_file)
 server.serve_forever()

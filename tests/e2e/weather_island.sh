@@ -31,7 +31,8 @@ sum() { import -window root -crop "$1" -depth 8 rgb:- 2>/dev/null | md5sum; }
 xsetroot -solid '#000000'
 python3 "$here/weather_fixture.py" "$work/port" "$work/requests" 63 &
 pids+=("$!")
-for _ in $(seq 50); do [ -s "$work/port" ] && break; sleep 0.1; done
+# Until it listens, or has failed to (no loopback, say).
+for _ in $(seq 300); do [ -s "$work/port" ] && break; kill -0 "${pids[-1]}" 2>/dev/null || break; sleep 0.1; done
 [ -s "$work/port" ] || fail "the fixture did not start"
 
 mkdir -p "$XDG_CONFIG_HOME/Nimbrel"

@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include <stdexcept>
+
 namespace nimbrel::test {
 namespace {
 
@@ -407,6 +409,25 @@ private:
 HttpFixtureServer::HttpFixtureServer(QObject* parent)
     : QObject(parent), m_server(new QTcpServer(this)),
       m_defaultRoute(HttpFixtureRoute::withStatus(404, "no route")) {
+    // A fixture that cannot serve (no loopback in a sandbox, say) fails its test here, where
+    // GoogleTest catches the exception and runs no more of the test, rather than later on
+    // requests that never arrive. Reaching it once proves it: a loopback that is down still
+    // lets a server listen.
+    const auto cannot = [this](const char* what, const QString& why) {
+        throw std::runtime_error(std::string("the HTTP fixture cannot ") + what +
+                                 " on 127.0.0.1: " + why.toStdString());
+    };
+    if (!m_server->listen(QHostAddress::LocalHost, 0))
+        cannot("listen", m_server->errorString());
+    {
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress::LocalHost, m_server->serverPort());
+        if (!probe.waitForConnected(10000))
+            cannot("be reached", probe.errorString());
+        if (!m_server->waitForNewConnection(10000))
+            cannot("be reached", m_server->errorString());
+        delete m_server->nextPendingConnection();
+    }
     connect(m_server, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket* socket = m_server->nextPendingConnection()) {
             ++m_acceptedConnections;
@@ -414,7 +435,6 @@ HttpFixtureServer::HttpFixtureServer(QObject* parent)
             new Connection(*this, socket);
         }
     });
-    m_server->listen(QHostAddress::LocalHost, 0);
 }
 
 HttpFixtureServer::~HttpFixtureServer() = default;

@@ -82,7 +82,8 @@ struct HttpFixtureRequest {
 class HttpFixtureServer final : public QObject {
     Q_OBJECT
 public:
-    // Listens on 127.0.0.1 at a free port at once.
+    // Listens on 127.0.0.1 at a free port at once; throws std::runtime_error when it cannot,
+    // which fails the test that made it.
     explicit HttpFixtureServer(QObject* parent = nullptr);
     ~HttpFixtureServer() override;
 

@@ -22,13 +22,15 @@ public:
     ManualAnimationDriver(const ManualAnimationDriver&) = delete;
     ManualAnimationDriver& operator=(const ManualAnimationDriver&) = delete;
 
-    // Moves time on in frames of at most 16 ms, as a display would, handling the events
-    // each frame posts (bindings, polish) before the next.
-    void step(std::chrono::milliseconds span) {
+    // Moves time on in frames of at most `frameLength` (16 ms, as a display would), handling the
+    // events each frame posts (bindings, polish) before the next. Longer frames reach the
+    // same ends with fewer frames drawn on the way.
+    void step(std::chrono::milliseconds span,
+              std::chrono::milliseconds frameLength = std::chrono::milliseconds(16)) {
         for (qint64 left = span.count(); left > 0;) {
             // Animations started by the last frame's changes register first.
             QCoreApplication::processEvents();
-            const qint64 frame = std::min<qint64>(left, 16);
+            const qint64 frame = std::min<qint64>(left, frameLength.count());
             m_elapsed += frame;
             left -= frame;
             advance();

@@ -7,6 +7,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSaveFile>
+#include <QSignalSpy>
 #include <QSurfaceFormat>
 #include <QTest>
 
@@ -67,12 +68,21 @@ ItemGrab grabItem(QQuickItem& item, const QColor& background) {
 }
 
 QImage grabSettled(QQuickWindow& window, int minMs, int limitMs) {
+    // A frame the window draws itself, its animations moved on to the time it is drawn at:
+    // grabs alone do not move them, so two grabs with no frame between them are the same
+    // on a machine too busy to draw in the meantime.
+    const auto drawAFrame = [&window] {
+        QSignalSpy swapped(&window, &QQuickWindow::frameSwapped);
+        window.update();
+        swapped.wait(10000);
+    };
     QTest::qWait(minMs);
+    drawAFrame();
     QElapsedTimer waited;
     waited.start();
     QImage previous = window.grabWindow();
     while (waited.elapsed() < limitMs) {
-        QTest::qWait(120);
+        drawAFrame();
         QImage current = window.grabWindow();
         if (current == previous)
             return current;

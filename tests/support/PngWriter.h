@@ -22,11 +22,11 @@ struct ItemGrab {
 // afterwards. A zero-sized item takes its implicit size.
 ItemGrab grabItem(QQuickItem& item, const QColor& background);
 
-// A frame of `window` once its views have come to rest: two grabs in a row the same, the
-// first after `minMs`. Springs and fades run on the frames the renderer manages to draw, so
-// a slow first frame (shaders, fonts) delays them and no fixed wait is safe; after
-// `limitMs` the latest frame is taken as it is (a marquee never rests), for the checks to
-// judge.
+// A frame of `window` once its views have come to rest: two grabs in a row the same, with a
+// frame of the window's own drawn between them, the first after `minMs`. Springs and fades
+// run on the frames the renderer manages to draw, so a slow first frame (shaders, fonts)
+// delays them and no fixed wait is safe; after `limitMs` the latest frame is taken as it is
+// (a marquee never rests), for the checks to judge.
 QImage grabSettled(QQuickWindow& window, int minMs, int limitMs);
 
 // Writes `image` as PNG, atomically (the file appears complete or not at all).

@@ -1,9 +1,10 @@
 #pragma once
 
 // The application's own start-up in a test: live settings in a temporary home (English, the
-// equaliser off), the weather services at a loopback fixture server, and QML warnings
-// captured. Header-only: the executables that use it link the whole application.
+// equaliser off, the welcome seen), the weather services at a loopback fixture server, and
+// QML warnings captured. Header-only: the executables that use it link the whole application.
 
+#include "app/Island/Welcome/WelcomeCenter.h"
 #include "app/SettingsWindow/SettingsWindowController.h"
 #include "app/Shell/AppDelegate.h"
 #include "app/WidgetSettings/WidgetPaneRegistry.h"
@@ -28,6 +29,9 @@ protected:
         qputenv("NIMBREL_WEATHER_LOOPBACK_PORT", QByteArray::number(server.baseUrl().port()));
         settings->setLanguage(AppLang::en);
         settings->setEqEnabled(false);
+        // The first-run welcome, due 1.2 s into a fresh start, holds the island open: seen,
+        // so a start that takes longer on a busy machine shows the same island.
+        defaults.setValue(QString::fromLatin1(WelcomeCenter::kSeenKey), true);
     }
     ~StartupFixture() override { qunsetenv("NIMBREL_WEATHER_LOOPBACK_PORT"); }
 

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Nimbrel.Island
 import Nimbrel.Island.Looks
 import Nimbrel.Agent
@@ -59,10 +58,12 @@ Item {
     CompactLook {
         id: look
 
+        objectName: "compactLook"
         settings: root.settings
         artworkColor: root.music ? root.music.artworkColor : "black"
         playing: root.music ? root.music.isPlaying : false
         duration: root.music ? root.music.duration : 0
+        powerSource: root.powerSource
     }
 
     // One content: faded in with the liquid spring (or, popping, scaled up from half its
@@ -120,37 +121,15 @@ Item {
         ]
     }
 
-    // The content's shadow: its shape in black at 45 %, softened a little and dropped a
-    // point, under the content itself. Made of effects whose shaders come ready-made, so
-    // drawing it compiles nothing while the program runs.
-    component ContentShadow: Item {
-        id: shadow
-
-        property var source // the layer's texture
-
-        ColorOverlay {
-            id: shape
-
-            anchors.fill: parent
-            source: shadow.source
-            color: "black"
-            visible: false
-        }
-        FastBlur {
-            x: 0
-            y: 1
-            width: parent.width
-            height: parent.height
-            source: shape
-            radius: 3
-            opacity: 0.45
-        }
-        ShaderEffect {
-            readonly property var source: shadow.source
-
-            anchors.fill: parent
-        }
-    }
+    // The effects come from their own files, made only where Qt Quick draws with shaders:
+    // under the software renderer their module, and the shader compiler it brings (some
+    // 7 MB), are never loaded.
+    readonly property Component contentShadow: shaderEffects ? Qt.createComponent("ContentShadow.qml")
+                                                              : null
+    readonly property Component outlineMask: shaderEffects ? Qt.createComponent("OutlineMask.qml")
+                                                            : null
+    // The closed outline the mask shows the content through (OutlineMask reads it).
+    readonly property Item outlineItem: outline
 
     NotchShape {
         id: outline
@@ -176,12 +155,7 @@ Item {
                                        && !closedPet.active
         clip: !masked
         layer.enabled: masked
-        layer.effect: OpacityMask {
-            maskSource: ShaderEffectSource {
-                sourceItem: outline
-                hideSource: true
-            }
-        }
+        layer.effect: root.outlineMask
 
         // The pet of the closed island, behind the content. It is there whenever a pet may
         // walk on the closed island, and seen only while the island is closed and quiet: it
@@ -264,7 +238,7 @@ Item {
                     full: root.chargeFull
                     unplugged: root.chargeUnplugged
                     layer.enabled: root.shaderEffects
-                    layer.effect: ContentShadow {}
+                    layer.effect: root.contentShadow
                 }
             }
         }
@@ -357,7 +331,7 @@ Item {
                 active: slots.visible || slots.shown
                 sourceComponent: Item {
                     layer.enabled: root.shaderEffects
-                    layer.effect: ContentShadow {}
+                    layer.effect: root.contentShadow
 
                     RowLayout {
                         anchors.fill: parent
@@ -395,7 +369,7 @@ Item {
                 anchors.rightMargin: 20
                 active: agent.visible || agent.shown
                 layer.enabled: root.shaderEffects
-                layer.effect: ContentShadow {}
+                layer.effect: root.contentShadow
                 sourceComponent: AgentCompactView {
                     monitor: root.agentMonitor
                 }

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Nimbrel.Island.Looks
 import Nimbrel.Pets
 import Nimbrel.Scenes
@@ -14,6 +13,13 @@ import Nimbrel.Weather
 // material a little dimmer.
 Item {
     id: root
+
+    // The masked scene comes from its own file, made only where Qt Quick draws with shaders:
+    // under the software renderer the effects' module, and the shader compiler it brings
+    // (some 7 MB), are never loaded.
+    readonly property Component maskedVideoScene:
+        GraphicsInfo.api !== GraphicsInfo.Software && GraphicsInfo.api !== GraphicsInfo.Unknown
+        && look.video ? Qt.createComponent("MaskedVideoScene.qml") : null
 
     property var settings: null
     // An IslandBackground value; follows the settings unless set.
@@ -128,7 +134,8 @@ Item {
             anchors.fill: parent
             active: look.video && root.scenes !== null && !root.plainlyClosed
             sourceComponent: GraphicsInfo.api === GraphicsInfo.Software ? paintedVideoScene
-                                                                        : maskedVideoScene
+                                                                        : root.maskedVideoScene
+            onLoaded: if (item.background !== undefined) item.background = root
         }
 
         GlowRim {
@@ -171,50 +178,6 @@ Item {
                 liveHeight: true
                 heightFadeLo: root.settings.collapsedHeight + 45
                 heightFadeHi: root.settings.collapsedHeight + 90
-            }
-        }
-    }
-
-    Component {
-        id: maskedVideoScene
-
-        Item {
-            id: clipped
-
-            readonly property real pad: mask.bleed
-
-            x: -pad
-            y: -pad
-            width: frame.width + 2 * pad
-            height: frame.height + 2 * pad
-            opacity: root.settings ? root.settings.opacity : 1
-            layer.enabled: true
-            layer.effect: OpacityMask { maskSource: mask }
-
-            IslandSurface {
-                id: mask
-
-                anchors.fill: parent
-                visible: false
-                // Handed to the mask as a layer: a painted item gives its texture only
-                // once its window is exposed.
-                layer.enabled: true
-                topRadius: root.topRadius
-                bottomRadius: root.bottomRadius
-                ringInset: root.ringInset
-                leftRing: root.leftRing
-                rightRing: root.rightRing
-                fillColors: ["white"]
-                rim: IslandSurface.NoRim
-            }
-
-            IslandSceneBG {
-                x: clipped.pad
-                y: clipped.pad
-                width: frame.width
-                height: frame.height
-                store: root.scenes
-                playing: root.playing
             }
         }
     }

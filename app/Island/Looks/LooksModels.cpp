@@ -1,7 +1,9 @@
 #include "app/Island/Looks/LooksModels.h"
 
+#include "app/Island/IslandPresentation.h"
 #include "app/Settings/Settings.h"
 #include "app/Weather/WeatherController.h"
+#include "platform/PowerSource/PowerSource.h"
 #include "platform/Time/Clock.h"
 
 namespace nimbrel {
@@ -173,6 +175,24 @@ void CompactLookModel::setDuration(double duration) {
     assign(m_duration, duration);
 }
 
+QObject* CompactLookModel::powerSourceObject() const {
+    return m_power.data();
+}
+
+void CompactLookModel::setPowerSource(QObject* source) {
+    auto* typed = qobject_cast<PowerSource*>(source);
+    if (typed == m_power)
+        return;
+    if (m_power)
+        disconnect(m_power, nullptr, this, nullptr);
+    m_power = typed;
+    // A battery that is found later (the power service answers after start-up) shows then.
+    if (m_power)
+        connect(m_power, &PowerSource::changed, this, &CompactLookModel::recompute);
+    emit inputsChanged();
+    recompute();
+}
+
 double CompactLookModel::progressAt(double position, double duration) const {
     return IslandLooks::progress(position, duration);
 }
@@ -195,8 +215,13 @@ void CompactLookModel::recompute() {
                                       s->gifVerticalOffset());
         v.gifPixelPerfect = s->gifQuality() == GifQuality::pixelPerfect;
         v.showsProgress = IslandLooks::showsProgress(s->compactProgressBar(), m_duration);
-        v.leftSlotView = IslandLooks::slotViewName(s->compactSlotLeft());
-        v.rightSlotView = IslandLooks::slotViewName(s->compactSlotRight());
+        const bool hasBattery = !m_power || m_power->read().has_value();
+        const auto slotView = [hasBattery](CompactSlot slot) {
+            return island::slotShows(slot, hasBattery) ? IslandLooks::slotViewName(slot)
+                                                       : QString();
+        };
+        v.leftSlotView = slotView(s->compactSlotLeft());
+        v.rightSlotView = slotView(s->compactSlotRight());
         v.tickerCurrency = int(s->tickerCurrency());
         v.petVisualizerHeight = IslandLooks::petVisualizerHeight(h);
         v.closedPetHeight = IslandLooks::closedPetHeight(h, s->petScale());

@@ -13,6 +13,8 @@
 
 namespace nimbrel {
 
+class PowerSource;
+
 // Both models follow a Settings object given as `settings` (any QObject; anything but a
 // Settings leaves the defaults) and recompute on each of its changes.
 class SettingsFollower : public QObject {
@@ -139,6 +141,10 @@ class CompactLookModel : public SettingsFollower {
     Q_OBJECT
     QML_NAMED_ELEMENT(CompactLook)
     Q_PROPERTY(QColor artworkColor READ artworkColor WRITE setArtworkColor NOTIFY inputsChanged)
+    // The machine's PowerSource: without a battery the battery slot draws nothing. None
+    // (the settings' previews) draws the slot as chosen.
+    Q_PROPERTY(
+        QObject* powerSource READ powerSourceObject WRITE setPowerSource NOTIFY inputsChanged)
     Q_PROPERTY(bool playing READ playing WRITE setPlaying NOTIFY inputsChanged)
     Q_PROPERTY(double duration READ duration WRITE setDuration NOTIFY inputsChanged)
 
@@ -178,6 +184,8 @@ public:
     void setPlaying(bool playing);
     double duration() const { return m_duration; }
     void setDuration(double duration);
+    QObject* powerSourceObject() const;
+    void setPowerSource(QObject* source);
 
     qreal artworkSize() const { return m_values.artworkSize; }
     qreal artworkCorner() const { return m_values.artworkCorner; }
@@ -239,6 +247,7 @@ private:
     QColor m_artworkColor = Qt::black;
     bool m_playing = false;
     double m_duration = 0;
+    QPointer<PowerSource> m_power;
     Values m_values;
 };
 

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Nimbrel.Island
 import Nimbrel.Island.Pager
 
@@ -76,10 +75,12 @@ Item {
                     z: look.z ?? 0
                     opacity: look.opacity ?? 0
                     scale: look.scale ?? 1
+                    // Read by the blur (PageBlur), which comes from its own file: made only
+                    // where Qt Quick draws with shaders, so that under the software renderer
+                    // the effects' module and the shader compiler it brings are never loaded.
+                    readonly property real blurRadius: look.blur ?? 0
                     layer.enabled: (look.blurred ?? false) && GraphicsInfo.api !== GraphicsInfo.Software
-                    layer.effect: FastBlur {
-                        radius: cell.look.blur ?? 0
-                    }
+                    layer.effect: layer.enabled ? Qt.createComponent("PageBlur.qml") : null
 
                     Item {
                         anchors.fill: parent

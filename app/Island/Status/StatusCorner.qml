@@ -1,6 +1,4 @@
 import QtQuick
-import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
 import Nimbrel.Island
 import Nimbrel.Island.Status
 import Nimbrel.Localization
@@ -46,15 +44,10 @@ Item {
         spacing: 11
 
         // The shadow's effect is made only while the row shows, and never where Qt Quick
-        // draws without shaders (the software renderer), which would drop the row.
+        // draws without shaders (the software renderer), which would drop the row; there its
+        // file, and the effects' module, are not even loaded.
         layer.enabled: root.visible && root.opacity > 0 && GraphicsInfo.api !== GraphicsInfo.Software
-        layer.effect: DropShadow {
-            color: Qt.rgba(0, 0, 0, 0.35)
-            radius: 2
-            samples: 5
-            horizontalOffset: 0
-            verticalOffset: 0.5
-        }
+        layer.effect: layer.enabled ? Qt.createComponent("StatusRowShadow.qml") : null
 
         Repeater {
             model: cornerModel.items

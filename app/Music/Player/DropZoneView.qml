@@ -104,7 +104,9 @@ Item {
             objectName: "title"
             anchors.horizontalCenter: parent.horizontalCenter
             // A title longer than the zone is wide wraps, centred, rather than losing its end.
-            width: Math.min(implicitWidth, zone.width - 16)
+            // The box takes the zone's width (less a margin): a width bound to the text's
+            // own width would be measured again with every wrap.
+            width: Math.max(0, zone.width - 16)
             text: zone.title
             color: Qt.rgba(1, 1, 1, zone.targeted ? 1 : 0.8)
             font.pixelSize: 12

@@ -2,8 +2,8 @@
 
 #include "app/Music/Visuals/ArtworkMath.h"
 
-#include <QImage>
 #include "platform/Quick/PaintedItem.h"
+#include <QImage>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 

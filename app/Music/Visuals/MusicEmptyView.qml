@@ -49,6 +49,7 @@ Item {
                     required property var modelData
 
                     service: modelData
+                    launcher: root.launcher
                     side: 40
                     onActivated: root.launcher.launch(modelData.id)
                 }

@@ -2,16 +2,22 @@ import QtQuick
 import QtQuick.Controls
 import Nimbrel.Island
 import Nimbrel.Localization
+import Nimbrel.Music.Visuals
 import Nimbrel.Platform
 
-// One service of the empty music widget: a neutral icon of our own, `side` square, that
-// grows and casts a deeper shadow while hovered; a tap asks to open the service.
+// One service of the empty music widget: the installed app's own icon from the icon theme,
+// else a neutral icon of our own, `side` square, that grows and casts a deeper shadow while
+// hovered; a tap asks to open the service.
 Item {
     id: root
 
     required property var service
+    // The launcher whose services these are: it has the installed apps' icons.
+    property var launcher: null
     property real side: 40
     readonly property bool hovered: area.containsMouse
+    readonly property bool ownIcon: launcher !== null && service.hasIcon === true
+    readonly property real shadowOpacity: hovered ? 0.4 : 0.22
 
     signal activated()
 
@@ -41,13 +47,14 @@ Item {
         // The shadow, 2 pt down: deeper and wider while hovered.
         Rectangle {
             objectName: "shadow"
+            visible: !root.ownIcon
             x: -spread
             y: 2 - spread
             width: parent.width + 2 * spread
             height: parent.height + 2 * spread
             radius: root.art.radius + spread
             color: "black"
-            opacity: root.hovered ? 0.4 : 0.22
+            opacity: root.shadowOpacity
             property real spread: root.hovered ? 2.5 : 1
 
             Behavior on opacity {
@@ -58,7 +65,33 @@ Item {
             }
         }
 
+        // An app's own icon casts the shadow of its own shape.
+        MusicAppIcon {
+            objectName: "iconShadow"
+            visible: root.ownIcon
+            y: 2
+            width: parent.width
+            height: parent.height
+            launcher: root.launcher
+            serviceId: root.service.id
+            silhouette: true
+            opacity: root.shadowOpacity
+
+            Behavior on opacity {
+                NumberAnimation { duration: 260; easing.type: Easing.OutCubic }
+            }
+        }
+        MusicAppIcon {
+            objectName: "appIcon"
+            visible: root.ownIcon
+            anchors.fill: parent
+            launcher: root.launcher
+            serviceId: root.service.id
+        }
+
         Rectangle {
+            objectName: "drawnIcon"
+            visible: !root.ownIcon
             anchors.fill: parent
             radius: root.art.radius
             gradient: Gradient {

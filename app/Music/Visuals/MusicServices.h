@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -35,13 +37,17 @@ struct DesktopApp {
     QString entryPath;
     QString program;
     QStringList arguments;
+    // The entry's Icon value: an icon name of the icon theme, or an absolute file path.
+    QString icon;
 };
 
 namespace DesktopEntries {
 // Entries larger than this are not read.
 inline constexpr qint64 kMaxEntryBytes = 64 * 1024;
-// Where desktop entries are looked for: $XDG_DATA_HOME (or ~/.local/share), then each of
-// $XDG_DATA_DIRS (or /usr/local/share:/usr/share), each with "applications" appended.
+// The data folders: $XDG_DATA_HOME (or ~/.local/share), then each of $XDG_DATA_DIRS (or
+// /usr/local/share:/usr/share).
+QStringList dataDirs();
+// Where desktop entries are looked for: each data folder with "applications" appended.
 QStringList applicationDirs();
 // The Exec value split into the program and its arguments as the desktop entry format
 // quotes them (DesktopExec::parse), with the field codes (files, URLs, the icon…) dropped and
@@ -54,9 +60,35 @@ std::optional<DesktopApp> readEntry(const QString& path);
 std::optional<DesktopApp> find(const QStringList& ids, const QStringList& dirs);
 } // namespace DesktopEntries
 
+// Icons of installed applications, looked up as the freedesktop icon theme rules do: the
+// user's theme and the themes it inherits, then "hicolor", then the loose pictures of the
+// pixmaps folders; the icon of the size nearest to the one asked for.
+namespace IconTheme {
+// Icon files and theme indexes larger than these are not read.
+inline constexpr qint64 kMaxIconBytes = 1024 * 1024;
+inline constexpr qint64 kMaxIndexBytes = 256 * 1024;
+
+struct Places {
+    // The folders holding themes: ~/.icons, then each data folder's "icons".
+    QStringList themeDirs;
+    // The folders of loose pictures: each data folder's "pixmaps".
+    QStringList pixmapDirs;
+    // The desktop's icon theme; empty or "hicolor" for hicolor alone.
+    QString theme;
+
+    // This session's: from the data folders and the desktop's theme.
+    static Places current();
+};
+
+// The file of icon `name` at about `size` pixels, or empty. An absolute path is taken as it
+// is when it names a picture file; a name with a slash in it, or a dot-dot, finds nothing.
+QString find(const QString& name, int size, const Places& places);
+} // namespace IconTheme
+
 // Opens a service from the empty music widget: its desktop app when installed, else its
-// web page in the default browser. Opening does not wait for the app or the browser;
-// failures are silent. The launchers and the folders are injectable for tests.
+// web page in the default browser; and gives the buttons the installed apps' own icons.
+// Opening does not wait for the app or the browser; failures are silent. The launchers and
+// the folders are injectable for tests.
 class MusicLauncher : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -69,15 +101,30 @@ public:
     explicit MusicLauncher(QObject* parent = nullptr);
     MusicLauncher(OpenUrl openUrl, StartDetached start, QStringList applicationDirs,
                   QObject* parent = nullptr);
+    // Also shows the installed apps' own icons, found in `icons`.
+    MusicLauncher(OpenUrl openUrl, StartDetached start, QStringList applicationDirs,
+                  IconTheme::Places icons, QObject* parent = nullptr);
 
-    // [{id, name}] for the buttons.
+    // The icon size looked for, in pixels: a 40-point button on a display of up to 2.4
+    // pixels a point.
+    static constexpr int kIconPixels = 96;
+
+    // [{id, name, hasIcon}] for the buttons: `hasIcon` when the service's app is installed
+    // and its own icon was found in the icon theme (iconFor); otherwise the button draws ours.
     QVariantList services() const;
+    // The installed app's own icon of a service (decoded once through MusicIconCache), or a
+    // null image. Looked up once per launcher.
+    QImage iconFor(const QString& serviceId) const;
     Q_INVOKABLE void launch(const QString& serviceId) const;
 
 private:
+    QImage lookUpIcon(const MusicService& service) const;
+
     OpenUrl m_openUrl;
     StartDetached m_start;
     QStringList m_dirs;
+    std::optional<IconTheme::Places> m_icons;
+    mutable QHash<QString, QImage> m_iconsFound;
 };
 
 } // namespace nimbrel

@@ -2,9 +2,9 @@
 
 #include "app/Music/Visuals/AnimationClock.h"
 
+#include "platform/Quick/PaintedItem.h"
 #include <QColor>
 #include <QList>
-#include "platform/Quick/PaintedItem.h"
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 

@@ -19,6 +19,8 @@ Item {
     readonly property int trailing: browse && store && store.revision >= 0
                                     ? browse.trailingOf(modelData.slug) : PetBrowseModel.Get
     readonly property bool hasThumb: thumbs.version >= 0 && thumbs.isCached(modelData.slug)
+    readonly property string refusal: store && store.revision >= 0 && Localization.revision >= 0
+                                      ? store.refusalText(modelData.slug) : ""
 
     objectName: "browseRow_" + modelData.slug
     height: 62
@@ -73,9 +75,22 @@ Item {
         Text {
             width: parent.width
             elide: Text.ElideRight
+            visible: row.refusal === ""
             text: Loc.format("widgets.pet.byAuthor", [row.modelData.by], Loc.revision)
             font.pixelSize: 11
             color: SettingsTheme.secondary
+        }
+        // Why a pack was refused, in place of its author.
+        Text {
+            objectName: "refusal"
+            width: parent.width
+            visible: row.refusal !== ""
+            wrapMode: Text.WordWrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+            text: row.refusal
+            font.pixelSize: 11
+            color: SettingsTheme.destructive
         }
     }
 

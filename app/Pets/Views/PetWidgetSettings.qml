@@ -182,6 +182,19 @@ WidgetSettingsScaffold {
                     store: pane.store
                     forMusic: false
                 }
+                // Installed packs that are too large to use, and why.
+                Repeater {
+                    model: Localization.revision >= 0 ? pane.store.refusalNotes : []
+                    Text {
+                        required property string modelData
+                        objectName: "petRefusal"
+                        width: parent.width
+                        wrapMode: Text.WordWrap
+                        text: modelData
+                        font.pixelSize: 12
+                        color: SettingsTheme.destructive
+                    }
+                }
                 Text {
                     objectName: "noInstalled"
                     visible: pane.store.installedCount === 0

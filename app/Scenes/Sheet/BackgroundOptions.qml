@@ -337,7 +337,8 @@ Column {
                         }
                         Rectangle {
                             anchors.fill: parent
-                            visible: !cell.modelData.ready || cell.modelData.downloading
+                            visible: cell.modelData.offersDownload || cell.modelData.downloading
+                                     || cell.modelData.failed
                             color: Qt.rgba(0, 0, 0, cell.modelData.downloading || cell.modelData.failed ? 0.45 : 0.4)
                         }
                         Column {
@@ -361,7 +362,7 @@ Column {
                         }
                         Icon {
                             anchors.centerIn: parent
-                            visible: !cell.modelData.ready && !cell.modelData.downloading
+                            visible: cell.modelData.offersDownload || cell.modelData.failed
                             name: cell.modelData.failed ? "exclamationmark.arrow.triangle.2.circlepath"
                                                         : "arrow.down.circle.fill"
                             size: cell.modelData.failed ? 15 : 20

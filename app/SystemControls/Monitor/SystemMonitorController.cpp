@@ -42,7 +42,6 @@ void SystemMonitorController::start() {
         return;
     m_started = true;
     refreshIfNeeded();
-    m_timer = ScopedTask(m_scheduler, m_scheduler.every(interval, [this] { refreshIfNeeded(); }));
     if (Settings* s = m_settings) {
         // A switch turned on samples on the next turn of the loop, once all the changes of
         // one edit have landed.
@@ -69,6 +68,13 @@ void SystemMonitorController::refreshIfNeeded() {
         m_sampling = sampling;
         qCInfo(lcSystemControls, "SystemMonitor: sampling %s", sampling ? "on" : "off");
     }
+    // The sampling beat runs only while some view on screen shows the figures: an island
+    // that shows none is not woken for them.
+    if (sampling && m_started && !m_timer.isPending())
+        m_timer =
+            ScopedTask(m_scheduler, m_scheduler.every(interval, [this] { refreshIfNeeded(); }));
+    else if (!sampling)
+        m_timer.cancel();
     if (sampling)
         refresh();
 }

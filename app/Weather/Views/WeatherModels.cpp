@@ -92,8 +92,13 @@ QString WeatherCardModel::condition() const {
 }
 
 void WeatherCardModel::appeared() {
-    if (m_weather && !m_weather->hasNow() && m_settings && m_settings->weatherEnabled())
-        m_weather->refresh();
+    if (m_weather)
+        m_weather->refreshIfDue();
+}
+
+void WeatherCardModel::tryAgain() {
+    if (m_weather)
+        m_weather->tryAgain();
 }
 
 MiniWeatherModel::MiniWeatherModel(QObject* parent) : QObject(parent) {}

@@ -60,9 +60,11 @@ public:
     bool themeBackground() const { return m_themeBackground; }
     bool animated() const { return m_animated; }
 
-    // The view came on screen: with no data while the widget is on, ask for a refresh
-    // (ignored while one is under way).
+    // The view came on screen: with no data, ask for a refresh unless one is under way or
+    // waiting (after a failure, the controller's next try).
     Q_INVOKABLE void appeared();
+    // The failure view's "Try again".
+    Q_INVOKABLE void tryAgain();
 
 signals:
     void inputsChanged();

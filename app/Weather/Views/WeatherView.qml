@@ -153,6 +153,37 @@ Item {
             color: Qt.rgba(1, 1, 1, 0.55)
             font.pixelSize: 11
         }
+        Rectangle {
+            id: tryAgain
+
+            objectName: "tryAgain"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: tryAgainText.implicitWidth + 20
+            height: 22
+            radius: 11
+            color: Qt.rgba(1, 1, 1, tryAgainArea.containsMouse ? 0.24 : 0.14)
+            Accessible.role: Accessible.Button
+            Accessible.name: tryAgainText.text
+            Accessible.onPressAction: card.tryAgain()
+
+            Text {
+                id: tryAgainText
+
+                anchors.centerIn: parent
+                text: Loc.t("statusbar.weatherTryAgain")
+                color: "white"
+                font.pixelSize: 11
+                font.weight: Font.Medium
+            }
+            MouseArea {
+                id: tryAgainArea
+
+                anchors.fill: parent
+                hoverEnabled: true
+                cursorShape: Qt.PointingHandCursor
+                onClicked: card.tryAgain()
+            }
+        }
     }
 
     BusyIndicator {

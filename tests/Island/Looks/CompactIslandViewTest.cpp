@@ -3,6 +3,7 @@
 // is as long as the part played.
 #include "tests/Island/Looks/FakeMusic.h"
 #include "tests/Island/Looks/LooksFixture.h"
+#include "tests/support/ManualAnimationDriver.h"
 #include "tests/support/QmlLoadTest.h"
 
 #include <gtest/gtest.h>
@@ -202,17 +203,22 @@ TEST_F(CompactIslandView, ChargePopsInAndFadesOutForTheMusic) {
     EXPECT_FALSE(charge->isVisible());
     EXPECT_FALSE(musicLayer->isVisible());
 
-    item->setProperty("content", QStringLiteral("charge"));
-    QTest::qWait(20);
-    EXPECT_LT(charge->scale(), 0.9) << "grows from half its size";
-    EXPECT_EQ(charge->transformOrigin(), QQuickItem::Top);
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return charge->opacity() == 1 && charge->scale() == 1; }, 3000));
+    {
+        // The pop at fixed moments, however late a busy machine draws.
+        test::ManualAnimationDriver time;
+        item->setProperty("content", QStringLiteral("charge"));
+        time.step(std::chrono::milliseconds(16));
+        EXPECT_LT(charge->scale(), 0.9) << "grows from half its size";
+        EXPECT_EQ(charge->transformOrigin(), QQuickItem::Top);
+        time.step(std::chrono::seconds(3));
+        EXPECT_EQ(charge->opacity(), 1);
+        EXPECT_EQ(charge->scale(), 1);
+    }
 
     item->setProperty("content", QStringLiteral("music"));
     EXPECT_TRUE(charge->isVisible()) << "still fading out";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !charge->isVisible(); }, 1000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return musicLayer->opacity() == 1; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !charge->isVisible(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return musicLayer->opacity() == 1; }, 10000));
     EXPECT_EQ(musicLayer->scale(), 1) << "only the charge view pops";
     EXPECT_TRUE(qml.noWarnings());
 }

@@ -2,6 +2,7 @@
 // nothing they show changed.
 #include "app/Island/Looks/LooksModels.h"
 #include "app/Weather/WeatherController.h"
+#include "platform/PowerSource/FakePowerSource.h"
 #include "tests/Island/Looks/LooksFixture.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +121,24 @@ TEST_F(CompactLookModelTest, FollowsSettingsAndTrack) {
     settings->setCompactSlotRight(CompactSlot::weather);
     EXPECT_EQ(model.leftSlotView(), QString());
     EXPECT_EQ(model.rightSlotView(), QStringLiteral("MiniWeatherView"));
+}
+
+// A desktop has no battery: its battery slot has no view (the settings' previews, without a
+// power source, show the slot as chosen); a battery found later shows.
+TEST_F(CompactLookModelTest, TheBatterySlotHasNoViewWithoutABattery) {
+    model.setSettings(settings.get());
+    settings->setCompactSlotLeft(CompactSlot::battery);
+    settings->setCompactSlotRight(CompactSlot::clock);
+    EXPECT_EQ(model.leftSlotView(), QStringLiteral("MacBatteryView"));
+
+    FakePowerSource power;
+    model.setPowerSource(&power);
+    EXPECT_EQ(model.leftSlotView(), QString());
+    EXPECT_EQ(model.rightSlotView(), QStringLiteral("MiniClockView"));
+    power.setReading(BatteryReading{57, false, true});
+    EXPECT_EQ(model.leftSlotView(), QStringLiteral("MacBatteryView"));
+    power.setReading(std::nullopt);
+    EXPECT_EQ(model.leftSlotView(), QString());
 }
 
 TEST_F(CompactLookModelTest, EffectColoursFollowTheArtworkWhenAutomatic) {

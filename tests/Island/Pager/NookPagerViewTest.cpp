@@ -2,6 +2,7 @@
 // pages when a dot is clicked, and pages once for a two-finger swipe sent as real wheel
 // events, while the scroll still reaches the view beneath.
 #include "app/Island/Pager/NookPagerModel.h"
+#include "app/Island/Pager/SwipeArbiter.h"
 #include "tests/support/QmlLoadTest.h"
 #include "tests/support/QtPrinters.h"
 
@@ -150,7 +151,8 @@ TEST_F(NookPagerView, ATwoFingerSwipePagesOnceAndTheScrollGoesOn) {
     EXPECT_EQ(scene->property("wheels").toInt(), 12) << "the view beneath saw every event";
 
     // Wheel clicks, however many, page nothing.
-    QTest::qWait(300); // the idle gap ends the swipe
+    // The idle gap ends the swipe.
+    ASSERT_TRUE(QTest::qWaitFor([] { return !SwipeArbiter::shared().gestureActive(); }, 10000));
     for (int i = 0; i < 6; ++i)
         swipe({-120, 0});
     EXPECT_EQ(edited.size(), 1);

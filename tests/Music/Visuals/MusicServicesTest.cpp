@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -116,6 +117,130 @@ TEST_F(EntryFixture, LauncherOpensTheAppWhenInstalledElseTheWebPlayer) {
     EXPECT_EQ(opened[1].host(), QStringLiteral("www.youtube.com"));
     launcher.launch(QStringLiteral("unknown"));
     EXPECT_EQ(opened.size() + started.size(), 4u);
+}
+
+// A data folder laid out as a desktop's: themes under icons/, loose pictures under pixmaps/.
+struct IconFixture : ::testing::Test {
+    QTemporaryDir data;
+    IconTheme::Places places(const QString& theme = {}) const {
+        return {{data.filePath("icons")}, {data.filePath("pixmaps")}, theme};
+    }
+    QString put(const QString& relative, const QColor& color = Qt::red, int side = 8) {
+        const QString path = data.filePath(relative);
+        QDir().mkpath(QFileInfo(path).path());
+        if (relative.endsWith(".svg")) {
+            QFile f(path);
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' width='%1' "
+                                   "height='%1'><rect width='%1' height='%1' fill='%2'/></svg>")
+                        .arg(side)
+                        .arg(color.name())
+                        .toUtf8());
+        } else {
+            QImage image(side, side, QImage::Format_ARGB32);
+            image.fill(color);
+            EXPECT_TRUE(image.save(path));
+        }
+        return path;
+    }
+    void write(const QString& relative, const QByteArray& text) {
+        const QString path = data.filePath(relative);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+};
+
+TEST_F(IconFixture, FindsTheNearestSizeInTheThemeThenHicolorThenThePixmaps) {
+    write("icons/Soft/index.theme", "[Icon Theme]\nName=Soft\nInherits=Base\n"
+                                    "Directories=16x16/apps,64x64/apps,scalable/apps\n"
+                                    "[16x16/apps]\nSize=16\n[64x64/apps]\nSize=64\n"
+                                    "[scalable/apps]\nSize=64\nType=Scalable\nMinSize=8\n"
+                                    "MaxSize=48\n");
+    write("icons/Base/index.theme", "[Icon Theme]\nDirectories=96x96/apps\n"
+                                    "[96x96/apps]\nSize=96\nType=Fixed\n");
+    const QString small = put("icons/Soft/16x16/apps/player.png");
+    const QString near = put("icons/Soft/64x64/apps/player.png");
+    put("icons/Soft/scalable/apps/player.svg");
+    const QString inherited = put("icons/Base/96x96/apps/only-base.png");
+    const QString hicolor = put("icons/hicolor/48x48/apps/only-hicolor.png");
+    const QString hicolorOfSoft = put("icons/hicolor/96x96/apps/player.png");
+    const QString loose = put("pixmaps/loose.xpm");
+    const QString absolute = put("elsewhere/abs.png");
+
+    struct Case {
+        const char* name;
+        int size;
+        QString theme;
+        QString found;
+    };
+    const Case cases[] = {
+        {"player", 64, "Soft", near}, // the folder that fits
+        {"player", 16, "Soft", small},
+        {"player", 96, "Soft", near},          // the nearest of the theme, not hicolor's
+        {"player", 96, "", hicolorOfSoft},     // no desktop theme: hicolor alone
+        {"only-base", 96, "Soft", inherited},  // through the inherited theme
+        {"only-hicolor", 96, "Soft", hicolor}, // hicolor after the theme, any size
+        {"loose", 96, "Soft", loose},          // then the pixmaps
+        {"missing", 96, "Soft", {}},
+        {"../icons/Soft/64x64/apps/player", 64, "Soft", {}},
+        {"Soft/64x64/apps/player", 64, "Soft", {}},
+        {"player", 64, "../icons/Soft", hicolorOfSoft}, // a theme name is one folder name
+        {"", 64, "Soft", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IconTheme::find(QString::fromLatin1(c.name), c.size, places(c.theme)), c.found)
+            << c.name << ' ' << c.size << ' ' << c.theme.toStdString();
+    EXPECT_EQ(IconTheme::find(absolute, 64, places()), absolute) << "an absolute picture";
+    EXPECT_TRUE(IconTheme::find(data.filePath("icons/Soft/index.theme"), 64, places()).isEmpty())
+        << "an absolute path that is no picture";
+}
+
+TEST_F(IconFixture, ThemesThatInheritInACircleEnd) {
+    write("icons/A/index.theme", "[Icon Theme]\nInherits=B\nDirectories=\n");
+    write("icons/B/index.theme", "[Icon Theme]\nInherits=A,hicolor\nDirectories=\n");
+    const QString icon = put("icons/hicolor/scalable/apps/x.svg");
+    EXPECT_EQ(IconTheme::find(QStringLiteral("x"), 96, places("A")), icon);
+}
+
+// The chooser's buttons: an installed player shows its own theme icon, decoded once through
+// the icon cache; a player that is not installed, or whose icon cannot be found, has none and
+// the button draws ours.
+TEST_F(IconFixture, TheLauncherGivesInstalledPlayersTheirThemeIcons) {
+    write("applications/spotify.desktop",
+          "[Desktop Entry]\nType=Application\nName=Player\nExec=/bin/true\nIcon=player-green\n");
+    put("icons/hicolor/128x128/apps/player-green.png", QColor(30, 200, 90), 128);
+    const QStringList apps{data.filePath("applications")};
+    MusicLauncher launcher([](const QUrl&) { return true; },
+                           [](const QString&, const QStringList&) { return true; }, apps, places());
+    auto hasIcon = [](const MusicLauncher& l, const QString& id) {
+        for (const QVariant& v : l.services())
+            if (v.toMap().value("id") == id)
+                return v.toMap().value("hasIcon").toBool();
+        return false;
+    };
+    EXPECT_TRUE(hasIcon(launcher, QStringLiteral("spotify")));
+    EXPECT_FALSE(hasIcon(launcher, QStringLiteral("youtube"))) << "no desktop app: ours";
+    const QImage image = launcher.iconFor(QStringLiteral("spotify"));
+    EXPECT_EQ(image.size(), QSize(128, 128));
+    EXPECT_EQ(image.pixelColor(64, 64), QColor(30, 200, 90));
+    EXPECT_TRUE(launcher.iconFor(QStringLiteral("youtube")).isNull());
+
+    // Another launcher (another view) reads the file again, and the cache gives it the very
+    // picture it made before.
+    MusicLauncher again([](const QUrl&) { return true; },
+                        [](const QString&, const QStringList&) { return true; }, apps, places());
+    EXPECT_EQ(again.iconFor(QStringLiteral("spotify")).cacheKey(), image.cacheKey());
+
+    write("applications/spotify.desktop",
+          "[Desktop Entry]\nType=Application\nExec=/bin/true\nIcon=no-such-icon\n");
+    MusicLauncher unfound([](const QUrl&) { return true; },
+                          [](const QString&, const QStringList&) { return true; }, apps, places());
+    EXPECT_FALSE(hasIcon(unfound, QStringLiteral("spotify"))) << "no icon found: ours";
+    MusicLauncher withoutIcons([](const QUrl&) { return true; },
+                               [](const QString&, const QStringList&) { return true; }, apps);
+    EXPECT_FALSE(hasIcon(withoutIcons, QStringLiteral("spotify")));
 }
 
 TEST(GifSource, KeepsTheLastPathThatLoaded) {

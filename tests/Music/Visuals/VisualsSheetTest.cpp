@@ -300,15 +300,20 @@ template <typename E> QVariantMap caseValues() {
     return values;
 }
 
-// The sheet's cell frames, in the visual tree (Repeater's items have no QObject parent).
-QList<QQuickItem*> cellsOf(QQuickItem* root) {
+// The items named `name`, in the visual tree (Repeater's items have no QObject parent).
+QList<QQuickItem*> itemsNamed(QQuickItem* root, const QString& name) {
     QList<QQuickItem*> found;
     for (QQuickItem* child : root->childItems()) {
-        if (child->objectName() == QLatin1String("cell"))
+        if (child->objectName() == name)
             found.append(child);
-        found += cellsOf(child);
+        found += itemsNamed(child, name);
     }
     return found;
+}
+
+// The sheet's cell frames.
+QList<QQuickItem*> cellsOf(QQuickItem* root) {
+    return itemsNamed(root, QStringLiteral("cell"));
 }
 
 QList<VideoBackground*> videosOf(QQuickItem* root) {
@@ -343,9 +348,17 @@ TEST(MusicVisualsSheet, RendersEveryVisualEveryStyleAndTheEmptyState) {
                     return v->state() == VideoBackground::State::Shown;
                 });
             },
-            15000))
+            60000))
             << "the scene videos never showed a frame";
-        QTest::qWait(400); // the fade-in
+        const QList<QQuickItem*> outputs = itemsNamed(sheet, QStringLiteral("video"));
+        EXPECT_FALSE(outputs.isEmpty());
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return std::all_of(outputs.begin(), outputs.end(),
+                                   [](QQuickItem* output) { return output->opacity() == 1; });
+            },
+            15000))
+            << "the scene videos never faded in";
     }
 
     const test::ItemGrab grab = test::grabItem(*sheet, QColor(0x2b, 0x2f, 0x36));
@@ -397,7 +410,7 @@ TEST(MusicVisualsVideo, FadesInOnItsFirstFrameAndPausesWithoutReloading) {
     view->setParentItem(window.contentItem());
     window.show();
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return host->state() == VideoBackground::State::Shown; }, 15000))
+        QTest::qWaitFor([&] { return host->state() == VideoBackground::State::Shown; }, 60000))
         << "no first frame";
     EXPECT_TRUE(QTest::qWaitFor([&] { return output->opacity() == 1; }, 2000)) << "faded in";
 

@@ -3,12 +3,15 @@
 // and the artwork's styles and disc bitmap behave.
 #include "app/Music/Visuals/AnimationClock.h"
 #include "app/Music/Visuals/ArtworkItem.h"
+#include "app/Music/Visuals/MusicAppIcon.h"
 #include "app/Music/Visuals/VisualizerItem.h"
 #include "tests/support/PngWriter.h"
 #include "tests/support/QmlLoadTest.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QPainter>
 #include <QProcess>
 #include <QQuickItem>
@@ -312,6 +315,66 @@ struct Shown {
     QQuickWindow window;
 };
 
+// A player installed for this user: its desktop entry and its icon in the hicolor theme of
+// the XDG data folder. The empty state's button shows that icon, not our drawing.
+TEST_F(MusicVisualsView, AnInstalledPlayerShowsItsOwnThemeIcon) {
+    QTemporaryDir data;
+    ASSERT_TRUE(QDir().mkpath(data.filePath("applications")) &&
+                QDir().mkpath(data.filePath("icons/hicolor/64x64/apps")));
+    QFile entry(data.filePath("applications/spotify.desktop"));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nName=Player\nExec=/bin/true %U\n"
+                "Icon=test-player\n");
+    entry.close();
+    QImage picture(64, 64, QImage::Format_ARGB32);
+    picture.fill(QColor(20, 180, 220));
+    ASSERT_TRUE(picture.save(data.filePath("icons/hicolor/64x64/apps/test-player.png")));
+    struct Restore {
+        const char* name;
+        bool set = qEnvironmentVariableIsSet(name);
+        QByteArray value = qgetenv(name);
+        ~Restore() { set ? qputenv(name, value) : qunsetenv(name); }
+    } home{"XDG_DATA_HOME"}, dirs{"XDG_DATA_DIRS"};
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    qputenv("XDG_DATA_DIRS", data.filePath("none").toUtf8());
+
+    QQuickItem* empty = create("MusicEmptyView.qml");
+    ASSERT_TRUE(empty);
+    auto* row = empty->findChild<QQuickItem*>(QStringLiteral("services"));
+    ASSERT_TRUE(row);
+    QQuickItem* spotify = nullptr;
+    for (QQuickItem* button : row->childItems()) {
+        const QString id = button->property("service").toMap().value("id").toString();
+        if (id.isEmpty())
+            continue;
+        auto* own = button->findChild<QQuickItem*>(QStringLiteral("appIcon"));
+        auto* drawn = button->findChild<QQuickItem*>(QStringLiteral("drawnIcon"));
+        ASSERT_TRUE(own && drawn) << id.toStdString();
+        EXPECT_EQ(own->isVisible(), id == QLatin1String("spotify")) << id.toStdString();
+        EXPECT_EQ(drawn->isVisible(), id != QLatin1String("spotify")) << id.toStdString();
+        if (id == QLatin1String("spotify"))
+            spotify = own;
+    }
+    ASSERT_TRUE(spotify);
+    EXPECT_EQ(static_cast<MusicAppIconItem*>(spotify)->image().size(), QSize(64, 64));
+    // On screen: the icon's own colour at the button's centre.
+    Shown shown(*empty);
+    const QPointF centre =
+        spotify->mapToScene(QPointF(spotify->width() / 2, spotify->height() / 2));
+    QColor seen;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QImage grab = shown.window.grabWindow();
+            seen = grab.pixelColor((centre * grab.width() / shown.window.width()).toPoint());
+            return std::abs(seen.red() - 20) + std::abs(seen.green() - 180) +
+                       std::abs(seen.blue() - 220) <
+                   12;
+        },
+        3000))
+        << seen.name().toStdString();
+    EXPECT_TRUE(qml.noWarnings()) << qml.warnings().join(u'\n').toStdString();
+}
+
 TEST_F(MusicVisualsView, HoveringAServiceEnlargesItAndDeepensItsShadow) {
     QQuickItem* empty = create("MusicEmptyView.qml");
     ASSERT_TRUE(empty);
@@ -347,9 +410,11 @@ TEST_F(MusicVisualsView, OnlyATappableArtworkShowsTheOpenOverlayOnHover) {
         Shown shown(*art);
         auto* overlay = art->findChild<QQuickItem*>(QStringLiteral("overlay"));
         ASSERT_TRUE(overlay);
-        shown.hover(*art);
-        QTest::qWait(50);
-        EXPECT_EQ(overlay->isVisible(), tappable) << "tappable " << tappable;
+        shown.hover(*art); // delivered before it returns
+        if (tappable)
+            EXPECT_TRUE(QTest::qWaitFor([&] { return overlay->isVisible(); }, 10000));
+        else
+            EXPECT_FALSE(overlay->isVisible());
         shown.leave();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !overlay->isVisible(); }, 1000));
     }

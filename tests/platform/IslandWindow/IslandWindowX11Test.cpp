@@ -158,8 +158,10 @@ TEST_F(IslandWindowX11, HintsReturnWhenShownAgain) {
     m_island.hide();
     xcb_delete_property(m_x.connection(), xid(m_island), m_x.atom("_NET_WM_STATE"));
     xcb_delete_property(m_x.connection(), xid(m_island), m_x.atom("_NET_WM_DESKTOP"));
-    xcb_flush(m_x.connection());
-    QTest::qWait(50);
+    // A round trip: the server has removed them before the island is shown again.
+    XcbPtr<xcb_get_input_focus_reply_t> sync(xcb_get_input_focus_reply(
+        m_x.connection(), xcb_get_input_focus(m_x.connection()), nullptr));
+    ASSERT_TRUE(sync);
 
     m_island.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_island));
@@ -196,7 +198,7 @@ TEST_F(IslandWindowX11, AsksTheWindowManagerOnceShown) {
             }
             return messages.size() >= 3;
         },
-        2000));
+        10000));
     const uint32_t state = m_x.atom("_NET_WM_STATE");
     const uint32_t add = 1;
     const uint32_t application = 1;

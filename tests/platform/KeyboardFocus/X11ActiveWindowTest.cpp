@@ -7,6 +7,7 @@
 
 #include <xcb/xcb.h>
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QThread>
 
@@ -60,7 +61,9 @@ protected:
     // The next client message on the root window, if one arrives.
     std::optional<xcb_client_message_event_t> nextRequest() {
         roundTrip();
-        for (int i = 0; i < 200; ++i) {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 10000) {
             while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
                 std::optional<xcb_client_message_event_t> out;
                 if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE)

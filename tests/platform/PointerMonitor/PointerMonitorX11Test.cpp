@@ -189,7 +189,7 @@ TEST_F(PointerMonitorX11, ABurstOfMotionGivesOneSignalAtTheFinalPosition) {
     const QPoint end = kStart + QPoint(300, 150);
     // Without turning the event loop, let every motion reach the monitor's socket: one pass
     // must then take them all.
-    QThread::msleep(150);
+    ASSERT_TRUE(XdoTool::waitUntilAt(end));
     m_recorder->waitFor(1);
     EXPECT_EQ(m_recorder->seen(), (std::vector<Seen>{{"moved", false}}));
     EXPECT_EQ(m_monitor->location(), qtLogical(end));
@@ -251,8 +251,8 @@ TEST_F(PointerMonitorX11, FollowsALeftHandedButtonMapping) {
     std::swap(leftHanded[0], leftHanded[2]);
     ASSERT_TRUE(setMapping(leftHanded));
 
-    // The monitor learns of the change from the server, as it would at any time.
-    QTest::qWait(100);
+    // The monitor learns of the change from the server, as it would at any time: the
+    // server's notice of it reaches the monitor ahead of the clicks' events.
     ASSERT_TRUE(XdoTool::run({"click", "1"})); // now the right button: nothing
     ASSERT_TRUE(XdoTool::run({"click", "3"}));
     m_recorder->waitFor(2);

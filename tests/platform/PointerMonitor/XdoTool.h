@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPoint>
 #include <QProcess>
 #include <QStandardPaths>
@@ -32,12 +33,21 @@ public:
         // is already there.
         if (!run({QStringLiteral("mousemove"), QString::number(x), QString::number(y)}))
             return false;
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            if (location() == QPoint(x, y))
-                return true;
+        return waitUntilAt(QPoint(x, y));
+    }
+
+    // Waits, without turning the Qt event loop, until the server has the pointer at `at`
+    // (device pixels): then it has handled every motion sent before, and the events they
+    // made are on their way to their clients. False after 10 s.
+    static bool waitUntilAt(QPoint at) {
+        QElapsedTimer waited;
+        waited.start();
+        while (location() != at) {
+            if (waited.elapsed() > 10000)
+                return false;
             QThread::msleep(10);
         }
-        return false;
+        return true;
     }
 
     // The pointer's root-window position, as the server has it now.

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QRegion>
+
+#include <memory>
+#include <optional>
+
+class QWindow;
+
+namespace nimbrel {
+
+// Where a PictureWindow's pictures live and how one is put on screen. `shape`, when given,
+// becomes the window's bounding region (device pixels) together with the picture, so the
+// two change in the same instant; nothing leaves the bounding region as it is.
+class PictureSurface {
+public:
+    virtual ~PictureSurface() = default;
+    virtual bool serverSide() const = 0;
+    // Takes the pictures, premultiplied ARGB of the window's device size.
+    virtual void setPictures(const QList<QImage>& pictures) = 0;
+    virtual void show(int index, const std::optional<QRegion>& shape) = 0;
+    virtual void showOnce(const QImage& picture, const std::optional<QRegion>& shape) = 0;
+    // The window lost its bounding region (clipping switched off).
+    virtual void unshape() = 0;
+    // The window system asks for the picture again.
+    virtual void exposed() {}
+    // The window has a new size in device pixels.
+    virtual void resized(QSize) {}
+};
+
+// On the X server, for a created window of a 24- or 32-bit TrueColor visual whose pixels
+// are 32 bits in this machine's byte order; nothing otherwise.
+std::unique_ptr<PictureSurface> createX11PictureSurface(QWindow& window);
+
+} // namespace nimbrel

@@ -1,0 +1,106 @@
+// A desktop machine as the application starts on it: the power service (a UPower stand-in on
+// a private system bus) answers that there is no battery. The closed island's battery slot
+// draws nothing, and the settings window's General tab says why the battery items are empty.
+#include "app/Application/IslandQmlPlugins.h"
+#include "app/Application/SettingsQmlPlugins.h"
+
+Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
+
+#include "app/Island/Looks/LooksModels.h"
+#include "app/SettingsWindow/GeneralPaneModel.h"
+#include "app/Shell/NotchController.h"
+#include "app/Shell/NotchWindow.h"
+#include "app/Shell/ScreenNotch.h"
+#include "app/SystemControls/BatteryCenter.h"
+#include "tests/support/DbusMockBus.h"
+#include "tests/support/StartupFixture.h"
+
+#include <QDBusObjectPath>
+
+#include <gtest/gtest.h>
+
+namespace nimbrel {
+namespace {
+
+const QString kUPower = QStringLiteral("org.freedesktop.UPower");
+
+class NoBatteryStartup : public test::StartupFixture {
+protected:
+    void SetUp() override {
+        const QString problem = bus.start();
+        if (!problem.isEmpty())
+            GTEST_SKIP() << "cannot run UPower here: " << problem.toStdString();
+        bus.startMock(QStringLiteral("upower"), QStringLiteral(R"({"OnBattery": false})"), kUPower);
+        // A desktop's display device: nothing present.
+        bus.callOrFail(kUPower, QStringLiteral("/org/freedesktop/UPower"),
+                       QStringLiteral("org.freedesktop.DBus.Mock"),
+                       QStringLiteral("SetupDisplayDevice"),
+                       {uint(0), uint(0), 0.0, 0.0, 0.0, 0.0, qint64(0), qint64(0), false,
+                        QStringLiteral("battery-missing-symbolic"), uint(0)});
+        // The application's power source and battery centre follow the system bus they are
+        // told of; nothing in this process has asked for the system bus before.
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", bus.address().toUtf8());
+    }
+    ~NoBatteryStartup() override { qunsetenv("DBUS_SYSTEM_BUS_ADDRESS"); }
+
+    test::DbusMockBus bus;
+};
+
+TEST_F(NoBatteryStartup, TheBatterySlotDrawsNothingAndTheGeneralTabSaysWhy) {
+    settings->setCompactIslandEnabled(true);
+    settings->setCompactSlotLeft(CompactSlot::none);
+    settings->setCompactSlotRight(CompactSlot::battery);
+    AppDelegate delegate(*settings, defaults);
+    delegate.applicationDidFinishLaunching();
+    ASSERT_FALSE(delegate.notch()->notches().empty());
+    auto* window = dynamic_cast<NotchWindow*>(delegate.notch()->notches().front()->window());
+    ASSERT_TRUE(window);
+    QQuickItem* content = window->quickWindow()->contentItem();
+    ASSERT_FALSE(content->childItems().isEmpty());
+    QObject* view = content->childItems().front()->property("view").value<QObject*>();
+    ASSERT_TRUE(view);
+    auto* look =
+        content->childItems().front()->findChild<CompactLookModel*>(QStringLiteral("compactLook"));
+    ASSERT_TRUE(look);
+
+    // Once the power service has answered: the battery slot alone does not widen the closed
+    // island, and its view is none.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return BatteryCenter::shared()->batteryMissing(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return look->rightSlotView().isEmpty(); }, 10000));
+    EXPECT_NE(view->property("compact").toString(), QStringLiteral("slots"));
+
+    // With the clock beside it the island shows its slots: the clock, and nothing on the right.
+    settings->setCompactSlotLeft(CompactSlot::clock);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return view->property("compact").toString() == QStringLiteral("slots"); }, 5000));
+    EXPECT_EQ(look->leftSlotView(), QStringLiteral("MiniClockView"));
+    EXPECT_TRUE(look->rightSlotView().isEmpty());
+    QQuickItem* right = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (right = test::findItem(content, QStringLiteral("rightSlot"))) != nullptr; },
+        5000));
+    EXPECT_EQ(right->property("item").value<QQuickItem*>(), nullptr);
+    EXPECT_TRUE(
+        test::findItem(content, QStringLiteral("leftSlot"))->property("item").value<QQuickItem*>());
+
+    // The General tab: the battery section and the slot pickers say why.
+    delegate.settingsWindow()->show();
+    QQuickView* settingsView = delegate.settingsWindow()->window();
+    ASSERT_TRUE(settingsView && QTest::qWaitForWindowExposed(settingsView));
+    auto* pane = settingsView->rootObject()->findChild<QQuickItem*>(QStringLiteral("generalPane"));
+    ASSERT_TRUE(pane);
+    auto* general = qobject_cast<GeneralPaneModel*>(pane->property("model").value<QObject*>());
+    ASSERT_TRUE(general);
+    EXPECT_TRUE(general->batteryMissing());
+    EXPECT_FALSE(general->supportsChargeLimit());
+    EXPECT_EQ(general->batteryFooterKey(), QStringLiteral("general.batteryFooterNoBattery"));
+    QQuickItem* note = test::findItem(pane, QStringLiteral("batterySlotNote"));
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(note->isVisible());
+    settings->setCompactSlotRight(CompactSlot::weather);
+    EXPECT_FALSE(note->isVisible()) << "no battery slot, nothing to explain";
+    delegate.applicationWillTerminate();
+}
+
+} // namespace
+} // namespace nimbrel

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Screenshots on a fresh home: Nimbrel starts with no picture, screenshot or desktop folder,
+# and the screenshot folder that a screenshot tool makes later is watched from the moment it
+# appears: a PNG saved there flashes the island open on the tray tab with its card. Removed
+# and made anew, the folder is watched again.
+# Usage: tray_fresh_home.sh <path to Nimbrel> [<folder for screenshots>]
+# Runs under its own Xvfb with a compositor and a private session bus. Exits 77 (skipped)
+# when a tool it needs is missing.
+set -euo pipefail
+nimbrel="$1"
+shots="${2:-}"
+here="$(cd "$(dirname "$0")" && pwd)"
+
+for tool in xdotool import convert Xvfb dbus-run-session; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+source "$here/common.sh"
+e2e_enter xvfb "$@"
+
+shot() { [ -z "$shots" ] || import -window root "$shots/$1.png"; }
+fail() {
+    echo "FAIL: $*"
+    shot tray-fresh-home-fail
+    echo "--- log:"; cat "$work/log" 2>/dev/null || true
+    exit 1
+}
+# How many pixels near `colour` the island's panel shows.
+count_colour() {
+    import -window root -crop 1200x290+360+40 png:- 2>/dev/null | convert - +repage \
+        -fuzz 10% -fill white -opaque "$1" -fill black +opaque white \
+        -format "%[fx:round(mean*w*h)]" info:
+}
+# Saves a 64 × 64 screenshot of one colour as screenshot tools do: written under a hidden
+# name, then renamed into place.
+save_shot() { # folder name colour
+    convert -size 64x64 "xc:$3" "$1/.saving.png"
+    mv "$1/.saving.png" "$1/$2"
+}
+# Each screenshot flashes the island open on the tray for 30 s (the longest), so a busy
+# machine has time to see its card; the cards of the earlier ones stay beside it.
+wait_for_card() { # colour what
+    local n=0
+    for _ in $(seq 50); do n=$(count_colour "$1"); [ "$n" -ge 200 ] && return 0; sleep 0.2; done
+    fail "no card of $2 in the flashed island ($n pixels)"
+}
+
+# A fresh home: no Pictures, no Desktop. Welcome seen; no widgets that fetch anything.
+if [ -e "$HOME/Pictures" ] || [ -e "$HOME/Desktop" ]; then fail "the home is not fresh"; fi
+mkdir -p "$XDG_CONFIG_HOME/Nimbrel"
+printf '{"settings.v1": {"musicEnabled": false, "weatherEnabled": false, "pokemonWidgetEnabled": false, "lyricsEnabled": false, "screenshotShowSeconds": 30}, "welcome.seen.v1": true}\n' \
+    >"$XDG_CONFIG_HOME/Nimbrel/defaults.json"
+
+xsetroot -solid '#3060a0'
+"$nimbrel" >"$work/log" 2>&1 &
+pids+=($!)
+for _ in $(seq 300); do grep -q "sẵn sàng trên" "$work/log" && break; sleep 0.1; done
+grep -q "sẵn sàng trên" "$work/log" || fail "Nimbrel did not come up"
+move 960 700
+
+# 1. The screenshot tool makes its folder, two levels at once, and saves into it at once.
+folder="$HOME/Pictures/Screenshots"
+mkdir -p "$folder"
+save_shot "$folder" "Screenshot 1.png" '#ff00ff'
+wait_for_card "rgb(255,0,255)" "the first screenshot in the new folder"
+shot tray-fresh-home-first
+
+# 2. A later screenshot in the same folder.
+save_shot "$folder" "Screenshot 2.png" '#00ffff'
+wait_for_card "rgb(0,255,255)" "a later screenshot"
+
+# 3. The folder removed and made anew: watched again.
+rm -rf "$folder"
+mkdir "$folder"
+save_shot "$folder" "Screenshot 3.png" '#ffff00'
+wait_for_card "rgb(255,255,0)" "a screenshot in the folder made anew"
+shot tray-fresh-home-again
+
+! grep -q "qrc:/qt/qml/Nimbrel/FileTray/" "$work/log" || fail "the tray's QML warned"
+echo "OK"

@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# The weather when its web services are down, against a loopback stand-in that answers 503
+# until it is told otherwise: the program looks up its place once, tries again 30 s after
+# the failure and twice as late after the next one, never sooner however often the island
+# opens with weather on screen, and once the services are back the island paints the rain.
+# Usage: weather_retry.sh <path to Nimbrel> [<folder for the screenshots>]
+# Runs on its own Xvfb display with a compositor and a private session bus. Exits 77
+# (skipped) when a tool it needs is missing.
+set -euo pipefail
+nimbrel="$1"
+shots="${2:-}"
+here="$(cd "$(dirname "$0")" && pwd)"
+
+for tool in xdotool import convert python3 Xvfb dbus-run-session; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+source "$here/common.sh"
+e2e_enter xvfb "$@"
+
+point() {
+    xdotool mousemove "$1" "$2"
+    sleep 0.2
+    xdotool mousemove_relative 2 1
+    sleep 0.2
+    xdotool mousemove_relative -- -2 -1
+}
+# The island opened with the pointer (the nook shows the weather widget), then closed.
+open_and_close() {
+    point 960 10
+    sleep 1.5
+    point 960 700
+    sleep 1
+}
+now() { date +%s.%N; }
+# IP location lookups so far: each refresh starts with one.
+lookups() { grep -cx '/' "$work/requests" 2>/dev/null || true; }
+# Waits until `n` lookups were made, at most `seconds`; prints when the last one was seen.
+wait_lookups() {
+    local i
+    for ((i = 0; i < $2 * 10; i++)); do
+        [ "$(lookups)" -ge "$1" ] && { now; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+at_least() { awk -v a="$1" -v b="$2" -v min="$3" 'BEGIN { exit !(b - a >= min) }'; }
+gap() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", b - a }'; }
+mean() {
+    import -window root -crop "$1" +repage "$work/crop.png" 2>/dev/null
+    convert "$work/crop.png" -resize 1x1\! -depth 8 txt:- | sed -n '2p' |
+        sed -E 's/^[^(]*\(([0-9]+),([0-9]+),([0-9]+).*/\1 \2 \3/'
+}
+
+xsetroot -solid '#000000'
+touch "$work/down"
+WEATHER_FIXTURE_DOWN_WHILE="$work/down" \
+    python3 "$here/weather_fixture.py" "$work/port" "$work/requests" 63 &
+pids+=("$!")
+for _ in $(seq 50); do [ -s "$work/port" ] && break; sleep 0.1; done
+[ -s "$work/port" ] || fail "the fixture did not start"
+
+# Weather in the nook, as the island's background and in the right slot: three views.
+mkdir -p "$XDG_CONFIG_HOME/Nimbrel"
+printf '{"settings.v1": {"weatherEnabled": true, "islandBackground": "Thời tiết", "compactSlotRight": "Thời tiết", "lyricsEnabled": false, "agentSoundEnabled": false}, "welcome.seen.v1": true}\n' \
+    >"$XDG_CONFIG_HOME/Nimbrel/defaults.json"
+NIMBREL_WEATHER_LOOPBACK_PORT="$(cat "$work/port")" "$nimbrel" >"$work/log" 2>&1 &
+pid=$!
+pids+=("$pid")
+for _ in $(seq 300); do grep -q "App: started" "$work/log" && break; sleep 0.1; done
+grep -q "App: started" "$work/log" || fail "not started"
+
+first=$(wait_lookups 1 30) || fail "the place was never looked up"
+# The first retry waits 30 s, however often the weather comes on screen meanwhile.
+for _ in 1 2 3 4 5; do open_and_close; done
+point 960 10
+sleep 1
+[ -z "$shots" ] || import -window root -crop 800x260+560+0 "$shots/weather-down.png"
+point 960 700
+[ "$(lookups)" -eq 1 ] || fail "looked up $(lookups) times before the first retry was due"
+second=$(wait_lookups 2 60) || fail "no retry within a minute"
+at_least "$first" "$second" 29 || fail "the first retry came after $(gap "$first" "$second") s"
+
+# The services are back; the next try comes twice as late and finds the weather.
+rm "$work/down"
+for _ in 1 2 3 4 5; do open_and_close; done
+[ "$(lookups)" -eq 2 ] || fail "looked up $(lookups) times before the second retry was due"
+third=$(wait_lookups 3 90) || fail "no second retry"
+at_least "$second" "$third" 59 || fail "the second retry came after $(gap "$second" "$third") s"
+for _ in $(seq 100); do grep -q "^/v1/air-quality" "$work/requests" && break; sleep 0.1; done
+grep -q "^/v1/air-quality" "$work/requests" || fail "requests: $(cat "$work/requests")"
+
+# The closed island paints the rain's blue-grey gradient, not the solid black.
+region=120x16+900+6
+ok=
+for _ in $(seq 30); do
+    read -r r g b <<<"$(mean "$region")"
+    [ "$b" -gt 40 ] && [ "$b" -gt "$r" ] && { ok=1; break; }
+    sleep 0.2
+done
+[ -n "$ok" ] || fail "the closed island is $r,$g,$b, not the rain's gradient"
+[ -z "$shots" ] || import -window root -crop 600x60+660+0 "$shots/weather-back.png"
+
+grep -E "Nimbrel/(Weather|Island)/.*(Error|Unable|undefined|TypeError|Cannot)" "$work/log" &&
+    fail "QML warnings"
+kill -0 "$pid" || fail "exited"
+echo "ok: tried again after 30 s and 60 s, the weather came back"

@@ -1,0 +1,226 @@
+// A PictureWindow against a real X server (Xvfb, no window manager): the pictures live on
+// the server, showing one puts exactly its pixels in the window, and clipped, the window's
+// bounding region follows each picture's opaque pixels. Built twice, at Qt's plain scale and
+// with QT_SCALE_FACTOR=2, where the pictures have twice as many pixels each way.
+
+#include "platform/IslandWindow/PictureWindow.h"
+#include "platform/IslandWindow/IslandWindowX11.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QTest>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+using namespace nimbrel;
+
+namespace {
+
+struct FreeDeleter {
+    void operator()(void* p) const { std::free(p); }
+};
+
+// The window's pixels as the server holds them, read on a connection of the test's own
+// (premultiplied ARGB; a 24-bit window reads as opaque).
+QImage serverPixels(const QWindow& window) {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    std::unique_ptr<xcb_get_geometry_reply_t, FreeDeleter> geometry(
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr));
+    QImage out;
+    if (geometry) {
+        std::unique_ptr<xcb_get_image_reply_t, FreeDeleter> image(
+            xcb_get_image_reply(c,
+                                xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, id, 0, 0,
+                                              geometry->width, geometry->height, ~0u),
+                                nullptr));
+        if (image && xcb_get_image_data_length(image.get()) ==
+                         int(geometry->width) * int(geometry->height) * 4) {
+            out = QImage(xcb_get_image_data(image.get()), geometry->width, geometry->height,
+                         QImage::Format_ARGB32_Premultiplied)
+                      .copy();
+            if (geometry->depth == 24)
+                out = out.convertToFormat(QImage::Format_RGB32);
+        }
+    }
+    xcb_disconnect(c);
+    return out;
+}
+
+QImage filled(QSize size, QColor colour) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(colour);
+    return image;
+}
+
+// The picture the window is expected to show, in the form serverPixels reads it.
+QImage asShown(const QImage& picture, int depth) {
+    QImage out = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return depth == 24 ? out.convertToFormat(QImage::Format_RGB32) : out;
+}
+
+int depthOf(const QWindow& window) {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    std::unique_ptr<xcb_get_geometry_reply_t, FreeDeleter> geometry(xcb_get_geometry_reply(
+        c, xcb_get_geometry(c, static_cast<xcb_window_t>(window.winId())), nullptr));
+    const int depth = geometry ? geometry->depth : 0;
+    xcb_disconnect(c);
+    return depth;
+}
+
+class PictureWindowOnX : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(islandwindow::isX11());
+        m_window.setGeometry(QRect(40, 40, 40, 30));
+        islandwindow::prepare(&m_window);
+        m_window.create();
+        m_device = (QSizeF(m_window.size()) * m_window.devicePixelRatio()).toSize();
+    }
+    // Waits for the server to show `expected` (the server takes requests in its own time).
+    ::testing::AssertionResult shows(const QImage& expected) {
+        const QImage want = asShown(expected, depthOf(m_window));
+        QImage have;
+        if (QTest::qWaitFor([&] { return (have = serverPixels(m_window)) == want; }, 3000))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "first pixel " << std::hex << (have.isNull() ? 0u : have.pixel(0, 0))
+               << ", expected " << want.pixel(0, 0);
+    }
+
+    PictureWindow m_window;
+    QSize m_device;
+};
+
+TEST_F(PictureWindowOnX, ShowsEachPreparedPictureAndOneOffPictures) {
+    const QImage red = filled(m_device, QColor(200, 30, 30));
+    const QImage green = filled(m_device, QColor(30, 200, 30));
+    const QImage halfBlue = filled(m_device, QColor(0, 0, 255, 128));
+    m_window.setPictures({red, green, halfBlue});
+    EXPECT_TRUE(m_window.serverSide());
+    EXPECT_EQ(m_window.pictureCount(), 3);
+    m_window.showPicture(1);
+    m_window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+    EXPECT_TRUE(shows(green));
+    m_window.showPicture(0);
+    EXPECT_TRUE(shows(red));
+    m_window.showPicture(2);
+    EXPECT_TRUE(shows(halfBlue));
+    EXPECT_EQ(m_window.shownPicture(), 2);
+    // Out of range: nothing changes.
+    m_window.showPicture(3);
+    EXPECT_EQ(m_window.shownPicture(), 2);
+
+    // One-off pictures, one after another (they take turns in two spare pixmaps), and a
+    // prepared one again.
+    const QImage yellow = filled(m_device, QColor(220, 220, 0));
+    const QImage white = filled(m_device, Qt::white);
+    for (const QImage& once : {yellow, white, yellow}) {
+        m_window.showImage(once);
+        EXPECT_TRUE(shows(once));
+    }
+    EXPECT_EQ(m_window.shownPicture(), -1);
+    m_window.showPicture(0);
+    EXPECT_TRUE(shows(red));
+
+    // Shown again after hiding, with the same picture.
+    m_window.hide();
+    m_window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+    EXPECT_TRUE(shows(red));
+}
+
+TEST_F(PictureWindowOnX, ClippedToEachPicturesOpaquePixels) {
+    // Left half, then top half opaque; the rest clear.
+    QImage left = filled(m_device, Qt::transparent), top = left;
+    {
+        QPainter p(&left);
+        p.fillRect(QRect(0, 0, m_device.width() / 2, m_device.height()), Qt::red);
+    }
+    {
+        QPainter p(&top);
+        p.fillRect(QRect(0, 0, m_device.width(), m_device.height() / 2), Qt::blue);
+    }
+    m_window.setPictures({left, top});
+    m_window.showPicture(0);
+    m_window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+    EXPECT_EQ(islandwindow::boundingRegion(&m_window), std::nullopt);
+
+    m_window.setClipped(true);
+    EXPECT_EQ(islandwindow::boundingRegion(&m_window),
+              QRegion(0, 0, m_device.width() / 2, m_device.height()));
+    m_window.showPicture(1);
+    EXPECT_EQ(islandwindow::boundingRegion(&m_window),
+              QRegion(0, 0, m_device.width(), m_device.height() / 2));
+    m_window.showImage(left);
+    EXPECT_EQ(islandwindow::boundingRegion(&m_window),
+              QRegion(0, 0, m_device.width() / 2, m_device.height()));
+    // An entirely clear picture shows nothing at all.
+    m_window.showImage(filled(m_device, Qt::transparent));
+    EXPECT_EQ(islandwindow::boundingRegion(&m_window), QRegion());
+
+    m_window.setClipped(false);
+    EXPECT_EQ(islandwindow::boundingRegion(&m_window), std::nullopt);
+}
+
+// Swapping pictures whose shapes uncover new parts of the window is painted by the server
+// alone: no exposure comes back to wake the process. Watched on a connection of the test's
+// own, which asks for the window's exposures too (the server tells every client that asks).
+TEST_F(PictureWindowOnX, SwappingShapesSendsNoExposures) {
+    QImage top = filled(m_device, Qt::transparent), bottom = top;
+    QPainter(&top).fillRect(QRect(0, 0, m_device.width(), m_device.height() / 2), Qt::red);
+    QPainter(&bottom).fillRect(QRect(0, m_device.height() / 2, m_device.width(), m_device.height()),
+                               Qt::blue);
+    m_window.setPictures({top, bottom});
+    m_window.setClipped(true);
+    m_window.showPicture(0);
+    m_window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+
+    xcb_connection_t* watch = xcb_connect(nullptr, nullptr);
+    const uint32_t mask = XCB_EVENT_MASK_EXPOSURE;
+    xcb_change_window_attributes(watch, static_cast<xcb_window_t>(m_window.winId()),
+                                 XCB_CW_EVENT_MASK, &mask);
+    // A round trip on each connection: the server has taken every request before it, and
+    // every event it sent the watcher before the reply is read.
+    auto sync = [](xcb_connection_t* c) {
+        free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    };
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    sync(watch);
+    for (int i = 1; i <= 6; ++i)
+        m_window.showPicture(i % 2);
+    sync(x11->connection());
+    sync(watch);
+    int exposures = 0;
+    while (xcb_generic_event_t* event = xcb_poll_for_event(watch)) {
+        if ((event->response_type & 0x7f) == XCB_EXPOSE)
+            ++exposures;
+        free(event);
+    }
+    xcb_disconnect(watch);
+    EXPECT_EQ(exposures, 0);
+    EXPECT_TRUE(shows(top));
+}
+
+// Pictures of another size than the window's are drawn at its top left, never tiled.
+TEST_F(PictureWindowOnX, APictureOfAnotherSizeIsNotTiled) {
+    const QImage small = filled(m_device / 2, Qt::red);
+    m_window.setPictures({small});
+    m_window.showPicture(0);
+    m_window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+    QImage expected = filled(m_device, Qt::transparent);
+    QPainter(&expected).drawImage(0, 0, small);
+    EXPECT_TRUE(shows(expected));
+}
+
+} // namespace
