@@ -529,6 +529,18 @@ void AppDelegate::startApp() {
     // stay open under it (a peek that comes meanwhile shows above it).
     connect(m_settingsWindow.get(), &SettingsWindowController::shown, m_notch.get(),
             [this] { m_notch->closeIslands(); });
+    // A wild Pokémon lands clear of every island's window, which holds the island closed and
+    // open (every pane, the welcome too).
+    if (m_pokemonDesktop) {
+        m_pokemonDesktop->setKeepClear([this] {
+            QList<QRectF> areas;
+            if (!m_notch || !m_screens)
+                return areas;
+            for (const auto& notch : m_notch->notches())
+                areas.append(m_screens->space().toDownward(notch->windowFrame()));
+            return areas;
+        });
+    }
     if (m_pointer) {
         connect(m_pointer.get(), &PointerMonitor::moved, m_notch.get(),
                 [this] { m_notch->updateForMouse(); });
