@@ -91,7 +91,11 @@ void CardMouse::mousePressEvent(QMouseEvent* event) {
         return;
     }
     m_downPoint = event->scenePosition();
+    m_pressed = true;
     m_downHit = hitAt(event->position(), width());
+    // A press in the remove corner removes on release however far the pointer went: the
+    // strip must not take the pointer over for a flick meanwhile.
+    setKeepMouseGrab(m_downHit == Hit::xmark);
     // The selection corner makes the island's window the key window, so that the select-all
     // key reaches the strip.
     if (m_downHit == Hit::checkbox && window())
@@ -105,8 +109,11 @@ void CardMouse::mouseMoveEvent(QMouseEvent* event) {
     if (!startsDrag(*m_downPoint, event->scenePosition()))
         return;
     m_downPoint.reset();
+    // The remove corner never drags; its release still removes.
     if (m_downHit == Hit::xmark)
         return;
+    // The drag takes the press over: its release is the drop, not a click.
+    m_pressed = false;
     // Out of the event's delivery first: the drag runs its own event loop.
     QMetaObject::invokeMethod(this, &CardMouse::startDrag, Qt::QueuedConnection);
 }
@@ -115,8 +122,10 @@ void CardMouse::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
     if (event->button() != Qt::LeftButton)
         return;
-    const bool wasPressed = m_downPoint.has_value();
+    const bool wasPressed = m_pressed;
+    m_pressed = false;
     m_downPoint.reset();
+    setKeepMouseGrab(false);
     if (!wasPressed || !m_tray)
         return;
     switch (m_downHit) {
@@ -129,6 +138,13 @@ void CardMouse::mouseReleaseEvent(QMouseEvent* event) {
     case Hit::body:
         break;
     }
+}
+
+void CardMouse::mouseUngrabEvent() {
+    // Another item took the pointer over: its release is no click of this card's.
+    m_pressed = false;
+    m_downPoint.reset();
+    setKeepMouseGrab(false);
 }
 
 namespace {

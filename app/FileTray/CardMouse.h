@@ -72,6 +72,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseUngrabEvent() override;
     void itemChange(ItemChange change, const ItemChangeData& value) override;
 
 private:
@@ -81,7 +82,11 @@ private:
     QUrl m_url;
     QPointer<FileTray> m_tray;
     bool m_uploadEnabled = true;
-    std::optional<QPointF> m_downPoint; // scene coordinates
+    // Where the current press began (scene coordinates), until it turns into a drag.
+    std::optional<QPointF> m_downPoint;
+    // A press whose release acts on its corner: from the press to the release, unless a
+    // drag took it over.
+    bool m_pressed = false;
     Hit m_downHit = Hit::body;
 };
 

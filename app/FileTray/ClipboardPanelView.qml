@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Nimbrel.Platform
 import Nimbrel.Localization
 import Nimbrel.Island
@@ -61,9 +60,10 @@ Item {
 
             HoverHandler { id: clearHover }
             TapHandler { onTapped: panelModel.clearAll() }
-            ToolTip.visible: clearHover.hovered
-            ToolTip.text: Loc.t("clipboard.clearAll")
-            ToolTip.delay: 600
+            IslandToolTip {
+                visible: clearHover.hovered
+                text: Loc.t("clipboard.clearAll")
+            }
         }
     }
 
@@ -166,9 +166,10 @@ Item {
                         panelModel.copyAndFlash(row.modelData)
                 }
             }
-            ToolTip.visible: row.isHovered && !removeHover.hovered
-            ToolTip.text: Loc.t("clipboard.copyHint")
-            ToolTip.delay: 900
+            IslandToolTip {
+                visible: row.isHovered && !removeHover.hovered
+                text: Loc.t("clipboard.copyHint")
+            }
 
             Item {
                 id: removeButton
@@ -188,6 +189,11 @@ Item {
                 }
                 HoverHandler { id: removeHover }
                 TapHandler { onTapped: panelModel.remove(row.modelData) }
+                IslandToolTip {
+                    objectName: "removeHelp"
+                    visible: removeHover.hovered
+                    text: Loc.t("clipboard.remove")
+                }
             }
         }
     }

@@ -147,6 +147,14 @@ SpringCurve IslandSprings::dialFadeIn() const {
     return SpringCurve::easeOut(0.18, 0.3);
 }
 
+SpringCurve IslandSprings::petReturn() const {
+    return SpringCurve::easeOut(0.2, 0.3);
+}
+
+SpringCurve IslandSprings::petSwap() const {
+    return SpringCurve::easeOut(0.2);
+}
+
 SpringCurve IslandSprings::make(double response, double damping) const {
     return SpringCurve::make(response, damping);
 }

@@ -56,6 +56,11 @@ class IslandSprings final : public QObject {
     Q_PROPERTY(nimbrel::SpringCurve fadeIn READ fadeIn CONSTANT)
     Q_PROPERTY(nimbrel::SpringCurve fadeOut READ fadeOut CONSTANT)
     Q_PROPERTY(nimbrel::SpringCurve dialFadeIn READ dialFadeIn CONSTANT)
+    // The closed island's pet comes back 0.3 s after the island closed, in 0.2 s; when music
+    // or an agent takes the closed island or leaves it, it goes or comes in 0.2 s. (It
+    // leaves an opening island with fadeOut.)
+    Q_PROPERTY(nimbrel::SpringCurve petReturn READ petReturn CONSTANT)
+    Q_PROPERTY(nimbrel::SpringCurve petSwap READ petSwap CONSTANT)
 
 public:
     static IslandSprings* create(QQmlEngine*, QJSEngine*);
@@ -66,6 +71,8 @@ public:
     SpringCurve fadeIn() const;
     SpringCurve fadeOut() const;
     SpringCurve dialFadeIn() const;
+    SpringCurve petReturn() const;
+    SpringCurve petSwap() const;
     Q_INVOKABLE nimbrel::SpringCurve make(double response, double damping) const;
 
 private:

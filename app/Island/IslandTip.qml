@@ -4,7 +4,8 @@ import Nimbrel.Island
 
 // The help text an IslandToolTip makes: a tool tip placed by IslandTips under its control
 // (or above it), between the island's walls, and narrowed there if need be, its text
-// wrapping.
+// wrapping. Drawn in the island's own dark look (the toolkit's default is a light system
+// tip).
 ToolTip {
     id: tip
 
@@ -16,4 +17,22 @@ ToolTip {
     x: placed.x
     y: placed.y
     width: placed.width
+    padding: 6
+    leftPadding: 8
+    rightPadding: 8
+
+    contentItem: Text {
+        objectName: "tipText"
+        text: tip.text
+        font.pixelSize: 11
+        wrapMode: Text.Wrap
+        color: Qt.rgba(1, 1, 1, 0.92)
+    }
+    background: Rectangle {
+        objectName: "tipBackground"
+        color: Qt.rgba(0.13, 0.13, 0.14, 1)
+        radius: 6
+        border.width: 1
+        border.color: Qt.rgba(1, 1, 1, 0.16)
+    }
 }

@@ -31,6 +31,14 @@ void NotchShapeItem::setStrokeWidth(qreal width) {
     emit strokeWidthChanged();
 }
 
+void NotchShapeItem::setOutside(bool outside) {
+    if (m_outside == outside)
+        return;
+    m_outside = outside;
+    update();
+    emit outsideChanged();
+}
+
 QPainterPath NotchShapeItem::outline() const {
     return shape().path(QRectF(0, 0, width(), height()));
 }
@@ -42,8 +50,15 @@ bool NotchShapeItem::contains(const QPointF& point) const {
 void NotchShapeItem::paint(QPainter* painter) {
     const QPainterPath path = outline();
     painter->setRenderHint(QPainter::Antialiasing, antialiasing());
-    if (m_fillColor.alpha() > 0)
-        painter->fillPath(path, m_fillColor);
+    if (m_fillColor.alpha() > 0) {
+        if (m_outside) {
+            QPainterPath bounds;
+            bounds.addRect(QRectF(0, 0, width(), height()));
+            painter->fillPath(bounds.subtracted(path), m_fillColor);
+        } else {
+            painter->fillPath(path, m_fillColor);
+        }
+    }
     if (m_strokeWidth > 0 && m_strokeColor.alpha() > 0)
         painter->strokePath(path, QPen(m_strokeColor, m_strokeWidth));
 }

@@ -44,6 +44,10 @@ class NotchShapeItem : public nimbrel::NotchOutlineItem {
     Q_PROPERTY(QColor strokeColor READ strokeColor WRITE setStrokeColor NOTIFY strokeColorChanged)
     // Drawn centred on the outline; 0 (the default) draws no stroke.
     Q_PROPERTY(qreal strokeWidth READ strokeWidth WRITE setStrokeWidth NOTIFY strokeWidthChanged)
+    // Fills what lies outside the outline (within the item's bounds) instead: laid in the
+    // colour of what is behind over content, it cuts the content to the outline under every
+    // renderer, without a layer mask.
+    Q_PROPERTY(bool outside READ outside WRITE setOutside NOTIFY outsideChanged)
 
 public:
     explicit NotchShapeItem(QQuickItem* parent = nullptr);
@@ -54,6 +58,8 @@ public:
     void setStrokeColor(const QColor& color);
     qreal strokeWidth() const { return m_strokeWidth; }
     void setStrokeWidth(qreal width);
+    bool outside() const { return m_outside; }
+    void setOutside(bool outside);
 
     // The outline in the item's own coordinates.
     QPainterPath outline() const;
@@ -65,11 +71,13 @@ signals:
     void shapeFillColorChanged();
     void strokeColorChanged();
     void strokeWidthChanged();
+    void outsideChanged();
 
 private:
     QColor m_fillColor = Qt::black;
     QColor m_strokeColor = Qt::transparent;
     qreal m_strokeWidth = 0;
+    bool m_outside = false;
 };
 
 } // namespace nimbrel

@@ -101,6 +101,7 @@ Item {
             systemMonitor: root.systemMonitor
             powerSource: root.powerSource
             islandSize: Qt.size(islandBox.width, islandBox.height)
+            petMotion: root.ready ? root.view.closedPetMotion : "swapOut"
         }
 
         // Made at the first file drag over the island: the closed island never shows them.

@@ -6,6 +6,8 @@
 #include "platform/Time/RandomSource.h"
 #include "platform/UserPresence/UserPresence.h"
 
+#include <algorithm>
+
 namespace nimbrel {
 
 PokemonDesktopController::PokemonDesktopController(Deps deps) : m_deps(deps) {
@@ -197,13 +199,81 @@ QPointF PokemonDesktopController::infoOrigin(QPointF panel, QSizeF info, const Q
     return {x, y};
 }
 
+namespace {
+
+// `rects` (closed, perhaps only a line) less the inside of `cut`: each rectangle the cut
+// crosses leaves the up to four pieces around it, which may touch the cut's edges.
+QList<QRectF> subtract(const QList<QRectF>& rects, const QRectF& cut) {
+    QList<QRectF> out;
+    const auto piece = [&out](double left, double top, double right, double bottom) {
+        out.append(QRectF(QPointF(left, top), QPointF(right, bottom)));
+    };
+    for (const QRectF& r : rects) {
+        if (!(r.left() < cut.right() && r.right() > cut.left() && r.top() < cut.bottom() &&
+              r.bottom() > cut.top())) {
+            out.append(r);
+            continue;
+        }
+        if (r.top() < cut.top())
+            piece(r.left(), r.top(), r.right(), cut.top());
+        if (r.bottom() > cut.bottom())
+            piece(r.left(), cut.bottom(), r.right(), r.bottom());
+        const double top = std::max(r.top(), cut.top());
+        const double bottom = std::min(r.bottom(), cut.bottom());
+        if (r.left() < cut.left())
+            piece(r.left(), top, cut.left(), bottom);
+        if (r.right() > cut.right())
+            piece(cut.right(), top, r.right(), bottom);
+    }
+    return out;
+}
+
+} // namespace
+
 QPointF PokemonDesktopController::randomOrigin(QSizeF size) {
     const std::optional<QRectF> screen = m_deps.panels.screenArea();
     if (!screen)
         return {0, 0};
     const QRectF area = screen->adjusted(18, 18, -18, -18);
-    const double x = draw(area.left(), std::max(area.left(), area.right() - size.width()));
-    const double y = draw(area.top(), std::max(area.top(), area.bottom() - size.height()));
+    const double right = std::max(area.left(), area.right() - size.width());
+    const double bottom = std::max(area.top(), area.bottom() - size.height());
+    // The top-left corners the panel may take: none from which it would cover an island
+    // (closed or open) or the welcome.
+    QList<QRectF> free{QRectF(QPointF(area.left(), area.top()), QPointF(right, bottom))};
+    if (m_keepClear) {
+        for (const QRectF& kept : m_keepClear())
+            free =
+                subtract(free, QRectF(kept.left() - size.width(), kept.top() - size.height(),
+                                      kept.width() + size.width(), kept.height() + size.height()));
+    }
+    if (free.size() == 1) {
+        const QRectF& only = free.front();
+        const double x = draw(only.left(), only.right());
+        const double y = draw(only.top(), only.bottom());
+        return {x, y};
+    }
+    if (free.isEmpty()) {
+        // Nowhere clear (a screen the islands fill): anywhere on it, as before.
+        const double x = draw(area.left(), right);
+        const double y = draw(area.top(), bottom);
+        return {x, y};
+    }
+    // One of the free pieces, each as likely as the room it offers, then a place in it.
+    double total = 0;
+    for (const QRectF& piece : free)
+        total += (piece.width() + 1) * (piece.height() + 1);
+    double pick = draw(0, total);
+    const QRectF* chosen = &free.back();
+    for (const QRectF& piece : free) {
+        const double room = (piece.width() + 1) * (piece.height() + 1);
+        if (pick < room) {
+            chosen = &piece;
+            break;
+        }
+        pick -= room;
+    }
+    const double x = draw(chosen->left(), chosen->right());
+    const double y = draw(chosen->top(), chosen->bottom());
     return {x, y};
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/Time/Scheduler.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointF>
 #include <QRectF>
@@ -88,8 +89,12 @@ public:
     QPointF panelOrigin() const { return m_origin; }
     // Seconds since 2001 of the next spawn attempt; nothing while switched off.
     std::optional<double> nextEncounter() const { return m_next; }
-    // The origin of a panel of `size` placed at random on the area inset by 18 points.
+    // The origin of a panel of `size` placed at random on the area inset by 18 points, clear
+    // of the areas to keep clear; anywhere on that area when they leave no room.
     QPointF randomOrigin(QSizeF size);
+    // The screen areas a new panel keeps clear of (global coordinates): every island's, closed
+    // or open, which holds the welcome too. Asked at each placement.
+    void setKeepClear(std::function<QList<QRectF>()> areas) { m_keepClear = std::move(areas); }
     // Where the information panel of `info` size goes beside the encounter panel whose
     // top-left corner is `panel`: 34 points right of its centre, or left of it when it would
     // leave the area, vertically centred with it, kept inside the area inset by 8 points.
@@ -118,6 +123,7 @@ private:
     std::optional<double> m_next;
     QMetaObject::Connection m_enabledConnection;
     QMetaObject::Connection m_encounterConnection;
+    std::function<QList<QRectF>()> m_keepClear;
 };
 
 } // namespace nimbrel

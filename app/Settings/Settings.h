@@ -124,8 +124,14 @@ public:
     NookWidgetList enabledNook() const;
     QList<NookWidgetList> nookPages() const;
     double expandedWidth() const;
+    // The same on another floor for the top bar.
+    double expandedWidth(double floor) const;
     double maxExpandedWidth() const;
     double nookTopBarFloor() const;
+    // The least width of the top bar while `pane` shows: the nook's header holds every
+    // switched-on tool tab, a tool pane's only the nook's tab and its own, the Bluetooth
+    // pane's the nook's tab alone (the header shows just those).
+    double topBarFloor(PanelTab pane) const;
     // Width of one nook widget (also the grid's column demand).
     double nookWidgetWidth(NookWidget widget) const;
 
@@ -143,6 +149,9 @@ public:
     double islandGridRowH(const GridPage& page) const;
     double islandGridPanelHeight() const;
     QSizeF islandExpandedSize() const;
+    // The same while `pane` shows, on its top bar's floor (topBarFloor): the tray and
+    // Bluetooth panes take the nook's size without the room of tabs their header hides.
+    QSizeF islandExpandedSize(PanelTab pane) const;
     double islandMaxExpandedWidth() const;
     static GridPages defaultGridPages(const std::function<QUuid()>& newId = QUuid::createUuid);
 
@@ -189,8 +198,8 @@ private:
     QDateTime now() const;
     double notchClearanceWidth(double withoutNotch) const;
     double pageWidth(const NookWidgetList& page) const;
-    double widthForPage(const NookWidgetList& page) const;
-    double gridPageWidth(const GridPage& page) const;
+    double widthForPage(const NookWidgetList& page, double floor) const;
+    double gridPageWidth(const GridPage& page, double floor) const;
     QVariantList enabledNookVariant() const;
     QVariantList nookPagesVariant() const;
     static qreal panelHeightValue() { return panelHeight; }

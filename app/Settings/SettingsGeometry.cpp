@@ -115,45 +115,110 @@ double Settings::pageWidth(const NookWidgetList& page) const {
     return kNookGap * double(page.size() - 1) + sum + kNookMargin;
 }
 
-double Settings::widthForPage(const NookWidgetList& page) const {
+double Settings::widthForPage(const NookWidgetList& page, double floor) const {
     const double w = page.isEmpty() ? kEmptyPageWidth : pageWidth(page);
     const double offset = page.size() >= 2 ? kMultiWidgetOffset : 0;
     const double width = std::max(m_panelWidth - offset + w, kMinPageWidth);
-    return LayoutBounds::length(std::max(width, nookTopBarFloor()));
+    return LayoutBounds::length(std::max(width, floor));
 }
 
 double Settings::expandedWidth() const {
+    return expandedWidth(nookTopBarFloor());
+}
+
+double Settings::expandedWidth(double floor) const {
     const QList<NookWidgetList> pages = nookPages();
     if (pages.isEmpty())
-        return widthForPage({});
+        return widthForPage({}, floor);
     const qsizetype index = std::min<qint64>(pages.size() - 1, std::max<qint64>(m_nookPage, 0));
-    return widthForPage(pages.at(index));
+    return widthForPage(pages.at(index), floor);
 }
 
 double Settings::maxExpandedWidth() const {
+    const double floor = nookTopBarFloor();
     const QList<NookWidgetList> pages = nookPages();
     if (pages.isEmpty())
-        return widthForPage({});
+        return widthForPage({}, floor);
     double widest = 0;
     for (const NookWidgetList& page : pages)
-        widest = std::max(widest, widthForPage(page));
+        widest = std::max(widest, widthForPage(page, floor));
     return widest;
 }
 
 double Settings::nookTopBarFloor() const {
+    return topBarFloor(PanelTab::nook);
+}
+
+namespace {
+
+// The pane a tool tab opens.
+PanelTab toolPane(ToolTab tab) {
+    switch (tab) {
+    case ToolTab::fileTray:
+        return PanelTab::khay;
+    case ToolTab::clipboard:
+        return PanelTab::clipboard;
+    case ToolTab::calculator:
+        return PanelTab::calculator;
+    case ToolTab::translate:
+        return PanelTab::translate;
+    case ToolTab::focus:
+        return PanelTab::focus;
+    case ToolTab::aquarium:
+        return PanelTab::aquarium;
+    case ToolTab::mirror:
+        return PanelTab::mirror;
+    case ToolTab::equalizer:
+        return PanelTab::equalizer;
+    case ToolTab::pokemon:
+        return PanelTab::pokemon;
+    }
+    return PanelTab::nook;
+}
+
+} // namespace
+
+double Settings::topBarFloor(PanelTab pane) const {
+    // The width of each tool tab's button in the header.
+    const auto term = [this](ToolTab tab) -> double {
+        switch (tab) {
+        case ToolTab::pokemon:
+            return m_pokemonEnabled ? 88 : 0;
+        case ToolTab::fileTray:
+            return m_fileTrayEnabled ? 62 : 0;
+        case ToolTab::calculator:
+            return m_calculatorEnabled ? 90 : 0;
+        case ToolTab::translate:
+            return m_translateEnabled ? 60 : 0;
+        case ToolTab::mirror:
+            return m_mirrorEnabled ? 70 : 0;
+        case ToolTab::focus:
+            return m_focusToolEnabled ? 82 : 0;
+        case ToolTab::clipboard:
+            return m_clipboardEnabled ? 90 : 0;
+        case ToolTab::equalizer:
+            return m_eqEnabled ? 64 : 0;
+        case ToolTab::aquarium:
+            return 0;
+        }
+        return 0;
+    };
     double tools = 0;
     const bool anyTabOn = std::any_of(m_toolTabOrder.begin(), m_toolTabOrder.end(),
                                       [this](ToolTab tab) { return isEnabled(tab, *this); });
     if (anyTabOn) {
-        // The terms follow the switches alone, whether or not the tab is in the order.
-        tools = m_pokemonEnabled ? 152 : 64;
-        tools += m_fileTrayEnabled ? 62 : 0;
-        tools += m_calculatorEnabled ? 90 : 0;
-        tools += m_translateEnabled ? 60 : 0;
-        tools += m_mirrorEnabled ? 70 : 0;
-        tools += m_focusToolEnabled ? 82 : 0;
-        tools += m_clipboardEnabled ? 90 : 0;
-        tools += m_eqEnabled ? 64 : 0;
+        // The nook's own button, then the tool tabs the header shows with this pane; on the
+        // nook the terms follow the switches alone, whether or not the tab is in the order.
+        tools = 64;
+        if (pane == PanelTab::nook || pane == PanelTab::aquarium) {
+            for (ToolTab tab : allCases<ToolTab>())
+                tools += term(tab);
+        } else {
+            // Only the open tool's tab follows the nook's (none on the Bluetooth pane).
+            for (ToolTab tab : allCases<ToolTab>())
+                if (toolPane(tab) == pane)
+                    tools += term(tab);
+        }
         tools += 47 + 24;
     }
     double status = 107;
@@ -253,23 +318,29 @@ double Settings::notchClearanceWidth(double widthSoFar) const {
                  : std::max(widthSoFar, kWidthWithoutNotch);
 }
 
-double Settings::gridPageWidth(const GridPage& page) const {
+double Settings::gridPageWidth(const GridPage& page, double floor) const {
     const double content = gridContentWidth(page) + islandGridHPad;
-    return notchClearanceWidth(std::max(content, nookTopBarFloor()));
+    return notchClearanceWidth(std::max(content, floor));
 }
 
 QSizeF Settings::islandExpandedSize() const {
+    return islandExpandedSize(PanelTab::nook);
+}
+
+QSizeF Settings::islandExpandedSize(PanelTab pane) const {
+    const double floor = topBarFloor(pane);
     if (!m_islandUsesGrid)
-        return {expandedWidth(), kListPanelHeight};
-    return LayoutBounds::size({gridPageWidth(currentGridPage()), islandGridPanelHeight()});
+        return {expandedWidth(floor), kListPanelHeight};
+    return LayoutBounds::size({gridPageWidth(currentGridPage(), floor), islandGridPanelHeight()});
 }
 
 double Settings::islandMaxExpandedWidth() const {
     if (!m_islandUsesGrid)
         return maxExpandedWidth();
+    const double floor = nookTopBarFloor();
     double widest = 0;
     for (const GridPage& page : nonEmptyGridPages())
-        widest = std::max(widest, gridPageWidth(page));
+        widest = std::max(widest, gridPageWidth(page, floor));
     return LayoutBounds::length(notchClearanceWidth(widest));
 }
 

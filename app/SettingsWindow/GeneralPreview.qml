@@ -16,6 +16,8 @@ Item {
 
     property alias settings: preview.settings
     property alias availW: preview.availW
+    // The video scenes the video background shows its poster from (IslandSceneStore).
+    property var scenes: null
     readonly property alias model: preview
 
     readonly property bool islandOn: preview.settings !== null && preview.settings.enabled
@@ -112,6 +114,7 @@ Item {
                 IslandBackground {
                     anchors.fill: parent
                     settings: root.settings
+                    scenes: root.scenes
                     topRadius: 9
                     bottomRadius: 18
                     ringInset: 14
@@ -164,6 +167,7 @@ Item {
                 IslandBackground {
                     anchors.fill: parent
                     settings: root.settings
+                    scenes: root.scenes
                     topRadius: 22
                     bottomRadius: 30
                     ringInset: 16

@@ -49,11 +49,25 @@ Item {
             width: form.width - 40
             spacing: 18
 
-            Text {
-                text: "Nimbrel"
-                font.pixelSize: 24
-                font.weight: Font.Bold
-                color: SettingsTheme.primary
+            // The application's name, fading from top to bottom.
+            Item {
+                width: sections.width
+                height: appTitle.implicitHeight + 4
+
+                GradientText {
+                    id: appTitle
+
+                    objectName: "appTitle"
+                    y: 2
+                    width: implicitWidth
+                    height: implicitHeight
+                    text: "Nimbrel"
+                    font.pixelSize: 24
+                    font.weight: Font.Bold
+                    topColor: SettingsTheme.primary
+                    bottomColor: Qt.rgba(SettingsTheme.primary.r, SettingsTheme.primary.g,
+                                         SettingsTheme.primary.b, 0.62)
+                }
             }
 
             FormSection {
@@ -370,6 +384,7 @@ Item {
         GeneralPreview {
             anchors.fill: parent
             settings: pane.settings
+            scenes: pane.scenes
             availW: 252
         }
     }

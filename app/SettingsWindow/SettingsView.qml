@@ -32,10 +32,13 @@ Rectangle {
         visible: opacity > 0
         z: root.tab === tag ? 1 : 0
 
+        // The incoming pane springs in as the outgoing one springs out, with the tab
+        // switcher's own spring.
         Behavior on opacity {
             NumberAnimation {
-                duration: 220
-                easing.type: Easing.OutCubic
+                duration: ControlLooks.selectionDuration
+                easing.type: Easing.BezierSpline
+                easing.bezierCurve: ControlLooks.selectionCurve
             }
         }
     }

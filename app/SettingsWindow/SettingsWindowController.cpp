@@ -45,6 +45,7 @@ void SettingsWindowController::show() {
     m_window->show();
     m_window->raise();
     m_window->requestActivate();
+    emit shown();
 }
 
 void SettingsWindowController::hide() {

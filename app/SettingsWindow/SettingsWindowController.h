@@ -60,6 +60,10 @@ public:
     // "Settings — Nimbrel" in the interface language of the moment it is asked.
     static QString windowTitle();
 
+signals:
+    // Every show(), once the window is up and asked to the front.
+    void shown();
+
 private:
     void create();
 

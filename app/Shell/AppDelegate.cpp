@@ -525,6 +525,22 @@ void AppDelegate::startApp() {
         [this](std::chrono::milliseconds window) { return m_session->activeWithin(window); },
     };
     m_notch = std::make_unique<NotchController>(std::move(deps));
+    // The settings window comes up where the open island was: the island closes rather than
+    // stay open under it (a peek that comes meanwhile shows above it).
+    connect(m_settingsWindow.get(), &SettingsWindowController::shown, m_notch.get(),
+            [this] { m_notch->closeIslands(); });
+    // A wild Pokémon lands clear of every island's window, which holds the island closed and
+    // open (every pane, the welcome too).
+    if (m_pokemonDesktop) {
+        m_pokemonDesktop->setKeepClear([this] {
+            QList<QRectF> areas;
+            if (!m_notch || !m_screens)
+                return areas;
+            for (const auto& notch : m_notch->notches())
+                areas.append(m_screens->space().toDownward(notch->windowFrame()));
+            return areas;
+        });
+    }
     if (m_pointer) {
         connect(m_pointer.get(), &PointerMonitor::moved, m_notch.get(),
                 [this] { m_notch->updateForMouse(); });

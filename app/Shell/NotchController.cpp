@@ -208,6 +208,11 @@ void NotchController::endDrag() {
     }
 }
 
+void NotchController::closeIslands() {
+    for (const auto& notch : m_notches)
+        notch->closeNow();
+}
+
 void NotchController::toggleLock() {
     if (m_notches.empty())
         return;

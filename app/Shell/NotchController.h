@@ -111,6 +111,8 @@ public:
     void endDrag();
     // The hold-open lock: locks every island, or unlocks them when all are locked.
     void toggleLock();
+    // Closes every island the pointer holds open (the settings window came up over them).
+    void closeIslands();
 
     // Peek sources. The music controller reports every now-playing change; repeated keys
     // are dropped here.

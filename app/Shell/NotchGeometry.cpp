@@ -46,6 +46,12 @@ double quickUploadHeight(int count) {
     return std::min(std::max(count, 1), 3) * 50.0 + 114.0;
 }
 
+QSizeF expandedSizeFor(PanelTab tab, const Settings& s) {
+    if (tab == PanelTab::bluetooth || (tab == PanelTab::khay && s.fileTrayEnabled()))
+        return s.islandExpandedSize(tab);
+    return s.islandExpandedSize();
+}
+
 QSizeF openIslandSize(PanelTab tab, int quickUploadCount, bool welcomeActive, const Settings& s,
                       std::optional<QSizeF> deviceNotch) {
     if (welcomeActive)
@@ -54,7 +60,7 @@ QSizeF openIslandSize(PanelTab tab, int quickUploadCount, bool welcomeActive, co
         return {kQuickUploadWidth, quickUploadHeight(quickUploadCount)};
     if (auto size = toolTabSize(tab, s, deviceNotch))
         return *size;
-    return s.islandExpandedSize();
+    return expandedSizeFor(tab, s);
 }
 
 } // namespace nimbrel

@@ -42,6 +42,11 @@ std::optional<QSizeF> size(const QList<ScreenInfo>& screens);
 std::optional<QSizeF> toolTabSize(SettingsValues::PanelTab tab, const Settings& settings,
                                   std::optional<QSizeF> deviceNotch);
 
+// The size of the nook, the tray pane or the Bluetooth pane when `tab` is open: the nook's
+// size with the top bar's room for the tabs its header shows (Settings::islandExpandedSize).
+// A tab whose feature is off shows the nook.
+QSizeF expandedSizeFor(SettingsValues::PanelTab tab, const Settings& settings);
+
 // The drawn size of an open island that is not a peek: the welcome, the quick-upload list,
 // a tool tab, or the expanded nook.
 QSizeF openIslandSize(SettingsValues::PanelTab tab, int quickUploadCount, bool welcomeActive,

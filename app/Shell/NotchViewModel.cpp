@@ -1,6 +1,7 @@
 #include "app/Shell/NotchViewModel.h"
 
 #include "app/Settings/Settings.h"
+#include "app/Shell/NotchGeometry.h"
 #include "app/Shell/ShellServices.h"
 #include "platform/IslandWindow/DragPasteboard.h"
 
@@ -72,7 +73,7 @@ island::Inputs NotchViewModel::inputs() const {
     in.pokemonEnabled = s.pokemonEnabled();
     in.quickControlsEnabled = s.quickControlsEnabled();
     in.statusCornerEnabled = s.statusCornerEnabled();
-    in.expandedSize = s.islandExpandedSize();
+    in.expandedSize = expandedSizeFor(n.tab(), s);
     in.collapsedWidth = s.collapsedWidth();
     in.collapsedHeight = s.collapsedHeight();
     in.compactExtend = s.compactExtend();
@@ -109,9 +110,19 @@ void NotchViewModel::recompute(bool announce) {
     else if (m_tabSwitch)
         m_spring = QStringLiteral("tab");
     m_tabSwitch = false;
+    // The closed island's pet leaves quickly as the island opens and walks back in a moment
+    // after it closed; music or an agent taking the closed island swaps with it.
+    const QString petMotion = m_petMotion;
+    if (next.petCompact != m_p.petCompact || m_petMotion.isEmpty()) {
+        if (next.open != m_p.open && !m_petMotion.isEmpty())
+            m_petMotion = next.open ? QStringLiteral("hide") : QStringLiteral("return");
+        else
+            m_petMotion = next.petCompact ? QStringLiteral("swapIn") : QStringLiteral("swapOut");
+    }
     // Neighbours announce changes the island often does not show (a playing track's
     // position, an agent's tokens); the views look again only when something they read moved.
-    announce = announce || next != m_p || header != m_header || spring != m_spring;
+    announce = announce || next != m_p || header != m_header || spring != m_spring ||
+               petMotion != m_petMotion;
     const bool slotsMoved = m_slots.update(next.paneShown, next.paneKey, next.pane);
     announce = announce || slotsMoved;
     m_p = next;

@@ -34,6 +34,13 @@ class NotchViewModel final : public QObject {
     Q_PROPERTY(qreal ringInset READ ringInset NOTIFY changed)
     // "charge", "music", "slots", "agent" or empty.
     Q_PROPERTY(QString compact READ compact NOTIFY changed)
+    // The pet of the closed island shows on a quiet closed island only; how it went or came
+    // for the latest change, in one word so the view never reads a stale half: "hide" (the
+    // island opened: out within 0.12 s), "return" (the island closed: back 0.3 s later, in
+    // 0.2 s), "swapOut" or "swapIn" (music or an agent took the closed island or left it:
+    // 0.2 s).
+    Q_PROPERTY(bool closedPetShown READ closedPetShown NOTIFY changed)
+    Q_PROPERTY(QString closedPetMotion READ closedPetMotion NOTIFY changed)
     // The pane's kind ("welcome", "quickUpload", "musicPeek", "nook", "khay", …) and the
     // key whose change replaces it.
     Q_PROPERTY(QString pane READ pane NOTIFY changed)
@@ -92,6 +99,8 @@ public:
     qreal bottomRadius() const { return m_p.outline.bottomRadius; }
     qreal ringInset() const { return m_p.outline.ringInset; }
     QString compact() const;
+    bool closedPetShown() const { return m_p.petCompact; }
+    QString closedPetMotion() const { return m_petMotion; }
     QString pane() const;
     QString paneKey() const { return m_p.paneKey; }
     bool paneShown() const { return m_p.paneShown; }
@@ -150,6 +159,7 @@ private:
     island::PaneSlots m_slots;
     QVariantList m_header;
     QString m_spring = QStringLiteral("liquid");
+    QString m_petMotion;
     bool m_tabSwitch = false;
 };
 

@@ -73,15 +73,34 @@ void ScreenNotch::setHovering(bool value, Spring spring) {
         return;
     useSpring(spring);
     m_hovering = value;
+    if (value)
+        raiseWindow();
     emit hoveringChanged();
 }
 
 void ScreenNotch::setPeeking(bool value, Spring spring) {
     useSpring(spring);
+    // A peek shows above whatever window came up since the island last did (the settings
+    // window, for one, whose pane may have asked for the peek).
+    if (value)
+        raiseWindow();
     if (m_peeking == value)
         return;
     m_peeking = value;
     emit peekingChanged();
+}
+
+void ScreenNotch::raiseWindow() {
+    if (m_window && m_window->isShown())
+        m_window->orderFront();
+}
+
+void ScreenNotch::closeNow() {
+    if (m_locked)
+        return;
+    m_hoverGraceUntil = SteadyTime::min();
+    setHovering(false, Spring::liquidClose);
+    setTakesMouseEvents(false);
 }
 
 void ScreenNotch::setPokemonPeek(std::optional<PeekPokemon> pokemon, bool preview) {
@@ -215,7 +234,7 @@ QRectF ScreenNotch::dragZone() const {
     const Settings& s = m_deps.settings;
     const QRectF& n = m_geo.notchRect;
     if (m_dragOver) {
-        const QSizeF size = LayoutBounds::size(s.islandExpandedSize(), screenBounds());
+        const QSizeF size = LayoutBounds::size(expandedSizeFor(m_tab, s), screenBounds());
         return {midX(n) - size.width() / 2, maxY(n) - size.height() - 30, size.width(),
                 size.height() + 70};
     }

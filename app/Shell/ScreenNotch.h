@@ -100,6 +100,9 @@ public:
 
     bool hovering() const { return m_hovering; }
     void setHovering(bool value, Spring spring = Spring::none);
+    // Closes the island the pointer holds open (a locked one stays), ends any hover grace
+    // and lets clicks through again: another window of ours takes the user's attention.
+    void closeNow();
     SteadyTime hoverGraceUntil() const { return m_hoverGraceUntil; }
 
     bool peeking() const { return m_peeking; }
@@ -183,6 +186,8 @@ signals:
 
 private:
     void useSpring(Spring spring);
+    // Puts the shown window above the others again.
+    void raiseWindow();
     bool countsAsClosed() const;
     QRectF closedZone() const;
     QRectF inputZone() const;

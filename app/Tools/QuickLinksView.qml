@@ -2,6 +2,7 @@ import QtQuick
 import Nimbrel.Platform
 import Nimbrel.Localization
 import Nimbrel.Tools
+import Nimbrel.Weather
 
 // The user's quick links in centred rows of round, rounded-square or card buttons; a click
 // runs the link's shortcut or opens its address. Without links, a hint.
@@ -46,6 +47,8 @@ Item {
         objectName: "linkRows"
         anchors.centerIn: parent
         visible: root.rows.length > 0
+        // Rain and snow of the island's background settle on the buttons.
+        RainCollide.enabled: true
         spacing: launcher.rowSpacing(root.compact)
 
         Repeater {

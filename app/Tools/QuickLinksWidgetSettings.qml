@@ -86,16 +86,14 @@ WidgetSettingsScaffold {
                     font.pixelSize: SettingsTheme.bodySize
                     color: SettingsTheme.secondary
                 }
-                ComboBox {
+                PillSwitcher {
                     objectName: "themePicker"
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
-                    width: 160
-                    model: [Loc.t("config.qlTheme.circle"), Loc.t("config.qlTheme.card"),
-                            Loc.t("config.qlTheme.square"), Loc.t("config.qlTheme.minimal")]
-                    currentIndex: pane.settings ? pane.settings.quickLinksTheme : 0
+                    items: paneModel.themes.map(t => ({ "tag": t.tag, "title": Loc.t(t.key) }))
+                    selection: pane.settings ? pane.settings.quickLinksTheme : 0
                     Accessible.name: Loc.t("widgets.quicklinks.theme")
-                    onActivated: index => pane.settings.quickLinksTheme = index
+                    onActivated: tag => pane.settings.quickLinksTheme = tag
                 }
             }
             Item {

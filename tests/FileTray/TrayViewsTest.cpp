@@ -207,6 +207,40 @@ TEST_F(TrayViewsTest, ClicksInTheCornersSelectAndRemoveAndTheBodyDoesNothing) {
     EXPECT_EQ(tray.files(), QList<QUrl>{file("b.png")});
 }
 
+// A press in the remove corner removes the file on release, however far the pointer went
+// meanwhile and wherever it comes up: along the strip (which could flick) or off the card.
+TEST_F(TrayViewsTest, APressInTheRemoveCornerRemovesAfterALongDrag) {
+    const struct {
+        const char* name;
+        QPoint step;
+    } cases[] = {{"along the strip", {-8, 0}}, {"off the card", {3, 9}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QmlLoadTest qml;
+        tray.clear();
+        tray.add({file("a.png"), file("b.png"), file("c.png")});
+        QQuickItem* view = strip(qml);
+        ASSERT_TRUE(view);
+        Stage stage(view);
+        const QList<QQuickItem*> mice = stage.cards(view, 3);
+        ASSERT_EQ(mice.size(), 3);
+        QQuickItem* target = nullptr;
+        for (QQuickItem* mouse : mice)
+            if (mouse->property("url").toUrl() == file("c.png"))
+                target = mouse;
+        ASSERT_TRUE(target);
+        QPoint at = target->mapToScene(QPointF(target->width() - 8, 8)).toPoint();
+        QTest::mousePress(&stage.window, Qt::LeftButton, {}, at);
+        for (int i = 0; i < 10; ++i) {
+            at += c.step;
+            QTest::mouseMove(&stage.window, at);
+        }
+        QTest::mouseRelease(&stage.window, Qt::LeftButton, {}, at);
+        EXPECT_EQ(tray.files(), (QList<QUrl>{file("a.png"), file("b.png")}));
+        EXPECT_FALSE(tray.draggingOut()) << "the remove corner never drags";
+    }
+}
+
 TEST(CardMouseRules, PressZones) {
     const struct {
         QPointF at;

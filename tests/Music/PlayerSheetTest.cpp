@@ -25,6 +25,7 @@ Q_IMPORT_QML_PLUGIN(NimbrelLocalizationPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelIslandPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelMusicVisualsPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelMusicPlayerPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelWeatherPlugin)
 
 namespace nimbrel::test {
 namespace {

@@ -1,5 +1,6 @@
 // The player's QML offscreen: every file loads without a warning, the player shows the
 // parts its state calls for, and a drag on the seek bar reaches the player once.
+#include "app/Weather/Views/RainCollide.h"
 #include "tests/Music/PlayerWorld.h"
 
 #include "tests/support/QmlLoadTest.h"
@@ -19,6 +20,7 @@ Q_IMPORT_QML_PLUGIN(NimbrelLocalizationPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelIslandPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelMusicVisualsPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelMusicPlayerPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelWeatherPlugin)
 
 namespace nimbrel::test {
 namespace {
@@ -64,6 +66,28 @@ TEST_F(PlayerViewTest, EveryFileLoadsWithoutWarnings) {
         QTest::qWait(50);
         EXPECT_TRUE(qml.noWarnings()) << c.file;
     }
+}
+
+// Rain and snow of the island's background settle on the player's artwork, as on the clock
+// and the water cup.
+TEST_F(PlayerViewTest, TheArtworkCarriesRainAndSnow) {
+    auto w = world();
+    w->start({player(kMpv, "Playing", "Song")});
+    QmlLoadTest qml;
+    auto* item = qobject_cast<QQuickItem*>(
+        qml.create(playerUrl("MusicPlayerView"),
+                   {{"music", object(&w->controller)}, {"settings", object(w->settings.get())}}));
+    ASSERT_TRUE(item) << qml.warnings().join('\n').toStdString();
+    item->setSize({360, 140});
+    auto* space =
+        qobject_cast<RainSurfaceSpace*>(qmlAttachedPropertiesObject<RainSurfaceSpace>(item, true));
+    ASSERT_TRUE(space);
+    space->setCollide(true);
+    auto* art = item->findChild<QQuickItem*>(QStringLiteral("artwork"));
+    ASSERT_TRUE(art && art->isVisible() && art->width() > 0);
+    const QRectF frame = art->mapRectToItem(item, QRectF(0, 0, art->width(), art->height()));
+    EXPECT_TRUE(space->surfaces(item).contains(RainSurface{frame}));
+    EXPECT_TRUE(qml.noWarnings());
 }
 
 // Whether the player's part named `name` shows.

@@ -19,6 +19,7 @@ Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 #include "tests/SettingsWindow/FindItem.h"
 #include "tests/support/QmlLoadTest.h"
 #include "tests/support/StartupFixture.h"
+#include "tests/support/ManualAnimationDriver.h"
 #include "tests/support/TempHome.h"
 
 #include <QFile>
@@ -96,6 +97,27 @@ TEST_F(PetStartup, BundledPetInstallsAndWalksOnTheIsland) {
     const double phase = layer->property("phase").toDouble();
     EXPECT_TRUE(QTest::qWaitFor([&] { return layer->property("phase").toDouble() > phase; }, 3000))
         << "the walk moves on the application's beat";
+
+    // The island opens: the closed island's pet is gone within 0.12 s, leaving the open
+    // island's panes alone; it walks back in after the island closed.
+    ScreenNotch& island = *delegate.notch()->notches().front();
+    QQuickItem* closedPet = layer->parentItem();
+    ASSERT_TRUE(closedPet && closedPet->objectName() == QStringLiteral("closedPet"));
+    {
+        test::ManualAnimationDriver time;
+        time.step(std::chrono::milliseconds(500));
+        ASSERT_DOUBLE_EQ(closedPet->opacity(), 1);
+        island.setHovering(true, IslandSpring::Kind::liquid);
+        time.step(std::chrono::milliseconds(120));
+        window->quickWindow()->grabWindow();
+        EXPECT_TRUE(!closedPet->isVisible() || closedPet->opacity() < 0.02)
+            << "the closed pet on the open island: " << closedPet->opacity();
+        time.step(std::chrono::milliseconds(1000));
+        EXPECT_FALSE(closedPet->isVisible());
+        island.setHovering(false, IslandSpring::Kind::liquidClose);
+        time.step(std::chrono::milliseconds(1500));
+        EXPECT_DOUBLE_EQ(closedPet->opacity(), 1) << "back on the closed island";
+    }
     delegate.applicationWillTerminate();
 }
 

@@ -162,6 +162,44 @@ TEST_F(DesktopController, ATooSmallScreenGetsItsCorner) {
     EXPECT_EQ(controller.randomOrigin({120, 100}), QPointF(0, 0));
 }
 
+// A new panel lands clear of the areas kept clear (the islands' windows): anywhere else on
+// the screen, however the islands lie; anywhere at all when they leave no room.
+TEST_F(DesktopController, ThePanelLandsClearOfTheIslands) {
+    const QSizeF panel = PokemonEncounterPanels::kPanelSize;
+    const struct {
+        const char* name;
+        QList<QRectF> kept;
+        bool room;
+    } cases[] = {
+        {"one island at the top", {QRectF(530, 0, 860, 560)}, true},
+        {"a wide island and one on the next screen",
+         {QRectF(100, 0, 1720, 700), QRectF(2450, 0, 860, 560)},
+         true},
+        {"a band across the middle", {QRectF(0, 400, 1920, 200)}, true},
+        {"islands leaving one narrow column",
+         {QRectF(0, 0, 900, 1080), QRectF(1040, 0, 880, 1080)},
+         true},
+        {"the whole screen", {QRectF(0, 0, 1920, 1080)}, false},
+    };
+    const QRectF inside = panels.area->adjusted(18, 18, -18, -18);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        controller.setKeepClear([&c] { return c.kept; });
+        QRectF seen;
+        for (int i = 0; i < 400; ++i) {
+            const QRectF placed(controller.randomOrigin(panel), panel);
+            ASSERT_TRUE(inside.contains(placed)) << placed.x() << "," << placed.y();
+            seen |= placed;
+            if (!c.room)
+                continue;
+            for (const QRectF& kept : c.kept)
+                ASSERT_FALSE(placed.intersects(kept)) << "at " << placed.x() << "," << placed.y();
+        }
+        // Spread over the room there is, not stuck in one place.
+        EXPECT_GT(seen.width() * seen.height(), 4 * panel.width() * panel.height());
+    }
+}
+
 TEST_F(DesktopController, HoverOpensTheInformationPanelBesideAWaitingPokemon) {
     controller.start();
     ASSERT_TRUE(secondsUntilShown(16));

@@ -99,6 +99,41 @@ TEST_F(SettingsGeometry, TopBarFloor) {
     EXPECT_EQ(s->nookTopBarFloor(), 2 * (64.0 + 90 + 71) + 180);
 }
 
+// With a tool pane open the header shows only the nook's tab and that pane's, so the tray
+// pane's top bar needs room for those two alone, the Bluetooth pane's for the nook's tab;
+// the nook keeps room for every switched-on tab.
+TEST_F(SettingsGeometry, TopBarFloorCountsTheTabsTheHeaderShows) {
+    auto s = pristine();
+    s->setStatusCornerEnabled(false); // status side 107
+    for (auto on : {&Settings::setFileTrayEnabled, &Settings::setClipboardEnabled,
+                    &Settings::setCalculatorEnabled, &Settings::setTranslateEnabled,
+                    &Settings::setFocusToolEnabled, &Settings::setMirrorEnabled,
+                    &Settings::setEqEnabled, &Settings::setPokemonEnabled})
+        (s.get()->*on)(true);
+    const struct {
+        PanelTab pane;
+        double tools;
+    } rows[] = {
+        {PanelTab::nook, 152.0 + 62 + 90 + 60 + 70 + 82 + 90 + 64 + 71},
+        {PanelTab::aquarium, 152.0 + 62 + 90 + 60 + 70 + 82 + 90 + 64 + 71},
+        {PanelTab::khay, 64.0 + 62 + 71},
+        {PanelTab::bluetooth, 64.0 + 71},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(int(row.pane));
+        EXPECT_EQ(s->topBarFloor(row.pane), 2 * row.tools + 200);
+    }
+    EXPECT_EQ(s->nookTopBarFloor(), s->topBarFloor(PanelTab::nook));
+    // Only the floor differs: a page wider than the tray's floor keeps its own width. (The
+    // music-only nook switches the game, and so its tab, off.)
+    onlyWidgets(*s, {NookWidget::music});
+    EXPECT_EQ(s->islandExpandedSize(PanelTab::khay),
+              QSizeF(std::max(200.0 + 320 + 44, 2 * (64.0 + 62 + 71) + 200), 216));
+    EXPECT_EQ(s->islandExpandedSize(), QSizeF(2 * (rows[0].tools - 88) + 200, 216));
+    s->setIslandUsesGrid(true);
+    EXPECT_LT(s->islandExpandedSize(PanelTab::khay).width(), s->islandExpandedSize().width());
+}
+
 TEST_F(SettingsGeometry, ExpandedWidthPerPage) {
     auto s = pristine();
     s->setStatusCornerEnabled(false);

@@ -2,6 +2,7 @@
 #include "app/WidgetSettings/WidgetPaneRegistry.h"
 #include "tests/Settings/SettingsFixture.h"
 #include "tests/SettingsWindow/FindItem.h"
+#include "tests/support/ManualAnimationDriver.h"
 #include "tests/support/QmlLoadTest.h"
 
 #include "app/SettingsWindow/Controls/HotkeyRecorderModel.h"
@@ -129,6 +130,96 @@ TEST_F(SettingsViewsTest, ATapOnAnotherTabSwitchesPanesAndOnlyTheShownOneTakesIn
     EXPECT_FALSE(general->parentItem()->isEnabled());
     EXPECT_TRUE(layout->parentItem()->isEnabled());
     EXPECT_GT(layout->parentItem()->z(), general->parentItem()->z());
+    EXPECT_TRUE(qml.noWarnings());
+}
+
+// A new tab comes in with a spring (response 0.5 s, damping 0.85), not a quick fade: the
+// incoming pane and the tab's fill are about half-way 0.12 s after the tap, nearly there at
+// 0.25 s, settled by 0.9 s, while the outgoing ones go the opposite way. The pointer's tint
+// on a segment comes within 0.12 s.
+TEST_F(SettingsViewsTest, TabsAndSegmentsMoveWithTheSelectionSpring) {
+    test::ManualAnimationDriver time;
+    auto* root = qobject_cast<QQuickItem*>(
+        qml.create(QUrl(kWindow + "SettingsView.qml"),
+                   withSettings({{"registry", QVariant::fromValue<QObject*>(&registry)}})));
+    ASSERT_TRUE(root);
+    showInWindow(*root, {900, 640});
+    auto* general = findItem(root, QStringLiteral("generalPane"));
+    auto* layout = findItem(root, QStringLiteral("layoutPane"));
+    auto* generalTab = findItem(root, QStringLiteral("segment0"));
+    auto* layoutTab = findItem(root, QStringLiteral("segment2"));
+    ASSERT_TRUE(general && layout && generalTab && layoutTab);
+    auto* oldFill = findItem(generalTab, QStringLiteral("selectedFill"));
+    auto* newFill = findItem(layoutTab, QStringLiteral("selectedFill"));
+    ASSERT_TRUE(oldFill && newFill);
+    time.step(std::chrono::milliseconds(1000));
+    window.grabWindow();
+
+    const QPointF centre =
+        layoutTab->mapToScene(QPointF(layoutTab->width() / 2, layoutTab->height() / 2));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
+    ASSERT_EQ(root->property("tab").toInt(), 2);
+    const struct {
+        int ms;           // since the tap
+        double low, high; // where the incoming pane and fill are
+    } moments[] = {{120, 0.3, 0.7}, {250, 0.8, 0.97}, {900, 1, 1}};
+    int at = 0;
+    for (const auto& m : moments) {
+        SCOPED_TRACE(m.ms);
+        time.step(std::chrono::milliseconds(m.ms - at));
+        at = m.ms;
+        window.grabWindow();
+        for (QQuickItem* incoming : {layout->parentItem(), newFill}) {
+            EXPECT_GE(incoming->opacity(), m.low);
+            EXPECT_LE(incoming->opacity(), m.high);
+        }
+        for (QQuickItem* outgoing : {general->parentItem(), oldFill}) {
+            EXPECT_GE(outgoing->opacity(), 1 - m.high);
+            EXPECT_LE(outgoing->opacity(), 1 - m.low);
+        }
+    }
+
+    auto* tint = findItem(generalTab, QStringLiteral("hoverFill"));
+    ASSERT_TRUE(tint);
+    QTest::mouseMove(&window, generalTab->mapToScene(QPointF(6, 6)).toPoint());
+    time.step(std::chrono::milliseconds(130));
+    window.grabWindow();
+    EXPECT_DOUBLE_EQ(tint->opacity(), 1) << "the pointer's tint is quick";
+    EXPECT_TRUE(qml.noWarnings());
+}
+
+// The General tab's "Nimbrel" fades from the primary colour at the top of its letters to
+// the primary colour at 62 % near their foot.
+TEST_F(SettingsViewsTest, TheGeneralTitleFadesDownwards) {
+    auto* root = qobject_cast<QQuickItem*>(
+        qml.create(QUrl(kWindow + "GeneralSettingsView.qml"), withSettings()));
+    ASSERT_TRUE(root) << qml.warnings().join('\n').toStdString();
+    showInWindow(*root, {900, 640});
+    auto* title = findItem(root, QStringLiteral("appTitle"));
+    ASSERT_TRUE(title);
+    ASSERT_GT(title->width(), 40);
+    const QImage grab = window.grabWindow();
+    const qreal dpr = grab.width() / qreal(window.width());
+    const QRect box =
+        (title->mapRectToScene(QRectF(0, 0, title->width(), title->height())).toRect());
+    // The darkest grey of each row of the title: where the letters are most covered.
+    QList<int> darkest;
+    for (int y = qRound(box.top() * dpr); y < qRound(box.bottom() * dpr); ++y) {
+        int row = 255;
+        for (int x = qRound(box.left() * dpr); x < qRound(box.right() * dpr); ++x)
+            row = std::min(row, qGray(grab.pixel(x, y)));
+        darkest << row;
+    }
+    // The letters' rows: those where some pixel is clearly ink.
+    QList<int> ink;
+    for (int row : darkest)
+        if (row < 170)
+            ink << row;
+    ASSERT_GE(ink.size(), 8) << "the title is drawn";
+    const int top = *std::min_element(ink.begin(), ink.begin() + 3);
+    const int foot = *std::min_element(ink.end() - 3, ink.end());
+    EXPECT_LT(top, 60) << "full colour at the top";
+    EXPECT_GT(foot, top + 25) << "lighter at the foot: " << top << " → " << foot;
     EXPECT_TRUE(qml.noWarnings());
 }
 

@@ -172,6 +172,46 @@ TEST_F(BackgroundSheetStartup, TheVideoBackgroundShowsItsPosterUnderTheSoftwareR
     delegate.applicationWillTerminate();
 }
 
+// The General tab's two previews draw the video background as the island does: the chosen
+// scene's poster inside each mock island (here under the software renderer, painted).
+TEST_F(BackgroundSheetStartup, TheGeneralPreviewsShowTheScenesPoster) {
+    qputenv("NIMBREL_SCENE_HOST", "http://127.0.0.1:9/");
+    defaults.setValue(QString::fromLatin1(IslandSceneStore::kSelectionKey), QStringLiteral("moon"));
+    settings->setIslandBackground(IslandBackground::video);
+    AppDelegate delegate(*settings, defaults);
+    delegate.applicationDidFinishLaunching();
+    delegate.settingsWindow()->show();
+    QQuickView* window = delegate.settingsWindow()->window();
+    ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
+    window->rootObject()->setProperty("tab", 0);
+    const QImage drawnMoon = ScenePoster::render(QStringLiteral("moon"), QSize(200, 60));
+    const QColor moonBlue = drawnMoon.pixelColor(100, 30);
+    for (const char* name : {"collapsedMock", "expandedMock"}) {
+        SCOPED_TRACE(name);
+        QQuickItem* mock = test::findItem(window->contentItem(), QString::fromLatin1(name));
+        ASSERT_TRUE(mock);
+        QQuickItem* poster = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                poster = test::findItem(mock, QStringLiteral("poster"));
+                return poster && poster->isVisible() && poster->width() > 0;
+            },
+            5000))
+            << "no poster in the mock island";
+        EXPECT_EQ(poster->property("slug").toString(), QStringLiteral("moon"));
+        const QImage grab = window->grabWindow();
+        const qreal dpr = grab.width() / qreal(window->width());
+        const QColor centre = grab.pixelColor(
+            (poster->mapToScene(QPointF(poster->width() / 2, poster->height() / 2)) * dpr)
+                .toPoint());
+        EXPECT_GT(centre.blue() - centre.red(), 8)
+            << "the night poster's blue, not a plain dark island: " << centre.name().toStdString()
+            << " (the poster: " << moonBlue.name().toStdString() << ")";
+    }
+    qunsetenv("NIMBREL_SCENE_HOST");
+    delegate.applicationWillTerminate();
+}
+
 // A build without an island scene host: the video background starts on our first scene and
 // plays it, installed from the program through the scene cache; the sheet's cells show every
 // other scene as its poster, with no download or failure mark, and nothing is requested.

@@ -86,6 +86,49 @@ TEST_F(IslandTransitions, NookNeverShowsThroughAPeekOrTheWelcome) {
     EXPECT_TRUE(qml.noWarnings());
 }
 
+// Just after a tool tab opens, the island stays open: the closed island's slots (the clock
+// and the battery) never show on it.
+TEST_F(IslandTransitions, TheClosedIslandsSlotsStayAwayWhileATabOpens) {
+    settings->setFocusToolEnabled(true);
+    settings->setCalculatorEnabled(true);
+    QQuickItem* root = showRoot(qml);
+    ASSERT_TRUE(root) << qml.warnings().join('\n').toStdString();
+    auto* slotRow = root->findChild<QQuickItem*>(QStringLiteral("slotsLayer"));
+    ASSERT_TRUE(slotRow);
+    time.step(1500ms);
+    grab();
+    ASSERT_GT(drawnOpacity(slotRow), 0.99) << "the closed island shows its slots";
+    island().setHovering(true, Spring::liquid);
+    time.step(1500ms);
+    grab();
+    ASSERT_EQ(drawnOpacity(slotRow), 0);
+    auto* box = root->findChild<QQuickItem*>(QStringLiteral("island"));
+    auto* cluster = root->findChild<QQuickItem*>(QStringLiteral("topRightCluster"));
+    ASSERT_TRUE(box && cluster);
+    // The status corner's clock and battery, wherever they show, lie on the island.
+    const auto strays = [&](const auto& self, QQuickItem* item) -> int {
+        if (drawnOpacity(item) <= 0.01)
+            return 0;
+        int n = 0;
+        if (item->width() > 0 && item->height() > 0 && item->childItems().isEmpty() &&
+            !sceneRect(box).adjusted(-0.5, -0.5, 0.5, 0.5).contains(sceneRect(item)))
+            ++n;
+        for (QQuickItem* child : item->childItems())
+            n += self(self, child);
+        return n;
+    };
+    for (PanelTab tab : {PanelTab::focus, PanelTab::calculator, PanelTab::nook}) {
+        SCOPED_TRACE(int(tab));
+        view().selectTab(int(tab));
+        watch(1000ms, 10ms, [&](auto t) {
+            EXPECT_EQ(drawnOpacity(slotRow), 0) << "the slots at " << t.count() << " ms";
+            EXPECT_EQ(strays(strays, cluster), 0)
+                << "the status corner off the island at " << t.count() << " ms";
+        });
+    }
+    EXPECT_TRUE(qml.noWarnings());
+}
+
 // Opening by hover: the island grows under the tab header and the top-right cluster, which
 // show only once both fit side by side; the corner dial stays clear for 0.3 s and then
 // fades in over 0.18 s.
@@ -182,7 +225,8 @@ TEST_F(IslandTransitions, NookPlayerFitsTheIslandAfterTheWelcome) {
 }
 
 // Help texts stay inside the island, between its walls: the water drop's at the right end
-// of the status corner, and an icon tab's at the left end of the header.
+// of the status corner, the Bluetooth button's beside it, and an icon tab's at the left end
+// of the header. Each is drawn in the island's dark look, not as a light system tip.
 TEST_F(IslandTransitions, HelpTextsStayInsideTheIsland) {
     settings->setToolTabIconMode(true);
     settings->setCalculatorEnabled(true);
@@ -205,10 +249,12 @@ TEST_F(IslandTransitions, HelpTextsStayInsideTheIsland) {
     };
     QQuickItem* water = find(find, root, QStringLiteral("waterButton"));
     ASSERT_TRUE(water);
+    QQuickItem* bluetooth = find(find, root, QStringLiteral("bluetoothButton"));
+    ASSERT_TRUE(bluetooth);
     QQuickItem* tabs = root->findChild<QQuickItem*>(QStringLiteral("tabHeader"));
     ASSERT_TRUE(tabs && tabs->childItems().size() > 1);
     QQuickItem* firstTool = tabs->childItems().at(1); // after the nook's own button
-    for (QQuickItem* control : {water, firstTool}) {
+    for (QQuickItem* control : {water, bluetooth, firstTool}) {
         SCOPED_TRACE(control->objectName().toStdString());
         const QPointF centre =
             control->mapToScene(QPointF(control->width() / 2, control->height() / 2));
@@ -221,8 +267,13 @@ TEST_F(IslandTransitions, HelpTextsStayInsideTheIsland) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return tip->property("opened").toBool(); }, 3000));
         auto* background = tip->property("background").value<QQuickItem*>();
         ASSERT_TRUE(background);
-        grab();
+        const QImage frame = grab();
         const QRectF drawn = sceneRect(background);
+        const qreal dpr = frame.width() / qreal(window->width());
+        const QColor ground =
+            frame.pixelColor((QPointF(drawn.left() + 3, drawn.center().y()) * dpr).toPoint());
+        EXPECT_LT(ground.lightness(), 80)
+            << "a light tip on the dark island: " << ground.name().toStdString();
         EXPECT_TRUE(walls.contains(drawn))
             << "help at " << drawn.x() << "," << drawn.y() << " " << drawn.width() << "×"
             << drawn.height() << " leaves the walls " << walls.x() << "–" << walls.right();

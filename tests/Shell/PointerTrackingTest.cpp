@@ -163,6 +163,48 @@ TEST_F(PointerTest, ToggleLockLocksAllUnlessAllAreLocked) {
     EXPECT_FALSE(island(0).locked() || island(1).locked());
 }
 
+// The settings window comes up over the open island from its gear: the island closes, even
+// within a tab switch's grace and with the pointer still where the gear was; a locked
+// island stays open.
+TEST_F(PointerTest, ClosingForTheSettingsWindowEndsHoverAndGrace) {
+    screens.setScreens({mainScreen(), rightScreen()});
+    moveTo(kTopCentre);
+    ASSERT_TRUE(island(0).hovering());
+    // The gear: near the open island's top-right corner, outside the closed island.
+    const QRectF open = island(0).hoverZone();
+    const QPointF gear(open.right() - 50, 880);
+    moveTo(gear);
+    island(0).beginTabSwitchGrace(2);
+    island(1).setLocked(true);
+    island(1).setHovering(true, Spring::liquid);
+
+    controller().closeIslands();
+    EXPECT_FALSE(island(0).hovering());
+    EXPECT_EQ(island(0).spring(), Spring::liquidClose);
+    EXPECT_TRUE(windowOf(0).ignoresMouseEvents());
+    EXPECT_TRUE(island(1).hovering()) << "locked";
+    moveTo(gear + QPointF(1, 0));
+    EXPECT_FALSE(island(0).hovering()) << "no grace keeps it open";
+    moveTo(kTopCentre);
+    EXPECT_TRUE(island(0).hovering()) << "the pointer opens it again as ever";
+}
+
+// A peek, and the pointer opening the island, put its window above any window that came up
+// since (the island was shown once at start).
+TEST_F(PointerTest, OpeningRaisesTheShownWindow) {
+    ASSERT_TRUE(windowOf().isShown());
+    const int shown = windowOf().shows;
+    controller().triggerWaterPeek(true);
+    EXPECT_EQ(windowOf().shows, shown + 1);
+    moveTo(kTopCentre);
+    EXPECT_EQ(windowOf().shows, shown + 2);
+    // A switched-off island is not brought back by a peek.
+    settings->setEnabled(false);
+    controller().applyVisibility();
+    controller().triggerWaterPeek(true);
+    EXPECT_FALSE(windowOf().isShown());
+}
+
 // The hot key releases the lock while the pointer is already away: no movement may follow to
 // close the island, so it closes at once, unless the pointer is on it or a grace holds it.
 TEST_F(PointerTest, ReleasingTheLockWithThePointerAwayClosesAtOnce) {

@@ -4,6 +4,7 @@
 #include "app/SystemControls/QuickControls/QcContactSheet.h"
 #include "platform/Storage/UserDefaults.h"
 #include "platform/Time/ManualScheduler.h"
+#include "tests/SystemControls/QcSheetPixels.h"
 #include "tests/support/PngWriter.h"
 #include "tests/support/QmlLoadTest.h"
 
@@ -63,8 +64,7 @@ TEST(QuickControlsRender, SheetIsWrittenAtTwiceTheScaleOrFails) {
     ASSERT_FALSE(image.isNull());
     const qreal dpr = qGuiApp->devicePixelRatio();
     EXPECT_EQ(image.width(), qRound(726 * dpr));
-    // Inside the first mock corner, away from the dial: the island's black.
-    EXPECT_EQ(image.pixelColor(qRound(300 * dpr), qRound(40 * dpr)), QColor(Qt::black));
+    test::expectDialsDrawn(image, dpr);
     // The grey ground.
     EXPECT_EQ(image.pixelColor(2, 2).red(), 115);
     test::writePng(image, test::artifactPath(dir.path(), QStringLiteral("qc_sheet.png")));

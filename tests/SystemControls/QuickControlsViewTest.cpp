@@ -3,10 +3,12 @@
 #include "app/Localization/L10n.h"
 #include "app/Settings/Settings.h"
 #include "app/SystemControls/QuickControls/CornerDialController.h"
+#include "app/SystemControls/QuickControls/QcContactSheet.h"
 #include "app/SystemControls/QuickControls/SystemControlsCenter.h"
 #include "platform/AudioControl/FakeAudioControl.h"
 #include "platform/Storage/UserDefaults.h"
 #include "platform/Time/ManualScheduler.h"
+#include "tests/SystemControls/QcSheetPixels.h"
 #include "tests/support/PngWriter.h"
 #include "tests/support/QmlLoadTest.h"
 
@@ -14,6 +16,7 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace nimbrel {
@@ -177,6 +180,19 @@ TEST_F(ViewTest, ModeButtonsNameTheirModeOnHover) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return !tip->property("visible").toBool(); }, 3000));
     }
     EXPECT_TRUE(qml.noWarnings()) << qml.warnings().join('\n').toStdString();
+}
+
+// Without a display (Qt Quick's software renderer, which draws no layer mask) the contact
+// sheet still shows its dials inside the mock corners, as on a display.
+TEST(QcSheetOffscreen, DrawsTheDialsWithoutADisplay) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("qc.png"));
+    ASSERT_EQ(QcContactSheet::render(path), 0);
+    const QImage image(path);
+    ASSERT_FALSE(image.isNull());
+    const qreal dpr = image.width() / 726.0;
+    test::expectDialsDrawn(image, dpr);
+    test::writePng(image, test::artifactPath(dir.path(), QStringLiteral("qc_sheet_offscreen.png")));
 }
 
 TEST_F(ViewTest, DialDrawsTheScaleAroundThePointer) {

@@ -6,6 +6,7 @@
 
 Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 
+#include "app/Localization/L10n.h"
 #include "app/Shell/HotkeyManager.h"
 #include "app/Shell/NotchController.h"
 #include "app/Shell/NotchWindow.h"
@@ -70,6 +71,47 @@ TEST_F(ToolsStartup, TheSettingsWindowBuildsTheToolPanes) {
     QStringList paneWarnings = qmlLog.texts();
     paneWarnings.removeIf([](const QString& t) { return !t.contains(u"Nimbrel/Tools"); });
     EXPECT_TRUE(paneWarnings.isEmpty()) << paneWarnings.join('\n').toStdString();
+    delegate.applicationWillTerminate();
+}
+
+// The quick-links pane's theme is a segmented picker of the four button styles, in their
+// order; a click on a segment chooses its style.
+TEST_F(ToolsStartup, TheQuickLinksThemeIsASegmentedPicker) {
+    AppDelegate delegate(*settings, defaults);
+    delegate.applicationDidFinishLaunching();
+    QQuickItem* loader = openWidgetPane(delegate, WidgetKind::quickLinks);
+    ASSERT_TRUE(loader) << qmlLog.texts().join('\n').toStdString();
+    QQuickItem* picker = test::findItem(loader, QStringLiteral("themePicker"));
+    ASSERT_TRUE(picker);
+    QList<QQuickItem*> segments;
+    for (int i = 0;
+         QQuickItem* segment = test::findItem(picker, QStringLiteral("segment%1").arg(i)); ++i)
+        segments << segment;
+    ASSERT_EQ(segments.size(), 4);
+    QStringList titles;
+    for (QQuickItem* segment : segments)
+        for (QQuickItem* part : segment->childItems())
+            if (part->inherits("QQuickText"))
+                titles << part->property("text").toString();
+    EXPECT_EQ(titles, (QStringList{L(QStringLiteral("config.qlTheme.circle")),
+                                   L(QStringLiteral("config.qlTheme.card")),
+                                   L(QStringLiteral("config.qlTheme.square")),
+                                   L(QStringLiteral("config.qlTheme.minimal"))}));
+    QQuickWindow* window = delegate.settingsWindow()->window();
+    ASSERT_TRUE(window);
+    // The Widgets tab springs in.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return segments[0]->isVisible(); }, 3000));
+    const struct {
+        int segment;
+        QuickLinksTheme theme;
+    } clicks[] = {
+        {1, QuickLinksTheme::card}, {3, QuickLinksTheme::minimal}, {0, QuickLinksTheme::circle}};
+    for (const auto& click : clicks) {
+        QQuickItem* segment = segments[click.segment];
+        const QPointF centre = segment->mapToScene(QPointF(segment->width() / 2, 10));
+        QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+        EXPECT_EQ(settings->quickLinksTheme(), click.theme) << "segment " << click.segment;
+    }
     delegate.applicationWillTerminate();
 }
 

@@ -8,6 +8,7 @@
 #include "app/Tools/Translator/TransLang.h"
 #include "app/Tools/Translator/TranslateController.h"
 #include "app/Tools/Translator/TranslatePaneModel.h"
+#include "app/Weather/Views/RainCollide.h"
 #include "platform/Pasteboard/FakePasteboard.h"
 #include "tests/Settings/SettingsFixture.h"
 #include "tests/SettingsWindow/FindItem.h"
@@ -25,6 +26,7 @@
 #include <algorithm>
 
 Q_IMPORT_QML_PLUGIN(NimbrelToolsPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelWeatherPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelPlatformPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelLocalizationPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelSettingsWindowControlsPlugin)
@@ -287,6 +289,26 @@ TEST_F(ToolsViews, QuickLinksViewLaysOutRowsOrTheHint) {
             EXPECT_EQ(button->width(), 46);
         }
     }
+    EXPECT_TRUE(qml.noWarnings());
+}
+
+// Rain and snow of the island's background settle on the quick links' buttons, as on the
+// clock and the water cup.
+TEST_F(ToolsViews, QuickLinksCarryRainAndSnow) {
+    QuickLinkList links;
+    for (int i = 0; i < 3; ++i)
+        links.append({QUuid::createUuid(), QString::number(i), {}, {}, Qt::red, std::nullopt});
+    QQuickItem* view = make("QuickLinksView", {{"links", QVariant::fromValue(links)}});
+    ASSERT_TRUE(view) << qml.warnings().join('\n').toStdString();
+    auto* space =
+        qobject_cast<RainSurfaceSpace*>(qmlAttachedPropertiesObject<RainSurfaceSpace>(view, true));
+    ASSERT_TRUE(space);
+    space->setCollide(true);
+    QQuickItem* rows = test::findItem(view, QStringLiteral("linkRows"));
+    ASSERT_TRUE(rows && rows->width() > 0);
+    EXPECT_EQ(
+        space->surfaces(view),
+        (RainSurfaces{{rows->mapRectToItem(view, QRectF(0, 0, rows->width(), rows->height()))}}));
     EXPECT_TRUE(qml.noWarnings());
 }
 

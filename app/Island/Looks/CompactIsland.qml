@@ -45,6 +45,12 @@ Item {
     property var powerSource: null
     // Whether the island pet's pack is chosen and sliced.
     property bool hasPet: PetStore.hasSelectedPack
+    // How the pet of the closed island went or came last, and so whether it shows: "hide"
+    // (gone as the island opened), "return" (back after the island closed), "swapOut" or
+    // "swapIn" (music or an agent took the closed island or left it). The island's view
+    // model says which.
+    property string petMotion: "swapIn"
+    readonly property bool petShown: petMotion === "return" || petMotion === "swapIn"
 
     readonly property bool shaderEffects: GraphicsInfo.api !== GraphicsInfo.Software
                                           && GraphicsInfo.api !== GraphicsInfo.Unknown
@@ -151,21 +157,64 @@ Item {
         layer.enabled: masked
         layer.effect: root.outlineMask
 
-        // The pet of the closed island, behind the content.
+        // The pet of the closed island, behind the content. It is there whenever a pet may
+        // walk on the closed island, and seen only while the island is closed and quiet: it
+        // leaves an opening island at once and walks back in shortly after it closed.
         Loader {
             id: closedPet
 
+            objectName: "closedPet"
             anchors.fill: parent
             anchors.leftMargin: 8
             anchors.rightMargin: 8
             active: root.hasPet && root.settings !== null && root.settings.compactIslandEnabled
                     && root.settings.petEnabled && root.settings.petOnSmall
+            opacity: 0
+            visible: opacity > 0
+            // One state per motion, so each change plays its own timing.
+            states: [
+                State {
+                    name: "hide"
+                    when: root.petMotion === "hide"
+                    PropertyChanges { target: closedPet; opacity: 0 }
+                },
+                State {
+                    name: "return"
+                    when: root.petMotion === "return"
+                    PropertyChanges { target: closedPet; opacity: 1 }
+                },
+                State {
+                    name: "swapOut"
+                    when: root.petMotion === "swapOut"
+                    PropertyChanges { target: closedPet; opacity: 0 }
+                },
+                State {
+                    name: "swapIn"
+                    when: root.petMotion === "swapIn"
+                    PropertyChanges { target: closedPet; opacity: 1 }
+                }
+            ]
+            transitions: [
+                Transition {
+                    to: "hide"
+                    SpringMotion { target: closedPet; property: "opacity"; curve: IslandSprings.fadeOut }
+                },
+                Transition {
+                    to: "return"
+                    SpringMotion { target: closedPet; property: "opacity"; curve: IslandSprings.petReturn }
+                },
+                Transition {
+                    to: "swapOut,swapIn"
+                    SpringMotion { target: closedPet; property: "opacity"; curve: IslandSprings.petSwap }
+                }
+            ]
             sourceComponent: PetDecorLayer {
                 objectName: "closedPetLayer"
                 petHeight: look.closedPetHeight
                 walk: root.settings.petWalk
                 speed: root.settings.petSpeed
                 posX: root.settings.petPosX
+                playing: root.petShown
                 bottomInset: 1
                 liveHeight: false
             }

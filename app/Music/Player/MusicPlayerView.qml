@@ -5,6 +5,7 @@ import Nimbrel.Localization
 import Nimbrel.Island
 import Nimbrel.Music.Player
 import Nimbrel.Music.Visuals
+import Nimbrel.Weather
 
 // The full music player: the artwork, the artist and album lines, the scrolling title (or
 // the line being sung), an optional lyric panel in place of the artwork and the names, the
@@ -48,6 +49,8 @@ Item {
         opacity: m.panelShown ? 0 : 1
         scale: m.panelShown ? 0.8 : 1
         visible: opacity > 0
+        // Rain and snow of the island's background settle on the artwork.
+        RainCollide.enabled: true
         Behavior on opacity { SpringMotion { curve: IslandSprings.liquid } }
         Behavior on scale { SpringMotion { curve: IslandSprings.liquid } }
 

@@ -1,5 +1,7 @@
 #include "app/SettingsWindow/Controls/ControlLogic.h"
 
+#include "app/Island/IslandSprings.h"
+
 #include <QQmlEngine>
 
 #include <algorithm>
@@ -10,6 +12,22 @@ ControlLooks* ControlLooks::create(QQmlEngine*, QJSEngine*) {
     static ControlLooks* const instance = new ControlLooks;
     QJSEngine::setObjectOwnership(instance, QJSEngine::CppOwnership);
     return instance;
+}
+
+namespace {
+const SpringCurve& selectionSpring() {
+    static const SpringCurve spring =
+        SpringCurve::make(ControlLooks::kSelectionResponse, ControlLooks::kSelectionDamping);
+    return spring;
+}
+} // namespace
+
+int ControlLooks::selectionDuration() {
+    return selectionSpring().duration;
+}
+
+QVariantList ControlLooks::selectionCurve() {
+    return selectionSpring().curve;
 }
 
 int ControlLooks::hoverFill(bool selected, bool enabled, bool hovered) {

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QVariant>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
@@ -15,12 +16,26 @@ class ControlLooks : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    // A new selection (a tab of the window, a segment of a pill switcher) comes in with a
+    // spring of response 0.5 s and damping 0.85: how long it plays (ms) and its curve, as
+    // Easing.BezierSpline takes it.
+    Q_PROPERTY(int selectionDuration READ selectionDuration CONSTANT)
+    Q_PROPERTY(QVariantList selectionCurve READ selectionCurve CONSTANT)
+    // The pointer's tint comes and goes with an ease-out of 0.12 s (ms).
+    Q_PROPERTY(int hoverDuration READ hoverDuration CONSTANT)
 
 public:
     enum Look { Plain, Hovered, Selected };
     Q_ENUM(Look)
 
     static ControlLooks* create(QQmlEngine*, QJSEngine*);
+
+    static int selectionDuration();
+    static QVariantList selectionCurve();
+    static int hoverDuration() { return 120; }
+    // The selection spring's response (s) and damping fraction.
+    static constexpr double kSelectionResponse = 0.5;
+    static constexpr double kSelectionDamping = 0.85;
 
     // The fill behind a row: the accent when selected (whatever the pointer does), a faint
     // tint while hovered only when hover feedback is enabled, else nothing.

@@ -57,17 +57,35 @@ Item {
                 Accessible.role: Accessible.PageTab
                 Accessible.name: modelData.title
 
+                // The fill belongs to its segment: a new selection's fill springs in while
+                // the old one springs out; the pointer's tint comes and goes quickly.
                 Rectangle {
+                    objectName: "hoverFill"
                     anchors.fill: parent
                     radius: root.segR
-                    color: segment.look === ControlLooks.Selected ? SettingsTheme.accent
-                                                                  : Qt.rgba(0, 0, 0, 0.08)
-                    opacity: segment.look === ControlLooks.Plain ? 0 : 1
+                    color: Qt.rgba(0, 0, 0, 0.08)
+                    opacity: segment.look === ControlLooks.Hovered ? 1 : 0
 
                     Behavior on opacity {
                         NumberAnimation {
-                            duration: 120
+                            duration: ControlLooks.hoverDuration
                             easing.type: Easing.OutQuad
+                        }
+                    }
+                }
+
+                Rectangle {
+                    objectName: "selectedFill"
+                    anchors.fill: parent
+                    radius: root.segR
+                    color: SettingsTheme.accent
+                    opacity: segment.look === ControlLooks.Selected ? 1 : 0
+
+                    Behavior on opacity {
+                        NumberAnimation {
+                            duration: ControlLooks.selectionDuration
+                            easing.type: Easing.BezierSpline
+                            easing.bezierCurve: ControlLooks.selectionCurve
                         }
                     }
                 }

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Nimbrel.Island
 import Nimbrel.QuickControls
 
@@ -35,25 +34,9 @@ Rectangle {
             fillColor: "black"
         }
 
-        NotchShape {
-            id: outline
-
-            anchors.fill: parent
-            visible: false
-            topRadius: 30
-            bottomRadius: 44
-            ringInset: 16
-            fillColor: "black"
-        }
-
         Item {
-            id: content
-
             anchors.fill: parent
-            layer.enabled: true
-            layer.effect: OpacityMask {
-                maskSource: ShaderEffectSource { sourceItem: outline; hideSource: true }
-            }
+            clip: true
 
             CornerArcSlider {
                 anchors.left: parent.left
@@ -65,6 +48,20 @@ Rectangle {
                 sheetCollapsed: corner.collapsed
                 sheetNoScrim: false
             }
+        }
+
+        // The island's outline cuts the dial: the sheet's ground is laid over what lies
+        // outside it, which every renderer draws alike (a layer mask would vanish under the
+        // software one).
+        NotchShape {
+            anchors.fill: parent
+            topRadius: 30
+            bottomRadius: 44
+            ringInset: 16
+            leftRing: 0
+            rightRing: 0
+            fillColor: sheet.color
+            outside: true
         }
     }
 

@@ -254,6 +254,16 @@ QString QuickLinksPaneModel::perRowText() const {
              {m_settings ? m_settings->quickLinksPerRow() : 5});
 }
 
+QVariantList QuickLinksPaneModel::themes() {
+    static const char* const keys[] = {"config.qlTheme.circle", "config.qlTheme.card",
+                                       "config.qlTheme.square", "config.qlTheme.minimal"};
+    QVariantList out;
+    for (QuickLinksTheme theme : allCases<QuickLinksTheme>())
+        out.append(QVariantMap{{QStringLiteral("tag"), int(theme)},
+                               {QStringLiteral("key"), QString::fromLatin1(keys[int(theme)])}});
+    return out;
+}
+
 QString QuickLinksPaneModel::emptyNote() const {
     const bool any = m_shortcuts && !m_shortcuts->names().isEmpty();
     return L(any ? QStringLiteral("widgets.quicklinks.allAdded")

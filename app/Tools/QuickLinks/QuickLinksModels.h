@@ -103,6 +103,9 @@ class QuickLinksPaneModel : public QObject {
     Q_PROPERTY(QString emptyNote READ emptyNote NOTIFY changed)
     // Where the shortcuts come from on this desktop.
     Q_PROPERTY(QString folderHint READ folderHint NOTIFY changed)
+    // The button styles of the theme picker, in their order: maps {tag, key} with the
+    // style's value and the key of its name.
+    Q_PROPERTY(QVariantList themes READ themes CONSTANT)
 
 public:
     using QObject::QObject;
@@ -121,6 +124,7 @@ public:
     QString perRowText() const;
     QString emptyNote() const;
     QString folderHint() const;
+    static QVariantList themes();
 
     // Shows the pane: lists the shortcuts when none are known.
     Q_INVOKABLE void appear();

@@ -1,0 +1,115 @@
+// The wild Pokémon's window as the application places it on a real X display: never over an
+// island, closed or open (here on its largest pane), and clipped to the Pokémon exactly while
+// no compositing manager runs, switching when one starts, stops or dies.
+#include "app/Application/IslandQmlPlugins.h"
+#include "app/Application/SettingsQmlPlugins.h"
+
+Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
+
+#include "app/Island/Welcome/WelcomeCenter.h"
+#include "app/Pokemon/PokemonDesktopController.h"
+#include "app/Pokemon/PokemonEncounterWindow.h"
+#include "app/Pokemon/PokemonStore.h"
+#include "app/Shell/AppDelegate.h"
+#include "app/Shell/NotchController.h"
+#include "app/Shell/NotchWindow.h"
+#include "app/Shell/ScreenNotch.h"
+#include "tests/Settings/SettingsFixture.h"
+#include "tests/SettingsWindow/FindItem.h"
+#include "tests/platform/IslandWindow/FakeCompositor.h"
+
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace nimbrel {
+namespace {
+
+class EncounterPlacementStartup : public test::SettingsFixture {
+protected:
+    EncounterPlacementStartup() {
+        settings->setLanguage(AppLang::en);
+        defaults.setValue(QString::fromLatin1(WelcomeCenter::kSeenKey), true);
+        settings->setEqEnabled(false);
+        settings->setWeatherEnabled(false);
+        settings->setPokemonEnabled(true);
+    }
+
+    std::unique_ptr<Settings> settings = live();
+};
+
+// The island's drawn shape on the screen (global coordinates).
+QRectF islandOnScreen(QQuickItem& box) {
+    return QRectF(box.mapToGlobal(QPointF(0, 0)), box.size());
+}
+
+TEST_F(EncounterPlacementStartup, ThePokemonLandsClearOfTheIslandsOpenOrClosed) {
+    if (!qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+        GTEST_SKIP() << "needs an X display";
+    AppDelegate delegate(*settings, defaults);
+    delegate.applicationDidFinishLaunching();
+    ASSERT_TRUE(delegate.pokemonDesktop());
+    ASSERT_FALSE(delegate.notch()->notches().empty());
+    ScreenNotch& island = *delegate.notch()->notches().front();
+    auto* window = dynamic_cast<NotchWindow*>(island.window());
+    ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window->quickWindow()));
+    QQuickItem* box = test::findItem(window->quickWindow()->contentItem(), "island");
+    ASSERT_TRUE(box);
+    const QRectF closed = islandOnScreen(*box);
+
+    // Held open on the Pokémon tab, the largest pane.
+    island.setTab(PanelTab::pokemon);
+    island.setLocked(true);
+    island.setHovering(true, IslandSpring::Kind::liquid);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->height() >= 500; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QSizeF before = box->size();
+            QTest::qWait(100);
+            return box->size() == before;
+        },
+        5000));
+    const QRectF open = islandOnScreen(*box);
+    ASSERT_TRUE(open.contains(closed.center()));
+
+    const QSizeF size = PokemonEncounterPanels::kPanelSize;
+    for (int i = 0; i < 300; ++i) {
+        const QRectF placed(delegate.pokemonDesktop()->randomOrigin(size), size);
+        ASSERT_FALSE(placed.intersects(open))
+            << "over the open island at " << placed.x() << "," << placed.y();
+        ASSERT_FALSE(placed.intersects(closed));
+    }
+    delegate.applicationWillTerminate();
+}
+
+TEST_F(EncounterPlacementStartup, ThePokemonsWindowClipsExactlyWhileNoCompositorRuns) {
+    if (!qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+        GTEST_SKIP() << "needs an X display";
+    AppDelegate delegate(*settings, defaults);
+    delegate.applicationDidFinishLaunching();
+    PokemonStore& store = PokemonStore::shared();
+    store.summon(false);
+    ASSERT_TRUE(store.encounter());
+    PokemonEncounterPanelWindow* panel = delegate.pokemonEncounterWindow()->window();
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->isVisible(); }, 5000));
+    ASSERT_TRUE(panel->clipped()) << "a compositing manager runs on the test display";
+
+    test::FakeCompositor compositor;
+    compositor.start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !panel->clipped(); }, 5000)) << "started";
+    compositor.release();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel->clipped(); }, 5000)) << "stopped";
+    compositor.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->clipped(); }, 5000));
+    compositor.quit();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel->clipped(); }, 5000)) << "died";
+    store.publishEncounter(std::nullopt);
+    delegate.applicationWillTerminate();
+}
+
+} // namespace
+} // namespace nimbrel
