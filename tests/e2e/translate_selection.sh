@@ -15,7 +15,7 @@ source "$here/common.sh"
 e2e_enter xvfb "$@"
 
 xsetroot -solid '#3060a0'
-python3 "$here/translate_fixture.py" "$work/port" "$work/requests" &
+python3 -B "$here/translate_fixture.py" "$work/port" "$work/requests" &
 pids+=("$!")
 # Until it listens, or has failed to (no loopback, say).
 for _ in $(seq 300); do [ -s "$work/port" ] && break; kill -0 "${pids[-1]}" 2>/dev/null || break; sleep 0.1; done

@@ -35,7 +35,7 @@ count_colour() {
 uploads() { find "$work/uploads" -name 'upload-*.bin' | wc -l; }
 
 mkdir -p "$work/uploads"
-python3 "$here/upload_fixture.py" "$work/port" "$work/uploads" &
+python3 -B "$here/upload_fixture.py" "$work/port" "$work/uploads" &
 pids+=($!)
 for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.1; done
 [ -s "$work/port" ] || fail "the file host stand-in did not start"

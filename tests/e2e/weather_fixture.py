@@ -8,10 +8,11 @@ location, forecast and air-quality paths with small JSON bodies in their service
 With WEATHER_FIXTURE_DOWN_WHILE=<file> in the environment, every request is answered 503
 while that file exists (a service that is down).
 """
-import http.server
 import json
 import os
 import sys
+
+from fixture_server import QuietHandler, serve
 
 port_file, log_file = sys.argv[1], sys.argv[2]
 code = int(sys.argv[3]) if len(sys.argv) > 3 else 63
@@ -27,7 +28,7 @@ ANSWERS = {
 }
 
 
-class Handler(http.server.BaseHTTPRequestHandler):
+class Handler(QuietHandler):
     def do_GET(self):
         with open(log_file, "a", encoding="utf-8") as log:
             log.write(self.path + "\n")
@@ -38,18 +39,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
         answer = ANSWERS.get(self.path.split("?", 1)[0])
         body = json.dumps(answer if answer is not None else {"error": True}).encode()
-        self.send_response(200 if answer is not None else 404)
-        self.send_header("Content-Type", "application/json")
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
-
-    def log_message(self, *args):
-        pass
+        self.reply(200 if answer is not None else 404, "application/json", body)
 
 
-server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-with open(port_file + ".tmp", "w", encoding="utf-8") as f:
-    f.write(str(server.server_address[1]))
-os.replace(port_file + ".tmp", port_file)
-server.serve_forever()
+serve(port_file, Handler)

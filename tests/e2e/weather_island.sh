@@ -29,7 +29,7 @@ mean() {
 sum() { import -window root -crop "$1" -depth 8 rgb:- 2>/dev/null | md5sum; }
 
 xsetroot -solid '#000000'
-python3 "$here/weather_fixture.py" "$work/port" "$work/requests" 63 &
+python3 -B "$here/weather_fixture.py" "$work/port" "$work/requests" 63 &
 pids+=("$!")
 # Until it listens, or has failed to (no loopback, say).
 for _ in $(seq 300); do [ -s "$work/port" ] && break; kill -0 "${pids[-1]}" 2>/dev/null || break; sleep 0.1; done

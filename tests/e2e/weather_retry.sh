@@ -55,7 +55,7 @@ mean() {
 xsetroot -solid '#000000'
 touch "$work/down"
 WEATHER_FIXTURE_DOWN_WHILE="$work/down" \
-    python3 "$here/weather_fixture.py" "$work/port" "$work/requests" 63 &
+    python3 -B "$here/weather_fixture.py" "$work/port" "$work/requests" 63 &
 pids+=("$!")
 for _ in $(seq 50); do [ -s "$work/port" ] && break; sleep 0.1; done
 [ -s "$work/port" ] || fail "the fixture did not start"
