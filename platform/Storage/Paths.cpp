@@ -35,7 +35,17 @@ Paths Paths::fromEnvironment(const QProcessEnvironment& env) {
     p.m_dataHome = baseDir(env, "XDG_DATA_HOME", p.m_home + QStringLiteral("/.local/share"));
     p.m_cacheHome = baseDir(env, "XDG_CACHE_HOME", p.m_home + QStringLiteral("/.cache"));
     p.m_runtimeDir = baseDir(env, "XDG_RUNTIME_DIR", QString());
+    QString system = env.value(QStringLiteral("XDG_DATA_DIRS"));
+    if (system.isEmpty())
+        system = QStringLiteral("/usr/local/share:/usr/share");
+    for (const QString& dir : system.split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        if (QDir::isAbsolutePath(dir))
+            p.m_systemDataDirs << dir;
     return p;
+}
+
+QStringList Paths::dataDirs() const {
+    return QStringList{m_dataHome} + m_systemDataDirs;
 }
 
 const Paths& Paths::current() {

@@ -2,6 +2,7 @@
 
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 
 namespace nimbrel {
 
@@ -18,6 +19,10 @@ public:
     QString configHome() const { return m_configHome; } // $XDG_CONFIG_HOME or ~/.config
     QString dataHome() const { return m_dataHome; }     // $XDG_DATA_HOME or ~/.local/share
     QString cacheHome() const { return m_cacheHome; }   // $XDG_CACHE_HOME or ~/.cache
+    // Where shared data (desktop entries, icons) is looked for, most important first:
+    // dataHome(), then each absolute folder of $XDG_DATA_DIRS (or /usr/local/share and
+    // /usr/share).
+    QStringList dataDirs() const;
     // $XDG_RUNTIME_DIR when it is set, absolute, a folder and private to this user; else
     // empty (callers that need one then fall back to a private folder of their own).
     QString runtimeDir() const;
@@ -60,6 +65,7 @@ private:
     QString m_configHome;
     QString m_dataHome;
     QString m_cacheHome;
+    QStringList m_systemDataDirs;
     QString m_runtimeDir;
 };
 

@@ -5,10 +5,10 @@
 #include "app/FileTray/ScreenshotClipWatcher.h"
 #include "platform/Pasteboard/FakePasteboard.h"
 #include "platform/Time/ManualClock.h"
+#include "tests/support/PngWriter.h"
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
@@ -51,13 +51,7 @@ TEST(ScreenshotTools, OnlyTheListedProgramsByProcessOrWindowClass) {
 }
 
 QByteArray pngBytes(QColor color) {
-    QImage image(24, 16, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return solidPng({24, 16}, color);
 }
 
 // An owner whose answers the test scripts call by call; the last answer repeats.

@@ -6,11 +6,11 @@
 #include "platform/FolderWatcher/InotifyFolderWatcher.h"
 #include "platform/Pasteboard/FakePasteboard.h"
 #include "platform/Time/ManualClock.h"
+#include "tests/support/PngWriter.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -21,13 +21,7 @@ namespace nimbrel::test {
 namespace {
 
 QByteArray pngBytes(QSize size, QColor colour) {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return test::solidPng(size, colour);
 }
 
 quint32 crc32(const QByteArray& bytes) {

@@ -1,6 +1,7 @@
 // Thumbnails: upright and small, made once per holder, cached by the file's state, and never
 // for files that are no images.
 #include "app/FileTray/Thumbnailer.h"
+#include "tests/support/PngWriter.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -53,13 +54,7 @@ protected:
         return path;
     }
     QString png(const QString& name, QSize size, QColor colour) {
-        QImage image(size, QImage::Format_RGB32);
-        image.fill(colour);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return write(name, bytes);
+        return write(name, test::solidPng(size, colour));
     }
     QTemporaryDir dir;
 };

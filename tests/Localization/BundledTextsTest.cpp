@@ -15,15 +15,8 @@ namespace {
 
 using test::ScopedAppLang;
 
-// Every language of every group, read once for the whole test program (the program itself
-// holds two languages only).
-const QList<TextGroup>& bundled() {
-    static const QList<TextGroup> groups = L10n::bundledGroups();
-    return groups;
-}
-
 const TextGroup* groupNamed(const QString& name) {
-    for (const TextGroup& group : bundled()) {
+    for (const TextGroup& group : test::bundledGroups()) {
         if (group.name == name)
             return &group;
     }
@@ -93,7 +86,7 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         {"pokemonGifts", 1, "pokemonGifts.trusted", "pokemonGifts.trusted"},
         {"sounds", 14, "sound.basso", "sound.tink"},
     };
-    const QList<TextGroup>& parts = bundled();
+    const QList<TextGroup>& parts = test::bundledGroups();
     ASSERT_EQ(parts.size(), qsizetype(std::size(expected)));
 
     QSet<QString> keys;
@@ -149,7 +142,7 @@ TEST(BundledTexts, IslandScenesOfTheCatalogueStandInItsOrder) {
 // Fails until every key carries the eight further languages.
 TEST(BundledTexts, EveryKeyHasItsLanguagesAndNoEmptyText) {
     QStringList faults;
-    for (const TextGroup& group : bundled()) {
+    for (const TextGroup& group : test::bundledGroups()) {
         const bool gameTexts = group.name == u"pokemon";
         for (const auto& [key, entry] : group.entries) {
             for (const AppLang lang : AppLang::allCases()) {
@@ -167,7 +160,7 @@ TEST(BundledTexts, EveryKeyHasItsLanguagesAndNoEmptyText) {
 
 TEST(BundledTexts, PlaceholdersAndLineBreaksMatchEnglish) {
     QStringList faults;
-    for (const TextGroup& group : bundled()) {
+    for (const TextGroup& group : test::bundledGroups()) {
         for (const auto& [key, entry] : group.entries) {
             if (!entry.has(AppLang::en)) {
                 faults.append(key + " has no English text");
@@ -191,7 +184,7 @@ TEST(BundledTexts, PlaceholdersAndLineBreaksMatchEnglish) {
 
 TEST(BundledTexts, TextsArePrecomposedWithoutStrayWhitespace) {
     QStringList faults;
-    for (const TextGroup& group : bundled()) {
+    for (const TextGroup& group : test::bundledGroups()) {
         for (const auto& [key, entry] : group.entries) {
             for (const AppLang lang : AppLang::allCases()) {
                 for (const PluralCategory category : entry.categories(lang)) {
@@ -379,7 +372,7 @@ TEST(BundledTexts, LookupsFollowTheCurrentLanguage) {
 // Fails until the French texts are in.
 TEST(BundledTexts, FrenchTextOfCommonCancel) {
     ScopedAppLang french(AppLang::fr);
-    const TextTable table = TextTable::merged(bundled());
+    const TextTable table = TextTable::merged(test::bundledGroups());
     const TextEntry* entry = table.find("common.cancel");
     ASSERT_TRUE(entry);
     ASSERT_TRUE(entry->has(AppLang::fr));

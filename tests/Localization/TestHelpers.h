@@ -3,6 +3,7 @@
 #include "tests/support/QtPrinters.h"
 
 #include "app/Localization/CurrentLanguage.h"
+#include "app/Localization/L10n.h"
 
 #include <QString>
 
@@ -26,6 +27,13 @@ public:
     ScopedAppLang(const ScopedAppLang&) = delete;
     ScopedAppLang& operator=(const ScopedAppLang&) = delete;
 };
+
+// Every language of every group of the compiled text tables, read once for the whole test
+// program (the program itself holds two languages only).
+inline const QList<TextGroup>& bundledGroups() {
+    static const QList<TextGroup> groups = L10n::bundledGroups();
+    return groups;
+}
 
 } // namespace test
 } // namespace nimbrel

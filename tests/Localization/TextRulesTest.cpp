@@ -13,14 +13,9 @@ namespace {
 
 using test::ScopedAppLang;
 
-const QList<TextGroup>& bundled() {
-    static const QList<TextGroup> groups = L10n::bundledGroups();
-    return groups;
-}
-
 // Calls `check(key, lang, text)` for every text: each form of a plural text.
 template <typename Check> void forEveryText(Check&& check) {
-    for (const TextGroup& group : bundled()) {
+    for (const TextGroup& group : test::bundledGroups()) {
         for (const auto& [key, entry] : group.entries) {
             for (const AppLang lang : AppLang::allCases()) {
                 for (const PluralCategory category : entry.categories(lang))
@@ -175,7 +170,7 @@ TEST(Plurals, AWholeCountFillsTheFirstPlaceholderWhenNoArgumentIsGiven) {
 // give to counts up to a thousand, and no category those rules never give.
 TEST(Plurals, EveryPluralTextHasTheFormsItsLanguageUses) {
     QStringList faults;
-    for (const TextGroup& group : bundled()) {
+    for (const TextGroup& group : test::bundledGroups()) {
         for (const auto& [key, entry] : group.entries) {
             for (const AppLang lang : AppLang::allCases()) {
                 if (!entry.isPlural(lang))
@@ -220,15 +215,15 @@ TEST(HeldTexts, OnlyTheInterfaceLanguageAndTheFallBackAreHeld) {
     EXPECT_EQ(L10n::heldKeyCount(AppLang::fr), 0);
     {
         ScopedAppLang russian(AppLang::ru);
-        EXPECT_EQ(
-            L(QStringLiteral("common.cancel")),
-            TextTable::merged(bundled()).lookup(QStringLiteral("common.cancel"), AppLang::ru));
+        EXPECT_EQ(L(QStringLiteral("common.cancel")),
+                  TextTable::merged(test::bundledGroups())
+                      .lookup(QStringLiteral("common.cancel"), AppLang::ru));
         EXPECT_EQ(L10n::heldLanguages(), (QList<AppLang>{AppLang::vi, AppLang::ru}));
         // The game's texts exist in Vietnamese and English only: Russian falls back.
         EXPECT_EQ(L(QStringLiteral("pokemon.back")), QStringLiteral("Quay lại"));
     }
     qsizetype vietnamese = 0;
-    for (const TextGroup& group : bundled()) {
+    for (const TextGroup& group : test::bundledGroups()) {
         for (const auto& [key, entry] : group.entries)
             vietnamese += entry.has(AppLang::vi) ? 1 : 0;
     }

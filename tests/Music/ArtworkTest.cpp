@@ -2,9 +2,9 @@
 #include "platform/Http/HttpClient.h"
 #include "tests/Music/MusicFixture.h"
 #include "tests/support/HttpFixtureServer.h"
+#include "tests/support/PngWriter.h"
 #include "tests/support/TempHome.h"
 
-#include <QBuffer>
 #include <QNetworkProxy>
 #include <QTest>
 
@@ -18,13 +18,7 @@ namespace {
 using test::HttpFixtureRoute;
 
 QByteArray png(int width, int height, QColor color) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return test::solidPng({width, height}, color);
 }
 
 TEST(VideoId, PatternsTable) {

@@ -55,6 +55,15 @@ protected:
     static void waitForPacks(PetStore& s, qsizetype n) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return s.packs().size() >= n; }, 5000));
     }
+    // The pet widget's settings pane over `s`; null when it does not load (qml's warnings say
+    // why).
+    QQuickItem* createPane(QmlLoadTest& qml, PetStore& s) {
+        return qobject_cast<QQuickItem*>(
+            qml.create(QUrl("qrc:/qt/qml/Nimbrel/Pets/Views/PetWidgetSettings.qml"),
+                       {{"settings", QVariant::fromValue<QObject*>(settings.get())},
+                        {"kind", 17},
+                        {"store", QVariant::fromValue<QObject*>(&s)}}));
+    }
 };
 
 // Among the visual descendants: delegates are not QObject children of their views.
@@ -173,11 +182,7 @@ TEST_F(PetViews, ARefusedPackShowsWhyInThePaneAndTheBrowser) {
     ASSERT_FALSE(s->refusalText("dots").isEmpty());
 
     QmlLoadTest qml;
-    auto* pane = qobject_cast<QQuickItem*>(
-        qml.create(QUrl("qrc:/qt/qml/Nimbrel/Pets/Views/PetWidgetSettings.qml"),
-                   {{"settings", QVariant::fromValue<QObject*>(settings.get())},
-                    {"kind", 17},
-                    {"store", QVariant::fromValue<QObject*>(s.get())}}));
+    QQuickItem* pane = createPane(qml, *s);
     ASSERT_TRUE(pane) << qml.warnings().join('\n').toStdString();
     pane->setSize({520, 900});
     QQuickItem* note = child(pane, "petRefusal");
@@ -219,11 +224,7 @@ TEST_F(PetViews, PaneLoadsWithTheStoreAndShowsTheClipPicker) {
     auto s = store({entry("cat")});
     waitForPacks(*s, 1);
     QmlLoadTest qml;
-    auto* pane = qobject_cast<QQuickItem*>(
-        qml.create(QUrl("qrc:/qt/qml/Nimbrel/Pets/Views/PetWidgetSettings.qml"),
-                   {{"settings", QVariant::fromValue<QObject*>(settings.get())},
-                    {"kind", 17},
-                    {"store", QVariant::fromValue<QObject*>(s.get())}}));
+    QQuickItem* pane = createPane(qml, *s);
     ASSERT_TRUE(pane) << qml.warnings().join('\n').toStdString();
     pane->setSize({520, 900});
     QQuickItem* animations = child(pane, "petAnimations");
@@ -245,11 +246,7 @@ TEST_F(PetViews, ClipPickerSettlesInAWindow) {
     auto s = store();
     waitForPacks(*s, 1);
     QmlLoadTest qml;
-    auto* pane = qobject_cast<QQuickItem*>(
-        qml.create(QUrl("qrc:/qt/qml/Nimbrel/Pets/Views/PetWidgetSettings.qml"),
-                   {{"settings", QVariant::fromValue<QObject*>(settings.get())},
-                    {"kind", 17},
-                    {"store", QVariant::fromValue<QObject*>(s.get())}}));
+    QQuickItem* pane = createPane(qml, *s);
     ASSERT_TRUE(pane) << qml.warnings().join('\n').toStdString();
     QQuickWindow window;
     window.resize(520, 900);

@@ -43,6 +43,40 @@ Rectangle {
 }
 )";
 
+// The scene above over an island scene store, in a 320 × 180 window on the display.
+struct SceneWindow {
+    // Loads the scene over `store` and shows it; false, with `error` saying why, when it
+    // does not load or its window is never exposed.
+    bool show(IslandSceneStore& store) {
+        registerQmlModules(engine);
+        component.setData(kScene, QUrl(QStringLiteral("qrc:/scene-video-test.qml")));
+        root.reset(component.create());
+        item = qobject_cast<QQuickItem*>(root.get());
+        if (!item) {
+            error = component.errorString();
+            return false;
+        }
+        item->property("background")
+            .value<QObject*>()
+            ->setProperty("store", QVariant::fromValue<QObject*>(&store));
+        item->setParentItem(window.contentItem());
+        window.resize(320, 180);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window)) {
+            error = QStringLiteral("the window was never exposed");
+            return false;
+        }
+        return true;
+    }
+
+    QQmlEngine engine;
+    QQmlComponent component{&engine};
+    std::unique_ptr<QObject> root;
+    QQuickItem* item = nullptr;
+    QQuickWindow window;
+    QString error;
+};
+
 // How much two pictures of the same size differ: the number of pixels whose colour moved
 // by more than a few levels.
 int changedPixels(const QImage& a, const QImage& b) {
@@ -85,22 +119,9 @@ TEST(NIMBREL_SCENE_VIDEO_SUITE, PosterFirstThenTheDownloadedClipPlays) {
     options.timeout = std::chrono::milliseconds(20000);
     IslandSceneStore store(http, defaults, options);
 
-    QQmlEngine engine;
-    registerQmlModules(engine);
-    QQmlComponent component(&engine);
-    component.setData(kScene, QUrl(QStringLiteral("qrc:/scene-video-test.qml")));
-    std::unique_ptr<QObject> root(component.create());
-    auto* item = qobject_cast<QQuickItem*>(root.get());
-    ASSERT_TRUE(item) << component.errorString().toStdString();
-    item->property("background")
-        .value<QObject*>()
-        ->setProperty("store", QVariant::fromValue<QObject*>(&store));
-
-    QQuickWindow window;
-    item->setParentItem(window.contentItem());
-    window.resize(320, 180);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    SceneWindow scene;
+    ASSERT_TRUE(scene.show(store)) << scene.error.toStdString();
+    QQuickWindow& window = scene.window;
     const bool software = qEnvironmentVariable("QT_QUICK_BACKEND") == QLatin1String("software");
     ASSERT_EQ(window.rendererInterface()->graphicsApi() == QSGRendererInterface::Software, software)
         << "drawn by the renderer this build is for";
@@ -152,28 +173,15 @@ TEST(NIMBREL_SCENE_VIDEO_SUITE, OurOwnSceneInstallsAndPlaysWithoutAHost) {
     IslandSceneStore store(http, defaults, options);
     ASSERT_TRUE(OwnScenes::isOwn(store.selected())) << store.selected().toStdString();
 
-    QQmlEngine engine;
-    registerQmlModules(engine);
-    QQmlComponent component(&engine);
-    component.setData(kScene, QUrl(QStringLiteral("qrc:/scene-video-test.qml")));
-    std::unique_ptr<QObject> root(component.create());
-    auto* item = qobject_cast<QQuickItem*>(root.get());
-    ASSERT_TRUE(item) << component.errorString().toStdString();
-    item->property("background")
-        .value<QObject*>()
-        ->setProperty("store", QVariant::fromValue<QObject*>(&store));
-    QQuickWindow window;
-    item->setParentItem(window.contentItem());
-    window.resize(320, 180);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    SceneWindow scene;
+    ASSERT_TRUE(scene.show(store)) << scene.error.toStdString();
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return store.showsVideo(); }, 5000))
         << "installed as it shows";
     VideoBackground* video = nullptr;
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
-            video = item->findChild<VideoBackground*>();
+            video = scene.item->findChild<VideoBackground*>();
             return video && video->state() == VideoBackground::State::Shown;
         },
         20000))

@@ -1,7 +1,7 @@
 // Pictures carried as base64 text, decoded once each.
 #include "app/SettingsWindow/IconCache/MusicIconCache.h"
+#include "tests/support/PngWriter.h"
 
-#include <QBuffer>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -10,13 +10,7 @@ namespace nimbrel {
 namespace {
 
 QString pngText(const QSize& size, const QColor& color) {
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return QString::fromLatin1(bytes.toBase64());
+    return QString::fromLatin1(test::solidPng(size, color, QImage::Format_ARGB32).toBase64());
 }
 
 TEST(MusicIconCache, ThePictureIsMadeOnceAndSharedAfterwards) {

@@ -10,11 +10,9 @@ Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 #include "app/Pokemon/PokemonDexNavigation.h"
 #include "app/Pokemon/PokemonStore.h"
 #include "app/Shell/AppDelegate.h"
-#include "app/Shell/NotchController.h"
-#include "app/Shell/NotchWindow.h"
-#include "app/Shell/ScreenNotch.h"
 #include "tests/Settings/SettingsFixture.h"
 #include "tests/SettingsWindow/FindItem.h"
+#include "tests/support/StartedIsland.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -43,13 +41,10 @@ protected:
 TEST_F(JourneyAlbumsStartup, TheAlbumRequestShowsTheAlbumsPageThatActsOnTheGameStore) {
     AppDelegate delegate(*settings, defaults);
     delegate.applicationDidFinishLaunching();
-    ASSERT_FALSE(delegate.notch()->notches().empty());
-    auto* window = dynamic_cast<NotchWindow*>(delegate.notch()->notches().front()->window());
-    ASSERT_TRUE(window);
-    QQuickItem* content = window->quickWindow()->contentItem();
-    ASSERT_FALSE(content->childItems().isEmpty());
-    QObject* view = content->childItems().front()->property("view").value<QObject*>();
-    ASSERT_TRUE(view);
+    const test::StartedIsland island = test::startedIsland(delegate);
+    ASSERT_TRUE(island.view) << "no island view on the first screen";
+    QQuickItem* content = island.content;
+    QObject* view = island.view;
 
     QMetaObject::invokeMethod(view, "openPokemon", Q_ARG(bool, true));
     QQuickItem* today = nullptr;

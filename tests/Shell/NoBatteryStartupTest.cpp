@@ -8,11 +8,9 @@ Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 
 #include "app/Island/Looks/LooksModels.h"
 #include "app/SettingsWindow/GeneralPaneModel.h"
-#include "app/Shell/NotchController.h"
-#include "app/Shell/NotchWindow.h"
-#include "app/Shell/ScreenNotch.h"
 #include "app/SystemControls/BatteryCenter.h"
 #include "tests/support/DbusMockBus.h"
+#include "tests/support/StartedIsland.h"
 #include "tests/support/StartupFixture.h"
 
 #include <QDBusObjectPath>
@@ -52,15 +50,11 @@ TEST_F(NoBatteryStartup, TheBatterySlotDrawsNothingAndTheGeneralTabSaysWhy) {
     settings->setCompactSlotRight(CompactSlot::battery);
     AppDelegate delegate(*settings, defaults);
     delegate.applicationDidFinishLaunching();
-    ASSERT_FALSE(delegate.notch()->notches().empty());
-    auto* window = dynamic_cast<NotchWindow*>(delegate.notch()->notches().front()->window());
-    ASSERT_TRUE(window);
-    QQuickItem* content = window->quickWindow()->contentItem();
-    ASSERT_FALSE(content->childItems().isEmpty());
-    QObject* view = content->childItems().front()->property("view").value<QObject*>();
-    ASSERT_TRUE(view);
-    auto* look =
-        content->childItems().front()->findChild<CompactLookModel*>(QStringLiteral("compactLook"));
+    const test::StartedIsland island = test::startedIsland(delegate);
+    ASSERT_TRUE(island.view) << "no island view on the first screen";
+    QQuickItem* content = island.content;
+    QObject* view = island.view;
+    auto* look = island.root->findChild<CompactLookModel*>(QStringLiteral("compactLook"));
     ASSERT_TRUE(look);
 
     // Once the power service has answered: the battery slot alone does not widen the closed

@@ -13,11 +13,9 @@ Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 #include "app/Pokemon/PokemonEncounterWindow.h"
 #include "app/Pokemon/PokemonStore.h"
 #include "app/Shell/AppDelegate.h"
-#include "app/Shell/NotchController.h"
-#include "app/Shell/NotchWindow.h"
-#include "app/Shell/ScreenNotch.h"
 #include "tests/Settings/SettingsFixture.h"
 #include "tests/SettingsWindow/FindItem.h"
+#include "tests/support/StartedIsland.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -48,13 +46,10 @@ TEST_F(PokedexStartup, ThePokemonTabShowsThePokedexWithTheApplicationsNavigation
     delegate.applicationDidFinishLaunching();
     PokemonDexNavigation* navigation = delegate.pokemonNavigation();
     ASSERT_TRUE(navigation);
-    ASSERT_FALSE(delegate.notch()->notches().empty());
-    auto* window = dynamic_cast<NotchWindow*>(delegate.notch()->notches().front()->window());
-    ASSERT_TRUE(window);
-    QQuickItem* content = window->quickWindow()->contentItem();
-    ASSERT_FALSE(content->childItems().isEmpty());
-    QObject* view = content->childItems().front()->property("view").value<QObject*>();
-    ASSERT_TRUE(view);
+    const test::StartedIsland island = test::startedIsland(delegate);
+    ASSERT_TRUE(island.view) << "no island view on the first screen";
+    QQuickItem* content = island.content;
+    QObject* view = island.view;
 
     // The tile asks for the album: the island opens on its Pokémon tab, the Pokédex shows
     // the journey on its albums page.

@@ -4,10 +4,10 @@
 
 #include "app/FileTray/QuickUploadList.h"
 #include "app/FileTray/ScreenshotClipWatcher.h"
+#include "tests/support/PngWriter.h"
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -22,13 +22,7 @@ using namespace std::chrono_literals;
 using SettingsValues::PanelTab;
 
 QByteArray pngBytes(QSize size) {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return test::solidPng(size, Qt::darkCyan);
 }
 
 class ScreenshotRoutingTest : public ShellFixture {

@@ -9,9 +9,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/common.sh"
 e2e_enter xvfb "$@"
 
-mkdir -p "$XDG_CONFIG_HOME/Nimbrel"
-printf '{"settings.v1": {"agentSoundEnabled": false}, "welcome.seen.v1": true}\n' \
-    >"$XDG_CONFIG_HOME/Nimbrel/defaults.json"
+e2e_defaults '{"settings.v1": {"agentSoundEnabled": false}, "welcome.seen.v1": true}'
 # A queue file as another user with write access could plant it.
 mkdir -p "$work/.nimbrel/queue"
 printf '{"sessionId":"planted","agentKind":"claude","eventName":"Notification","timestamp":%s}\n' \
@@ -25,8 +23,7 @@ chmod 0777 "$work/.nimbrel"
 "$nimbrel" >"$work/log" 2>&1 &
 pid=$!
 pids+=("$pid")
-for _ in $(seq 300); do grep -q "sẵn sàng trên" "$work/log" && break; sleep 0.1; done
-grep -q "sẵn sàng trên" "$work/log" || fail "not ready"
+e2e_wait_log "sẵn sàng trên" "not ready"
 [ "$(grep -c "AgentMonitor: not using $work/.nimbrel: other users have access (mode 0777)" "$work/log")" -eq 1 ] ||
     fail "the refusal is not logged once"
 grep -q "drained" "$work/log" && fail "the queue was read"

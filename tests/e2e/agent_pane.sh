@@ -8,10 +8,8 @@ set -euo pipefail
 nimbrel="$1"
 shots="${2:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
-for tool in xdotool import convert python3; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
 source "$here/common.sh"
+e2e_require xdotool import convert python3
 source "$here/settings_common.sh"
 e2e_enter xvfb "$@"
 
@@ -26,9 +24,8 @@ fail() {
 set -E
 trap 'fail "line $LINENO: $BASH_COMMAND"' ERR
 
-mkdir -p "$XDG_CONFIG_HOME/Nimbrel" "$HOME/.claude"
-printf '%s\n' '{"settings.v1": {"language": "en", "agentSoundEnabled": false, "musicEnabled": false, "clipboardEnabled": false}, "welcome.seen.v1": true}' \
-    >"$XDG_CONFIG_HOME/Nimbrel/defaults.json"
+mkdir -p "$HOME/.claude"
+e2e_defaults '{"settings.v1": {"language": "en", "agentSoundEnabled": false, "musicEnabled": false, "clipboardEnabled": false}, "welcome.seen.v1": true}'
 claude="$HOME/.claude/settings.json"
 printf '%s\n' '{"hooks": {"Stop": [{"hooks": [{"type": "command", "command": "/usr/local/bin/notify-me"}]}]}, "theme": "dark"}' >"$claude"
 xsetroot -solid '#3060a0'
@@ -44,8 +41,7 @@ for g in d.get("hooks",{}).get(sys.argv[2],[]):
 "$nimbrel" >"$work/log" 2>&1 &
 app=$!
 pids+=($app)
-for _ in $(seq 300); do grep -q "sẵn sàng trên" "$work/log" && break; sleep 0.1; done
-grep -q "sẵn sàng trên" "$work/log" || fail "Nimbrel did not come up"
+e2e_wait_log "sẵn sàng trên" "Nimbrel did not come up"
 sleep 1
 
 open_settings

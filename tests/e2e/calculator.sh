@@ -11,29 +11,18 @@ set -euo pipefail
 nimbrel="$1"
 shots="${2:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
-for tool in xdotool import convert md5sum; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
 source "$here/common.sh"
+e2e_require xdotool import convert md5sum
 e2e_enter xvfb "$@"
 
-shot() { [ -z "$shots" ] || import -window root "$shots/$1.png"; }
-fail() {
-    echo "FAIL: $*"
-    shot calculator-fail
-    echo "--- log:"; cat "$work/log" 2>/dev/null || true
-    exit 1
-}
+fail_shot=calculator-fail
 
-mkdir -p "$XDG_CONFIG_HOME/Nimbrel"
-printf '%s\n' '{"settings.v1": {"language": "en", "musicEnabled": false, "weatherEnabled": false, "pokemonWidgetEnabled": false, "pokemonEnabled": false, "lyricsEnabled": false, "fileTrayEnabled": false, "calculatorEnabled": true}, "welcome.seen.v1": true}' \
-    >"$XDG_CONFIG_HOME/Nimbrel/defaults.json"
+e2e_defaults '{"settings.v1": {"language": "en", "musicEnabled": false, "weatherEnabled": false, "pokemonWidgetEnabled": false, "pokemonEnabled": false, "lyricsEnabled": false, "fileTrayEnabled": false, "calculatorEnabled": true}, "welcome.seen.v1": true}'
 xsetroot -solid '#3060a0'
 "$nimbrel" >"$work/log" 2>&1 &
 app=$!
 pids+=("$app")
-for _ in $(seq 300); do grep -q "sẵn sàng trên" "$work/log" && break; sleep 0.1; done
-grep -q "sẵn sàng trên" "$work/log" || fail "not ready"
+e2e_wait_log "sẵn sàng trên" "not ready"
 move 960 700
 
 # The x of the n-th tab button of the island's header: runs of columns with bright text in

@@ -53,9 +53,52 @@ e2e_check_log() {
     return 1
 }
 
-# Ends the run with the program's log. A script may define its own after sourcing this.
+# Ends the run as skipped (exit 77, which CTest shows as such) unless every named tool is
+# installed.
+e2e_require() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+    done
+}
+
+# Writes the program's stored settings, the JSON text $1, to the private home's
+# defaults.json, as the program reads them at its start.
+e2e_defaults() {
+    mkdir -p "$XDG_CONFIG_HOME/Nimbrel"
+    printf '%s\n' "$1" >"$XDG_CONFIG_HOME/Nimbrel/defaults.json"
+}
+
+# Waits up to 30 s for the text $1 in the program's log (its line "Nimbrel sẵn sàng trên N
+# màn hình." once every screen has its island); the run fails with the message $2 if it does
+# not come.
+e2e_wait_log() {
+    for _ in $(seq 300); do grep -q "$1" "$work/log" && break; sleep 0.1; done
+    grep -q "$1" "$work/log" || fail "$2"
+}
+
+# Starts the loopback stand-in for a web service $1 (a script beside this one) with the
+# further arguments, and waits until it listens: it writes its port to $work/port. The run
+# fails if it does not, within 30 s or because it ended (no loopback, say).
+e2e_fixture() {
+    python3 -B "$(dirname "${BASH_SOURCE[0]}")/$1" "$work/port" "${@:2}" &
+    pids+=("$!")
+    for _ in $(seq 300); do
+        [ -s "$work/port" ] && break
+        kill -0 "${pids[-1]}" 2>/dev/null || break
+        sleep 0.1
+    done
+    [ -s "$work/port" ] || fail "the stand-in $1 did not start"
+}
+
+# The screen as $shots/<name>.png, where the script was given a folder for screenshots.
+shot() { [ -z "${shots:-}" ] || import -window root "$shots/$1.png"; }
+
+# Ends the run with the program's log, and the screen as $shots/$fail_shot.png where the
+# script names one. A script may define its own after sourcing this.
 fail() {
     echo "FAIL: $*"
+    [ -z "${fail_shot:-}" ] || shot "$fail_shot"
     echo "--- log:"
     cat "$work/log" 2>/dev/null || true
     exit 1
@@ -69,4 +112,31 @@ move() { xdotool mousemove "$1" "$2" mousemove_relative -- 1 0; }
 pixel() {
     import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
         sed -n '2p' | sed -E 's/^[^(]*\(([0-9]+),([0-9]+),([0-9]+).*/\1,\2,\3/'
+}
+
+# The pointer as a person moves it: to (x, y), then a small step there and back, since the
+# island follows raw motion, which a bare jump lacks.
+point() {
+    xdotool mousemove "$1" "$2"
+    sleep 0.2
+    xdotool mousemove_relative 2 1
+    sleep 0.2
+    xdotool mousemove_relative -- -2 -1
+}
+
+# The mean colour of a region of the screen (an ImageMagick geometry, WxH+X+Y) as "r g b".
+mean() {
+    import -window root -crop "$1" +repage "$work/crop.png" 2>/dev/null
+    convert "$work/crop.png" -resize 1x1\! -depth 8 txt:- | sed -n '2p' |
+        sed -E 's/^[^(]*\(([0-9]+),([0-9]+),([0-9]+).*/\1 \2 \3/'
+}
+
+# A checksum of a region of the screen: it differs when anything in the region moved.
+sum() { import -window root -crop "$1" -depth 8 rgb:- 2>/dev/null | md5sum; }
+
+# How many pixels near the colour $1 the open island's panel shows.
+count_colour() {
+    import -window root -crop 1200x290+360+40 png:- 2>/dev/null | convert - +repage \
+        -fuzz 10% -fill white -opaque "$1" -fill black +opaque white \
+        -format "%[fx:round(mean*w*h)]" info:
 }

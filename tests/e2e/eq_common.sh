@@ -4,10 +4,7 @@
 # shellcheck shell=bash
 
 eq_tools_or_skip() {
-    local tool
-    for tool in pipewire wireplumber pw-cli pw-cat pw-metadata sox xdotool "$@"; do
-        command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-    done
+    e2e_require pipewire wireplumber pw-cli pw-cat pw-metadata sox xdotool "$@"
 }
 
 eq_start_pipewire() {
@@ -25,15 +22,12 @@ eq_start_pipewire() {
 # Starts the island (program $1) with the equaliser on and its tab the only tool tab beside
 # the nook, opens the island and the tab, and leaves the pointer on the panel. Sets $app.
 eq_open_panel() {
-    mkdir -p "$XDG_CONFIG_HOME/Nimbrel"
-    printf '%s\n' '{"settings.v1": {"eqEnabled": true, "fileTrayEnabled": false, "clipboardEnabled": false, "calculatorEnabled": false, "translateEnabled": false, "focusToolEnabled": false, "mirrorEnabled": false, "pokemonEnabled": false, "language": "en"}, "welcome.seen.v1": true}' \
-        >"$XDG_CONFIG_HOME/Nimbrel/defaults.json"
+    e2e_defaults '{"settings.v1": {"eqEnabled": true, "fileTrayEnabled": false, "clipboardEnabled": false, "calculatorEnabled": false, "translateEnabled": false, "focusToolEnabled": false, "mirrorEnabled": false, "pokemonEnabled": false, "language": "en"}, "welcome.seen.v1": true}'
     xsetroot -solid '#3060a0'
     "$1" >"$work/log" 2>&1 &
     app=$!
     pids+=("$app")
-    for _ in $(seq 300); do grep -q "EQ: running" "$work/log" && break; sleep 0.1; done
-    grep -q "EQ: running" "$work/log" || fail "the equaliser did not start"
+    e2e_wait_log "EQ: running" "the equaliser did not start"
     sleep 1
     move 960 15
     sleep 1.5

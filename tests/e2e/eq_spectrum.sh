@@ -8,10 +8,8 @@ set -euo pipefail
 nimbrel="$1"
 shots="${2:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
-for tool in pipewire wireplumber pw-cli pw-cat pw-metadata sox xdotool import compare convert; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
 source "$here/common.sh"
+e2e_require pipewire wireplumber pw-cli pw-cat pw-metadata sox xdotool import compare convert
 e2e_enter xvfb "$@"
 
 shot() {
@@ -33,15 +31,12 @@ pw-metadata 0 default.audio.sink 2>/dev/null | grep -q test-sink || fail "no def
 sox -n -r 48000 -c 2 "$work/sweep.wav" synth 20 sine 60-12000 vol 0.4
 
 # The equaliser on, and its tab the only tool tab beside the nook.
-mkdir -p "$XDG_CONFIG_HOME/Nimbrel"
-printf '%s\n' '{"settings.v1": {"eqEnabled": true, "fileTrayEnabled": false, "clipboardEnabled": false, "calculatorEnabled": false, "translateEnabled": false, "focusToolEnabled": false, "mirrorEnabled": false, "pokemonEnabled": false, "language": "en"}, "welcome.seen.v1": true}' \
-    >"$XDG_CONFIG_HOME/Nimbrel/defaults.json"
+e2e_defaults '{"settings.v1": {"eqEnabled": true, "fileTrayEnabled": false, "clipboardEnabled": false, "calculatorEnabled": false, "translateEnabled": false, "focusToolEnabled": false, "mirrorEnabled": false, "pokemonEnabled": false, "language": "en"}, "welcome.seen.v1": true}'
 xsetroot -solid '#3060a0'
 
 "$nimbrel" >"$work/log" 2>&1 &
 pids+=($!)
-for _ in $(seq 300); do grep -q "EQ: running" "$work/log" && break; sleep 0.1; done
-grep -q "EQ: running" "$work/log" || fail "the equaliser did not start"
+e2e_wait_log "EQ: running" "the equaliser did not start"
 sleep 1
 
 # Open the island, then its equaliser tab (the second tab of the header), and keep the

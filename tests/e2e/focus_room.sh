@@ -6,21 +6,16 @@
 set -euo pipefail
 nimbrel="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
-for tool in xdotool xprop; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
 source "$here/common.sh"
+e2e_require xdotool xprop
 e2e_enter xvfb "$@"
 
-mkdir -p "$XDG_CONFIG_HOME/Nimbrel"
-printf '%s\n' '{"settings.v1": {"musicEnabled": false, "weatherEnabled": false, "focusToolEnabled": true}, "welcome.seen.v1": true}' \
-    >"$XDG_CONFIG_HOME/Nimbrel/defaults.json"
+e2e_defaults '{"settings.v1": {"musicEnabled": false, "weatherEnabled": false, "focusToolEnabled": true}, "welcome.seen.v1": true}'
 
 "$nimbrel" >"$work/log" 2>&1 &
 app=$!
 pids+=("$app")
-for _ in $(seq 300); do grep -q "sẵn sàng trên" "$work/log" && break; sleep 0.1; done
-grep -q "sẵn sàng trên" "$work/log" || fail "not ready"
+e2e_wait_log "sẵn sàng trên" "not ready"
 
 wait_for() { # condition…
     for _ in $(seq 80); do "$@" && return 0; sleep 0.1; done

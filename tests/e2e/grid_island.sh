@@ -12,26 +12,11 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/common.sh"
 e2e_enter xvfb "$@"
 
-point() {
-    xdotool mousemove "$1" "$2"
-    sleep 0.2
-    xdotool mousemove_relative 2 1
-    sleep 0.2
-    xdotool mousemove_relative -- -2 -1
-}
-mean() {
-    import -window root -crop "$1" +repage "$work/crop.png" 2>/dev/null
-    convert "$work/crop.png" -resize 1x1\! -depth 8 txt:- | sed -n '2p' |
-        sed -E 's/^[^(]*\(([0-9]+),([0-9]+),([0-9]+).*/\1 \2 \3/'
-}
-sum() { import -window root -crop "$1" -depth 8 rgb:- 2>/dev/null | md5sum; }
-
 start() {
     "$nimbrel" >"$work/log" 2>&1 &
     pid=$!
     pids+=("$pid")
-    for _ in $(seq 300); do grep -q "App: started" "$work/log" && break; sleep 0.1; done
-    grep -q "App: started" "$work/log" || fail "not started"
+    e2e_wait_log "App: started" "not started"
 }
 
 xsetroot -solid '#000000'

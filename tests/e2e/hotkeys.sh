@@ -8,23 +8,18 @@ set -euo pipefail
 nimbrel="$1"
 shots="${2:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
-for tool in xdotool xclip import; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
 source "$here/common.sh"
+e2e_require xdotool xclip import
 e2e_enter xvfb "$@"
 
 xsetroot -solid '#3060a0'
-mkdir -p "$XDG_CONFIG_HOME/Nimbrel"
-printf '%s\n' '{"settings.v1": {"musicEnabled": false, "clockEnabled": false, "weatherEnabled": false, "pokemonWidgetEnabled": false}, "welcome.seen.v1": true}' \
-    >"$XDG_CONFIG_HOME/Nimbrel/defaults.json"
+e2e_defaults '{"settings.v1": {"musicEnabled": false, "clockEnabled": false, "weatherEnabled": false, "pokemonWidgetEnabled": false}, "welcome.seen.v1": true}'
 
 start() {
     "$nimbrel" >"$work/log" 2>&1 &
     app=$!
     pids+=("$app")
-    for _ in $(seq 300); do grep -q "sẵn sàng trên" "$work/log" && break; sleep 0.1; done
-    grep -q "sẵn sàng trên" "$work/log" || fail "not ready"
+    e2e_wait_log "sẵn sàng trên" "not ready"
 }
 stop() {
     kill -TERM "$app"

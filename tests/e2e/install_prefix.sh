@@ -42,13 +42,11 @@ env -u DISPLAY -u QT_QPA_PLATFORM "$program" >"$work/nodisplay" 2>&1 || status=$
     fail "without a display it said: $(cat "$work/nodisplay")"
 
 # A first start of the installed program: its login entry names the installed program.
-mkdir -p "$XDG_CONFIG_HOME/Nimbrel"
-printf '{"welcome.seen.v1": true}\n' >"$XDG_CONFIG_HOME/Nimbrel/defaults.json"
+e2e_defaults '{"welcome.seen.v1": true}'
 "$program" >"$work/log" 2>&1 &
 pid=$!
 pids+=("$pid")
-for _ in $(seq 300); do grep -q "sẵn sàng trên" "$work/log" && break; sleep 0.1; done
-grep -q "sẵn sàng trên" "$work/log" || fail "the installed program did not start"
+e2e_wait_log "sẵn sàng trên" "the installed program did not start"
 autostart="$XDG_CONFIG_HOME/autostart/nimbrel.desktop"
 [ -f "$autostart" ] || fail "no launch-at-login entry"
 grep -qxF "Exec=\"$program\"" "$autostart" ||

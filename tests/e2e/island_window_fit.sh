@@ -10,8 +10,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/common.sh"
 e2e_enter xvfb "$@"
 
-mkdir -p "$XDG_CONFIG_HOME/Nimbrel"
-printf '{"welcome.seen.v1": true}\n' >"$XDG_CONFIG_HOME/Nimbrel/defaults.json"
+e2e_defaults '{"welcome.seen.v1": true}'
 xsetroot -solid '#3060a0'
 move 960 700
 
@@ -34,8 +33,7 @@ height_between() { local h; h=$(window_height); [ "$h" -ge "$1" ] && [ "$h" -le 
 "$nimbrel" >"$work/log" 2>&1 &
 pid=$!
 pids+=("$pid")
-for _ in $(seq 300); do grep -q "sẵn sàng trên" "$work/log" && break; sleep 0.1; done
-grep -q "sẵn sàng trên" "$work/log" || fail "not ready"
+e2e_wait_log "sẵn sàng trên" "not ready"
 
 # Closed: the 38-point island and the strip below it where the pointer's zone reaches.
 wait_for height_between 60 120 || fail "closed, the window is $(window_height) high"

@@ -13,10 +13,8 @@ nimbrel="$1"
 writer="$2"
 shots="${3:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
-for tool in xdotool import convert; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
 source "$here/common.sh"
+e2e_require xdotool import convert
 e2e_enter xvfb "$@"
 
 shot() { [ -z "$shots" ] || import -window root "$shots/journey-trip-$1.png" 2>/dev/null || true; }
@@ -41,15 +39,12 @@ great=$(field 'd["adventure"]["expedition"]["reward"]["greatBalls"] + d["ballInv
 berries=$(field 'd["adventure"]["expedition"]["reward"]["berries"] + d["adventure"]["berries"]')
 eggs=$(field '(1 if "egg" in d["adventure"]["expedition"]["reward"] else 0) + len(d["adventure"]["eggs"])')
 
-mkdir -p "$XDG_CONFIG_HOME/Nimbrel"
-printf '%s\n' '{"settings.v1": {"language": "en", "musicEnabled": false, "weatherEnabled": false, "pokemonWidgetEnabled": false, "pokemonEnabled": true, "lyricsEnabled": false, "fileTrayEnabled": false}, "welcome.seen.v1": true}' \
-    >"$XDG_CONFIG_HOME/Nimbrel/defaults.json"
+e2e_defaults '{"settings.v1": {"language": "en", "musicEnabled": false, "weatherEnabled": false, "pokemonWidgetEnabled": false, "pokemonEnabled": true, "lyricsEnabled": false, "fileTrayEnabled": false}, "welcome.seen.v1": true}'
 xsetroot -solid '#3060a0'
 "$nimbrel" >"$work/log" 2>&1 &
 app=$!
 pids+=("$app")
-for _ in $(seq 300); do grep -q "sẵn sàng trên" "$work/log" && break; sleep 0.1; done
-grep -q "sẵn sàng trên" "$work/log" || fail "not ready"
+e2e_wait_log "sẵn sàng trên" "not ready"
 
 # Pixels of the root window in a rectangle, one "x y r g b" line each (x, y on the screen).
 pixels() { # left top width height

@@ -9,10 +9,8 @@ set -euo pipefail
 nimbrel="$1"
 shots="${2:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
-for tool in xev import; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
 source "$here/common.sh"
+e2e_require xev import
 e2e_enter xvfb "$@"
 
 shot() { [ -z "$shots" ] || import -window root "$shots/lock-clock-$1.png" 2>/dev/null || true; }
@@ -29,9 +27,7 @@ wait_for() { # condition…
 }
 
 xsetroot -solid '#3060a0'
-mkdir -p "$XDG_CONFIG_HOME/Nimbrel"
-printf '%s\n' '{"settings.v1": {"lockScreenShowDate": true, "clock24Hour": true}, "welcome.seen.v1": true}' \
-    >"$XDG_CONFIG_HOME/Nimbrel/defaults.json"
+e2e_defaults '{"settings.v1": {"lockScreenShowDate": true, "clock24Hour": true}, "welcome.seen.v1": true}'
 stored_before=$(cd "$XDG_CONFIG_HOME" && find . -type f -exec sha256sum {} + | sort)
 
 # The stand-in locker window: xev's own top-level window at the top left, 640 × 400 of

@@ -12,15 +12,11 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/common.sh"
 e2e_enter xvfb "$@"
 
-for tool in mpv sox playerctl xdotool import; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
+e2e_require mpv sox playerctl xdotool import
 [ -e /etc/mpv/scripts/mpris.so ] || { echo "skipped: mpv-mpris is not installed"; exit 77; }
 
 # Welcome seen; no lyric lookups leave the machine; the music widget first in the nook.
-mkdir -p "$XDG_CONFIG_HOME/Nimbrel"
-printf '{"settings.v1": {"lyricsEnabled": false, "pokemonWidgetEnabled": false}, "welcome.seen.v1": true}\n' \
-    >"$XDG_CONFIG_HOME/Nimbrel/defaults.json"
+e2e_defaults '{"settings.v1": {"lyricsEnabled": false, "pokemonWidgetEnabled": false}, "welcome.seen.v1": true}'
 fail() {
     echo "FAIL: $*"
     [ -z "$shots" ] || import -window root "$shots/music-player-fail.png" || true
@@ -40,8 +36,7 @@ for _ in $(seq 50); do [ "$(mpris status || true)" = Playing ] && break; sleep 0
 xsetroot -solid '#3060a0'
 "$nimbrel" >"$work/log" 2>&1 &
 pids+=($!)
-for _ in $(seq 300); do grep -q "sẵn sàng trên" "$work/log" && break; sleep 0.1; done
-grep -q "sẵn sàng trên" "$work/log" || fail "Nimbrel did not come up"
+e2e_wait_log "sẵn sàng trên" "Nimbrel did not come up"
 # The controller's first poll and the track's peek come and go.
 sleep 5
 

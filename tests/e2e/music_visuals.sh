@@ -11,14 +11,6 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/common.sh"
 e2e_enter xvfb "$@"
 
-# The pointer as a person moves it: the island follows raw motion, which a bare jump lacks.
-point() {
-    xdotool mousemove "$1" "$2"
-    sleep 0.2
-    xdotool mousemove_relative 2 1
-    sleep 0.2
-    xdotool mousemove_relative -- -2 -1
-}
 # The right end of the closed island, where the visualiser sits, as a checksum.
 bars() { import -window root -crop 110x34+1045+0 -depth 8 rgb:- 2>/dev/null | md5sum; }
 # Whether the bars come to be moving (two looks 0.4 s apart differ) or still (two looks
@@ -41,15 +33,12 @@ bars_become() {
     return 1
 }
 xsetroot -solid '#3060a0'
-mkdir -p "$XDG_CONFIG_HOME/Nimbrel"
-printf '{"settings.v1": {"agentSoundEnabled": false}, "welcome.seen.v1": true}\n' \
-    >"$XDG_CONFIG_HOME/Nimbrel/defaults.json"
+e2e_defaults '{"settings.v1": {"agentSoundEnabled": false}, "welcome.seen.v1": true}'
 
 "$nimbrel" >"$work/log" 2>&1 &
 pid=$!
 pids+=("$pid")
-for _ in $(seq 300); do grep -q "App: started" "$work/log" && break; sleep 0.1; done
-grep -q "App: started" "$work/log" || fail "not started"
+e2e_wait_log "App: started" "not started"
 sleep 1
 
 # No player: the music widget is the empty state with its three service buttons.

@@ -65,8 +65,7 @@ start() { # true|false
     "$nimbrel" >"$work/log" 2>&1 &
     pid=$!
     pids+=("$pid")
-    for _ in $(seq 300); do grep -q "Nimbrel sẵn sàng trên" "$work/log" && break; sleep 0.1; done
-    grep -q "Nimbrel sẵn sàng trên" "$work/log" || fail "not started"
+    e2e_wait_log "Nimbrel sẵn sàng trên" "not started"
 }
 stop() {
     kill -TERM "$pid"

@@ -26,15 +26,12 @@ field() { # a top-level number of the save file
     /usr/bin/python3 -c "import json,sys; print(json.load(open(sys.argv[1]))[sys.argv[2]])" "$save" "$1"
 }
 
-mkdir -p "$XDG_CONFIG_HOME/Nimbrel"
-printf '%s\n' '{"settings.v1": {"language": "en"}, "welcome.seen.v1": true}' \
-    >"$XDG_CONFIG_HOME/Nimbrel/defaults.json"
+e2e_defaults '{"settings.v1": {"language": "en"}, "welcome.seen.v1": true}'
 xsetroot -solid '#3060a0'
 
 "$nimbrel" >"$work/log" 2>&1 &
 pids+=($!)
-for _ in $(seq 300); do grep -q "sẵn sàng trên" "$work/log" && break; sleep 0.1; done
-grep -q "sẵn sàng trên" "$work/log" || fail "Nimbrel did not come up"
+e2e_wait_log "sẵn sàng trên" "Nimbrel did not come up"
 [ -f "$save" ] || fail "no save file after the first start"
 [ "$(field version)" = 10 ] || fail "the save file is not version 10"
 

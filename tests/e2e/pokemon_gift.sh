@@ -32,15 +32,12 @@ field() { /usr/bin/python3 -c "import json,sys; d=json.load(open(sys.argv[1])); 
 # The friend: another temporary home whose player writes the gift file. Its content is what
 # the friend's game writes for this player's code, so the island of this home is started
 # first to learn its code.
-mkdir -p "$XDG_CONFIG_HOME/Nimbrel"
-printf '{"welcome.seen.v1": true, "settings.v1": {"pokemonEnabled": true}}\n' \
-    >"$XDG_CONFIG_HOME/Nimbrel/defaults.json"
+e2e_defaults '{"welcome.seen.v1": true, "settings.v1": {"pokemonEnabled": true}}'
 xsetroot -solid '#3060a0'
 "$nimbrel" >"$work/log" 2>&1 &
 pid=$!
 pids+=("$pid")
-for _ in $(seq 300); do grep -q "sẵn sàng trên" "$work/log" && break; sleep 0.1; done
-grep -q "sẵn sàng trên" "$work/log" || fail "the island did not start"
+e2e_wait_log "sẵn sàng trên" "the island did not start"
 wait_for test -f "$save" || fail "no save file"
 code=$(field 'd["gifts"]["playerCode"]')
 [ -n "$code" ] || fail "no player code"

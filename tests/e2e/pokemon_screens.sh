@@ -39,15 +39,12 @@ inside() {
 }
 moves_seen() { grep -c "Pokemon: the screens changed; the wild encounter moves" "$work/log" || true; }
 
-mkdir -p "$XDG_CONFIG_HOME/Nimbrel"
-printf '%s\n' '{"settings.v1": {"language": "en"}, "welcome.seen.v1": true}' \
-    >"$XDG_CONFIG_HOME/Nimbrel/defaults.json"
+e2e_defaults '{"settings.v1": {"language": "en"}, "welcome.seen.v1": true}'
 xsetroot -solid '#3060a0'
 
 "$nimbrel" >"$work/log" 2>&1 &
 pids+=($!)
-for _ in $(seq 300); do grep -q "sẵn sàng trên" "$work/log" && break; sleep 0.1; done
-grep -q "sẵn sàng trên 2 màn hình" "$work/log" || fail "Nimbrel did not come up on two screens"
+e2e_wait_log "sẵn sàng trên 2 màn hình" "Nimbrel did not come up on two screens"
 
 # The user is present on the first screen until the panel shows.
 wid=""

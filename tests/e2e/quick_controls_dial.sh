@@ -37,8 +37,7 @@ start_island() { # <settings JSON object> <log line to wait for>
     "$nimbrel" >"$work/log" 2>&1 &
     app=$!
     pids+=("$app")
-    for _ in $(seq 300); do grep -q "$2" "$work/log" && break; sleep 0.1; done
-    grep -q "$2" "$work/log" || fail "the island did not start ($2)"
+    e2e_wait_log "$2" "the island did not start ($2)"
     sleep 1
 }
 

@@ -7,10 +7,8 @@ set -euo pipefail
 nimbrel="$1"
 shots="${2:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
-for tool in xdotool import; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
 source "$here/common.sh"
+e2e_require xdotool import
 e2e_enter dual "$@"
 
 shot() { [ -z "$shots" ] || import -window root "$shots/screensaver-$1.png" 2>/dev/null || true; }
@@ -27,15 +25,12 @@ wait_for() { # condition…
 }
 
 xsetroot -solid '#3060a0'
-mkdir -p "$XDG_CONFIG_HOME/Nimbrel"
-printf '%s\n' '{"settings.v1": {"lockTriggerMode": "Màn hình chờ", "musicEnabled": false, "weatherEnabled": false}, "welcome.seen.v1": true}' \
-    >"$XDG_CONFIG_HOME/Nimbrel/defaults.json"
+e2e_defaults '{"settings.v1": {"lockTriggerMode": "Màn hình chờ", "musicEnabled": false, "weatherEnabled": false}, "welcome.seen.v1": true}'
 
 "$nimbrel" >"$work/log" 2>&1 &
 app=$!
 pids+=("$app")
-for _ in $(seq 300); do grep -q "sẵn sàng trên" "$work/log" && break; sleep 0.1; done
-grep -q "Nimbrel sẵn sàng trên 2 màn hình." "$work/log" || fail "not ready on two screens"
+e2e_wait_log "Nimbrel sẵn sàng trên 2 màn hình." "not ready on two screens"
 move 640 500
 
 # A point low on each screen, away from the clock's digits and the islands.

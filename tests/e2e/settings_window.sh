@@ -10,10 +10,8 @@ set -euo pipefail
 nimbrel="$1"
 shots="${2:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
-for tool in pipewire pw-cli xdotool import convert; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
 source "$here/common.sh"
+e2e_require pipewire pw-cli xdotool import convert
 source "$here/settings_common.sh"
 e2e_enter xvfb "$@"
 
@@ -45,8 +43,7 @@ xsetroot -solid '#3060a0'
 "$nimbrel" >"$work/log" 2>&1 &
 app=$!
 pids+=($app)
-for _ in $(seq 300); do grep -q "sẵn sàng trên" "$work/log" && break; sleep 0.1; done
-grep -q "sẵn sàng trên" "$work/log" || fail "Nimbrel did not come up"
+e2e_wait_log "sẵn sàng trên" "Nimbrel did not come up"
 sleep 1
 
 open_settings

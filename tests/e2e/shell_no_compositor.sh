@@ -12,8 +12,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/common.sh"
 e2e_enter_without_compositor xvfb "$@"
 
-mkdir -p "$XDG_CONFIG_HOME/Nimbrel"
-printf '{"welcome.seen.v1": true}\n' >"$XDG_CONFIG_HOME/Nimbrel/defaults.json"
+e2e_defaults '{"welcome.seen.v1": true}'
 desktop="48,96,160"
 xsetroot -solid '#3060a0'
 move 960 700
@@ -46,8 +45,7 @@ around_open=(960,300 960,540 460,10 480,120 1440,120 1460,300)
 "$nimbrel" >"$work/log" 2>&1 &
 pid=$!
 pids+=("$pid")
-for _ in $(seq 300); do grep -q "sẵn sàng trên" "$work/log" && break; sleep 0.1; done
-grep -q "sẵn sàng trên" "$work/log" || fail "not ready"
+e2e_wait_log "sẵn sàng trên" "not ready"
 grep -q "Island: no compositing manager; each island window is clipped" "$work/log" ||
     fail "the mode without a compositor was not logged"
 

@@ -14,8 +14,7 @@ source "$here/common.sh"
 e2e_enter dual "$@"
 
 # The first-run welcome has been seen.
-mkdir -p "$XDG_CONFIG_HOME/Nimbrel"
-printf '{"welcome.seen.v1": true}\n' >"$XDG_CONFIG_HOME/Nimbrel/defaults.json"
+e2e_defaults '{"welcome.seen.v1": true}'
 
 # A coloured desktop, and a plain window under the first screen's island that reports the
 # clicks it receives.
@@ -28,8 +27,7 @@ for _ in $(seq 50); do xdotool search --onlyvisible --name "Event Tester" >/dev/
 "$nimbrel" >"$work/log" 2>&1 &
 pid=$!
 pids+=($pid)
-for _ in $(seq 300); do grep -q "sẵn sàng trên" "$work/log" && break; sleep 0.1; done
-grep -q "Nimbrel sẵn sàng trên 2 màn hình." "$work/log" || fail "not ready on two screens"
+e2e_wait_log "Nimbrel sẵn sàng trên 2 màn hình." "not ready on two screens"
 grep -q "\[screen 0\] 'DUMMY0'" "$work/log" || fail "no island on DUMMY0"
 grep -q "\[screen 1\] 'DUMMY1'" "$work/log" || fail "no island on DUMMY1"
 [ "$(grep -c '\[screen ' "$work/log")" -eq 2 ] || fail "expected exactly two island lines"

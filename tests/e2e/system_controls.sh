@@ -33,14 +33,11 @@ bluez -o /org/bluez/hci0/dev_11_22_33_44_55_66 -m org.freedesktop.DBus.Mock.AddP
     org.bluez.Battery1 "{'Percentage': <byte 80>}"
 
 xsetroot -solid '#000000'
-mkdir -p "$XDG_CONFIG_HOME/Nimbrel"
-printf '{"settings.v1": {"compactSlotRight": "System Monitor", "lyricsEnabled": false, "agentSoundEnabled": false}, "welcome.seen.v1": true}\n' \
-    >"$XDG_CONFIG_HOME/Nimbrel/defaults.json"
+e2e_defaults '{"settings.v1": {"compactSlotRight": "System Monitor", "lyricsEnabled": false, "agentSoundEnabled": false}, "welcome.seen.v1": true}'
 "$nimbrel" >"$work/log" 2>&1 &
 pid=$!
 pids+=("$pid")
-for _ in $(seq 300); do grep -q "App: started" "$work/log" && break; sleep 0.1; done
-grep -q "App: started" "$work/log" || fail "not started"
+e2e_wait_log "App: started" "not started"
 
 for _ in $(seq 100); do grep -q "Bluetooth: 1 connected device(s), 1 with a battery level" "$work/log" && break; sleep 0.1; done
 grep -q "Bluetooth: 1 connected device(s), 1 with a battery level" "$work/log" ||

@@ -8,27 +8,18 @@ set -euo pipefail
 nimbrel="$1"
 shots="${2:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
-for tool in xdotool xclip import; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
 source "$here/common.sh"
+e2e_require xdotool xclip import
 e2e_enter xvfb "$@"
 
 xsetroot -solid '#3060a0'
-python3 "$here/translate_fixture.py" "$work/port" "$work/requests" &
-pids+=("$!")
-# Until it listens, or has failed to (no loopback, say).
-for _ in $(seq 300); do [ -s "$work/port" ] && break; kill -0 "${pids[-1]}" 2>/dev/null || break; sleep 0.1; done
-[ -s "$work/port" ] || fail "the fixture did not start"
+e2e_fixture translate_fixture.py "$work/requests"
 
-mkdir -p "$XDG_CONFIG_HOME/Nimbrel"
-printf '%s\n' '{"settings.v1": {"musicEnabled": false, "weatherEnabled": false, "pokemonWidgetEnabled": false, "pokemonEnabled": false, "translateTo": "vi", "translateAutoCloseSeconds": 0}, "welcome.seen.v1": true}' \
-    >"$XDG_CONFIG_HOME/Nimbrel/defaults.json"
+e2e_defaults '{"settings.v1": {"musicEnabled": false, "weatherEnabled": false, "pokemonWidgetEnabled": false, "pokemonEnabled": false, "translateTo": "vi", "translateAutoCloseSeconds": 0}, "welcome.seen.v1": true}'
 NIMBREL_TRANSLATE_HOST="http://127.0.0.1:$(cat "$work/port")" "$nimbrel" >"$work/log" 2>&1 &
 app=$!
 pids+=("$app")
-for _ in $(seq 300); do grep -q "sẵn sàng trên" "$work/log" && break; sleep 0.1; done
-grep -q "sẵn sàng trên" "$work/log" || fail "not ready"
+e2e_wait_log "sẵn sàng trên" "not ready"
 open_below() { [ "$(pixel 960 195)" = "0,0,0" ]; }
 move 960 500
 

@@ -15,11 +15,8 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/common.sh"
 e2e_enter xvfb "$@"
 
-for tool in xdotool import convert xclip python3; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
+e2e_require xdotool import convert xclip python3
 
-shot() { [ -z "$shots" ] || import -window root "$shots/$1.png"; }
 fail() {
     echo "FAIL: $*"
     shot tray-drag-fail
@@ -78,9 +75,7 @@ export NIMBREL_FILE_HOST="http://127.0.0.1:$(cat "$port_file")"
 
 # Welcome seen; uploads on; no widgets that fetch anything, and no wild Pokémon whose panel
 # could come up under the drags.
-mkdir -p "$XDG_CONFIG_HOME/Nimbrel"
-printf '{"settings.v1": {"musicEnabled": false, "weatherEnabled": false, "pokemonWidgetEnabled": false, "pokemonEnabled": false, "lyricsEnabled": false}, "welcome.seen.v1": true}\n' \
-    >"$XDG_CONFIG_HOME/Nimbrel/defaults.json"
+e2e_defaults '{"settings.v1": {"musicEnabled": false, "weatherEnabled": false, "pokemonWidgetEnabled": false, "pokemonEnabled": false, "lyricsEnabled": false}, "welcome.seen.v1": true}'
 
 # The files: a magenta picture (its card shows it), and two more for the upload.
 mkdir -p "$work/files"
@@ -91,8 +86,7 @@ convert -size 32x32 xc:'#2020c0' "$work/files/two.png"
 xsetroot -solid '#3060a0'
 "$nimbrel" >"$work/log" 2>&1 &
 pids+=($!)
-for _ in $(seq 300); do grep -q "sẵn sàng trên" "$work/log" && break; sleep 0.1; done
-grep -q "sẵn sàng trên" "$work/log" || fail "Nimbrel did not come up"
+e2e_wait_log "sẵn sàng trên" "Nimbrel did not come up"
 sleep 1
 
 # Drags from a source window at the bottom left of the screen. xdotool moves the pointer in

@@ -11,26 +11,12 @@ nimbrel="$1"
 shots="${2:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
 
-for tool in xdotool import convert Xvfb dbus-run-session; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-
 source "$here/common.sh"
+e2e_require xdotool import convert Xvfb dbus-run-session
 e2e_enter xvfb "$@"
 
-shot() { [ -z "$shots" ] || import -window root "$shots/$1.png"; }
-fail() {
-    echo "FAIL: $*"
-    shot tray-fresh-home-fail
-    echo "--- log:"; cat "$work/log" 2>/dev/null || true
-    exit 1
-}
-# How many pixels near `colour` the island's panel shows.
-count_colour() {
-    import -window root -crop 1200x290+360+40 png:- 2>/dev/null | convert - +repage \
-        -fuzz 10% -fill white -opaque "$1" -fill black +opaque white \
-        -format "%[fx:round(mean*w*h)]" info:
-}
+fail_shot=tray-fresh-home-fail
+
 # Saves a 64 × 64 screenshot of one colour as screenshot tools do: written under a hidden
 # name, then renamed into place.
 save_shot() { # folder name colour
@@ -47,15 +33,12 @@ wait_for_card() { # colour what
 
 # A fresh home: no Pictures, no Desktop. Welcome seen; no widgets that fetch anything.
 if [ -e "$HOME/Pictures" ] || [ -e "$HOME/Desktop" ]; then fail "the home is not fresh"; fi
-mkdir -p "$XDG_CONFIG_HOME/Nimbrel"
-printf '{"settings.v1": {"musicEnabled": false, "weatherEnabled": false, "pokemonWidgetEnabled": false, "lyricsEnabled": false, "screenshotShowSeconds": 30}, "welcome.seen.v1": true}\n' \
-    >"$XDG_CONFIG_HOME/Nimbrel/defaults.json"
+e2e_defaults '{"settings.v1": {"musicEnabled": false, "weatherEnabled": false, "pokemonWidgetEnabled": false, "lyricsEnabled": false, "screenshotShowSeconds": 30}, "welcome.seen.v1": true}'
 
 xsetroot -solid '#3060a0'
 "$nimbrel" >"$work/log" 2>&1 &
 pids+=($!)
-for _ in $(seq 300); do grep -q "sẵn sàng trên" "$work/log" && break; sleep 0.1; done
-grep -q "sẵn sàng trên" "$work/log" || fail "Nimbrel did not come up"
+e2e_wait_log "sẵn sàng trên" "Nimbrel did not come up"
 move 960 700
 
 # 1. The screenshot tool makes its folder, two levels at once, and saves into it at once.

@@ -15,34 +15,18 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/common.sh"
 e2e_enter xvfb "$@"
 
-for tool in xdotool import convert xclip; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
+e2e_require xdotool import convert xclip
 
-shot() { [ -z "$shots" ] || import -window root "$shots/$1.png"; }
-fail() {
-    echo "FAIL: $*"
-    shot tray-screenshots-fail
-    echo "--- log:"; cat "$work/log" 2>/dev/null || true
-    exit 1
-}
-# How many pixels near `colour` the island's panel shows.
-count_colour() {
-    import -window root -crop 1200x290+360+40 png:- 2>/dev/null | convert - +repage \
-        -fuzz 10% -fill white -opaque "$1" -fill black +opaque white \
-        -format "%[fx:round(mean*w*h)]" info:
-}
+fail_shot=tray-screenshots-fail
 
 # Welcome seen; the clipboard history on; no widgets that fetch anything.
-mkdir -p "$XDG_CONFIG_HOME/Nimbrel" "$HOME/Pictures/Screenshots"
-printf '{"settings.v1": {"musicEnabled": false, "weatherEnabled": false, "pokemonWidgetEnabled": false, "lyricsEnabled": false, "clipboardEnabled": true}, "welcome.seen.v1": true}\n' \
-    >"$XDG_CONFIG_HOME/Nimbrel/defaults.json"
+mkdir -p "$HOME/Pictures/Screenshots"
+e2e_defaults '{"settings.v1": {"musicEnabled": false, "weatherEnabled": false, "pokemonWidgetEnabled": false, "lyricsEnabled": false, "clipboardEnabled": true}, "welcome.seen.v1": true}'
 
 xsetroot -solid '#3060a0'
 "$nimbrel" >"$work/log" 2>&1 &
 pids+=($!)
-for _ in $(seq 300); do grep -q "sẵn sàng trên" "$work/log" && break; sleep 0.1; done
-grep -q "sẵn sàng trên" "$work/log" || fail "Nimbrel did not come up"
+e2e_wait_log "sẵn sàng trên" "Nimbrel did not come up"
 sleep 1
 move 960 700
 

@@ -6,17 +6,18 @@ Listens on 127.0.0.1 at a free port and writes the port to <port file>. Each POS
 kept as <folder>/upload-<n>.bin (n from 1) and answered with the link
 https://files.example/<n>.png, as the host answers an upload.
 """
-import http.server
 import os
 import sys
 import threading
+
+from fixture_server import QuietHandler, serve
 
 port_file, folder = sys.argv[1], sys.argv[2]
 lock = threading.Lock()
 count = 0
 
 
-class Handler(http.server.BaseHTTPRequestHandler):
+class Handler(QuietHandler):
     def do_POST(self):
         global count
         length = int(self.headers.get("Content-Length", "0"))
@@ -28,19 +29,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         with open(path + ".tmp", "wb") as f:
             f.write(body)
         os.replace(path + ".tmp", path)
-        answer = ("https://files.example/%d.png" % n).encode()
-        self.send_response(200)
-        self.send_header("Content-Type", "text/plain")
-        self.send_header("Content-Length", str(len(answer)))
-        self.end_headers()
-        self.wfile.write(answer)
-
-    def log_message(self, *args):
-        pass
+        self.reply(200, "text/plain", ("https://files.example/%d.png" % n).encode())
 
 
-server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-with open(port_file + ".tmp", "w", encoding="utf-8") as f:
-    f.write(str(server.server_address[1]))
-os.replace(port_file + ".tmp", port_file)
-server.serve_forever()
+serve(port_file, Handler)

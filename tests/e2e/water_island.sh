@@ -28,8 +28,7 @@ printf '{"settings.v1": {"language": "en", "compactSlotRight": "Nước", "water
 "$nimbrel" >"$work/log" 2>&1 &
 pid=$!
 pids+=("$pid")
-for _ in $(seq 300); do grep -q "sẵn sàng trên" "$work/log" && break; sleep 0.1; done
-grep -q "sẵn sàng trên" "$work/log" || fail "not started"
+e2e_wait_log "sẵn sàng trên" "not started"
 started=$(date +%s)
 
 # The closed island: the compact slot's drop, three quarters full, in rose.

@@ -9,11 +9,12 @@ With WEATHER_FIXTURE_DOWN_WHILE=<file> in the environment, every request is answ
 while that file exists (a service that is down). With WEATHER_FIXTURE_TIMES=<file>, each
 request also goes to that file as "<seconds since the epoch> <target>", when it arrived.
 """
-import http.server
 import json
 import os
 import sys
 import time
+
+from fixture_server import QuietHandler, serve
 
 port_file, log_file = sys.argv[1], sys.argv[2]
 code = int(sys.argv[3]) if len(sys.argv) > 3 else 63
@@ -30,7 +31,7 @@ ANSWERS = {
 }
 
 
-class Handler(http.server.BaseHTTPRequestHandler):
+class Handler(QuietHandler):
     def do_GET(self):
         with open(log_file, "a", encoding="utf-8") as log:
             log.write(self.path + "\n")
@@ -44,18 +45,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
         answer = ANSWERS.get(self.path.split("?", 1)[0])
         body = json.dumps(answer if answer is not None else {"error": True}).encode()
-        self.send_response(200 if answer is not None else 404)
-        self.send_header("Content-Type", "application/json")
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
-
-    def log_message(self, *args):
-        pass
+        self.reply(200 if answer is not None else 404, "application/json", body)
 
 
-server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-with open(port_file + ".tmp", "w", encoding="utf-8") as f:
-    f.write(str(server.server_address[1]))
-os.replace(port_file + ".tmp", port_file)
-server.serve_forever()
+serve(port_file, Handler)

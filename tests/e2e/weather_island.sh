@@ -12,37 +12,14 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/common.sh"
 e2e_enter xvfb "$@"
 
-point() {
-    xdotool mousemove "$1" "$2"
-    sleep 0.2
-    xdotool mousemove_relative 2 1
-    sleep 0.2
-    xdotool mousemove_relative -- -2 -1
-}
-# The mean colour of a region of the screen as "r g b".
-mean() {
-    import -window root -crop "$1" +repage "$work/crop.png" 2>/dev/null
-    convert "$work/crop.png" -resize 1x1\! -depth 8 txt:- | sed -n '2p' |
-        sed -E 's/^[^(]*\(([0-9]+),([0-9]+),([0-9]+).*/\1 \2 \3/'
-}
-# A checksum of a region.
-sum() { import -window root -crop "$1" -depth 8 rgb:- 2>/dev/null | md5sum; }
-
 xsetroot -solid '#000000'
-python3 "$here/weather_fixture.py" "$work/port" "$work/requests" 63 &
-pids+=("$!")
-# Until it listens, or has failed to (no loopback, say).
-for _ in $(seq 300); do [ -s "$work/port" ] && break; kill -0 "${pids[-1]}" 2>/dev/null || break; sleep 0.1; done
-[ -s "$work/port" ] || fail "the fixture did not start"
+e2e_fixture weather_fixture.py "$work/requests" 63
 
-mkdir -p "$XDG_CONFIG_HOME/Nimbrel"
-printf '{"settings.v1": {"islandBackground": "Thời tiết", "compactSlotRight": "Thời tiết", "lyricsEnabled": false, "agentSoundEnabled": false}, "welcome.seen.v1": true}\n' \
-    >"$XDG_CONFIG_HOME/Nimbrel/defaults.json"
+e2e_defaults '{"settings.v1": {"islandBackground": "Thời tiết", "compactSlotRight": "Thời tiết", "lyricsEnabled": false, "agentSoundEnabled": false}, "welcome.seen.v1": true}'
 NIMBREL_WEATHER_LOOPBACK_PORT="$(cat "$work/port")" "$nimbrel" >"$work/log" 2>&1 &
 pid=$!
 pids+=("$pid")
-for _ in $(seq 300); do grep -q "App: started" "$work/log" && break; sleep 0.1; done
-grep -q "App: started" "$work/log" || fail "not started"
+e2e_wait_log "App: started" "not started"
 
 # IP location, forecast, air quality, in that order, once.
 for _ in $(seq 100); do grep -q "^/v1/air-quality" "$work/requests" 2>/dev/null && break; sleep 0.1; done

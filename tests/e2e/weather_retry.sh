@@ -11,20 +11,10 @@ nimbrel="$1"
 shots="${2:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
 
-for tool in xdotool import convert python3 Xvfb dbus-run-session; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-
 source "$here/common.sh"
+e2e_require xdotool import convert python3 Xvfb dbus-run-session
 e2e_enter xvfb "$@"
 
-point() {
-    xdotool mousemove "$1" "$2"
-    sleep 0.2
-    xdotool mousemove_relative 2 1
-    sleep 0.2
-    xdotool mousemove_relative -- -2 -1
-}
 # The island opened with the pointer (the nook shows the weather widget), then closed.
 open_and_close() {
     point 960 10
@@ -47,29 +37,18 @@ wait_lookups() {
 }
 at_least() { awk -v a="$1" -v b="$2" -v min="$3" 'BEGIN { exit !(b - a >= min) }'; }
 gap() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", b - a }'; }
-mean() {
-    import -window root -crop "$1" +repage "$work/crop.png" 2>/dev/null
-    convert "$work/crop.png" -resize 1x1\! -depth 8 txt:- | sed -n '2p' |
-        sed -E 's/^[^(]*\(([0-9]+),([0-9]+),([0-9]+).*/\1 \2 \3/'
-}
 
 xsetroot -solid '#000000'
 touch "$work/down"
 WEATHER_FIXTURE_DOWN_WHILE="$work/down" WEATHER_FIXTURE_TIMES="$work/times" \
-    python3 "$here/weather_fixture.py" "$work/port" "$work/requests" 63 &
-pids+=("$!")
-for _ in $(seq 50); do [ -s "$work/port" ] && break; sleep 0.1; done
-[ -s "$work/port" ] || fail "the fixture did not start"
+    e2e_fixture weather_fixture.py "$work/requests" 63
 
 # Weather in the nook, as the island's background and in the right slot: three views.
-mkdir -p "$XDG_CONFIG_HOME/Nimbrel"
-printf '{"settings.v1": {"weatherEnabled": true, "islandBackground": "Thời tiết", "compactSlotRight": "Thời tiết", "lyricsEnabled": false, "agentSoundEnabled": false}, "welcome.seen.v1": true}\n' \
-    >"$XDG_CONFIG_HOME/Nimbrel/defaults.json"
+e2e_defaults '{"settings.v1": {"weatherEnabled": true, "islandBackground": "Thời tiết", "compactSlotRight": "Thời tiết", "lyricsEnabled": false, "agentSoundEnabled": false}, "welcome.seen.v1": true}'
 NIMBREL_WEATHER_LOOPBACK_PORT="$(cat "$work/port")" "$nimbrel" >"$work/log" 2>&1 &
 pid=$!
 pids+=("$pid")
-for _ in $(seq 300); do grep -q "App: started" "$work/log" && break; sleep 0.1; done
-grep -q "App: started" "$work/log" || fail "not started"
+e2e_wait_log "App: started" "not started"
 
 first=$(wait_lookups 1 30) || fail "the place was never looked up"
 # The first retry waits 30 s, however often the weather comes on screen meanwhile.

@@ -1,5 +1,6 @@
 #include "tests/support/PngWriter.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -89,6 +90,16 @@ QImage grabSettled(QQuickWindow& window, int minMs, int limitMs) {
         previous = std::move(current);
     }
     return previous;
+}
+
+QByteArray solidPng(QSize size, const QColor& colour, QImage::Format format) {
+    QImage image(size, format);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
 }
 
 bool writePng(const QImage& image, const QString& path, QString* error) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 #include <QImage>
 #include <QRect>
@@ -28,6 +29,9 @@ ItemGrab grabItem(QQuickItem& item, const QColor& background);
 // delays them and no fixed wait is safe; after `limitMs` the latest frame is taken as it is
 // (a marquee never rests), for the checks to judge.
 QImage grabSettled(QQuickWindow& window, int minMs, int limitMs);
+
+// A picture of one colour, `size` pixels in `format`, encoded as PNG.
+QByteArray solidPng(QSize size, const QColor& colour, QImage::Format format = QImage::Format_RGB32);
 
 // Writes `image` as PNG, atomically (the file appears complete or not at all).
 bool writePng(const QImage& image, const QString& path, QString* error = nullptr);

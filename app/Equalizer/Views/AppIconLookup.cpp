@@ -3,7 +3,6 @@
 #include "platform/LoginItem/DesktopExec.h"
 #include "platform/Storage/Paths.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
@@ -12,18 +11,6 @@ namespace nimbrel {
 
 namespace {
 
-QStringList systemDataDirs() {
-    QStringList dirs;
-    dirs << Paths::current().dataHome();
-    QString sys = qEnvironmentVariable("XDG_DATA_DIRS");
-    if (sys.isEmpty())
-        sys = QStringLiteral("/usr/local/share:/usr/share");
-    for (const QString& dir : sys.split(QLatin1Char(':'), Qt::SkipEmptyParts))
-        if (QDir::isAbsolutePath(dir))
-            dirs << dir;
-    return dirs;
-}
-
 bool isRegularFile(const QString& path) {
     const QFileInfo info(path);
     return info.exists() && info.isFile();
@@ -31,10 +18,14 @@ bool isRegularFile(const QString& path) {
 
 } // namespace
 
-AppIconLookup::AppIconLookup(QStringList dataDirs) : m_dataDirs(std::move(dataDirs)) {}
+AppIconLookup::AppIconLookup(QStringList dataDirs)
+    : AppIconLookup(dataDirs, IconTheme::Places::inDataDirs(dataDirs, {})) {}
+
+AppIconLookup::AppIconLookup(QStringList dataDirs, IconTheme::Places icons)
+    : m_dataDirs(std::move(dataDirs)), m_icons(std::move(icons)) {}
 
 AppIconLookup& AppIconLookup::shared() {
-    static AppIconLookup instance(systemDataDirs());
+    static AppIconLookup instance(Paths::current().dataDirs(), IconTheme::Places::current());
     return instance;
 }
 
@@ -71,34 +62,8 @@ QString AppIconLookup::lookup(const QString& rawKey) const {
     }
     if (icon.isEmpty())
         icon = key;
-    const QString found = findIconFile(icon);
+    const QString found = IconTheme::find(icon, kIconPixels, m_icons);
     return found.isEmpty() ? QString() : QUrl::fromLocalFile(found).toString();
-}
-
-QString AppIconLookup::findIconFile(const QString& icon) const {
-    if (QDir::isAbsolutePath(icon))
-        return isRegularFile(icon) ? icon : QString();
-    if (!Paths::isSafeComponent(icon))
-        return {};
-    static const char* const sizes[] = {"48x48", "64x64",   "scalable", "128x128", "256x256",
-                                        "32x32", "512x512", "24x24",    "16x16"};
-    static const char* const exts[] = {".png", ".svg"};
-    for (const QString& dir : m_dataDirs) {
-        for (const char* size : sizes)
-            for (const char* ext : exts) {
-                const QString path = dir + QStringLiteral("/icons/hicolor/") + QLatin1String(size) +
-                                     QStringLiteral("/apps/") + icon + QLatin1String(ext);
-                if (isRegularFile(path))
-                    return path;
-            }
-    }
-    for (const QString& dir : m_dataDirs)
-        for (const char* ext : exts) {
-            const QString path = dir + QStringLiteral("/pixmaps/") + icon + QLatin1String(ext);
-            if (isRegularFile(path))
-                return path;
-        }
-    return {};
 }
 
 } // namespace nimbrel

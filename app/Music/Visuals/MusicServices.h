@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Icons/IconTheme.h"
+
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -44,10 +46,8 @@ struct DesktopApp {
 namespace DesktopEntries {
 // Entries larger than this are not read.
 inline constexpr qint64 kMaxEntryBytes = 64 * 1024;
-// The data folders: $XDG_DATA_HOME (or ~/.local/share), then each of $XDG_DATA_DIRS (or
-// /usr/local/share:/usr/share).
-QStringList dataDirs();
-// Where desktop entries are looked for: each data folder with "applications" appended.
+// Where desktop entries are looked for: each data folder (Paths::dataDirs) with
+// "applications" appended.
 QStringList applicationDirs();
 // The Exec value split into the program and its arguments as the desktop entry format
 // quotes them (DesktopExec::parse), with the field codes (files, URLs, the icon…) dropped and
@@ -59,31 +59,6 @@ std::optional<DesktopApp> readEntry(const QString& path);
 // The first of `ids` found, in order, in the first folder of `dirs` that holds it.
 std::optional<DesktopApp> find(const QStringList& ids, const QStringList& dirs);
 } // namespace DesktopEntries
-
-// Icons of installed applications, looked up as the freedesktop icon theme rules do: the
-// user's theme and the themes it inherits, then "hicolor", then the loose pictures of the
-// pixmaps folders; the icon of the size nearest to the one asked for.
-namespace IconTheme {
-// Icon files and theme indexes larger than these are not read.
-inline constexpr qint64 kMaxIconBytes = 1024 * 1024;
-inline constexpr qint64 kMaxIndexBytes = 256 * 1024;
-
-struct Places {
-    // The folders holding themes: ~/.icons, then each data folder's "icons".
-    QStringList themeDirs;
-    // The folders of loose pictures: each data folder's "pixmaps".
-    QStringList pixmapDirs;
-    // The desktop's icon theme; empty or "hicolor" for hicolor alone.
-    QString theme;
-
-    // This session's: from the data folders and the desktop's theme.
-    static Places current();
-};
-
-// The file of icon `name` at about `size` pixels, or empty. An absolute path is taken as it
-// is when it names a picture file; a name with a slash in it, or a dot-dot, finds nothing.
-QString find(const QString& name, int size, const Places& places);
-} // namespace IconTheme
 
 // Opens a service from the empty music widget: its desktop app when installed, else its
 // web page in the default browser; and gives the buttons the installed apps' own icons.

@@ -2,10 +2,10 @@
 // and the vinyl's spin.
 #include "app/Music/Visuals/ArtworkMath.h"
 #include "app/Music/Visuals/VinylCollection.h"
+#include "tests/support/PngWriter.h"
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -136,15 +136,7 @@ struct GalleryFixture : ::testing::Test {
         file.write(bytes);
         return path;
     }
-    static QByteArray png(QColor colour) {
-        QImage image(4, 4, QImage::Format_RGB32);
-        image.fill(colour);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return bytes;
-    }
+    static QByteArray png(QColor colour) { return test::solidPng({4, 4}, colour); }
     // A key that picks the file at `index` among `count`.
     static QString keyFor(qsizetype index, qsizetype count) {
         for (int i = 0;; ++i) {

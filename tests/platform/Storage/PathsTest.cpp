@@ -26,14 +26,20 @@ TEST(PathsTest, XdgVariablesWithTheirDefaults) {
     EXPECT_EQ(defaults.appSupportDir(), "/home/u/.local/share/Nimbrel");
     EXPECT_EQ(defaults.cacheDir(), "/home/u/.cache/Nimbrel");
     EXPECT_EQ(defaults.runtimeDir(), "");
+    EXPECT_EQ(defaults.dataDirs(),
+              QStringList({"/home/u/.local/share", "/usr/local/share", "/usr/share"}));
 
-    const Paths set = Paths::fromEnvironment(env({{"HOME", "/home/u"},
-                                                  {"XDG_CONFIG_HOME", "/cfg/"},
-                                                  {"XDG_DATA_HOME", "relative/ignored"},
-                                                  {"XDG_CACHE_HOME", "/c"}}));
+    const Paths set =
+        Paths::fromEnvironment(env({{"HOME", "/home/u"},
+                                    {"XDG_CONFIG_HOME", "/cfg/"},
+                                    {"XDG_DATA_HOME", "relative/ignored"},
+                                    {"XDG_CACHE_HOME", "/c"},
+                                    {"XDG_DATA_DIRS", "/opt/share::relative:/usr/share"}}));
     EXPECT_EQ(set.configDir(), "/cfg/Nimbrel");
     EXPECT_EQ(set.appSupportDir(), "/home/u/.local/share/Nimbrel");
     EXPECT_EQ(set.cacheDir(), "/c/Nimbrel");
+    EXPECT_EQ(set.dataDirs(), QStringList({"/home/u/.local/share", "/opt/share", "/usr/share"}))
+        << "only absolute folders of the list";
 }
 
 struct UserDirCase {
