@@ -227,30 +227,6 @@ Presentation present(const Inputs& in) {
     return p;
 }
 
-PanelTab panelTab(ToolTab tab) {
-    switch (tab) {
-    case ToolTab::fileTray:
-        return PanelTab::khay;
-    case ToolTab::clipboard:
-        return PanelTab::clipboard;
-    case ToolTab::calculator:
-        return PanelTab::calculator;
-    case ToolTab::translate:
-        return PanelTab::translate;
-    case ToolTab::focus:
-        return PanelTab::focus;
-    case ToolTab::aquarium:
-        return PanelTab::aquarium;
-    case ToolTab::mirror:
-        return PanelTab::mirror;
-    case ToolTab::equalizer:
-        return PanelTab::equalizer;
-    case ToolTab::pokemon:
-        return PanelTab::pokemon;
-    }
-    return PanelTab::nook;
-}
-
 QString toolTabIcon(ToolTab tab) {
     switch (tab) {
     case ToolTab::fileTray:

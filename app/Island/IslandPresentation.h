@@ -162,9 +162,8 @@ double notchWidthAllowance(const std::optional<QSizeF>& deviceNotch);
 // `nW` is notchWidthAllowance(): the panes clear a built-in notch.
 std::optional<QSizeF> toolPaneSize(PanelTab pane, double nW);
 
-// The tab a tool tab opens, its symbol, and the tool tab behind a pane (none for the nook
-// and Bluetooth panes).
-PanelTab panelTab(ToolTab tab);
+// A tool tab's symbol, and the tool tab behind a pane (none for the nook and Bluetooth
+// panes). The pane a tool tab opens is panelTab(), with the settings' values.
 std::optional<ToolTab> toolTabFor(PanelTab pane);
 QString toolTabIcon(ToolTab tab);
 

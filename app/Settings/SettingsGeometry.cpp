@@ -149,35 +149,6 @@ double Settings::nookTopBarFloor() const {
     return topBarFloor(PanelTab::nook);
 }
 
-namespace {
-
-// The pane a tool tab opens.
-PanelTab toolPane(ToolTab tab) {
-    switch (tab) {
-    case ToolTab::fileTray:
-        return PanelTab::khay;
-    case ToolTab::clipboard:
-        return PanelTab::clipboard;
-    case ToolTab::calculator:
-        return PanelTab::calculator;
-    case ToolTab::translate:
-        return PanelTab::translate;
-    case ToolTab::focus:
-        return PanelTab::focus;
-    case ToolTab::aquarium:
-        return PanelTab::aquarium;
-    case ToolTab::mirror:
-        return PanelTab::mirror;
-    case ToolTab::equalizer:
-        return PanelTab::equalizer;
-    case ToolTab::pokemon:
-        return PanelTab::pokemon;
-    }
-    return PanelTab::nook;
-}
-
-} // namespace
-
 double Settings::topBarFloor(PanelTab pane) const {
     // The width of each tool tab's button in the header.
     const auto term = [this](ToolTab tab) -> double {
@@ -216,7 +187,7 @@ double Settings::topBarFloor(PanelTab pane) const {
         } else {
             // Only the open tool's tab follows the nook's (none on the Bluetooth pane).
             for (ToolTab tab : allCases<ToolTab>())
-                if (toolPane(tab) == pane)
+                if (panelTab(tab) == pane)
                     tools += term(tab);
         }
         tools += 47 + 24;

@@ -162,6 +162,8 @@ QString labelKey(NookWidget widget);
 
 // The label in the current interface language.
 QString toolTabLabel(ToolTab tab);
+// The pane a tool tab opens.
+PanelTab panelTab(ToolTab tab);
 QString localizedName(NookWidget widget);
 QString localizedName(CompactSlot slot);
 QString localizedName(IslandBackground background);
