@@ -10,6 +10,7 @@
 #include <QMetaEnum>
 
 #include <functional>
+#include <tuple>
 
 namespace nimbrel::test::layout {
 namespace {
@@ -211,7 +212,16 @@ TEST_F(IslandLayout, EveryStateFitsInEveryLanguage) {
             settings->setNookPerPage(3);
             settle(time, islandRoot());
             state.enter(*this);
+            // What the state asked of the island holds until it is checked: nothing running
+            // beside the test (a grace check, a wild encounter, another program) changed it.
+            const auto shown = [this] {
+                const ScreenNotch* n = notch();
+                return std::tuple(n->hovering(), n->peeking(), n->tab(), n->peekKind());
+            };
+            const auto asked = shown();
             look(report, QStringLiteral("island/") + QString::fromUtf8(state.name), language);
+            EXPECT_TRUE(shown() == asked) << "the island changed on its own while "
+                                          << state.name << " was checked";
         }
     }
     rest();

@@ -56,10 +56,16 @@ void settle(ManualAnimationDriver& time, QQuickItem* root) {
     // Longer than any spring or fade of the views, in frames of a tenth of a second: the
     // check looks at where the views come to rest, not at the way there.
     time.step(2500ms, 100ms);
-    // Pictures and asynchronous loaders finish on their own threads.
-    EXPECT_TRUE(QTest::qWaitFor([root] { return !loading(root); }, 10000))
-        << "pictures and loaders finish loading";
-    time.step(1000ms, 100ms);
+    // Pictures and asynchronous loaders finish on their own threads, and what they bring may
+    // load more in turn: rest until a second of springs starts nothing new.
+    for (int round = 0; round < 5; ++round) {
+        EXPECT_TRUE(QTest::qWaitFor([root] { return !loading(root); }, 30000))
+            << "pictures and loaders finish loading";
+        time.step(1000ms, 100ms);
+        if (!loading(root))
+            return;
+    }
+    ADD_FAILURE() << "the views keep loading";
 }
 
 QList<Finding> checkDrawn(Scene scene, QQuickWindow& window) {

@@ -34,6 +34,19 @@ public:
         game().setShowingGifts(false);
         navigation().closeDetail();
         navigation().setSection(PokemonDexSection::collection);
+        // Open on the Pokémon tab for every screen: whatever closed the island in the
+        // meantime (a grace check, another program's media player) does not carry over.
+        openOnPokemon();
+    }
+    void openOnPokemon() {
+        notch()->setPeeking(false, Spring::none);
+        notch()->setTab(PanelTab::pokemon);
+        notch()->setHovering(true, Spring::liquid);
+    }
+    // The island shows its Pokémon tab, open, with no peek over it.
+    bool showsPokemon() {
+        const ScreenNotch* n = notch();
+        return n && n->hovering() && !n->peeking() && n->tab() == PanelTab::pokemon;
     }
 };
 
@@ -45,8 +58,7 @@ struct DexState {
 TEST_F(PokemonLayout, EveryScreenFitsInEveryLanguage) {
     start();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(islandWindow()));
-    notch()->setTab(PanelTab::pokemon);
-    notch()->setHovering(true, Spring::liquid);
+    openOnPokemon();
 
     std::vector<DexState> states{
         {"collection",
@@ -119,6 +131,8 @@ TEST_F(PokemonLayout, EveryScreenFitsInEveryLanguage) {
         setLanguage(language);
         const auto look = [&](const QString& view) {
             settle(time, islandRoot());
+            ASSERT_TRUE(showsPokemon()) << "the island left its Pokémon tab before "
+                                        << view.toStdString() << " was checked";
             QQuickItem* island = findItem(islandRoot(), QStringLiteral("island"));
             ASSERT_TRUE(island);
             const QString size =
@@ -138,12 +152,13 @@ TEST_F(PokemonLayout, EveryScreenFitsInEveryLanguage) {
         reset();
         game().setShowingGifts(true);
         settle(time, islandRoot());
+        ASSERT_TRUE(showsPokemon()) << "the island left its Pokémon tab before the gift sheet";
         QQuickItem* sheet = nullptr;
         for (QQuickItem* item : visualItems(islandRoot())) {
             if (typeName(item) == QLatin1String("PokemonGiftView") && item->isVisible())
                 sheet = item;
         }
-        ASSERT_TRUE(sheet);
+        ASSERT_TRUE(sheet) << "the gift sheet shows";
         for (int page = 0; page < 3; ++page) {
             sheet->setProperty("page", page);
             look(QStringLiteral("pokémon/gift sheet page %1").arg(page + 1));
