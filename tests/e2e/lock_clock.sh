@@ -21,8 +21,8 @@ fail() {
     cat "$work/log" 2>/dev/null || true
     exit 1
 }
-wait_for() { # condition…
-    for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done
+wait_for() { # condition… (up to 60 s: a busy machine starts a program many times slower)
+    for _ in $(seq 600); do "$@" && return 0; sleep 0.1; done
     return 1
 }
 
@@ -38,7 +38,9 @@ open_locker() {
     xev -geometry 640x400+0+0 -event structure >"$work/xev" 2>&1 &
     locker=$!
     pids+=("$locker")
-    wait_for grep -q "Outer window is" "$work/xev" || fail "the stand-in window did not appear"
+    # The whole line: xev's output reaches the file in blocks, which may end inside it.
+    wait_for grep -qE "^Outer window is 0x[0-9a-fA-F]+," "$work/xev" ||
+        fail "the stand-in window did not appear"
     locker_window=$(sed -n 's/^Outer window is \(0x[0-9a-fA-F]*\).*/\1/p' "$work/xev" | head -1)
     [ -n "$locker_window" ] || fail "no window id from xev"
     wait_for grep -q "MapNotify" "$work/xev" || fail "the stand-in window was not mapped"
@@ -51,9 +53,9 @@ start_clock() {
     wait_for grep -q "LockScreen: drawing the clock into window" "$work/log" ||
         fail "the clock did not start"
 }
-# Waits up to 10 s for the clock process to end; sets `status` to its exit status.
+# Waits up to 60 s for the clock process to end; sets `status` to its exit status.
 wait_clock() {
-    for _ in $(seq 100); do kill -0 "$clock" 2>/dev/null || break; sleep 0.1; done
+    for _ in $(seq 600); do kill -0 "$clock" 2>/dev/null || break; sleep 0.1; done
     if kill -0 "$clock" 2>/dev/null; then
         status=running
         return
@@ -93,6 +95,8 @@ kill -TERM "$clock"
 wait_clock
 [ "$status" = 0 ] || fail "after SIGTERM: $status"
 kill "$locker"
+# Its window is gone once xev has ended.
+wait "$locker" 2>/dev/null || true
 
 # Refused: a value that is not a window id, and an id of no window.
 status=0
