@@ -185,7 +185,7 @@ Item {
                     anchors.centerIn: parent
                     name: "xmark.circle.fill"
                     size: 13
-                    color: Qt.rgba(1, 1, 1, row.isHovered ? 0.55 : 0.18)
+                    color: Qt.rgba(1, 1, 1, row.isHovered ? 0.7 : 0.4)
                 }
                 HoverHandler { id: removeHover }
                 TapHandler { onTapped: panelModel.remove(row.modelData) }

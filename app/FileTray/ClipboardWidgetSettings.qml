@@ -116,7 +116,7 @@ WidgetSettingsScaffold {
                     width: parent.width
                     height: Math.max(28, limitStepper.height)
                     enabled: clipboardPane.stepperEnabled
-                    opacity: enabled ? 1 : 0.45
+                    opacity: !enabled && (!parent || parent.enabled) ? SettingsTheme.disabledOpacity : 1
 
                     FormLabelRow {
                         anchors.verticalCenter: parent.verticalCenter

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Nimbrel.Platform
 import Nimbrel.Localization
 import Nimbrel.Island
@@ -194,9 +193,12 @@ Item {
     }
 
     HoverHandler { id: tipHover }
-    ToolTip.visible: tipHover.hovered && !menu.opened
-    ToolTip.text: Loc.t("trayfiles.cardTooltip")
-    ToolTip.delay: 900
+    IslandToolTip {
+        objectName: "cardHelp"
+        visible: tipHover.hovered && !menu.opened
+        text: Loc.t("trayfiles.cardTooltip")
+        delay: 900
+    }
 
     CardMenu {
         id: menu

@@ -173,7 +173,7 @@ WidgetSettingsScaffold {
                         objectName: "folderStatus"
                         symbol: trayPane.folderStatusSymbol
                         symbolColor: trayPane.folderOk ? "#34c759"
-                                     : trayPane.folderWaiting ? SettingsTheme.secondary : "#ff9500"
+                                     : trayPane.folderWaiting ? SettingsTheme.secondary : SettingsTheme.warning
                         text: Loc.t(trayPane.folderStatusKey)
                         textColor: SettingsTheme.secondary
                         pixelSize: 11
@@ -215,7 +215,7 @@ WidgetSettingsScaffold {
                     width: parent.width
                     height: Math.max(28, expandStepper.height)
                     enabled: trayPane.stepperEnabled
-                    opacity: enabled ? 1 : 0.45
+                    opacity: !enabled && (!parent || parent.enabled) ? SettingsTheme.disabledOpacity : 1
 
                     FormLabelRow {
                         anchors.verticalCenter: parent.verticalCenter

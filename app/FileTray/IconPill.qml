@@ -1,6 +1,6 @@
 import QtQuick
-import QtQuick.Controls
 import Nimbrel.Platform
+import Nimbrel.Island
 
 // A small square symbol button of a quick-upload row.
 Item {
@@ -30,7 +30,8 @@ Item {
     HoverHandler { id: hover }
     TapHandler { onTapped: pill.clicked() }
 
-    ToolTip.visible: hover.hovered && pill.tooltip !== ""
-    ToolTip.text: pill.tooltip
-    ToolTip.delay: 600
+    IslandToolTip {
+        visible: hover.hovered && pill.tooltip !== ""
+        text: pill.tooltip
+    }
 }

@@ -1,6 +1,6 @@
 import QtQuick
-import QtQuick.Controls
 import Nimbrel.Platform
+import Nimbrel.Island
 
 // A plain symbol button of the tray's header, with its tooltip.
 Item {
@@ -26,7 +26,8 @@ Item {
     HoverHandler { id: hover }
     TapHandler { onTapped: button.clicked() }
 
-    ToolTip.visible: hover.hovered && button.tooltip !== ""
-    ToolTip.text: button.tooltip
-    ToolTip.delay: 600
+    IslandToolTip {
+        visible: hover.hovered && button.tooltip !== ""
+        text: button.tooltip
+    }
 }

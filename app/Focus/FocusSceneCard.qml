@@ -38,11 +38,14 @@ Item {
             anchors.fill: parent
             slug: card.slug
         }
+        // The shade the name sits on: deep enough under it that white reads at 4.5:1 on the
+        // brightest poster.
         Rectangle {
             anchors.fill: parent
             gradient: Gradient {
-                GradientStop { position: 0.5; color: "transparent" }
-                GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.7) }
+                GradientStop { position: 0.3; color: "transparent" }
+                GradientStop { position: 0.6; color: Qt.rgba(0, 0, 0, 0.56) }
+                GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.78) }
             }
         }
 

@@ -9,14 +9,19 @@ import Nimbrel.Island
 ToolTip {
     id: tip
 
+    // Sideways place and width come from the natural width alone; the height, which grows
+    // as a narrowed text wraps, only moves the tip up or down. (One placement from both
+    // would be a loop: narrowing wraps the text, which changes the height it was placed by.)
+    readonly property rect across: visible && parent
+                                   ? IslandTips.place(parent, implicitWidth, 0)
+                                   : Qt.rect(0, 0, implicitWidth, 0)
     readonly property rect placed: visible && parent
-                                   ? IslandTips.place(parent, implicitWidth, implicitHeight)
-                                   : Qt.rect(0, 0, implicitWidth, implicitHeight)
+                                   ? IslandTips.place(parent, implicitWidth, height)
+                                   : Qt.rect(0, 0, implicitWidth, height)
 
-    delay: 600
-    x: placed.x
+    x: across.x
     y: placed.y
-    width: placed.width
+    width: across.width
     padding: 6
     leftPadding: 8
     rightPadding: 8

@@ -10,6 +10,8 @@ Item {
     id: holder
 
     property string text
+    // How long the pointer rests before the tip shows, in ms.
+    property int delay: 600
     // The tip once made (a child of the control).
     property QtObject tip: null
     readonly property bool shown: visible && Window.window !== null
@@ -25,6 +27,7 @@ Item {
         const component = Qt.createComponent("IslandTip.qml")
         tip = component.createObject(parent, {
             text: Qt.binding(() => holder.text),
+            delay: Qt.binding(() => holder.delay),
             visible: Qt.binding(() => holder.shown)
         })
     }

@@ -137,7 +137,7 @@ Item {
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 42
         text: Loc.t("lock.exitHint")
-        color: Qt.rgba(1, 1, 1, 0.45)
+        color: Qt.rgba(1, 1, 1, 0.5)
         font.pixelSize: 13
         font.weight: Font.Medium
     }

@@ -72,7 +72,6 @@ WidgetSettingsScaffold {
                 width: sections.width
                 header: Loc.t("widgets.kind.clock")
                 enabled: pane.ready && pane.model.overlaySectionsEnabled
-                opacity: enabled ? 1 : 0.55
 
                 FormRow {
                     label: Loc.t("widgets.clock.style")
@@ -129,7 +128,6 @@ WidgetSettingsScaffold {
                 width: sections.width
                 footer: Loc.t("lock.bgSceneHint")
                 enabled: pane.ready && pane.model.overlaySectionsEnabled
-                opacity: enabled ? 1 : 0.55
 
                 FormRow {
                     label: Loc.t("lock.bgTitle")
@@ -206,7 +204,6 @@ WidgetSettingsScaffold {
                     objectName: "hotkeyRow"
                     label: Loc.t("lock.triggerHotkey")
                     enabled: pane.ready && pane.settings.hotkeysEnabled
-                    opacity: enabled ? 1 : 0.55
 
                     HotkeyRecorder {
                         settings: pane.settings

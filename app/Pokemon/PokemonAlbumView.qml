@@ -308,6 +308,14 @@ Flickable {
                                         primaryType: cardItem.detail.reward ? cardItem.detail.reward.primaryType : "normal"
                                     }
                                 }
+                                // The reward's symbol on a dark disc: it reads on any picture.
+                                Rectangle {
+                                    anchors.centerIn: parent
+                                    width: 20
+                                    height: 20
+                                    radius: 10
+                                    color: Qt.rgba(0, 0, 0, 0.6)
+                                }
                                 Icon {
                                     anchors.centerIn: parent
                                     name: cardItem.detail.reward ? cardItem.detail.reward.symbol : "gift.fill"

@@ -390,7 +390,7 @@ Item {
                                 anchors.leftMargin: 9
                                 anchors.verticalCenter: parent.verticalCenter
                                 spacing: 3
-                                Text { text: modelData.name; font.pixelSize: 11; font.weight: Font.Medium; color: "white" }
+                                Text { text: modelData.name; font.pixelSize: 11; font.weight: Font.Medium; color: modelData.owned ? "white" : sheet.secondary }
                                 Text { text: modelData.cost; font.pixelSize: 9; color: sheet.secondary }
                                 Text { visible: modelData.locked !== ""; text: modelData.locked; font.pixelSize: 9; color: "orange" }
                             }
@@ -498,7 +498,7 @@ Item {
                             anchors.leftMargin: 9
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 3
-                            Text { text: modelData.name; font.pixelSize: 11; font.weight: Font.Medium; color: "white" }
+                            Text { text: modelData.name; font.pixelSize: 11; font.weight: Font.Medium; color: modelData.owned ? "white" : sheet.secondary }
                             Text { text: modelData.state; font.pixelSize: 9; color: sheet.secondary }
                         }
                         PokemonSmallButton {
@@ -526,7 +526,6 @@ Item {
                         required property var modelData
                         width: body.width
                         height: 38
-                        opacity: modelData.owned ? 1 : 0.4
                         Row {
                             x: modelData.depth * 10
                             anchors.verticalCenter: parent.verticalCenter
@@ -539,11 +538,13 @@ Item {
                                 shiny: modelData.shiny
                                 animated: true
                                 silhouette: !modelData.owned
+                                // One not caught yet is a faint silhouette; its texts stay readable.
+                                opacity: modelData.owned ? 1 : 0.4
                             }
                             Column {
                                 spacing: 3
                                 anchors.verticalCenter: parent.verticalCenter
-                                Text { text: modelData.name; font.pixelSize: 11; font.weight: Font.Medium; color: "white" }
+                                Text { text: modelData.name; font.pixelSize: 11; font.weight: Font.Medium; color: modelData.owned ? "white" : sheet.secondary }
                                 Text { visible: modelData.depth >= 1; text: modelData.condition; font.pixelSize: 9; color: sheet.secondary }
                             }
                         }

@@ -190,6 +190,8 @@ Item {
                     visible: parent.spares.length > 0
                     width: parent.width
                     placeholderText: sheet.info.recipientPlaceholder || ""
+                    // The field is light: a grey that reads at 4.5:1 on it.
+                    placeholderTextColor: "#6c6c70"
                     font.family: "monospace"
                     font.pixelSize: 12
                     text: sheet.recipient

@@ -127,7 +127,6 @@ Item {
                 header: Loc.t("general.compactHeader")
                 footer: Loc.t("general.compactFooter")
                 enabled: pane.islandOn
-                opacity: enabled ? 1 : 0.55
 
                 FormRow {
                     label: Loc.t("general.compactIsland")
@@ -182,7 +181,6 @@ Item {
                 header: Loc.t("general.sizeHeader")
                 footer: Loc.t("general.sizeFooter")
                 enabled: pane.islandOn
-                opacity: enabled ? 1 : 0.55
 
                 OffsetSlider {
                     width: parent.width
@@ -221,7 +219,6 @@ Item {
                 width: sections.width
                 header: Loc.t("general.appearanceHeader")
                 enabled: pane.islandOn
-                opacity: enabled ? 1 : 0.55
 
                 // The current background; a click opens the background sheet.
                 Item {

@@ -22,6 +22,12 @@ Rectangle {
     width: 900
     height: 640
     color: SettingsTheme.window
+    // The controls' own greys, in this window's: a placeholder reads at 4.5:1, a disabled
+    // control's text at 3:1 inside its dimmed row.
+    palette.placeholderText: SettingsTheme.tertiary
+    palette.disabled.text: SettingsTheme.secondary
+    palette.disabled.buttonText: SettingsTheme.secondary
+    palette.disabled.windowText: SettingsTheme.secondary
 
     component PaneSlot: Item {
         required property int tag

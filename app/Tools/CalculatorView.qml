@@ -1,4 +1,5 @@
 import QtQuick
+import Nimbrel.Platform
 import Nimbrel.Tools
 
 // The calculator: the expression line and the number above twenty round keys. Each view
@@ -89,6 +90,10 @@ Item {
                         readonly property bool light: modelData.kind === 4 || modelData.kind === 6
                                                       || modelData.kind === 7
                         readonly property bool active: isOp && calc.activeOp === modelData.payload
+                        readonly property color fill: active ? "white"
+                                                    : isOp || isEqual ? root.orange
+                                                    : light ? Qt.rgba(0.4, 0.4, 0.4, 1)
+                                                    : Qt.rgba(0.24, 0.24, 0.24, 1)
 
                         objectName: "key_" + modelData.id
                         width: root.btn
@@ -98,16 +103,15 @@ Item {
                         Rectangle {
                             anchors.fill: parent
                             radius: width / 2
-                            color: key.active ? "white"
-                                 : key.isOp || key.isEqual ? root.orange
-                                 : key.light ? Qt.rgba(0.4, 0.4, 0.4, 1) : Qt.rgba(0.24, 0.24, 0.24, 1)
+                            color: key.fill
                             opacity: tap.pressed ? 0.8 : 1
                         }
                         Text {
                             anchors.centerIn: parent
                             text: key.modelData.label
                             font.pixelSize: 24
-                            color: key.active ? root.orange : "white"
+                            // The orange keys take the dark ink (white does not read on them).
+                            color: Ink.on(key.fill, Ink.symbol)
                         }
                         TapHandler {
                             id: tap

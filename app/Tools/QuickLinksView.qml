@@ -104,7 +104,10 @@ Item {
                                 anchors.centerIn: parent
                                 name: button.modelData.symbol
                                 size: 0.42 * root.size
-                                color: root.style.tintedIcon ? button.modelData.color : "white"
+                                color: root.style.tintedIcon
+                                       ? button.modelData.color
+                                       : Ink.on(Qt.rgba(button.modelData.color.r, button.modelData.color.g,
+                                                        button.modelData.color.b, root.style.fillOpacity))
                             }
                         }
                         Text {
@@ -148,7 +151,7 @@ Item {
                                 Icon {
                                     name: button.modelData.symbol
                                     size: 0.4 * root.size
-                                    color: "white"
+                                    color: Ink.on(button.modelData.color)
                                 }
                                 Text {
                                     visible: root.showName
@@ -158,7 +161,7 @@ Item {
                                     elide: Text.ElideRight
                                     font.pixelSize: 11
                                     font.weight: Font.DemiBold
-                                    color: "white"
+                                    color: Ink.on(button.modelData.color, Ink.text)
                                 }
                             }
                         }

@@ -211,7 +211,7 @@ WidgetSettingsScaffold {
                                         anchors.centerIn: parent
                                         name: modelData.symbol
                                         size: 10
-                                        color: "white"
+                                        color: Ink.on(modelData.color)
                                     }
                                 }
                                 Text {
@@ -313,7 +313,7 @@ WidgetSettingsScaffold {
                                         anchors.centerIn: parent
                                         name: modelData.symbol
                                         size: 11
-                                        color: "white"
+                                        color: Ink.on(modelData.color)
                                     }
                                     TapHandler {
                                         onTapped: {

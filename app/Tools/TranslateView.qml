@@ -146,7 +146,7 @@ Item {
                 width: 30
                 height: 24
                 enabled: root.from !== "auto"
-                opacity: enabled ? 1 : 0.35
+                opacity: enabled ? 1 : 0.5
 
                 Rectangle {
                     anchors.fill: parent
@@ -192,7 +192,7 @@ Item {
                 visible: root.input === ""
                 text: Loc.t("translate.inputPlaceholder")
                 font.pixelSize: 13
-                color: Qt.rgba(1, 1, 1, 0.35)
+                color: Qt.rgba(1, 1, 1, 0.5)
             }
             Flickable {
                 id: editor
@@ -268,7 +268,7 @@ Item {
                         text: { Loc.language; root.output; return root.translator ? root.translator.resultTitle(root.to) : "" }
                         font.pixelSize: 10
                         font.weight: Font.DemiBold
-                        color: Qt.rgba(1, 1, 1, 0.45)
+                        color: Qt.rgba(1, 1, 1, 0.5)
                     }
                     BusyIndicator {
                         objectName: "spinner"

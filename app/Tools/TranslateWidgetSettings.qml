@@ -150,7 +150,7 @@ WidgetSettingsScaffold {
                         settings: pane.settings
                         slot: HotkeyRecorderModel.Translate
                         enabled: pane.hotkeysOn
-                        opacity: enabled ? 1 : 0.45
+                        opacity: !enabled && (!parent || parent.enabled) ? SettingsTheme.disabledOpacity : 1
                     }
                 }
                 Text {

@@ -36,7 +36,7 @@ WidgetSettingsScaffold {
 
         width: parent ? parent.width : 300
         spacing: 2
-        opacity: enabled ? 1 : 0.45
+        opacity: !enabled && (!parent || parent.enabled) ? SettingsTheme.disabledOpacity : 1
 
         Item {
             width: parent.width
@@ -77,7 +77,7 @@ WidgetSettingsScaffold {
         color: well.value
         border.width: 1
         border.color: Qt.rgba(0, 0, 0, 0.2)
-        opacity: enabled ? 1 : 0.45
+        opacity: !enabled && (!parent || parent.enabled) ? SettingsTheme.disabledOpacity : 1
 
         TapHandler {
             onTapped: dialog.open()
@@ -168,7 +168,6 @@ WidgetSettingsScaffold {
             FormSection {
                 width: sections.width
                 enabled: pane.musicOn
-                opacity: enabled ? 1 : 0.45
                 header: Loc.t("widgets.music.displayHeader")
                 footer: Loc.t("widgets.music.artworkSourceNote")
 
@@ -216,7 +215,6 @@ WidgetSettingsScaffold {
             FormSection {
                 width: sections.width
                 enabled: pane.musicOn
-                opacity: enabled ? 1 : 0.45
                 header: Loc.t("widgets.music.effectHeader")
                 footer: music.effectFooter
 
@@ -267,7 +265,6 @@ WidgetSettingsScaffold {
             FormSection {
                 width: sections.width
                 enabled: pane.musicOn
-                opacity: enabled ? 1 : 0.45
                 header: Loc.t("widgets.music.layoutHeader")
 
                 FormRow {
@@ -299,7 +296,6 @@ WidgetSettingsScaffold {
             FormSection {
                 width: sections.width
                 enabled: pane.musicOn
-                opacity: enabled ? 1 : 0.45
                 header: Loc.t("widgets.music.lyricsHeader")
                 footer: Loc.t("widgets.music.lyricsNote")
 

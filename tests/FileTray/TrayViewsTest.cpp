@@ -325,6 +325,48 @@ TEST_F(TrayViewsTest, TheMenuOffersWhatTheFileAllows) {
     EXPECT_EQ(tray.files(), QList<QUrl>{file("doc.pdf")});
 }
 
+// The tray's help texts are the island's dark tips, the card's long one narrowed to the
+// window (its text wrapping) without a layout or binding loop.
+TEST_F(TrayViewsTest, HelpTextsAreTheIslandsDarkTips) {
+    QmlLoadTest qml;
+    tray.add({file("a.png")});
+    QQuickItem* view = strip(qml);
+    ASSERT_TRUE(view);
+    Stage stage(view, {320, 160});
+    const QList<QQuickItem*> mice = stage.cards(view, 1);
+    ASSERT_EQ(mice.size(), 1);
+    QQuickItem* card = mice[0]->parentItem();
+    QQuickItem* header = child(view, "selectAll");
+    ASSERT_TRUE(header);
+    for (QQuickItem* control : {card, header}) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        QTest::mouseMove(
+            &stage.window,
+            control->mapToScene(QPointF(control->width() / 2, control->height() / 2)).toPoint());
+        QObject* tip = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (QObject* candidate : control->findChildren<QObject*>())
+                    if (candidate->inherits("QQuickToolTip"))
+                        tip = candidate;
+                return tip && tip->property("opened").toBool();
+            },
+            5000))
+            << "a help text";
+        auto* background = tip->property("background").value<QQuickItem*>();
+        ASSERT_TRUE(background);
+        EXPECT_LT(background->property("color").value<QColor>().lightness(), 80)
+            << "a light system tip on the dark tray";
+        const QRectF drawn(background->mapToScene(QPointF(0, 0)),
+                           QSizeF(background->width(), background->height()));
+        EXPECT_GE(drawn.left(), 0);
+        EXPECT_LE(drawn.right(), stage.window.width());
+        QTest::mouseMove(&stage.window, QPoint(2, 155));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !tip->property("visible").toBool(); }, 5000));
+    }
+    EXPECT_TRUE(qml.noWarnings());
+}
+
 TEST_F(TrayViewsTest, HoverFollowsTheCardUnderThePointerAndStopClearsIt) {
     QmlLoadTest qml;
     tray.add({file("a.png"), file("b.png")});

@@ -141,7 +141,7 @@ TEST_F(GridViews, WaterTileLogsAndTakesBackDrinks) {
     QQuickItem* minus = child(tileItem, "minus");
     ASSERT_TRUE(minus);
     EXPECT_FALSE(minus->isEnabled()) << "nothing drunk today";
-    EXPECT_DOUBLE_EQ(minus->opacity(), 0.3);
+    EXPECT_DOUBLE_EQ(minus->opacity(), 0.5);
 
     QMetaObject::invokeMethod(child(tileItem, "plus"), "pressed");
     EXPECT_EQ(settings->waterConsumedML(), 250);

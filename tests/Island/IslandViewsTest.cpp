@@ -160,6 +160,44 @@ TEST(IslandToolTipView, OpensOnlyOnceItsControlIsInAWindow) {
     EXPECT_TRUE(qml.noWarnings());
 }
 
+// A help text longer than the room it has: the tip is narrowed to the room and its text wraps
+// onto more lines, placed once (narrowing changes its height, which must not place it anew
+// in a loop).
+TEST(IslandToolTipView, ALongTextIsNarrowedToTheRoomAndWraps) {
+    QQuickWindow window;
+    test::QmlLoadTest qml;
+    auto* item = qobject_cast<QQuickItem*>(qml.createFromSource(kTipScene));
+    ASSERT_TRUE(item) << qml.warnings().join(u'\n').toStdString();
+    auto* help = item->property("help").value<QObject*>();
+    ASSERT_TRUE(help);
+    const QString longText = QStringLiteral(
+        "Click to preview · top-left to select · top-right to remove · drag out to copy");
+    help->setProperty("text", longText);
+    window.resize(160, 200);
+    item->setParentItem(window.contentItem());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 5000));
+    QObject* tip = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            tip = help->property("tip").value<QObject*>();
+            return tip && tip->property("opened").toBool();
+        },
+        10000));
+    auto* background = tip->property("background").value<QQuickItem*>();
+    ASSERT_TRUE(background);
+    const QRectF drawn(background->mapToScene(QPointF(0, 0)),
+                       QSizeF(background->width(), background->height()));
+    EXPECT_GE(drawn.left(), 0);
+    EXPECT_LE(drawn.right(), window.width()) << "narrowed to the window";
+    EXPECT_LT(tip->property("width").toReal(), tip->property("implicitWidth").toReal());
+    auto* text = tip->property("contentItem").value<QQuickItem*>();
+    ASSERT_TRUE(text);
+    EXPECT_GT(text->property("lineCount").toInt(), 1) << "the text wraps";
+    EXPECT_GE(background->height(), text->height()) << "the ground holds every line";
+    EXPECT_TRUE(qml.noWarnings());
+}
+
 class MarqueeView : public ::testing::Test {
 protected:
     QQuickItem* marquee(const QString& text, qreal width, const QVariant& colors = {}) {

@@ -111,7 +111,7 @@ TEST_F(WaterViews, YesterdaysCountShowsZeroAndPlusStartsToday) {
     EXPECT_EQ(textOf(cup, "goalLabel"), QStringLiteral("0 / 2000 ml"));
     auto* minus = child<QQuickItem>(cup, "minus");
     EXPECT_FALSE(minus->isEnabled());
-    EXPECT_DOUBLE_EQ(minus->opacity(), 0.3);
+    EXPECT_DOUBLE_EQ(minus->opacity(), 0.5);
 
     press(cup, "plus");
     EXPECT_EQ(settings->waterConsumedML(), 300);

@@ -102,7 +102,7 @@ RowLayout {
                 objectName: "tokens"
                 visible: line.row.tokens !== ""
                 text: line.row.tokens
-                color: Qt.rgba(1, 1, 1, 0.4)
+                color: Qt.rgba(1, 1, 1, 0.5)
                 font.pixelSize: 9
                 font.weight: Font.Medium
             }

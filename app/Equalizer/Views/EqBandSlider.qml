@@ -53,7 +53,7 @@ Column {
     Text {
         anchors.horizontalCenter: parent.horizontalCenter
         text: EqStyle.db(band.value)
-        color: Qt.rgba(1, 1, 1, EqStyle.bright(band.value) ? 0.7 : 0.4)
+        color: Qt.rgba(1, 1, 1, EqStyle.bright(band.value) ? 0.7 : 0.5)
         font.pixelSize: 8
         font.weight: Font.Medium
     }

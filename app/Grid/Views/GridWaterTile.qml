@@ -48,7 +48,8 @@ Item {
             anchors.centerIn: parent
             name: button.symbol
             size: 0.44 * button.width
-            color: Qt.rgba(1, 1, 1, button.tinted ? 1 : 0.9)
+            color: button.tinted ? Ink.on(Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.9))
+                                 : Qt.rgba(1, 1, 1, 0.9)
         }
         HoverHandler { id: hover }
         TapHandler { onTapped: button.pressed() }
@@ -119,7 +120,8 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             symbol: "minus"
             enabled: root.water.consumed > 0
-            opacity: enabled ? 1 : 0.3
+            // Dimmed, not faded out: the disabled button still reads at 3:1.
+            opacity: enabled ? 1 : 0.5
             onPressed: root.settings.removeWaterDrink()
         }
         StepButton {
@@ -165,7 +167,7 @@ Item {
             StepButton {
                 symbol: "minus"
                 enabled: root.water.consumed > 0
-                opacity: enabled ? 1 : 0.3
+                opacity: enabled ? 1 : 0.5
                 onPressed: root.settings.removeWaterDrink()
             }
         }

@@ -236,7 +236,7 @@ Item {
                             anchors.verticalCenter: parent.verticalCenter
                             visible: m.lyricButtonShown
                             enabled: m.lyricButtonEnabled
-                            opacity: enabled ? 1 : 0.35
+                            opacity: enabled ? 1 : 0.5
                             icon: "music.mic"
                             onClicked: m.toggleLyricsPanel()
 

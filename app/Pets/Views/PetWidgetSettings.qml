@@ -35,7 +35,7 @@ WidgetSettingsScaffold {
         signal moved(real value)
         width: parent ? parent.width : 300
         spacing: 2
-        opacity: enabled ? 1 : 0.45
+        opacity: !enabled && (!parent || parent.enabled) ? SettingsTheme.disabledOpacity : 1
         Item {
             width: parent.width
             height: 18

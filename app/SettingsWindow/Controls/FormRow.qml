@@ -10,7 +10,7 @@ Item {
 
     width: parent ? parent.width : 300
     implicitHeight: Math.max(28, controlSlot.childrenRect.height, caption.implicitHeight)
-    opacity: enabled ? 1 : 0.45
+    opacity: !enabled && (!parent || parent.enabled) ? SettingsTheme.disabledOpacity : 1
 
     Text {
         id: caption

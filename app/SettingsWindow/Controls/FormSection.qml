@@ -13,6 +13,7 @@ Column {
     default property alias rows: group.data
 
     spacing: 6
+    opacity: !enabled && (!parent || parent.enabled) ? SettingsTheme.disabledOpacity : 1
 
     Text {
         visible: section.header !== ""

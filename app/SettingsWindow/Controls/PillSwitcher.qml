@@ -2,9 +2,9 @@ import QtQuick
 import Nimbrel.SettingsWindow.Controls
 
 // The segmented pill control: a row of titled segments on a faint bar, the selected one on
-// the accent colour, the hovered one lightly tinted. `items` are maps {tag, title}; the
-// creator binds `selection` and, on `activated(tag)`, writes its selection and then does
-// whatever a change means to it. A tap on the selected segment does nothing.
+// the accent colour (grey while disabled), the hovered one lightly tinted. `items` are maps
+// {tag, title}; the creator binds `selection` and, on `activated(tag)`, writes its selection
+// and then does whatever a change means to it. A tap on the selected segment does nothing.
 Item {
     id: root
 
@@ -78,7 +78,8 @@ Item {
                     objectName: "selectedFill"
                     anchors.fill: parent
                     radius: root.segR
-                    color: SettingsTheme.accent
+                    // Disabled, the selection is grey: white on the dimmed accent would not read.
+                    color: root.enabled ? SettingsTheme.accent : Qt.rgba(0, 0, 0, 0.12)
                     opacity: segment.look === ControlLooks.Selected ? 1 : 0
 
                     Behavior on opacity {
@@ -112,7 +113,7 @@ Item {
                     minimumPixelSize: 9
                     font.pixelSize: 12
                     font.weight: Font.DemiBold
-                    color: segment.look === ControlLooks.Selected ? "white"
+                    color: segment.look === ControlLooks.Selected ? (root.enabled ? "white" : SettingsTheme.primary)
                          : segment.look === ControlLooks.Hovered ? SettingsTheme.primary
                                                                  : SettingsTheme.secondary
                 }

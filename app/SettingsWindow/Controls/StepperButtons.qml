@@ -14,7 +14,7 @@ Row {
     signal increment
 
     spacing: 1
-    opacity: enabled ? 1 : 0.45
+    opacity: !enabled && (!parent || parent.enabled) ? SettingsTheme.disabledOpacity : 1
 
     Repeater {
         model: [{ "label": "−", "up": false }, { "label": "+", "up": true }]

@@ -20,6 +20,10 @@ QString levelSymbol(int percent) {
     return QStringLiteral("battery.") + QLatin1String(suffix(percent));
 }
 
+bool boltOnFill(int percent) {
+    return percent > 62;
+}
+
 QString pillSymbol(int percent) {
     return levelSymbol(percent) + QStringLiteral("percent");
 }

@@ -7,6 +7,9 @@ namespace nimbrel::battery {
 // The symbol of a battery filled to `percent`: "battery.0" up to 12 %, then 25, 50, 75 and
 // "battery.100" from 88 %.
 QString levelSymbol(int percent);
+// Whether the battery symbol of `percent` is filled in its middle, where the charging bolt is
+// laid: from the 75 step (the 50 one is filled up to its middle only).
+bool boltOnFill(int percent);
 // The same steps for the Bluetooth battery pill ("battery.0percent" …).
 QString pillSymbol(int percent);
 

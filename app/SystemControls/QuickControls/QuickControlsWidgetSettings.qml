@@ -163,7 +163,7 @@ WidgetSettingsScaffold {
                     wrapMode: Text.Wrap
                     text: pane.center !== null ? Loc.t(pane.center.volumeProblemKey) : ""
                     font.pixelSize: SettingsTheme.captionSize
-                    color: "#FF9500"
+                    color: SettingsTheme.warning
                 }
 
                 Text {
@@ -174,7 +174,7 @@ WidgetSettingsScaffold {
                     wrapMode: Text.Wrap
                     text: Loc.t("qc.ddcNoAccess")
                     font.pixelSize: SettingsTheme.captionSize
-                    color: "#FF9500"
+                    color: SettingsTheme.warning
                 }
             }
         }

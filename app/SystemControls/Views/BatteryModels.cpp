@@ -1,6 +1,7 @@
 #include "app/SystemControls/Views/BatteryModels.h"
 
 #include "app/SystemControls/Battery/BatteryFormat.h"
+#include "platform/Icons/Ink.h"
 #include "platform/PowerSource/PowerSource.h"
 
 #include <QVariantList>
@@ -63,6 +64,10 @@ QColor BatteryFmtQml::pillColor(int percent) {
         break;
     }
     return QColor(52, 199, 89);
+}
+
+QColor BatteryFmtQml::boltInk(int percent, const QColor& tint) {
+    return ink::on(battery::boltOnFill(percent) ? tint : QColor(Qt::black), ink::kSymbolContrast);
 }
 
 QString BatteryFmtQml::percentText(int percent) {

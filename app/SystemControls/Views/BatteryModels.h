@@ -68,6 +68,9 @@ public:
     Q_INVOKABLE static QString chargeSymbol(bool unplugged);
     // The leading colour of a view's `colors` list: white when the list is empty.
     Q_INVOKABLE static QColor firstColor(const QVariantList& colors);
+    // The ink of the charging bolt over a battery symbol of `percent` drawn in `tint`: what
+    // reads on the tint where the symbol is filled under the bolt, else on the island's black.
+    Q_INVOKABLE static QColor boltInk(int percent, const QColor& tint);
 };
 
 } // namespace nimbrel

@@ -56,6 +56,7 @@ Item {
             ChargingBolt {
                 objectName: "bolt"
                 anchors.centerIn: parent
+                ink: BatteryFmt.boltInk(root.percent, root.tint)
                 visible: !root.unplugged
             }
         }

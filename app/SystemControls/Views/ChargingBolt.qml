@@ -1,9 +1,12 @@
 import QtQuick
 import Nimbrel.Platform
 
-// The small white bolt laid over a battery symbol while it charges, with a faint dark edge
-// so it reads on any fill.
+// The small bolt laid over a battery symbol while it charges, with a faint dark edge; `ink`
+// is what reads on the symbol under it (BatteryFmt.boltInk): white on the empty battery, the
+// dark ink on a light fill.
 Item {
+    property color ink: "white"
+
     implicitWidth: 8
     implicitHeight: 8
 
@@ -21,6 +24,6 @@ Item {
         anchors.horizontalCenterOffset: -1.5
         name: "bolt.fill"
         size: 7
-        color: "white"
+        color: parent.ink
     }
 }

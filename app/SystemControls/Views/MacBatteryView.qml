@@ -43,6 +43,7 @@ Row {
         ChargingBolt {
             objectName: "bolt"
             anchors.centerIn: parent
+            ink: BatteryFmt.boltInk(battery.percent, symbol.color)
             visible: battery.showBolt
         }
     }

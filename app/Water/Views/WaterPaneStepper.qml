@@ -14,7 +14,7 @@ Item {
 
     width: parent ? parent.width : 300
     implicitHeight: 30
-    opacity: enabled ? 1 : 0.45
+    opacity: !enabled && (!parent || parent.enabled) ? SettingsTheme.disabledOpacity : 1
 
     Text {
         anchors.left: parent.left

@@ -1,8 +1,9 @@
 import QtQuick
 import Nimbrel.Platform
 
-// A round step button of the water cup: a white symbol on a circle (the theme's accent for
-// the tinted one), a faint ring, a deeper fill while hovered, and a springy press to 0.84.
+// A round step button of the water cup: a white symbol on a circle (on the tinted one, the
+// theme's accent, the ink that reads on it), a faint ring, a deeper fill while hovered, and a
+// springy press to 0.84. Disabled, it is dimmed but still reads at 3:1.
 Item {
     id: button
 
@@ -16,7 +17,7 @@ Item {
 
     width: 32
     height: 32
-    opacity: enabled ? 1 : 0.3
+    opacity: enabled ? 1 : 0.5
 
     Item {
         id: face
@@ -41,7 +42,8 @@ Item {
             anchors.centerIn: parent
             name: button.symbol
             size: 14
-            color: Qt.rgba(1, 1, 1, button.tinted ? 1 : 0.9)
+            color: button.tinted ? Ink.on(Qt.rgba(button.accent.r, button.accent.g, button.accent.b, 0.9))
+                                 : Qt.rgba(1, 1, 1, 0.9)
         }
     }
 

@@ -67,7 +67,6 @@ WidgetSettingsScaffold {
                 width: sections.width
                 header: Loc.t("widgets.kind.clock")
                 enabled: clockPane.clockSectionsEnabled
-                opacity: enabled ? 1 : 0.55
 
                 FormRow {
                     label: Loc.t("widgets.clock.style")
@@ -120,7 +119,6 @@ WidgetSettingsScaffold {
                 header: Loc.t("widgets.clock.colorHeader")
                 footer: Loc.t(clockPane.colorFooterKey)
                 enabled: clockPane.clockSectionsEnabled
-                opacity: enabled ? 1 : 0.55
 
                 FormRow {
                     label: Loc.t("widgets.clock.syncMusic")
