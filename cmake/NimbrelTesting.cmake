@@ -1,13 +1,15 @@
 # nimbrel_add_test(<name> LABELS <label>... SOURCES <file>... LIBRARIES <target>...
-#                  [ENVIRONMENT <VAR=value>...] [DISPLAY] [TIMEOUT <seconds>])
+#                  [ENVIRONMENT <VAR=value>...] [DISPLAY] [OWN_SESSION_BUS] [TIMEOUT <seconds>])
 #
 # One GoogleTest executable, discovered into CTest before each run. The shared test main
 # (tests/support) creates the Qt application first. Tests run offscreen unless DISPLAY is
 # given, in which case they need the X display that scripts/test provides (xvfb-run).
-# TIMEOUT raises the 300 s limit of each test for suites that draw a great deal. A limit only
+# OWN_SESSION_BUS runs each test on a D-Bus session bus of its own (tests/env/own-session-bus):
+# for suites that put a media player on the bus, which every application other tests start
+# beside them would otherwise follow. TIMEOUT raises the 300 s limit of each test for suites that draw a great deal. A limit only
 # stops a test that hangs: it leaves room for a machine many times busier than a quiet one.
 function(nimbrel_add_test name)
-    cmake_parse_arguments(T "DISPLAY" "TIMEOUT" "LABELS;SOURCES;LIBRARIES;ENVIRONMENT" ${ARGN})
+    cmake_parse_arguments(T "DISPLAY;OWN_SESSION_BUS" "TIMEOUT" "LABELS;SOURCES;LIBRARIES;ENVIRONMENT" ${ARGN})
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 300)
     endif()
@@ -21,6 +23,11 @@ function(nimbrel_add_test name)
         list(APPEND T_LABELS display)
     elseif(NOT T_ENVIRONMENT MATCHES "QT_QPA_PLATFORM=")
         list(APPEND env "QT_QPA_PLATFORM=offscreen")
+    endif()
+    if(T_OWN_SESSION_BUS)
+        # Read by gtest_discover_tests below: it runs the discovery and every test through it.
+        set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR
+                     "${PROJECT_SOURCE_DIR}/tests/env/own-session-bus")
     endif()
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
