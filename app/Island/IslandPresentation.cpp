@@ -173,8 +173,9 @@ Presentation present(const Inputs& in) {
     } else {
         p.size = QSizeF(in.collapsedWidth + (p.wide ? in.compactExtend : 0), in.collapsedHeight);
     }
-    // Layout lengths are loaded unchecked; what is drawn never exceeds the screen.
-    p.size = LayoutBounds::size(p.size, in.screenSize);
+    // Layout lengths are loaded unchecked; what is drawn never exceeds the window (a picture
+    // beyond it would be painted and blurred at every frame for nothing).
+    p.size = LayoutBounds::size(p.size, in.windowSize);
     p.outline = p.open ? Outline{30, 44, 16} : Outline{11, 20, 16};
 
     if (p.chargeCompact)

@@ -54,8 +54,9 @@ struct Inputs {
     double collapsedHeight = 32;
     double compactExtend = 130;
     std::optional<QSizeF> deviceNotch; // the built-in notch, when the machine has one
-    // The screen the island hangs on: the island is never drawn larger.
-    QSizeF screenSize{LayoutBounds::kMaxLength, LayoutBounds::kMaxLength};
+    // The window the island is drawn in (itself within the island's screen): the island is
+    // never drawn larger, as nothing beyond it shows.
+    QSizeF windowSize{LayoutBounds::kMaxLength, LayoutBounds::kMaxLength};
 
     // Neighbours.
     bool trayDraggingOut = false;

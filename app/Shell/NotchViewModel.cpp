@@ -14,10 +14,10 @@ using island::CompactContent;
 NotchViewModel::NotchViewModel(Deps deps, QObject* parent)
     : QObject(parent), m_deps(std::move(deps)) {
     ScreenNotch* notch = &m_deps.notch;
-    for (auto signal :
-         {&ScreenNotch::hoveringChanged, &ScreenNotch::peekingChanged,
-          &ScreenNotch::peekKindChanged, &ScreenNotch::pokemonPeekChanged, &ScreenNotch::tabChanged,
-          &ScreenNotch::dragOverChanged, &ScreenNotch::quickUploadChanged})
+    for (auto signal : {&ScreenNotch::hoveringChanged, &ScreenNotch::peekingChanged,
+                        &ScreenNotch::peekKindChanged, &ScreenNotch::pokemonPeekChanged,
+                        &ScreenNotch::tabChanged, &ScreenNotch::dragOverChanged,
+                        &ScreenNotch::quickUploadChanged, &ScreenNotch::containerSizeChanged})
         connect(notch, signal, this, [this] { recompute(false); });
     // A setting can change what the views read besides the rules (pages, zones, colours).
     connect(&m_deps.settings, &Settings::changed, this, [this] { recompute(true); });
@@ -78,7 +78,7 @@ island::Inputs NotchViewModel::inputs() const {
     in.collapsedHeight = s.collapsedHeight();
     in.compactExtend = s.compactExtend();
     in.deviceNotch = m_deps.deviceNotch ? m_deps.deviceNotch() : std::nullopt;
-    in.screenSize = n.screenBounds();
+    in.windowSize = n.containerSize();
     in.trayDraggingOut = m_deps.trayDraggingOut && m_deps.trayDraggingOut();
     in.musicTitle = services.musicTitle();
     in.agentWaitingCount = services.agentWaitingCount();

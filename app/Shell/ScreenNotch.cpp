@@ -210,7 +210,7 @@ QRectF ScreenNotch::closedZone() const {
     if (extended || compact) {
         const QSizeF size = LayoutBounds::size(
             {s.collapsedWidth() + (extended ? s.compactExtend() : 0.0), s.collapsedHeight()},
-            screenBounds());
+            containerSize());
         return {midX(n) - size.width() / 2, maxY(n) - size.height(), size.width(), size.height()};
     }
     // The notch strip: from 8 points below the top edge to 40 above it, so a pointer pushed
@@ -224,7 +224,7 @@ QRectF ScreenNotch::hoverZone() const {
     const QSizeF size = LayoutBounds::size(openIslandSize(m_tab, m_quickUploadCount,
                                                           m_deps.services.welcomeActive(),
                                                           m_deps.settings, m_deps.deviceNotch()),
-                                           screenBounds());
+                                           containerSize());
     const QRectF& n = m_geo.notchRect;
     return {midX(n) - size.width() / 2, maxY(n) - size.height() - 6, size.width(),
             size.height() + 46};

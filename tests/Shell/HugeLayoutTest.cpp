@@ -1,5 +1,5 @@
-// Layout lengths are loaded as stored, however large; what the island makes of them (its
-// window, its drawn size, its pointer zones) stays within its screen.
+// Layout lengths are loaded as stored, however large; what the island makes of them stays
+// within its screen (its window, its pointer zones) and its drawn size within its window.
 #include "tests/Shell/ShellFixture.h"
 
 #include "app/Shell/NotchViewModel.h"
@@ -42,7 +42,8 @@ protected:
 
 constexpr double kMax = std::numeric_limits<double>::max();
 
-// The main screen is 1440 × 900; the defaults are 235 × 38, extended by 130.
+// The main screen is 1440 × 900; the defaults are 235 × 38, extended by 130. The island's
+// window there is 1038 × 560 (the widest pane and its margins, and the window's height).
 TEST_P(HugeLayout, StaysWithinTheScreen) {
     const HugeCase& c = GetParam();
     settings = liveWith({{QString::fromLatin1(c.key), c.value}});
@@ -51,6 +52,8 @@ TEST_P(HugeLayout, StaysWithinTheScreen) {
     const QRectF screen = mainScreen().frame;
     EXPECT_EQ(view().size(), c.closed);
     const QRectF frame = island().windowFrame();
+    EXPECT_LE(view().size().width(), frame.width());
+    EXPECT_LE(view().size().height(), frame.height());
     EXPECT_LE(frame.width(), screen.width());
     EXPECT_LE(frame.height(), screen.height());
     for (const QRectF& zone : {island().hoverZone(), island().dragZone()}) {
@@ -61,20 +64,20 @@ TEST_P(HugeLayout, StaysWithinTheScreen) {
     island().setHovering(true, IslandSpring::Kind::liquid);
     EXPECT_TRUE(view().open());
     EXPECT_EQ(view().size().width(), std::min(settings->islandExpandedSize().width(), 1440.0));
-    EXPECT_LE(view().size().height(), screen.height());
+    EXPECT_LE(view().size().height(), frame.height());
     EXPECT_LE(island().hoverZone().width(), screen.width());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     StoredLengths, HugeLayout,
-    testing::Values(HugeCase{"WidthMillion", "collapsedWidth", 1e6, 1e6, {1440, 38}},
-                    HugeCase{"WidthBillion", "collapsedWidth", 1e9, 1e9, {1440, 38}},
-                    HugeCase{"WidthLargestReal", "collapsedWidth", kMax, kMax, {1440, 38}},
+    testing::Values(HugeCase{"WidthMillion", "collapsedWidth", 1e6, 1e6, {1038, 38}},
+                    HugeCase{"WidthBillion", "collapsedWidth", 1e9, 1e9, {1038, 38}},
+                    HugeCase{"WidthLargestReal", "collapsedWidth", kMax, kMax, {1038, 38}},
                     HugeCase{"WidthNegative", "collapsedWidth", -1e6, 21, {151, 38}},
-                    HugeCase{"HeightMillion", "collapsedHeight", 1e6, 1e6, {365, 900}},
-                    HugeCase{"HeightBillion", "collapsedHeight", 1e9, 1e9, {365, 900}},
-                    HugeCase{"ExtendMillion", "compactExtend", 1e6, 1e6, {1440, 38}},
-                    HugeCase{"ExtendBillion", "compactExtend", 1e9, 1e9, {1440, 38}},
+                    HugeCase{"HeightMillion", "collapsedHeight", 1e6, 1e6, {365, 560}},
+                    HugeCase{"HeightBillion", "collapsedHeight", 1e9, 1e9, {365, 560}},
+                    HugeCase{"ExtendMillion", "compactExtend", 1e6, 1e6, {1038, 38}},
+                    HugeCase{"ExtendBillion", "compactExtend", 1e9, 1e9, {1038, 38}},
                     // A negative extension would make a negative width: nothing is drawn.
                     HugeCase{"ExtendNegative", "compactExtend", -1e6, -1e6, {0, 38}},
                     HugeCase{"PanelBillion", "panelWidth", 1e9, 1e9, {365, 38}},

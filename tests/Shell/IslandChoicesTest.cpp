@@ -277,10 +277,10 @@ TEST_F(IslandChoices, EveryStoredChoiceReachesItsOwnLook) {
     cover.fill(Qt::darkCyan);
     for (const Choice& c : choices) {
         SCOPED_TRACE(c.name);
-        settings = pristine();
         QmlLoadTest qml;
         m_view.reset();
         IslandViewFixture::window.reset();
+        replaceSettings(pristine());
         c.set(*settings);
         QQuickItem* root = showRoot(qml);
         ASSERT_TRUE(root) << qml.warnings().join('\n').toStdString();

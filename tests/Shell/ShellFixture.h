@@ -113,6 +113,13 @@ protected:
         return *m_controller;
     }
     ScreenNotch& island(std::size_t i = 0) { return *controller().notch(i); }
+    // Fresh settings for the rest of the test. The controller and its islands read the old
+    // ones, so they go first; they are made again on first use.
+    void replaceSettings(std::unique_ptr<Settings> next) {
+        m_controller.reset();
+        windows.clear();
+        settings = std::move(next);
+    }
     FakeIslandWindow& windowOf(std::size_t i = 0) {
         return static_cast<FakeIslandWindow&>(*island(i).window());
     }

@@ -19,8 +19,21 @@ eq_start_pipewire() {
     pw-metadata 0 default.audio.sink 2>/dev/null | grep -q test-sink || fail "no default sink"
 }
 
+# Runs the command (the further arguments) every 0.2 s until it succeeds; fails (status 1)
+# once $1 seconds have passed without.
+eq_until() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.2
+    done
+}
+
 # Starts the island (program $1) with the equaliser on and its tab the only tool tab beside
 # the nook, opens the island and the tab, and leaves the pointer on the panel. Sets $app.
+# Each step waits for what it brings about, not for a time: a busy machine may take seconds
+# to draw the opening, so the pointer and the tab are tried again until the panel shows.
 eq_open_panel() {
     e2e_defaults '{"settings.v1": {"eqEnabled": true, "fileTrayEnabled": false, "clipboardEnabled": false, "calculatorEnabled": false, "translateEnabled": false, "focusToolEnabled": false, "mirrorEnabled": false, "pokemonEnabled": false, "language": "en"}, "welcome.seen.v1": true}'
     xsetroot -solid '#3060a0'
@@ -28,14 +41,26 @@ eq_open_panel() {
     app=$!
     pids+=("$app")
     e2e_wait_log "EQ: running" "the equaliser did not start"
-    sleep 1
-    move 960 15
-    sleep 1.5
-    move 647 16
-    xdotool click 1
-    sleep 0.5
-    move 960 330
-    sleep 1.5
+    e2e_wait_log "first frame shown" "the island was not drawn"
+    local _
+    for _ in 1 2 3 4 5; do
+        # The pointer at the top centre opens the island (its black panel over the desktop).
+        move 960 15
+        eq_until 20 eq_island_open || true
+        move 647 16
+        xdotool click 1
+        move 960 330
+        eq_until 20 eq_panel_shown && return 0
+    done
+    fail "the equaliser panel is not shown"
+}
+
+eq_island_open() { [ "$(pixel 960 195)" = "0,0,0" ]; }
+
+# Whether the equaliser panel shows: its band row has the theme's green (the thumbs).
+eq_panel_shown() {
+    import -window root "$work/panel.png"
+    [ "$(eq_greens "$work/panel.png")" -gt 100 ]
 }
 
 # The band row of the panel, in screen pixels, as the panel is laid out on a 1920 wide screen.

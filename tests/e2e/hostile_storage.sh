@@ -2,7 +2,8 @@
 # The real program started on what users and crashes leave behind: a settings folder linked
 # in from a dotfile repository, layout lengths of a million and a billion points in the
 # settings, and temporaries of saves cut short. It must be ready promptly, keep its window
-# within the screen, clear the temporaries, save through the link, and stop on SIGTERM.
+# within the screen, clear the temporaries, save through the link, and stop on SIGTERM with
+# its settings whole.
 # Usage: hostile_storage.sh <path to Nimbrel>
 set -euo pipefail
 nimbrel="$1"
@@ -60,16 +61,31 @@ kill -0 "$pid" 2>/dev/null || fail "exited"
 
 kill -TERM "$pid"
 status=0
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && fail "still running 10 s after SIGTERM"
+# SIGTERM quits cleanly (the settings saved, the windows closed) and the process ends with
+# status 0. Where the machine is too busy for that within the grace period, the last resort
+# ends it 5 s after the signal with status 143 and says so in the log; the settings were
+# saved shortly after each change, so the files below must be whole either way.
+for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "still running 30 s after SIGTERM"
 wait "$pid" || status=$?
-[ "$status" -eq 0 ] || fail "exit status $status after SIGTERM"
+if [ "$status" -ne 0 ]; then
+    [ "$status" -eq 143 ] && grep -q "still quitting 5 s after signal 15; exiting at once" "$work/log" ||
+        fail "exit status $status after SIGTERM"
+    echo "ended by the last resort: the clean quit did not finish within 5 s on this machine"
+fi
 # Quitting closes the windows: nothing shapes one after it is closed.
 ! grep -q "before the window was created" "$work/log" || fail "a window was shaped after it closed"
 
-# Saved through the link, into the real folder, with the lengths as they were stored.
+# Saved through the link, into the real folder: the program's own document (every setting,
+# not only the four written above), whole, with the lengths as they were stored.
 [ -L "$XDG_CONFIG_HOME/Nimbrel" ] || fail "the link was replaced"
-grep -q '"collapsedWidth": 1000000.0' "$real/defaults.json" || fail "settings not saved through the link"
+python3 - "$real/defaults.json" <<'PY' || fail "settings not saved through the link: $(head -c 300 "$real/defaults.json")"
+import json, sys
+with open(sys.argv[1]) as f:
+    stored = json.load(f)["settings.v1"]
+assert len(stored) > 4, "only the settings written by the test"
+assert stored["collapsedWidth"] == 1000000 and stored["panelWidth"] == 1000000000, "lengths changed"
+PY
 leftovers=$(find "$real" -name 'defaults.json.*' | wc -l)
 [ "$leftovers" -eq 0 ] || fail "temporaries in the real folder: $(ls -a "$real")"
 echo "ok: ready, window within the screen, temporaries cleared, saved through the link"

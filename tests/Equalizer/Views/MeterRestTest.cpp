@@ -95,8 +95,11 @@ protected:
 
 TEST_P(MeterRestTest, MetersStopWithinASecondOfTheSoundAndStartWithIt) {
     model.appeared();
-    play(1s, Input::Tone);
-    ASSERT_TRUE(controller->metersRunning());
+    // While the tone plays the meters never rest.
+    for (int step = 1; step <= 30; ++step) {
+        play(100ms, Input::Tone);
+        ASSERT_TRUE(controller->metersRunning()) << "at rest " << step * 100 << " ms into the tone";
+    }
     ASSERT_GT(controller->bandLevels()[5], 0.3f) << "the 1 kHz band is lit";
 
     stopSound(1s);
