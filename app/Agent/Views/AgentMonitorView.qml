@@ -49,10 +49,11 @@ Item {
                 spacing: 4
 
                 // The glyph gives up size (down to 10) in a tile too low for it over the
-                // count; the count keeps its size.
+                // count, so that it and the room its strokes may take around it (a fifth of
+                // its side and 2 more, GlyphBox) stay in the tile; the count keeps its size.
                 AgentChipIcon {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    size: Math.max(10, Math.min(22, compactBox.height - 4 - countRow.height))
+                    size: Math.max(10, Math.min(22, (compactBox.height - 4 - countRow.height - 4) / 1.4))
                     color: "white"
                 }
                 Row {
