@@ -40,6 +40,10 @@ int rowsFit(double h, const Metrics& m) {
     return std::max(1, int(std::trunc((h + r) / (side(m) + nameLine(m) + r))));
 }
 
+double dotsWidth(int pages) {
+    return pages <= 0 ? 0 : pages * kDotWidth + (pages - 1) * kDotSpacing;
+}
+
 Paging paging(int linkCount, double w, double h, const Metrics& m) {
     Paging p;
     p.perRow = perRow(w, m);
@@ -48,6 +52,22 @@ Paging paging(int linkCount, double w, double h, const Metrics& m) {
         return p;
     }
     p.paged = true;
+    if (h - kDotsStrip < side(m) + nameLine(m)) {
+        // No room for the strip under a row: the dots go beside the buttons. Their width
+        // depends on the number of pages, so take the fewest pages whose dots leave room
+        // for buttons enough.
+        p.dotsBeside = true;
+        const int rows = rowsFit(h, m);
+        for (int pages = 2;; ++pages) {
+            const int across = perRow(w - dotsWidth(pages) - kDotsGap, m);
+            if (across * rows * pages >= linkCount || across == 1) {
+                p.perRow = across;
+                p.perPage = std::max(1, across * rows);
+                p.pages = (linkCount + p.perPage - 1) / p.perPage;
+                return p;
+            }
+        }
+    }
     p.perPage = std::max(1, p.perRow * rowsFit(h - kDotsStrip, m));
     p.pages = (linkCount + p.perPage - 1) / p.perPage;
     return p;

@@ -19,6 +19,11 @@ struct Metrics {
 };
 
 inline constexpr double kDotsStrip = 16;
+// A page dot's frame is 16 wide; dots stand 3 apart.
+inline constexpr double kDotWidth = 16;
+inline constexpr double kDotSpacing = 3;
+// Between the buttons and the dots when the dots stand beside the buttons.
+inline constexpr double kDotsGap = 4;
 // A horizontal drag must go further than this to turn the page.
 inline constexpr double kDragThreshold = 24;
 
@@ -31,7 +36,12 @@ struct Paging {
     int perRow = 1;
     int perPage = 0; // links per page; all of them when not paged
     int pages = 1;
+    // A tile too low for a row of buttons over the dots' strip has its dots at the end of
+    // the row instead, in a width of dotsWidth(pages) + kDotsGap taken from the buttons.
+    bool dotsBeside = false;
 };
+// The width of a row of `pages` dots.
+double dotsWidth(int pages);
 Paging paging(int linkCount, double w, double h, const Metrics& m);
 // The page shown for a stored page index.
 int shownPage(int page, int pages);

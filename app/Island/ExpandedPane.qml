@@ -56,8 +56,20 @@ Item {
         anchors.topMargin: 50
         anchors.bottomMargin: 40
 
-        PaneSlot { objectName: "paneSlotA"; slotState: pane.slots[0] ?? ({}); host: pane }
-        PaneSlot { objectName: "paneSlotB"; slotState: pane.slots[1] ?? ({}); host: pane }
+        PaneSlot {
+            id: slotA
+            objectName: "paneSlotA"
+            slotState: pane.slots[0] ?? ({})
+            host: pane
+            partner: slotB
+        }
+        PaneSlot {
+            id: slotB
+            objectName: "paneSlotB"
+            slotState: pane.slots[1] ?? ({})
+            host: pane
+            partner: slotA
+        }
     }
 
     component PaneSlot: Loader {
@@ -65,16 +77,22 @@ Item {
 
         property var host
         property var slotState
+        // The other slot: the pane going out while this one comes in, or the other way.
+        property var partner
         readonly property bool isFront: slotState.front ?? false
         readonly property string paneKind: slotState.kind ?? ""
+        // Each slot's own fade, sprung; what is drawn of the incoming pane is held back by
+        // what is still drawn of the outgoing one, so the two take turns rather than show
+        // their texts over one another at full strength.
+        property real fade: isFront ? 1 : 0
 
         anchors.fill: parent
         active: paneKind !== "" && (isFront || opacity > 0) && (host.shown || host.opacity > 0)
-        opacity: isFront ? 1 : 0
+        opacity: isFront && partner ? fade * (1 - partner.fade) : fade
         z: isFront ? 1 : 0
         // The outgoing pane sinks a little as it fades; the incoming one drops into place.
         transform: Translate { y: slot.isFront ? 0 : 6 }
-        Behavior on opacity {
+        Behavior on fade {
             SpringMotion { curve: slot.isFront ? IslandSprings.liquid : IslandSprings.liquidClose }
         }
         sourceComponent: {

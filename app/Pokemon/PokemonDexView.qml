@@ -243,30 +243,36 @@ Item {
                 elide: Text.ElideRight
             }
         }
-        Row {
+        // The ball button: its label and, over the label, its hit area.
+        Item {
             id: ballRow
+            objectName: "ballButton"
             anchors.right: shinyText.left
             anchors.rightMargin: 5
             anchors.bottom: parent.bottom
-            spacing: 4
-            PokeballArt {
-                anchors.verticalCenter: parent.verticalCenter
-                width: 13
-                height: 13
-                ball: dex.footer.ball || 0
+            implicitWidth: ballLabel.implicitWidth
+            implicitHeight: ballLabel.implicitHeight
+            Row {
+                id: ballLabel
+                spacing: 4
+                PokeballArt {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 13
+                    height: 13
+                    ball: dex.footer.ball || 0
+                }
+                Text {
+                    objectName: "footerBall"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: (dex.footer.ballName || "") + " " + (dex.footer.ballStock || "")
+                    font.pixelSize: 9
+                    color: PokemonIslandStyle.secondary
+                }
             }
-            Text {
-                objectName: "footerBall"
-                anchors.verticalCenter: parent.verticalCenter
-                text: (dex.footer.ballName || "") + " " + (dex.footer.ballStock || "")
-                font.pixelSize: 9
-                color: PokemonIslandStyle.secondary
+            MouseArea {
+                anchors.fill: parent
+                onClicked: dexModel.openBallBag()
             }
-        }
-        MouseArea {
-            objectName: "ballButton"
-            anchors.fill: ballRow
-            onClicked: dexModel.openBallBag()
         }
         Text {
             id: shinyText

@@ -30,8 +30,12 @@ Item {
         anchors.fill: parent
         spacing: 9
 
+        // On the albums page the goal bar stands above the switcher; on the scrolling pages
+        // it leads the page and scrolls away with it, so that the page (the trips page's
+        // destinations, fork and species above all) is not squeezed under the fixed rows.
         PokemonGoalBar {
             objectName: "journeyGoalBar"
+            visible: journeyModel.page === "albums"
             store: view.store
             Layout.fillWidth: true
         }
@@ -179,15 +183,34 @@ Item {
     Component {
         id: scrolling
         Flickable {
+            id: pageScroll
             objectName: "journeyScroll"
             clip: true
             contentWidth: width
-            contentHeight: pane.implicitHeight + 2
+            contentHeight: pane.y + pane.implicitHeight + 1
             boundsBehavior: Flickable.StopAtBounds
+            // The trips page opens on its own first part (the fork, the destinations), the
+            // goal bar a short scroll up; the other pages open at their top.
+            readonly property string shownPage: journeyModel.page
+            function restPosition() {
+                contentY = shownPage === "trips"
+                           ? Math.max(0, Math.min(pane.y, contentHeight - height)) : 0
+            }
+            onShownPageChanged: restPosition()
+            Component.onCompleted: Qt.callLater(restPosition)
+            PokemonGoalBar {
+                id: scrolledGoal
+                objectName: "journeyGoalBar"
+                x: 1
+                y: 1
+                width: parent.width - 2
+                store: view.store
+            }
             Loader {
                 id: pane
                 x: 1
-                y: 1
+                y: scrolledGoal.y + scrolledGoal.height + 10
+                onLoaded: Qt.callLater(pageScroll.restPosition)
                 width: parent.width - 2
                 sourceComponent: {
                     switch (journeyModel.page) {

@@ -39,6 +39,9 @@ Item {
         signal chosen(string code)
 
         implicitHeight: label.implicitHeight + 10
+        // The width that shows the whole label: flag, name, chevron and 10 on either side.
+        readonly property real need: Math.ceil(flag.implicitWidth + langName.implicitWidth
+                                               + chevron.width + 2 * label.spacing + 20)
 
         Rectangle {
             anchors.fill: parent
@@ -52,14 +55,18 @@ Item {
             spacing: 5
 
             Text {
+                id: flag
+
                 anchors.verticalCenter: parent.verticalCenter
                 text: TransLangs.flag(menuRoot.code)
                 font.pixelSize: 13
                 color: "white"
             }
             Text {
+                id: langName
+
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, menuRoot.width - 50)
+                width: Math.min(implicitWidth, menuRoot.width - (menuRoot.need - implicitWidth))
                 text: { Loc.language; return TransLangs.name(menuRoot.code) }
                 elide: Text.ElideRight
                 font.pixelSize: 12
@@ -67,6 +74,8 @@ Item {
                 color: "white"
             }
             Icon {
+                id: chevron
+
                 anchors.verticalCenter: parent.verticalCenter
                 name: "chevron.down"
                 size: 8
@@ -128,7 +137,22 @@ Item {
             width: parent.width
             height: 26
 
+            // The menus share the row around the swap button: halves when both names fit
+            // in half, else the longer name takes what it needs and the other the rest (or,
+            // when both cannot fit, each a share in proportion to its need).
+            readonly property real room: width - swap.width - 16
+            readonly property real fromWidth: {
+                const a = fromMenu.need, b = toMenu.need, half = room / 2
+                if (a <= half && b <= half)
+                    return half
+                if (a + b <= room)
+                    return a > half ? a : room - b
+                return room * a / (a + b)
+            }
+
             LangMenu {
+                id: fromMenu
+
                 objectName: "fromMenu"
                 anchors.left: parent.left
                 anchors.right: swap.left
@@ -142,7 +166,8 @@ Item {
                 id: swap
 
                 objectName: "swapButton"
-                anchors.centerIn: parent
+                x: langRow.fromWidth + 8
+                anchors.verticalCenter: parent.verticalCenter
                 width: 30
                 height: 24
                 enabled: root.from !== "auto"
@@ -164,6 +189,8 @@ Item {
                 }
             }
             LangMenu {
+                id: toMenu
+
                 objectName: "toMenu"
                 anchors.left: swap.right
                 anchors.leftMargin: 8

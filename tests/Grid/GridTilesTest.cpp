@@ -170,6 +170,22 @@ TEST(GridQuickLinks, LinksThatDoNotFitArePaged) {
     EXPECT_EQ(seven.perPage, 6) << "the dots take 16 points: rowsFit(84) = 2";
     EXPECT_EQ(seven.pages, 2);
     EXPECT_FALSE(GridQuickLinks::paging(0, 150, 100, m).paged);
+    EXPECT_FALSE(seven.dotsBeside);
+
+    // A wide tile of the island's grid, 36 points high: a row of 38-point buttons leaves no
+    // room under it for the dots' strip, so the dots stand at the row's end and the row
+    // gives up the buttons their width needs (2 dots: 35 + 4 points).
+    const auto low = GridQuickLinks::paging(8, 328, 36, m);
+    EXPECT_TRUE(low.paged);
+    EXPECT_TRUE(low.dotsBeside);
+    EXPECT_EQ(low.perRow, 6) << "(328 - 39 + 10) / 48";
+    EXPECT_EQ(low.perPage, 6);
+    EXPECT_EQ(low.pages, 2);
+    EXPECT_LE(low.perRow * 38 + (low.perRow - 1) * 10 + GridQuickLinks::dotsWidth(low.pages) +
+                  GridQuickLinks::kDotsGap,
+              328)
+        << "buttons and dots share the row";
+    EXPECT_EQ(GridQuickLinks::dotsWidth(3), 54);
 
     EXPECT_EQ(GridQuickLinks::shownPage(5, 2), 1);
     EXPECT_EQ(GridQuickLinks::goPage(2, 2), 1) << "past the last page stays on it";

@@ -86,6 +86,49 @@ TEST_F(IslandTransitions, NookNeverShowsThroughAPeekOrTheWelcome) {
     EXPECT_TRUE(qml.noWarnings());
 }
 
+// Hovering the island during an agent peek opens the nook; leaving it again goes back to
+// the peek. The two panes take turns: at no frame are the nook's texts and the peek's
+// headline both drawn at more than half strength over one another.
+TEST_F(IslandTransitions, LeavingDuringAPeekNeverShowsTwoPanesAtOnce) {
+    QQuickItem* root = showRoot(qml);
+    ASSERT_TRUE(root) << qml.warnings().join('\n').toStdString();
+    play(QStringLiteral("Song"));
+    time.step(1500ms);
+    island().setAgentPeek(AgentState::done, QStringLiteral("Fix the build"),
+                          QStringLiteral("nimbrel"));
+    island().setPeekKind(PeekKind::agent);
+    island().setPeeking(true, Spring::liquid);
+    time.step(1500ms);
+    ASSERT_EQ(view().pane(), QStringLiteral("agentPeek"));
+
+    const auto strongest = [&](const char* type) {
+        double most = 0;
+        for (QQuickItem* item : itemsOfType(root, type))
+            most = std::max(most, drawnOpacity(item));
+        return most;
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        island().setHovering(true, Spring::liquid);
+        ASSERT_EQ(view().pane(), QStringLiteral("nook"));
+        watch(1500ms, 10ms, [&](auto t) {
+            EXPECT_FALSE(strongest("NookContent") > 0.5 && strongest("AgentPeekView") > 0.5)
+                << "hovering, at " << t.count() << " ms: nook " << strongest("NookContent")
+                << ", peek " << strongest("AgentPeekView");
+        });
+        EXPECT_GT(strongest("NookContent"), 0.99) << "the nook shows once open";
+        island().setHovering(false, Spring::liquidClose);
+        ASSERT_EQ(view().pane(), QStringLiteral("agentPeek"));
+        watch(1500ms, 10ms, [&](auto t) {
+            EXPECT_FALSE(strongest("NookContent") > 0.5 && strongest("AgentPeekView") > 0.5)
+                << "leaving, at " << t.count() << " ms: nook " << strongest("NookContent")
+                << ", peek " << strongest("AgentPeekView");
+        });
+        EXPECT_GT(strongest("AgentPeekView"), 0.99) << "the peek shows again";
+    }
+    EXPECT_TRUE(qml.noWarnings());
+}
+
 // Just after a tool tab opens, the island stays open: the closed island's slots (the clock
 // and the battery) never show on it.
 TEST_F(IslandTransitions, TheClosedIslandsSlotsStayAwayWhileATabOpens) {

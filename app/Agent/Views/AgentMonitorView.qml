@@ -42,16 +42,23 @@ Item {
         id: compactMode
 
         Item {
+            id: compactBox
+
             Column {
                 anchors.centerIn: parent
                 spacing: 4
 
+                // The glyph gives up size (down to 10) in a tile too low for it over the
+                // count, so that it and the room its strokes may take around it (a fifth of
+                // its side and 2 more, GlyphBox) stay in the tile; the count keeps its size.
                 AgentChipIcon {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    size: 22
+                    size: Math.max(10, Math.min(22, (compactBox.height - 4 - countRow.height - 4) / 1.4))
                     color: "white"
                 }
                 Row {
+                    id: countRow
+
                     objectName: "compactCount"
                     anchors.horizontalCenter: parent.horizontalCenter
                     spacing: 4
@@ -152,6 +159,8 @@ Item {
                 Layout.topMargin: 12
                 Layout.bottomMargin: 12
                 horizontalAlignment: Text.AlignHCenter
+                // A narrow tile's long language wraps the text rather than run past it.
+                wrapMode: Text.Wrap
                 text: Loc.t("agent.empty")
                 color: Qt.rgba(1, 1, 1, 0.5)
                 font.pixelSize: 12

@@ -201,7 +201,11 @@ QVariantMap GridRules::linksPaging(int linkCount, qreal w, qreal h, int theme, b
         enumFrom(theme, QuickLinksTheme::minimal).value_or(QuickLinksTheme::circle), compact,
         showName};
     const auto p = GridQuickLinks::paging(linkCount, w, h, m);
-    return {{"perRow", p.perRow}, {"paged", p.paged}, {"perPage", p.perPage}, {"pages", p.pages}};
+    return {{"perRow", p.perRow},
+            {"paged", p.paged},
+            {"perPage", p.perPage},
+            {"pages", p.pages},
+            {"dotsBeside", p.dotsBeside}};
 }
 
 int GridRules::linksShownPage(int page, int pages) const {

@@ -24,12 +24,15 @@ Item {
         page = GridRules.linksGoPage(target, paging.pages)
     }
 
+    // A tile too low for the dots under a row of buttons has them at the row's end.
+    readonly property bool dotsBeside: paging.dotsBeside === true
+
     QuickLinksView {
         objectName: "links"
         anchors.top: parent.top
-        anchors.horizontalCenter: parent.horizontalCenter
-        width: parent.width
-        height: root.paging.paged ? parent.height - 16 : parent.height
+        anchors.left: parent.left
+        width: root.dotsBeside ? parent.width - dots.width - 4 : parent.width
+        height: root.paging.paged && !root.dotsBeside ? parent.height - 16 : parent.height
         links: root.paging.paged ? Array.prototype.slice.call(root.links, root.shownPage * root.paging.perPage,
                                                               (root.shownPage + 1) * root.paging.perPage)
                                  : root.links
@@ -53,9 +56,11 @@ Item {
     }
 
     Row {
+        id: dots
+
         objectName: "dots"
-        anchors.bottom: parent.bottom
-        anchors.horizontalCenter: parent.horizontalCenter
+        x: root.dotsBeside ? parent.width - width : (parent.width - width) / 2
+        y: root.dotsBeside ? (parent.height - height) / 2 : parent.height - height
         visible: root.paging.paged
         height: 14
         spacing: 3

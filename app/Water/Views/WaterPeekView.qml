@@ -72,6 +72,9 @@ Item {
             color: "white"
             font.pixelSize: root.vertical ? 14 : 15
             font.weight: Font.DemiBold
+            // A long language's title takes a second line rather than losing its end.
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
             elide: Text.ElideRight
         }
         Text {

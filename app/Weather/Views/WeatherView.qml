@@ -55,6 +55,8 @@ Item {
         spacing: 14
 
         Column {
+            id: lead
+
             anchors.verticalCenter: parent.verticalCenter
 
             Icon {
@@ -78,7 +80,8 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             id: details
 
-            readonly property real room: root.width - 28 - 14 - 60
+            // The card's width less its padding, the gap and the symbol's column.
+            readonly property real room: root.width - 28 - 14 - lead.width
 
             FontMetrics {
                 id: metricFont
