@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace nimbrel::IslandPainter {
@@ -188,6 +189,100 @@ double shadowSpread(double radius) {
     return std::ceil(3 * sigmaForRadius(radius)) + 1;
 }
 
+namespace {
+
+// How far the outline's corners reach in from the rectangle's sides, top and bottom
+// (logical units): the ears, the lower corners and the rings. Between them the outline is
+// straight. Radii the outline would clamp count whole, which only makes the reach longer.
+struct CornerReach {
+    double left = 0;
+    double right = 0;
+    double top = 0;
+    double bottom = 0;
+};
+
+CornerReach cornerReach(const NotchShape& shape) {
+    const double top = std::max(0.0, shape.topRadius);
+    const double bottom = std::max(0.0, shape.bottomRadius);
+    const double inset = std::abs(shape.ringInset);
+    auto ring = [&](double radius) { return radius > inset ? inset + radius : 0.0; };
+    const double left = std::max(bottom, ring(shape.leftRing));
+    const double right = std::max(bottom, ring(shape.rightRing));
+    return {top + left, top + right, top, std::max(left, right)};
+}
+
+// The whole pixels [first, last] along one side of a layer `size` pixels long where the blur
+// of the outline is the same in each: at least `support` pixels inside both the outline's
+// straight part [from, to) and the layer. Empty (last < first) where there are none.
+std::pair<int, int> evenSpan(double from, double to, int size, int support) {
+    const int first = std::max(0, int(std::ceil(from))) + support;
+    const int last = std::min(size, int(std::floor(to))) - 1 - support;
+    return {first, last};
+}
+
+// Cuts narrower than this many pixels are not worth the second picture.
+constexpr int kMinCut = 8;
+
+// The outline of `rect` filled into `layer` (Format_Alpha8, clear) and blurred by `sigma`
+// layer pixels. Along its straight sides the blur is the same in every column (or row) a
+// blur's reach away from the corners, so the outline is drawn and blurred with that part
+// cut down to one pixel and then stretched back: the same pixels for the corners' work
+// only (a wide island's shadow is made again in every frame while it springs).
+void blurredCoverage(Layer& layer, const NotchShape& shape, const QRectF& rect, double sigma) {
+    QImage& image = layer.image;
+    const double sx = image.width() / layer.area.width();
+    const double sy = image.height() / layer.area.height();
+    // The three box passes reach this far together (and a pixel more for rounding).
+    int support = 1;
+    for (const int width : ImageBlur::boxWidths(sigma))
+        support += (width - 1) / 2;
+    const CornerReach reach = cornerReach(shape);
+    const QRectF px((rect.left() - layer.area.left()) * sx, (rect.top() - layer.area.top()) * sy,
+                    rect.width() * sx, rect.height() * sy);
+    auto [x0, x1] = evenSpan(px.left() + reach.left * sx, px.right() - reach.right * sx,
+                             image.width(), support);
+    auto [y0, y1] = evenSpan(px.top() + reach.top * sy, px.bottom() - reach.bottom * sy,
+                             image.height(), support);
+    int cutX = x1 - x0;
+    int cutY = y1 - y0;
+    if (cutX < kMinCut) {
+        cutX = 0;
+        x0 = image.width() - 1;
+    }
+    if (cutY < kMinCut) {
+        cutY = 0;
+        y0 = image.height() - 1;
+    }
+
+    QImage cut = cutX + cutY > 0
+                     ? QImage(image.width() - cutX, image.height() - cutY, QImage::Format_Alpha8)
+                     : QImage();
+    QImage& target = cut.isNull() ? image : cut;
+    target.fill(0);
+    QPainter p(&target);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(sx, sy);
+    p.translate(-layer.area.topLeft());
+    p.fillPath(shape.path(QRectF(rect.left(), rect.top(), rect.width() - cutX / sx,
+                                 rect.height() - cutY / sy)),
+               Qt::black);
+    p.end();
+    blur(target, sigma);
+    if (cut.isNull())
+        return;
+    const int w = cut.width();
+    for (int y = 0; y < image.height(); ++y) {
+        const int from = y <= y0 ? y : y <= y0 + cutY ? y0 : y - cutY;
+        const uchar* in = cut.constScanLine(from);
+        uchar* out = image.scanLine(y);
+        std::copy_n(in, x0 + 1, out);
+        std::fill_n(out + x0 + 1, cutX, in[x0]);
+        std::copy(in + x0 + 1, in + w, out + x0 + 1 + cutX);
+    }
+}
+
+} // namespace
+
 void paintShadow(QPainter& painter, const NotchShape& shape, const QRectF& rect,
                  const IslandLooks::Shadow& shadow) {
     if (shadow.color.alpha() == 0 || rect.isEmpty())
@@ -207,11 +302,7 @@ void paintShadow(QPainter& painter, const NotchShape& shape, const QRectF& rect,
         std::clamp(int(std::floor(sigma / kReducedBlurSigma)), 1, kMaxBlurReduction);
     Layer layer =
         makeLayer(painter, area.translated(-shadow.offset), QImage::Format_Alpha8, reduction);
-    QPainter p;
-    beginLayer(p, layer);
-    p.fillPath(shape.path(rect), Qt::black);
-    p.end();
-    blur(layer.image, sigmaForRadius(shadow.radius) * layer.scale);
+    blurredCoverage(layer, shape, rect, sigmaForRadius(shadow.radius) * layer.scale);
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, reduction > 1);
     painter.drawImage(layer.area.translated(shadow.offset),

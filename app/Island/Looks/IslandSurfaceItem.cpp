@@ -19,7 +19,10 @@ constexpr qreal kStrokeBleed = 1;
 
 // ---- IslandOutlineItem ----------------------------------------------------------------------
 
-IslandOutlineItem::IslandOutlineItem(QQuickItem* parent) : NotchOutlineItem(parent) {}
+// The body and the shadows are painted again in every frame while the island springs.
+IslandOutlineItem::IslandOutlineItem(QQuickItem* parent) : NotchOutlineItem(parent) {
+    setRepaintsOften(true);
+}
 
 void IslandOutlineItem::setBleed(qreal value) {
     if (m_bleed == value)
