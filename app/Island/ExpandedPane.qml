@@ -47,14 +47,30 @@ Item {
         SpringMotion { curve: pane.shown ? IslandSprings.liquid : IslandSprings.liquidClose }
     }
 
+    // The panes are laid out at the size the island springs to, once, rather than in every
+    // frame of the spring: the frame keeps its size and only moves to stay centred, and the
+    // pane's clip shows as much of it as the island has reached. While the island closes,
+    // the panes keep the open size they fade out with.
+    property size layoutSize: Qt.size(0, 0)
+    property real layoutRadius: radius
+    Binding on layoutSize {
+        when: pane.shown
+        value: pane.view ? pane.view.size : Qt.size(0, 0)
+        restoreMode: Binding.RestoreNone
+    }
+    Binding on layoutRadius {
+        when: pane.shown
+        value: pane.view ? pane.view.topRadius : pane.radius
+        restoreMode: Binding.RestoreNone
+    }
+
     Item {
         id: frame
 
-        anchors.fill: parent
-        anchors.leftMargin: 14 + pane.radius
-        anchors.rightMargin: pane.radius + 24
-        anchors.topMargin: 50
-        anchors.bottomMargin: 40
+        x: (pane.width - pane.layoutSize.width) / 2 + 14 + pane.layoutRadius
+        y: 50
+        width: Math.max(0, pane.layoutSize.width - 38 - 2 * pane.layoutRadius)
+        height: Math.max(0, pane.layoutSize.height - 90)
 
         PaneSlot {
             id: slotA

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace nimbrel::IslandPainter {
@@ -188,34 +189,187 @@ double shadowSpread(double radius) {
     return std::ceil(3 * sigmaForRadius(radius)) + 1;
 }
 
-void paintShadow(QPainter& painter, const NotchShape& shape, const QRectF& rect,
-                 const IslandLooks::Shadow& shadow) {
-    if (shadow.color.alpha() == 0 || rect.isEmpty())
-        return;
+namespace {
+
+// How far the outline's corners reach in from the rectangle's sides, top and bottom
+// (logical units): the ears, the lower corners and the rings. Between them the outline is
+// straight. Radii the outline would clamp count whole, which only makes the reach longer.
+struct CornerReach {
+    double left = 0;
+    double right = 0;
+    double top = 0;
+    double bottom = 0;
+};
+
+CornerReach cornerReach(const NotchShape& shape) {
+    const double top = std::max(0.0, shape.topRadius);
+    const double bottom = std::max(0.0, shape.bottomRadius);
+    const double inset = std::abs(shape.ringInset);
+    auto ring = [&](double radius) {
+        return radius > inset ? inset + radius : 0.0;
+    };
+    const double left = std::max(bottom, ring(shape.leftRing));
+    const double right = std::max(bottom, ring(shape.rightRing));
+    return {top + left, top + right, top, std::max(left, right)};
+}
+
+// The whole pixels [first, last] along one side of a layer `size` pixels long where the blur
+// of the outline is the same in each: at least `support` pixels inside both the outline's
+// straight part [from, to) and the layer. Empty (last < first) where there are none.
+std::pair<int, int> evenSpan(double from, double to, int size, int support) {
+    const int first = std::max(0, int(std::ceil(from))) + support;
+    const int last = std::min(size, int(std::floor(to))) - 1 - support;
+    return {first, last};
+}
+
+// Cuts narrower than this many pixels are not worth it.
+constexpr int kMinCut = 8;
+
+} // namespace
+
+// Along its straight sides the blur of the outline is the same in every column (or row) a
+// blur's reach away from the corners, so the outline is drawn and blurred with that part
+// cut down to one pixel, which stands for the whole of it: the corners' work only (a wide
+// island's shadow is made again in every frame while it springs).
+ShadowPicture shadowPicture(const NotchShape& shape, const QRectF& rect,
+                            const IslandLooks::Shadow& shadow, double deviceScale,
+                            const QRectF& bounds) {
+    ShadowPicture picture;
+    if (shadow.color.alpha() == 0 || rect.isEmpty() || !(deviceScale > 0))
+        return picture;
     const double spread = shadowSpread(shadow.radius);
     const double offset = std::max(std::abs(shadow.offset.x()), std::abs(shadow.offset.y()));
     // The layer is drawn moved by the offset, so it must cover that much more.
-    const QRectF area = layerArea(
-        painter, rect.adjusted(-spread, -spread, spread, spread).translated(shadow.offset),
-        spread + offset);
+    QRectF area = rect.adjusted(-spread, -spread, spread, spread).translated(shadow.offset);
+    if (!bounds.isNull()) {
+        const double reach = spread + offset;
+        area = area.intersected(bounds.adjusted(-reach, -reach, reach, reach));
+    }
     if (area.isEmpty())
-        return;
-    // The shadow is drawn again, blurred, in every frame while the outline moves. It is one
-    // colour, so only its coverage is blurred, and a wide one at a reduced resolution.
-    const double sigma = sigmaForRadius(shadow.radius) * deviceScale(painter);
+        return picture;
+    // A wide blur is made at a reduced resolution.
+    const double deviceSigma = sigmaForRadius(shadow.radius) * deviceScale;
     const int reduction =
-        std::clamp(int(std::floor(sigma / kReducedBlurSigma)), 1, kMaxBlurReduction);
-    Layer layer =
-        makeLayer(painter, area.translated(-shadow.offset), QImage::Format_Alpha8, reduction);
-    QPainter p;
-    beginLayer(p, layer);
-    p.fillPath(shape.path(rect), Qt::black);
+        std::clamp(int(std::floor(deviceSigma / kReducedBlurSigma)), 1, kMaxBlurReduction);
+    const double scale = deviceScale / reduction;
+    const QSize pixels(std::max(1, int(std::ceil(area.width() * scale))),
+                       std::max(1, int(std::ceil(area.height() * scale))));
+    const QRectF layerArea = area.translated(-shadow.offset);
+    const double sx = pixels.width() / area.width();
+    const double sy = pixels.height() / area.height();
+    const double sigma = sigmaForRadius(shadow.radius) * scale;
+
+    // The three box passes reach this far together (and a pixel more for rounding).
+    int support = 1;
+    for (const int width : ImageBlur::boxWidths(sigma))
+        support += (width - 1) / 2;
+    const CornerReach reach = cornerReach(shape);
+    const QRectF px((rect.left() - layerArea.left()) * sx, (rect.top() - layerArea.top()) * sy,
+                    rect.width() * sx, rect.height() * sy);
+    auto [x0, x1] = evenSpan(px.left() + reach.left * sx, px.right() - reach.right * sx,
+                             pixels.width(), support);
+    auto [y0, y1] = evenSpan(px.top() + reach.top * sy, px.bottom() - reach.bottom * sy,
+                             pixels.height(), support);
+    int cutX = x1 - x0;
+    int cutY = y1 - y0;
+    if (cutX < kMinCut) {
+        cutX = 0;
+        x0 = pixels.width() - 1;
+    }
+    if (cutY < kMinCut) {
+        cutY = 0;
+        y0 = pixels.height() - 1;
+    }
+
+    QImage mask(pixels.width() - cutX, pixels.height() - cutY, QImage::Format_Alpha8);
+    if (mask.isNull())
+        return picture;
+    mask.fill(0);
+    QPainter p(&mask);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(sx, sy);
+    p.translate(-layerArea.topLeft());
+    p.fillPath(shape.path(QRectF(rect.left(), rect.top(), rect.width() - cutX / sx,
+                                 rect.height() - cutY / sy)),
+               Qt::black);
     p.end();
-    blur(layer.image, sigmaForRadius(shadow.radius) * layer.scale);
+    blur(mask, sigma);
+
+    picture.image = ImageBlur::tinted(mask, shadow.color);
+    picture.area = area;
+    picture.pixels = pixels;
+    picture.stretchColumn = x0;
+    picture.stretchWidth = cutX;
+    picture.stretchRow = y0;
+    picture.stretchHeight = cutY;
+    picture.smooth = reduction > 1;
+    return picture;
+}
+
+QImage ShadowPicture::stretched() const {
+    if (image.isNull() || (stretchWidth == 0 && stretchHeight == 0))
+        return image;
+    QImage out(pixels, image.format());
+    if (out.isNull())
+        return out;
+    const int x0 = stretchColumn;
+    const int y0 = stretchRow;
+    const int w = image.width();
+    for (int y = 0; y < out.height(); ++y) {
+        const int from = y <= y0 ? y : y <= y0 + stretchHeight ? y0 : y - stretchHeight;
+        const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(from));
+        auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        std::copy_n(in, x0 + 1, row);
+        std::fill_n(row + x0 + 1, stretchWidth, in[x0]);
+        std::copy(in + x0 + 1, in + w, row + x0 + 1 + stretchWidth);
+    }
+    return out;
+}
+
+std::vector<ShadowPicture::Piece> ShadowPicture::pieces() const {
+    std::vector<Piece> out;
+    if (image.isNull())
+        return out;
+    const double sx = pixels.width() / area.width();
+    const double sy = pixels.height() / area.height();
+    // Along one side: (source start, source length, target start, target length) in pixels.
+    struct Span {
+        int from, length, to, target;
+    };
+    auto spans = [](int first, int stretch, int size) {
+        std::vector<Span> list;
+        if (stretch == 0) {
+            list.push_back({0, size, 0, size});
+            return list;
+        }
+        list.push_back({0, first + 1, 0, first + 1});
+        list.push_back({first, 1, first + 1, stretch});
+        if (size - first - 1 > 0)
+            list.push_back({first + 1, size - first - 1, first + 1 + stretch, size - first - 1});
+        return list;
+    };
+    for (const Span& row : spans(stretchRow, stretchHeight, image.height()))
+        for (const Span& column : spans(stretchColumn, stretchWidth, image.width()))
+            out.push_back({QRectF(column.from, row.from, column.length, row.length),
+                           QRectF(area.left() + column.to / sx, area.top() + row.to / sy,
+                                  column.target / sx, row.target / sy)});
+    return out;
+}
+
+void paintShadow(QPainter& painter, const NotchShape& shape, const QRectF& rect,
+                 const IslandLooks::Shadow& shadow) {
+    const QPaintDevice* device = painter.device();
+    bool invertible = false;
+    const QTransform toLogical = painter.deviceTransform().inverted(&invertible);
+    const QRectF bounds = device && invertible
+                              ? toLogical.mapRect(QRectF(0, 0, device->width(), device->height()))
+                              : QRectF();
+    const ShadowPicture picture = shadowPicture(shape, rect, shadow, deviceScale(painter), bounds);
+    if (picture.image.isNull())
+        return;
     painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, reduction > 1);
-    painter.drawImage(layer.area.translated(shadow.offset),
-                      ImageBlur::tinted(layer.image, shadow.color));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, picture.smooth);
+    painter.drawImage(picture.area, picture.stretched());
     painter.restore();
 }
 

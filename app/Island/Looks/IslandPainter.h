@@ -11,6 +11,7 @@
 #include <QSizeF>
 
 #include <array>
+#include <vector>
 
 class QPainter;
 
@@ -51,6 +52,38 @@ void paintGlassRim(QPainter& painter, const NotchShape& shape, const QRectF& rec
 
 // How far a shadow reaches past the outline before its offset.
 double shadowSpread(double radius);
+
+// A shadow of the outline as a picture with its straight sides cut short: the column
+// `stretchColumn` stands for itself and `stretchWidth` columns more, the row `stretchRow`
+// for itself and `stretchHeight` rows more (0: nothing cut). Stretched back (stretched(),
+// or drawn as pieces()), it covers `area` at `pixels`.
+struct ShadowPicture {
+    QImage image; // the shadow's colour, premultiplied; null when nothing shows
+    QRectF area;  // logical units, the offset included
+    QSize pixels; // the whole picture's size
+    int stretchColumn = 0;
+    int stretchWidth = 0;
+    int stretchRow = 0;
+    int stretchHeight = 0;
+    bool smooth = false; // made at a reduced resolution: scale it up smoothly
+
+    // The picture at its whole size.
+    QImage stretched() const;
+    // Up to nine parts of `image` (source pixels) and where each goes (logical units) to
+    // draw the whole picture over `area`.
+    struct Piece {
+        QRectF source;
+        QRectF target;
+    };
+    std::vector<Piece> pieces() const;
+};
+
+// The shadow of the outline `shape` of `rect`: the outline filled with the shadow's
+// colour, blurred and moved by its offset, at `deviceScale` pixels a unit; no larger than
+// `bounds` (logical; null: not bounded) needs, grown by the shadow's reach.
+ShadowPicture shadowPicture(const NotchShape& shape, const QRectF& rect,
+                            const IslandLooks::Shadow& shadow, double deviceScale,
+                            const QRectF& bounds);
 
 // The outline of `rect` filled with the shadow's colour, blurred and moved by its offset.
 void paintShadow(QPainter& painter, const NotchShape& shape, const QRectF& rect,

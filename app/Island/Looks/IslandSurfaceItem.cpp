@@ -4,9 +4,13 @@
 #include "platform/Process/WorkPool.h"
 
 #include <QPainter>
+#include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGTexture>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace nimbrel {
 namespace {
@@ -15,11 +19,20 @@ namespace {
 constexpr qreal kGlowBleed = 10;
 constexpr qreal kStrokeBleed = 1;
 
+// The pieces of one shadow, and the texture of the picture they are cut from.
+class ShadowNode : public QSGNode {
+public:
+    std::unique_ptr<QSGTexture> texture;
+};
+
 } // namespace
 
 // ---- IslandOutlineItem ----------------------------------------------------------------------
 
-IslandOutlineItem::IslandOutlineItem(QQuickItem* parent) : NotchOutlineItem(parent) {}
+// The body and the shadows are painted again in every frame while the island springs.
+IslandOutlineItem::IslandOutlineItem(QQuickItem* parent) : NotchOutlineItem(parent) {
+    setRepaintsOften(true);
+}
 
 void IslandOutlineItem::setBleed(qreal value) {
     if (m_bleed == value)
@@ -145,6 +158,56 @@ void IslandShadowItem::setOffsetY(qreal y) {
 
 void IslandShadowItem::paint(QPainter* painter) {
     paintInPlace([&] { IslandPainter::paintShadow(*painter, shape(), islandRect(), m_shadow); });
+}
+
+// While the island springs, its size and radii change in every frame: the picture is then
+// only the blurred corners, and the renderer stretches the sides, where painting the whole
+// shadow into a picture as large as the island cost more than the rest of the frame.
+QSGNode* IslandShadowItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*) {
+    auto* node = static_cast<ShadowNode*>(oldNode);
+    QQuickWindow* view = window();
+    const IslandPainter::ShadowPicture picture =
+        view && paintable(size()) ? IslandPainter::shadowPicture(shape(), islandRect(), m_shadow,
+                                                                 view->effectiveDevicePixelRatio(),
+                                                                 QRectF(0, 0, width(), height()))
+                                  : IslandPainter::ShadowPicture{};
+    if (picture.image.isNull()) {
+        delete node;
+        return nullptr;
+    }
+    std::unique_ptr<QSGTexture> texture(
+        view->createTextureFromImage(picture.image, QQuickWindow::TextureHasAlphaChannel));
+    if (!texture) {
+        delete node;
+        return nullptr;
+    }
+    if (!node)
+        node = new ShadowNode;
+    const std::vector<IslandPainter::ShadowPicture::Piece> pieces = picture.pieces();
+    while (node->childCount() > int(pieces.size())) {
+        QSGNode* last = node->lastChild();
+        node->removeChildNode(last);
+        delete last;
+    }
+    auto show = [&](QSGImageNode* piece, const IslandPainter::ShadowPicture::Piece& part) {
+        piece->setTexture(texture.get());
+        piece->setFiltering(picture.smooth ? QSGTexture::Linear : QSGTexture::Nearest);
+        piece->setSourceRect(part.source);
+        piece->setRect(part.target);
+    };
+    std::size_t i = 0;
+    for (QSGNode* child = node->firstChild(); child; child = child->nextSibling(), ++i)
+        show(static_cast<QSGImageNode*>(child), pieces[i]);
+    // A new piece is whole before the renderer sees it.
+    for (; i < pieces.size(); ++i) {
+        QSGImageNode* piece = view->createImageNode();
+        piece->setOwnsTexture(false);
+        show(piece, pieces[i]);
+        node->appendChildNode(piece);
+    }
+    // The pieces hold the new texture now; the old one goes.
+    node->texture = std::move(texture);
+    return node;
 }
 
 } // namespace nimbrel

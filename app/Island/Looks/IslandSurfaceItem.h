@@ -113,6 +113,11 @@ public:
 
     void paint(QPainter* painter) override;
 
+protected:
+    // The shadow is drawn as up to nine pieces of one small picture (its corners, and its
+    // straight sides stretched), not painted whole into a picture of the item's size.
+    QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
+
 signals:
     void shadowChanged();
 

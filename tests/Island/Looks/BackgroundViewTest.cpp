@@ -258,6 +258,51 @@ TEST_F(BackgroundView, ShadowsGrowWhenOpen) {
     EXPECT_GT(open, closed + 10);
 }
 
+// The shadow item draws a small picture of the blurred corners as pieces, stretching the
+// straight sides: it must show the shadow the painter draws whole, for a wide island with a
+// ring (both the open shadows) and for one too small to cut.
+TEST_F(BackgroundView, ShadowItemShowsThePaintedShadow) {
+    struct Case {
+        QSizeF island;
+        IslandLooks::Shadow shadow;
+    };
+    const NotchShape shape{12, 24, 16, 22, 0};
+    for (const Case& c : {Case{{420, 150}, {QColor(Qt::black), 18, QPointF(0, 9)}},
+                          Case{{420, 150}, {QColor(Qt::black), 6, QPointF(0, 2)}},
+                          Case{{60, 40}, {QColor(Qt::black), 10, QPointF(0, 5)}}}) {
+        auto* item = qobject_cast<QQuickItem*>(qml.createFromSource(R"(
+import QtQuick
+import Nimbrel.Island.Looks
+IslandShadow {}
+)"));
+        ASSERT_TRUE(item) << qml.warnings().join(u'\n').toStdString();
+        item->setProperty("topRadius", shape.topRadius);
+        item->setProperty("bottomRadius", shape.bottomRadius);
+        item->setProperty("ringInset", shape.ringInset);
+        item->setProperty("rightRing", shape.rightRing);
+        item->setProperty("color", c.shadow.color);
+        item->setProperty("radius", c.shadow.radius);
+        item->setProperty("offsetX", c.shadow.offset.x());
+        item->setProperty("offsetY", c.shadow.offset.y());
+        const double bleed = item->property("bleed").toDouble();
+        item->setSize(c.island + QSizeF(2 * bleed, 2 * bleed));
+        const test::ItemGrab grab = test::grabItem(*item, Qt::white);
+        ASSERT_FALSE(grab.image.isNull());
+        const QImage shown = grab.image.scaled(item->size().toSize())
+                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+
+        QImage painted(shown.size(), QImage::Format_ARGB32_Premultiplied);
+        painted.fill(Qt::white);
+        {
+            QPainter painter(&painted);
+            IslandPainter::paintShadow(painter, shape, QRectF(QPointF(bleed, bleed), c.island),
+                                       c.shadow);
+        }
+        EXPECT_EQ(test::countDifferingPixels(shown, painted, 6), 0)
+            << c.island.width() << " wide, radius " << c.shadow.radius;
+    }
+}
+
 // The kinds at 2× through the painter the items use, on a two-tone desktop so that
 // translucent bodies show: island-backgrounds.png in the test's folder (or
 // $NIMBREL_ARTIFACTS).

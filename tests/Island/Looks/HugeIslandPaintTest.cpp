@@ -74,12 +74,16 @@ TEST(IslandRender, APictureIsCutToItsLargestSide) {
     EXPECT_EQ(image.height(), 80);
 }
 
-// A wide shadow is blurred at a reduced resolution (it is made again every frame while the
-// island opens or closes); it must look as the same blur made at full resolution does.
+// A wide shadow is blurred at a reduced resolution, and the straight parts of its sides are
+// blurred once and stretched (it is made again every frame while the island opens or
+// closes); it must look as the same blur made at full resolution does, whatever the
+// outline's corners, rings and fractional size.
 struct ShadowCase {
     const char* name;
     IslandLooks::Shadow shadow;
     qreal dpr;
+    NotchShape shape{19, 32, 16, 0, 0};
+    QRectF island{50, 0, 600, 216};
 };
 
 void PrintTo(const ShadowCase& c, std::ostream* os) {
@@ -91,8 +95,8 @@ class ShadowPaint : public testing::TestWithParam<ShadowCase> {};
 TEST_P(ShadowPaint, LooksAsAFullResolutionBlur) {
     const ShadowCase& c = GetParam();
     const QSizeF picture(700, 300);
-    const QRectF island(50, 0, 600, 216);
-    const NotchShape shape{19, 32, 16, 0, 0};
+    const QRectF island = c.island;
+    const NotchShape shape = c.shape;
     auto blank = [&] {
         QImage image((picture * c.dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(c.dpr);
@@ -134,7 +138,27 @@ INSTANTIATE_TEST_SUITE_P(
                     ShadowCase{"OpenNear", {QColor(0, 0, 0, 56), 6, QPointF(0, 2)}, 2},
                     ShadowCase{"ClosedWide", {QColor(0, 0, 0, 77), 10, QPointF(0, 5)}, 1},
                     ShadowCase{"ClosedNearAt2x", {QColor(0, 0, 0, 56), 3, QPointF(0, 1)}, 2},
-                    ShadowCase{"StrongColour", {QColor(40, 120, 255, 255), 18, QPointF(0, 9)}, 2}),
+                    ShadowCase{"StrongColour", {QColor(40, 120, 255, 255), 18, QPointF(0, 9)}, 2},
+                    ShadowCase{"RingsMidSpring",
+                               {QColor(0, 0, 0, 255), 18, QPointF(0, 9)},
+                               1,
+                               {23.7, 27.2, 16, 24, 20},
+                               {61.3, 0, 563.45, 187.8}},
+                    ShadowCase{"RingNearAt1_5x",
+                               {QColor(0, 0, 0, 255), 6, QPointF(0, 2)},
+                               1.5,
+                               {19, 32, 16, 0, 26},
+                               {50, 0, 600, 216}},
+                    ShadowCase{"ClosedIsland",
+                               {QColor(0, 0, 0, 255), 3, QPointF(0, 1)},
+                               1,
+                               {6, 12, 0, 0, 0},
+                               {260, 0, 180, 32}},
+                    ShadowCase{"TooSmallToCut",
+                               {QColor(0, 0, 0, 255), 10, QPointF(0, 5)},
+                               2,
+                               {11, 20, 0, 0, 0},
+                               {320, 0, 60, 32}}),
     [](const testing::TestParamInfo<ShadowCase>& info) { return std::string(info.param.name); });
 
 } // namespace
