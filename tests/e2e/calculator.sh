@@ -68,20 +68,25 @@ move 800 30
 
 # The calculator's face, thresholded to its white: the number (not the dimmer expression
 # line above it), the keys' labels and the operator key that is lit (a white key): every
-# key typed below changes it. A digest of it while the calculator is shown (its orange
-# operator and equals keys fill much of the panel), else nothing.
-face() {
-    import -window root -crop 400x470+760+0 +repage "$work/face.png" 2>/dev/null || return 0
-    local orange
-    orange=$(convert "$work/face.png" -fuzz 10% -fill black +opaque '#ff9f0a' \
-        -fill white -opaque '#ff9f0a' -format '%[fx:round(mean*w*h)]' info:) || return 0
-    [ "$orange" -gt 6000 ] || return 0
-    convert "$work/face.png" -colorspace gray -threshold 80% -depth 1 gray:- | md5sum |
-        cut -d' ' -f1
+# key typed below changes it. A digest of it.
+face_digest() {
+    import -window root -crop 400x470+760+0 png:- 2>/dev/null | convert - +repage \
+        -colorspace gray -threshold 80% -depth 1 gray:- | md5sum | cut -d' ' -f1
 }
+# The face's digest while the calculator is shown (its orange operator and equals keys fill
+# much of the panel), else nothing.
+face() {
+    local orange
+    orange=$(import -window root -crop 400x470+760+0 png:- 2>/dev/null | convert - +repage \
+        -fuzz 10% -fill black +opaque '#ff9f0a' -fill white -opaque '#ff9f0a' \
+        -format '%[fx:round(mean*w*h)]' info:) || return 0
+    [ "$orange" -gt 6000 ] && face_digest
+}
+# The face's digest when it differs from $1, else nothing. A face the island no longer
+# shows differs too, and then matches none of the results compared below.
 face_other_than() {
     local d
-    d=$(face)
+    d=$(face_digest)
     [ "$d" = "$1" ] || printf '%s\n' "$d"
 }
 # Into the pane, beside the keys (a click there presses none), and click for the keyboard,
