@@ -105,6 +105,7 @@ press() {
         current=$(e2e_at_rest 1 120 face_other_than "$current") ||
             fail "the key $key changed nothing on the calculator"
     done
+    [ -n "$(face)" ] || fail "the calculator was gone after the keys $*"
 }
 
 zero=$(e2e_at_rest 2 120 face) || fail "the calculator's display never settled"
