@@ -55,70 +55,79 @@ glide() { # from_x from_y to_x to_y
         sleep 0.04
     done
 }
-settled_tab_x() {
-    local x previous="none"
-    for _ in $(seq 40); do
-        x=$(tab_x "$1")
-        [ -n "$x" ] && [ "$x" = "$previous" ] && { echo "$x"; return; }
-        previous="$x"
-        sleep 0.25
-    done
-}
-
-# The header lists the nook and the calculator.
+# The header lists the nook and the calculator. The island grows and its header fades in:
+# the tab is looked for once the header stays put.
 glide 960 700 960 4
-tab=$(settled_tab_x 2)
-[ -n "$tab" ] || fail "no calculator tab button in the island's header"
+tab=$(e2e_at_rest 2 120 tab_x 2) || fail "no calculator tab button in the island's header"
 glide 960 4 "$tab" 16
 xdotool click 1
-# Into the pane, beside the keys (a click there presses none), and click for the keyboard.
-glide "$tab" 16 790 300
-xdotool click 1
+# The calculator's island is narrower than the nook's, and the tab lies outside it: the
+# island lets the pointer follow for a moment only, so it goes straight into the header of
+# the calculator's island, clear of its tabs.
+move 800 30
 
-# The bright (white) pixels of the calculator's upper part: the number, not the dimmer
-# expression line above it. A digest of the thresholded picture, once it stays the same.
-display_digest() {
-    import -window root -crop 400x260+760+0 png:- 2>/dev/null | convert - +repage \
+# The calculator's face, thresholded to its white: the number (not the dimmer expression
+# line above it), the keys' labels and the operator key that is lit (a white key): every
+# key typed below changes it. A digest of it.
+face_digest() {
+    import -window root -crop 400x470+760+0 png:- 2>/dev/null | convert - +repage \
         -colorspace gray -threshold 80% -depth 1 gray:- | md5sum | cut -d' ' -f1
 }
-settled_digest() {
-    local d previous="none"
-    for _ in $(seq 40); do
-        d=$(display_digest)
-        [ "$d" = "$previous" ] && { echo "$d"; return; }
-        previous="$d"
-        sleep 0.25
-    done
+# The face's digest while the calculator is shown (its orange operator and equals keys fill
+# much of the panel), else nothing.
+face() {
+    local orange
+    orange=$(import -window root -crop 400x470+760+0 png:- 2>/dev/null | convert - +repage \
+        -fuzz 10% -fill black +opaque '#ff9f0a' -fill white -opaque '#ff9f0a' \
+        -format '%[fx:round(mean*w*h)]' info:) || return 0
+    [ "$orange" -gt 6000 ] && face_digest
 }
-# Types keys, then waits until the display shows something other than `$1` and settles.
-type_until_changed() {
-    local before="$1" d
-    shift
-    xdotool key --delay 60 "$@"
-    for _ in $(seq 40); do
-        d=$(settled_digest)
-        [ -n "$d" ] && [ "$d" != "$before" ] && { echo "$d"; return; }
-        sleep 0.25
+# The face's digest when it differs from $1, else nothing. A face the island no longer
+# shows differs too, and then matches none of the results compared below.
+face_other_than() {
+    local d
+    d=$(face_digest)
+    [ "$d" = "$1" ] || printf '%s\n' "$d"
+}
+# Into the pane, beside the keys (a click there presses none), and click for the keyboard,
+# once the calculator has opened and stays put.
+current=$(e2e_at_rest 2 120 face) || fail "the calculator's pane did not open and settle"
+glide 800 30 790 300
+xdotool click 1
+
+# Types the keys one at a time, each once the face shows the one before it at rest: a busy
+# program may take its time over a key, and a face seen between two keys is no result.
+# `current` is the face before the first key and after the last.
+press() {
+    local key
+    for key in "$@"; do
+        xdotool key "$key"
+        current=$(e2e_at_rest 1 120 face_other_than "$current") ||
+            fail "the key $key changed nothing on the calculator"
     done
-    echo "$before"
+    [ -n "$(face)" ] || fail "the calculator was gone after the keys $*"
 }
 
-zero=$(settled_digest)
-[ -n "$zero" ] || fail "the calculator's display never settled"
-sum=$(type_until_changed "$zero" 1 2 plus 7 Return)
+zero=$(e2e_at_rest 2 120 face) || fail "the calculator's display never settled"
+current=$zero
+press 1 2 plus 7 Return
+sum=$current
 [ "$sum" != "$zero" ] || fail "typing 12+7= changed nothing on the display"
 shot calculator-19
-cleared=$(type_until_changed "$sum" Escape)
-[ "$cleared" = "$zero" ] || fail "Escape did not bring back the empty display"
-typed=$(type_until_changed "$zero" 1 9)
-[ "$typed" = "$sum" ] || fail "12+7= does not show as 19 does"
+press Escape
+[ "$current" = "$zero" ] || fail "Escape did not bring back the empty display"
+press 1 9
+[ "$current" = "$sum" ] || fail "12+7= does not show as 19 does"
 
-type_until_changed "$typed" Escape >/dev/null
-product=$(type_until_changed "$zero" 9 asterisk 9 Return)
+press Escape
+[ "$current" = "$zero" ] || fail "Escape did not bring back the empty display after 19"
+press 9 asterisk 9 Return
+product=$current
 [ "$product" != "$sum" ] || fail "9*9= shows the same as 12+7="
-type_until_changed "$product" Escape >/dev/null
-typed=$(type_until_changed "$zero" 8 1)
-[ "$typed" = "$product" ] || fail "9*9= does not show as 81 does"
+press Escape
+[ "$current" = "$zero" ] || fail "Escape did not bring back the empty display after 81"
+press 8 1
+[ "$current" = "$product" ] || fail "9*9= does not show as 81 does"
 
 grep -E "Nimbrel/Tools/.*(Error|Unable|undefined|TypeError|Cannot)" "$work/log" && fail "QML warnings"
 kill -TERM "$app"

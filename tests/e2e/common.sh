@@ -140,3 +140,41 @@ count_colour() {
         -fuzz 10% -fill white -opaque "$1" -fill black +opaque white \
         -format "%[fx:round(mean*w*h)]" info:
 }
+
+# Runs the look "$@" (a command that prints what it sees, or nothing while what it waits for
+# is not there) until it prints the same text on three looks or more spanning at least $1
+# seconds, and prints that text; fails (status 1, nothing printed) when that has not come
+# within $2 seconds. A busy machine draws seldom, so two equal looks in a row may straddle
+# a spring still on its way: only a picture that stays put for longer than any of the
+# island's springs takes counts as one at rest. Usage: e2e_at_rest STILL DEADLINE LOOK…
+e2e_at_rest() {
+    local still=$(($1 * 1000000)) deadline=$(($2 * 1000000))
+    shift 2
+    local start=${EPOCHREALTIME//[!0-9]/} now seen previous="" since=0 same=0
+    while :; do
+        seen=$("$@" 2>/dev/null) || seen=""
+        now=${EPOCHREALTIME//[!0-9]/}
+        if [ -n "$seen" ] && [ "$seen" = "$previous" ]; then
+            same=$((same + 1))
+            if [ "$same" -ge 2 ] && [ $((now - since)) -ge "$still" ]; then
+                printf '%s\n' "$seen"
+                return 0
+            fi
+        else
+            previous="$seen" since=$now same=0
+        fi
+        [ $((now - start)) -lt "$deadline" ] || return 1
+        sleep 0.2
+    done
+}
+
+# Runs the check "$@" until it succeeds, for at most $1 seconds; its status is the check's
+# last. Usage: e2e_until DEADLINE CHECK…
+e2e_until() {
+    local deadline=$(($1 * 1000000)) start=${EPOCHREALTIME//[!0-9]/}
+    shift
+    until "$@"; do
+        [ $((${EPOCHREALTIME//[!0-9]/} - start)) -lt "$deadline" ] || return 1
+        sleep 0.2
+    done
+}

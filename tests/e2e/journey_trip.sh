@@ -25,13 +25,10 @@ fail() {
     cat "$work/log" 2>/dev/null || true
     exit 1
 }
-wait_for() { # condition…
-    for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done
-    return 1
-}
 [ -z "$shots" ] || mkdir -p "$shots"
 save="$XDG_DATA_HOME/Nimbrel/Pokemon/collection.v1.json"
 field() { /usr/bin/python3 -c "import json,sys; d=json.load(open(sys.argv[1])); print($1)" "$save"; }
+trip_claimed() { [ "$(field '"expedition" in d["adventure"]')" = False ]; }
 
 "$writer" "$save" || fail "the save could not be prepared"
 [ "$(field '"expedition" in d["adventure"]')" = True ] || fail "the prepared save has no trip"
@@ -68,23 +65,20 @@ glide() { # from_x from_y to_x to_y
 }
 
 # Open the island under the pointer and choose its Pokémon tab: the second run of bright
-# text in the header's band, from just inside the island's left edge.
-move 960 700
-glide 960 700 960 4
-tab=""
-for _ in $(seq 40); do
-    tab=$(pixels 560 9 400 14 | awk '{ g = ($3 + $4 + $5) / 3; if (g > top[$1] + 0) top[$1] = g
-                                           if (!($1 in low) || g < low[$1]) low[$1] = g }
+# text in the header's band, from just inside the island's left edge. The island grows and
+# its header fades in: the tab is looked for once the header stays put.
+pokemon_tab_x() {
+    pixels 560 9 400 14 | awk '{ g = ($3 + $4 + $5) / 3; if (g > top[$1] + 0) top[$1] = g
+                                 if (!($1 in low) || g < low[$1]) low[$1] = g }
         END { for (x = 560; x < 960 && !(low[x] < 25); x++) {}
               for (x += 12; x < 960; x++) { bright = top[x] > 90
                   if (bright && !run) { runs++; s = x; run = 1 }
                   if (bright) e = x
-                  if (!bright && run && x - e > 10) { if (runs == 2) { print int((s + e) / 2); exit } run = 0 } } }')
-    [ -n "$tab" ] && break
-    move 960 4
-    sleep 0.25
-done
-[ -n "$tab" ] || fail "no Pokémon tab in the island's header"
+                  if (!bright && run && x - e > 10) { if (runs == 2) { print int((s + e) / 2); exit } run = 0 } } }'
+}
+move 960 700
+glide 960 700 960 4
+tab=$(e2e_at_rest 2 120 pokemon_tab_x) || fail "no Pokémon tab in the island's header"
 glide 960 4 "$tab" 16
 xdotool click 1
 
@@ -92,63 +86,62 @@ xdotool click 1
 # last one. The current chip (the collection) shows the accent colour: its row is the
 # header's; in that row, the last bright pixel inside the island's black ends the journey
 # chip's title.
-chip=""
-for _ in $(seq 40); do
-    sleep 0.25
-    chip=$(pixels 960 45 400 50 | awk '
+chip_spot() {
+    pixels 960 45 400 50 | awk '
         ($3 - 122)^2 < 30 && ($4 - 230)^2 < 30 && ($5 - 196)^2 < 30 { n[$2]++ }
         { g[$2, $1] = ($3 + $4 + $5) / 3 }
         END { y = -1; best = 0; for (r in n) if (n[r] > best) { best = n[r]; y = r + 0 }
               if (y < 0) exit
               for (x = 1359; x > 960 && g[y, x] >= 20; x--) {}
               for (; x > 960 && g[y, x] <= 70; x--) {}
-              if (x > 960) printf "%d %d\n", x - 25, y }')
-    [ -n "$chip" ] && break
-done
-[ -n "$chip" ] || fail "no section chips in the Pokédex's header"
+              if (x > 960) printf "%d %d\n", x - 25, y }'
+}
+# The Pokémon pane is made and slides in: the chips are read once they stay put.
+chip=$(e2e_at_rest 2 120 chip_spot) || fail "no section chips in the Pokédex's header"
 read -r cx cy <<<"$chip"
 glide "$tab" 16 "$cx" "$cy"
 xdotool click 1
-sleep 1
-shot journey
 
 # The page switcher: a row of five capsules filled with white at 0.035 (0.13 for the page
 # shown); the trips page is the last. Its band is the first one, from the top, where most
 # of a row has that faint fill; the last run of it in that row is the trips button.
-switcher=""
-for _ in $(seq 8); do
-    switcher=$(pixels 560 90 800 220 | awk '
+switcher_spot() {
+    pixels 560 90 800 220 | awk '
         $3 == $4 && $4 == $5 && $3 >= 7 && $3 <= 11 {
             n[$2]++; if ($1 - last[$2] > 3) start[$2] = $1; last[$2] = $1 }
         END { for (r = 90; r < 310; r++) if (n[r] >= 300) { y = r + 12; break }
-              if (y && last[y]) printf "%d %d\n", (start[y] + last[y]) / 2, y }')
-    [ -n "$switcher" ] && break
-    sleep 0.25
-done
-if [ -z "$switcher" ]; then
-    echo "skipped: the journey screen shows no page switcher"
-    exit 77
-fi
+              if (y && last[y]) printf "%d %d\n", (start[y] + last[y]) / 2, y }'
+}
+# The journey's chip is the current one (its symbol in the accent colour) once the click has
+# been taken: until then the collection may still be on the screen.
+journey_switcher() {
+    pixels $((cx - 60)) $((cy - 8)) 85 17 |
+        awk '($3 - 122)^2 < 30 && ($4 - 230)^2 < 30 && ($5 - 196)^2 < 30 { n++ }
+             END { exit !(n >= 3) }' && switcher_spot
+}
+switcher=$(e2e_at_rest 2 120 journey_switcher) || fail "the journey screen shows no page switcher"
+shot journey
 read -r px py <<<"$switcher"
 glide "$cx" "$cy" "$px" "$py"
 xdotool click 1
 
 # The claim button is the lowest wide accent-coloured area of the trips page (the track
 # above it is accent too, but higher); the returned trip has it enabled.
-spot=""
-for _ in $(seq 40); do
-    sleep 0.25
-    spot=$(accent_spot 20)
-    [ -n "$spot" ] && break
-done
+# The trips page is shown once its capsule has the brighter fill (a row of it just under
+# the capsule's top edge, clear of its title): until then the first page, whose buttons are
+# accent-coloured too, may still be on the screen.
+trips_spot() {
+    pixels $((px - 10)) $((py - 9)) 21 1 |
+        awk '$3 == $4 && $4 == $5 && $3 >= 30 && $3 <= 36 { n++ } END { exit !(n >= 15) }' &&
+        accent_spot 20
+}
+spot=$(e2e_at_rest 2 120 trips_spot) || fail "no claim button on the trips page"
 shot trips
-[ -n "$spot" ] || fail "no claim button on the trips page"
 [ "$(field '"expedition" in d["adventure"]')" = True ] || fail "the trip was claimed before the click"
 read -r bx by <<<"$spot"
 glide "$px" "$py" "$bx" "$by"
 xdotool click 1
-wait_for test "$(field '"expedition" in d["adventure"]')" = False || fail "the click did not claim the trip"
-sleep 0.5
+e2e_until 120 trip_claimed || fail "the click did not claim the trip"
 shot claimed
 
 [ "$(field 'd["ballInventory"].get("great", 0)')" = "$great" ] || fail "the Great Balls were not paid"
