@@ -124,6 +124,9 @@ shot journey
 read -r px py <<<"$switcher"
 glide "$cx" "$cy" "$px" "$py"
 xdotool click 1
+# Out of the way, down into the page's empty lower half: the page that opens may put a button
+# with a help tip under the pointer, and the tip would cover the capsules looked at below.
+glide "$px" "$py" "$px" $((py + 250))
 
 # The claim button is the lowest wide accent-coloured area of the trips page (the track
 # above it is accent too, but higher); the returned trip has it enabled.

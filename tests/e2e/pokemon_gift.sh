@@ -21,8 +21,8 @@ fail() {
     cat "$work/log" 2>/dev/null || true
     exit 1
 }
-wait_for() { # condition…
-    for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done
+wait_for() { # condition… (up to 60 s: a busy machine runs the program many times slower)
+    for _ in $(seq 600); do "$@" && return 0; sleep 0.1; done
     return 1
 }
 [ -z "$shots" ] || mkdir -p "$shots"
@@ -79,7 +79,9 @@ done
 [ -n "$spot" ] || fail "no receive button on screen"
 read -r bx by <<<"$spot"
 xdotool mousemove "$bx" "$by" click 1
-wait_for test "$(field 'len(d["gifts"]["received"])')" = 1 || fail "the click did not accept the gift"
+# The save is read again on every look: the program writes it shortly after the click.
+received() { [ "$(field 'len(d["gifts"]["received"])' 2>/dev/null)" = 1 ]; }
+wait_for received || fail "the click did not accept the gift"
 sleep 0.5
 shot accepted
 [ "$(field 'sum(c["count"] for c in d["caught"] if c["pokemon"]["speciesID"] == 25)')" = 1 ] ||
