@@ -183,21 +183,11 @@ Item {
     Component {
         id: scrolling
         Flickable {
-            id: pageScroll
             objectName: "journeyScroll"
             clip: true
             contentWidth: width
             contentHeight: pane.y + pane.implicitHeight + 1
             boundsBehavior: Flickable.StopAtBounds
-            // The trips page opens on its own first part (the fork, the destinations), the
-            // goal bar a short scroll up; the other pages open at their top.
-            readonly property string shownPage: journeyModel.page
-            function restPosition() {
-                contentY = shownPage === "trips"
-                           ? Math.max(0, Math.min(pane.y, contentHeight - height)) : 0
-            }
-            onShownPageChanged: restPosition()
-            Component.onCompleted: Qt.callLater(restPosition)
             PokemonGoalBar {
                 id: scrolledGoal
                 objectName: "journeyGoalBar"
@@ -210,7 +200,6 @@ Item {
                 id: pane
                 x: 1
                 y: scrolledGoal.y + scrolledGoal.height + 10
-                onLoaded: Qt.callLater(pageScroll.restPosition)
                 width: parent.width - 2
                 sourceComponent: {
                     switch (journeyModel.page) {
