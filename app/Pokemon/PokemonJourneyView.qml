@@ -30,12 +30,8 @@ Item {
         anchors.fill: parent
         spacing: 9
 
-        // On the albums page the goal bar stands above the switcher; on the scrolling pages
-        // it leads the page and scrolls away with it, so that the page (the trips page's
-        // destinations, fork and species above all) is not squeezed under the fixed rows.
         PokemonGoalBar {
             objectName: "journeyGoalBar"
-            visible: journeyModel.page === "albums"
             store: view.store
             Layout.fillWidth: true
         }
@@ -186,20 +182,12 @@ Item {
             objectName: "journeyScroll"
             clip: true
             contentWidth: width
-            contentHeight: pane.y + pane.implicitHeight + 1
+            contentHeight: pane.implicitHeight + 2
             boundsBehavior: Flickable.StopAtBounds
-            PokemonGoalBar {
-                id: scrolledGoal
-                objectName: "journeyGoalBar"
-                x: 1
-                y: 1
-                width: parent.width - 2
-                store: view.store
-            }
             Loader {
                 id: pane
                 x: 1
-                y: scrolledGoal.y + scrolledGoal.height + 10
+                y: 1
                 width: parent.width - 2
                 sourceComponent: {
                     switch (journeyModel.page) {
