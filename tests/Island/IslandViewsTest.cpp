@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <QCoreApplication>
 #include <QFont>
 #include <QQuickItem>
@@ -15,6 +17,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <ostream>
+#include <utility>
 
 Q_IMPORT_QML_PLUGIN(NimbrelIslandPlugin)
 
@@ -135,13 +138,18 @@ Item {
 
 // A pane loaded on its own has no window: its tips wait for one instead of opening into
 // nothing (which Qt reports as a warning), and open once the pane is in a window.
+// The tip scene, loaded by `qml`: its control and the control's tip.
+std::pair<QQuickItem*, QObject*> loadTipScene(test::QmlLoadTest& qml) {
+    auto* item = qobject_cast<QQuickItem*>(qml.createFromSource(kTipScene));
+    EXPECT_TRUE(item) << qml.warnings().join(u'\n').toStdString();
+    return {item, item ? item->property("help").value<QObject*>() : nullptr};
+}
+
 TEST(IslandToolTipView, OpensOnlyOnceItsControlIsInAWindow) {
     QQuickWindow window;
     test::QmlLoadTest qml;
-    auto* item = qobject_cast<QQuickItem*>(qml.createFromSource(kTipScene));
-    ASSERT_TRUE(item) << qml.warnings().join(u'\n').toStdString();
-    auto* help = item->property("help").value<QObject*>();
-    ASSERT_TRUE(help);
+    const auto [item, help] = loadTipScene(qml);
+    ASSERT_TRUE(item && help);
     QCoreApplication::processEvents();
     EXPECT_EQ(help->property("tip").value<QObject*>(), nullptr) << "made without a window";
     EXPECT_TRUE(qml.noWarnings());
@@ -166,10 +174,8 @@ TEST(IslandToolTipView, OpensOnlyOnceItsControlIsInAWindow) {
 TEST(IslandToolTipView, ALongTextIsNarrowedToTheRoomAndWraps) {
     QQuickWindow window;
     test::QmlLoadTest qml;
-    auto* item = qobject_cast<QQuickItem*>(qml.createFromSource(kTipScene));
-    ASSERT_TRUE(item) << qml.warnings().join(u'\n').toStdString();
-    auto* help = item->property("help").value<QObject*>();
-    ASSERT_TRUE(help);
+    const auto [item, help] = loadTipScene(qml);
+    ASSERT_TRUE(item && help);
     const QString longText = QStringLiteral(
         "Click to preview · top-left to select · top-right to remove · drag out to copy");
     help->setProperty("text", longText);
