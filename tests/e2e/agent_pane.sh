@@ -62,8 +62,10 @@ shot hooks
 switch_x=$((X + 836))
 claude_y=$((Y + 422))
 xdotool mousemove "$switch_x" "$claude_y" click 1
-for _ in $(seq 50); do commands Stop | grep -q -- '--agent claude' && break; sleep 0.1; done
+# The settings file is written shortly after the click: up to 60 s on a busy machine.
+for _ in $(seq 600); do commands Stop | grep -q -- '--agent claude' && break; sleep 0.1; done
 shot claude-on
+commands Stop | grep -q -- '--agent claude' || fail "the switch did not add our hook"
 commands Stop | grep -qx '/usr/local/bin/notify-me' || fail "the foreign hook was lost"
 [ "$(commands Stop | grep -c -- '--agent claude')" -eq 1 ] || fail "our hook was not written once"
 grep -q '"theme": "dark"' "$claude" || fail "the file's other settings were lost"
