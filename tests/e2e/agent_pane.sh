@@ -63,10 +63,10 @@ switch_x=$((X + 836))
 claude_y=$((Y + 422))
 xdotool mousemove "$switch_x" "$claude_y" click 1
 # The settings file is written shortly after the click: up to 60 s on a busy machine.
-for _ in $(seq 600); do commands Stop | grep -q -- '--agent claude' && break; sleep 0.1; done
+for _ in $(seq 600); do commands Stop | grep -- '--agent claude' >/dev/null && break; sleep 0.1; done
 shot claude-on
-commands Stop | grep -q -- '--agent claude' || fail "the switch did not add our hook"
-commands Stop | grep -qx '/usr/local/bin/notify-me' || fail "the foreign hook was lost"
+commands Stop | grep -- '--agent claude' >/dev/null || fail "the switch did not add our hook"
+commands Stop | grep -x '/usr/local/bin/notify-me' >/dev/null || fail "the foreign hook was lost"
 [ "$(commands Stop | grep -c -- '--agent claude')" -eq 1 ] || fail "our hook was not written once"
 grep -q '"theme": "dark"' "$claude" || fail "the file's other settings were lost"
 [ ! -e "$HOME/.codex" ] || fail "an agent the user did not switch on was written"
@@ -79,7 +79,7 @@ for _ in $(seq 50); do grep -q "AgentMonitor: alert done" "$work/log" && break; 
 grep -q "AgentMonitor: alert done" "$work/log" || fail "the hook's event did not reach the island"
 
 xdotool mousemove "$switch_x" "$claude_y" click 1
-for _ in $(seq 50); do commands Stop | grep -q -- '--agent claude' || break; sleep 0.1; done
+for _ in $(seq 50); do commands Stop | grep -- '--agent claude' >/dev/null || break; sleep 0.1; done
 shot claude-off
 [ "$(commands Stop)" = "/usr/local/bin/notify-me" ] || fail "switching off did not leave only the foreign hook"
 

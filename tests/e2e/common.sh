@@ -6,6 +6,9 @@
 # already runs there. It then gives the script a private home in $work; the processes whose
 # ids the script adds to $pids are stopped, newest first, when it ends.
 # e2e_enter_without_compositor does the same on a display where no compositing manager runs.
+# The scripts run with pipefail: match a command's output with `cmd | grep PATTERN >/dev/null`,
+# never `grep -q`, which stops reading at the first match, so a command still writing (a
+# python3 loop under PYTHONUNBUFFERED, pw-metadata) dies of SIGPIPE and fails the match.
 # shellcheck shell=bash
 
 e2e_enter() {

@@ -15,8 +15,8 @@ eq_start_pipewire() {
     wireplumber >"$work/wireplumber.log" 2>&1 &
     pids+=($!)
     pw-cli create-node adapter '{ factory.name=support.null-audio-sink node.name=test-sink node.description="Test Sink" media.class=Audio/Sink object.linger=true audio.position=[FL FR] monitor.channel-volumes=true }' >/dev/null
-    for _ in $(seq 100); do pw-metadata 0 default.audio.sink 2>/dev/null | grep -q test-sink && break; sleep 0.1; done
-    pw-metadata 0 default.audio.sink 2>/dev/null | grep -q test-sink || fail "no default sink"
+    for _ in $(seq 100); do pw-metadata 0 default.audio.sink 2>/dev/null | grep test-sink >/dev/null && break; sleep 0.1; done
+    pw-metadata 0 default.audio.sink 2>/dev/null | grep test-sink >/dev/null || fail "no default sink"
 }
 
 # Runs the command (the further arguments) every 0.2 s until it succeeds; fails (status 1)

@@ -58,15 +58,15 @@ shot on
 grep -q "EQ: running" "$work/log" || fail "the pane's switch did not start the equaliser"
 grep -q "EQ: PipeWire chain up, playing to test-sink" "$work/log" ||
     fail "the equaliser does not play to the output that was the default"
-for _ in $(seq 50); do default_sink | grep -q nimbrel_equalizer && break; sleep 0.1; done
-default_sink | grep -q nimbrel_equalizer || fail "the equaliser's sink is not the default ($(default_sink))"
+for _ in $(seq 50); do default_sink | grep nimbrel_equalizer >/dev/null && break; sleep 0.1; done
+default_sink | grep nimbrel_equalizer >/dev/null || fail "the equaliser's sink is not the default ($(default_sink))"
 for _ in $(seq 60); do grep -qE '"eqEnabled": *true' "$defaults" && break; sleep 0.1; done
 grep -qE '"eqEnabled": *true' "$defaults" || fail "the switch was not saved"
 
 # Off again: the previous output is the default once more.
 switch
-for _ in $(seq 50); do default_sink | grep -q test-sink && break; sleep 0.1; done
+for _ in $(seq 50); do default_sink | grep test-sink >/dev/null && break; sleep 0.1; done
 shot off
-default_sink | grep -q test-sink || fail "switching off did not give the output back ($(default_sink))"
+default_sink | grep test-sink >/dev/null || fail "switching off did not give the output back ($(default_sink))"
 kill -0 "$app" 2>/dev/null || fail "Nimbrel ended"
 echo "ok: the equaliser's pane switches it on (its sink the default, playing to test-sink) and off again"

@@ -97,7 +97,7 @@ kill "$app"
 wait "$app" 2>/dev/null || true
 wpctl set-volume @DEFAULT_AUDIO_SINK@ 1.0
 start_island '{"language": "en", "eqEnabled": true}' "EQ: running"
-pw-metadata 0 default.audio.sink 2>/dev/null | grep -q nimbrel_equalizer ||
+pw-metadata 0 default.audio.sink 2>/dev/null | grep nimbrel_equalizer >/dev/null ||
     fail "the equaliser's sink is not the default output"
 eq_before=$(sink_volume nimbrel_equalizer)
 turn_dial_down quick_controls_dial_eq.png

@@ -36,7 +36,7 @@ colours() {
 # All the given points show the desktop.
 all_desktop() { [ -z "$(colours "$@" | grep -vxF "$desktop")" ]; }
 # None is black: under a compositing manager, which paints the desktop in its own colour.
-none_black() { ! colours "$@" | grep -qxF "0,0,0"; }
+none_black() { ! colours "$@" | grep -xF "0,0,0" >/dev/null; }
 # Below and beside the island, inside its 1038 × 560 window (x 441–1479, y 0–560); the
 # open island is 884 × 216 (x 518–1402).
 around_closed=(960,120 960,300 960,540 460,10 700,10 1220,10 1460,10 700,200 1220,400)
