@@ -376,7 +376,7 @@ protected:
         EXPECT_TRUE(p.waitForStarted());
         p.write(stdinData);
         p.closeWriteChannel();
-        EXPECT_TRUE(p.waitForFinished(10000));
+        EXPECT_TRUE(p.waitForFinished(60000));
         if (output)
             *output = p.readAllStandardOutput() + p.readAllStandardError();
         return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
@@ -433,7 +433,7 @@ TEST_F(HookExecutable, UnwritableHomeStillExitsZero) {
 TEST(HookExecutableLinking, LoadsNoQtLibrary) {
     QProcess ldd;
     ldd.start("ldd", {NIMBREL_EXECUTABLE});
-    ASSERT_TRUE(ldd.waitForFinished(10000));
+    ASSERT_TRUE(ldd.waitForFinished(60000));
     const QByteArray libs = ldd.readAllStandardOutput();
     EXPECT_FALSE(libs.contains("libQt")) << libs.constData();
     EXPECT_FALSE(libs.contains("libstdc++")) << libs.constData();

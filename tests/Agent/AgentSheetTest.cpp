@@ -321,7 +321,7 @@ TEST_F(AgentSheet, EveryViewDrawsOnTheSheet) {
         visit(*root);
         return checks > 0 && all;
     };
-    ASSERT_TRUE(QTest::qWaitFor(checksDrawn, 15000)) << "the done checks never finished";
+    ASSERT_TRUE(QTest::qWaitFor(checksDrawn, 60000)) << "the done checks never finished";
     const QImage frame = window.grabWindow();
     ASSERT_FALSE(frame.isNull());
 

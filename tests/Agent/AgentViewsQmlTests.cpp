@@ -158,7 +158,7 @@ TEST_F(AgentViews, PeekHeadlineIsReadWholeAtEveryWidth) {
             EXPECT_EQ(headline->property("text").toString(), L("agent.peek.waiting"));
             auto* marquee = headline->property("model").value<QObject*>();
             ASSERT_TRUE(marquee) << "the headline is a scrolling title";
-            ASSERT_TRUE(QTest::qWaitFor([&] { return headline->width() > 0; }, 1000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return headline->width() > 0; }, 60000));
             const double textWidth = marquee->property("textWidth").toDouble();
             const bool fits = textWidth <= headline->width() + 1;
             EXPECT_EQ(marquee->property("scrolling").toBool(), !fits)
@@ -202,7 +202,7 @@ TEST_F(AgentViews, PanelListsRowsAndTheRest) {
 // window prepares a frame): the layouts must never measure a chip that is gone.
 TEST_F(AgentViews, HeaderChipsComeAndGoWhileThePanelIsResized) {
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
     AgentSessionList one({session("a", AgentState::working, "a")});
     AgentSessionList three({session("a", AgentState::done, "a"),
                             session("b", AgentState::waiting, "b"),

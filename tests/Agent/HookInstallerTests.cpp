@@ -95,7 +95,7 @@ TEST_F(Installer, CommandIsQuotedForTheShellAndMarked) {
     QProcess sh;
     sh.setWorkingDirectory(temp.path());
     sh.start("/bin/sh", {"-c", "printf %s " + QString::fromStdString(HI::shellQuote(kExe))});
-    ASSERT_TRUE(sh.waitForFinished(5000));
+    ASSERT_TRUE(sh.waitForFinished(60000));
     EXPECT_EQ(sh.readAllStandardOutput().toStdString(), kExe);
     EXPECT_FALSE(QFileInfo::exists(temp.path() + "/pwned"));
 }

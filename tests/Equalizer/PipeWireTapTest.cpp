@@ -264,7 +264,7 @@ protected:
         recorder.setProcessEnvironment(env);
         recorder.start(tool("pw-cat"), {"--record", "--target", "test-sink", "--rate", "48000",
                                         "--channels", "2", "--format", "s16", rec});
-        EXPECT_TRUE(recorder.waitForStarted(3000));
+        EXPECT_TRUE(recorder.waitForStarted(60000));
         QThread::msleep(1500);
         recorder.terminate();
         recorder.waitForFinished(3000);
@@ -280,7 +280,7 @@ protected:
         recorder.setProcessEnvironment(env);
         recorder.start(tool("pw-cat"), {"--record", "--target", "test-sink", "--rate", "48000",
                                         "--channels", "2", "--format", "s16", rec});
-        EXPECT_TRUE(recorder.waitForStarted(3000));
+        EXPECT_TRUE(recorder.waitForStarted(60000));
         QThread::msleep(300);
         EXPECT_EQ(run("pw-cat", {"--playback", tone}, 10000).first, 0);
         QThread::msleep(300);

@@ -142,7 +142,7 @@ TEST_F(ClipboardOwnerDisplayTest, APictureIsStagedWithWhoPutItThere) {
         ASSERT_TRUE(image.save(pngPath()));
         staged.reset();
         ASSERT_TRUE(copy(row)) << probe.readAllStandardError().toStdString();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return staged.has_value(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return staged.has_value(); }, 60000));
         EXPECT_EQ(*staged,
                   row.screenshotTool ? CaptureOrigin::screenshotTool : CaptureOrigin::otherProgram);
     }

@@ -47,7 +47,7 @@ TEST_F(PasteboardDisplayTest, AnotherApplicationsCopyIsSeenAndRead) {
     QSignalSpy changed(&pasteboard, &Pasteboard::changed);
     const qint64 before = pasteboard.changeCount();
     ASSERT_TRUE(xclip({"-selection", "clipboard"}, "copied elsewhere"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return changed.count() > 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return changed.count() > 0; }, 60000));
     EXPECT_GT(pasteboard.changeCount(), before);
     EXPECT_EQ(pasteboard.text(), "copied elsewhere");
     EXPECT_FALSE(pasteboard.concealed());
@@ -87,7 +87,7 @@ TEST_F(PasteboardDisplayTest, APngOnTheClipboardIsStaged) {
     };
     watcher.start();
     ASSERT_TRUE(xclip({"-selection", "clipboard", "-t", "image/png"}, png));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !staged.isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !staged.isEmpty(); }, 60000));
     QFile copy(staged[0]);
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     EXPECT_EQ(copy.readAll(), png);

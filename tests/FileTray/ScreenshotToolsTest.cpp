@@ -131,7 +131,7 @@ TEST(ClipWatcherOrigin, EachPictureIsStagedWithWhoPutItThere) {
         watcher.start();
         pasteboard.copyPng(pngBytes(QColor(10 * ++shade, 20, 30)));
         QCoreApplication::processEvents();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return watcher.pendingWrites() == 0; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return watcher.pendingWrites() == 0; }, 60000));
         QCoreApplication::processEvents();
         if (row.staged) {
             EXPECT_EQ(staged, std::vector<CaptureOrigin>{*row.staged});

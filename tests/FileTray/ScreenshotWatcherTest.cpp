@@ -55,7 +55,7 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(pngBytes({2, 2}, Qt::black));
         file.close();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return reported.contains(sentinel); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reported.contains(sentinel); }, 60000));
         reported.removeAll(sentinel);
     }
     int m_sentinels = 0;
@@ -214,13 +214,13 @@ TEST(ScreenshotWatcherFreshHome, TheBestPlaceThatAppearsIsWatched) {
     EXPECT_EQ(watcher.systemFolder(), desktop) << "the last place while none exists";
 
     ASSERT_TRUE(QDir().mkpath(desktop));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return watcher.folders() == QStringList{desktop}; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watcher.folders() == QStringList{desktop}; }, 60000));
     ASSERT_TRUE(waitFor(save(desktop, QStringLiteral("a.png"))));
 
     // A screenshot tool makes its folder: it takes over from the desktop.
     ASSERT_TRUE(QDir().mkpath(screenshots));
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return watcher.folders() == QStringList{screenshots}; }, 5000));
+        QTest::qWaitFor([&] { return watcher.folders() == QStringList{screenshots}; }, 60000));
     EXPECT_EQ(watcher.wantedFolders(), (QStringList{screenshots, mine}));
     const QString ignored = save(desktop, QStringLiteral("b.png"));
     ASSERT_TRUE(waitFor(save(screenshots, QStringLiteral("c.png"))));

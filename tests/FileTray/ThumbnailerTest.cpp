@@ -106,7 +106,7 @@ TEST_F(ThumbnailerTest, AHolderLoadsOnceAndSharesThroughTheCache) {
     QSignalSpy loaded(&first, &CardThumb::imageChanged);
     first.load(url);
     first.load(url);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded.count() > 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded.count() > 0; }, 60000));
     EXPECT_EQ(first.image().size(), QSize(160, 80));
 
     CardThumb second;

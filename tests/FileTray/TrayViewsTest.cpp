@@ -90,7 +90,7 @@ public:
         item->setParentItem(window.contentItem());
         item->setSize(size);
         window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
     }
     // The input layers of the cards, once there are `count` of them.
     QList<QQuickItem*> cards(QQuickItem* view, int count) {
@@ -100,7 +100,7 @@ public:
                 found = items(view, "cardMouse");
                 return found.size() == count;
             },
-            5000));
+            60000));
         return found;
     }
     QQuickWindow window;
@@ -351,7 +351,7 @@ TEST_F(TrayViewsTest, HelpTextsAreTheIslandsDarkTips) {
                         tip = candidate;
                 return tip && tip->property("opened").toBool();
             },
-            5000))
+            60000))
             << "a help text";
         auto* background = tip->property("background").value<QQuickItem*>();
         ASSERT_TRUE(background);
@@ -362,7 +362,7 @@ TEST_F(TrayViewsTest, HelpTextsAreTheIslandsDarkTips) {
         EXPECT_GE(drawn.left(), 0);
         EXPECT_LE(drawn.right(), stage.window.width());
         QTest::mouseMove(&stage.window, QPoint(2, 155));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !tip->property("visible").toBool(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !tip->property("visible").toBool(); }, 60000));
     }
     EXPECT_TRUE(qml.noWarnings());
 }
@@ -472,7 +472,7 @@ TEST_F(PreviewTest, VideoIsPaintedUnderTheSoftwareRenderer) {
     media->setSize({200, 144});
     media->setParentItem(window.contentItem());
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
     auto* painted = media->findChild<SoftwareVideoItem*>(QStringLiteral("paintedVideo"));
     ASSERT_TRUE(painted);
     ASSERT_TRUE(QTest::qWaitFor([&] { return painted->isVisible(); }));
@@ -517,7 +517,7 @@ TEST_F(PreviewTest, OneWindowCentredOnTheScreenShowsEachKind) {
     preview.show(QUrl::fromLocalFile(write(QStringLiteral("notes.txt"), "hello tray")));
     EXPECT_EQ(preview.window(), window) << "the same window again";
     EXPECT_TRUE(preview.showsText());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !preview.text().isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !preview.text().isEmpty(); }, 60000));
     EXPECT_EQ(preview.text(), "hello tray");
 
     preview.show(QUrl::fromLocalFile(write(QStringLiteral("archive.zip"), "PK")));

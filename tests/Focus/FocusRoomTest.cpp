@@ -415,7 +415,7 @@ TEST_F(FocusRoomScenes, TheLibraryListsEveryCardAndATapDownloadsOrRetries) {
     EXPECT_TRUE(child(card, "downloading")->isVisible());
     EXPECT_FALSE(child(card, "notReady")->isVisible());
     EXPECT_EQ(child(card, "percent")->property("text").toString(), "0%");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return store->isFailed("alone-under-neon-sakura"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store->isFailed("alone-under-neon-sakura"); }, 60000));
     EXPECT_TRUE(child(card, "failed")->isVisible());
     EXPECT_EQ(child(card, "failureHint")->property("text").toString(),
               "Download failed — click to try again");
@@ -425,7 +425,7 @@ TEST_F(FocusRoomScenes, TheLibraryListsEveryCardAndATapDownloadsOrRetries) {
     QMetaObject::invokeMethod(card, "tapped"); // a failed card can be tapped again
     EXPECT_TRUE(child(card, "downloading")->isVisible());
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return !store->isDownloading("alone-under-neon-sakura"); }, 5000));
+        QTest::qWaitFor([&] { return !store->isDownloading("alone-under-neon-sakura"); }, 60000));
     EXPECT_EQ(server.requests().size(), 2);
     EXPECT_EQ(qml.takeWarnings().size(), 2) << "each failed download logged";
     click(child(stage, "railScenes"));

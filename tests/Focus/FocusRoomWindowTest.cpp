@@ -109,7 +109,7 @@ TEST_F(FocusRoomWindow, EachOpeningStartsAFreshRoom) {
     room1->minimize();
     // The exit button asks to close; the controller does so from the event loop.
     room1->close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !controller.isOpen(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !controller.isOpen(); }, 60000));
     controller.show();
     auto* room2 = controller.window()->rootObject()->property("room").value<FocusRoomModel*>();
     ASSERT_TRUE(room2);

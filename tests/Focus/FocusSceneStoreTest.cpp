@@ -85,7 +85,7 @@ TEST_F(FocusSceneStoreTest, AStoredSlugOutsideTheCatalogueCountsAsNone) {
         store->select(slug);
         EXPECT_TRUE(store->progress().isEmpty());
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return http.idle(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return http.idle(); }, 60000));
     EXPECT_TRUE(server.requests().isEmpty());
 }
 

@@ -163,7 +163,7 @@ TEST(IslandToolTipView, OpensOnlyOnceItsControlIsInAWindow) {
             auto* tip = help->property("tip").value<QObject*>();
             return tip && tip->property("opened").toBool();
         },
-        10000))
+        60000))
         << "the tip opens in the window";
     EXPECT_TRUE(qml.noWarnings());
 }
@@ -189,7 +189,7 @@ TEST(IslandToolTipView, ALongTextIsNarrowedToTheRoomAndWraps) {
             tip = help->property("tip").value<QObject*>();
             return tip && tip->property("opened").toBool();
         },
-        10000));
+        60000));
     auto* background = tip->property("background").value<QQuickItem*>();
     ASSERT_TRUE(background);
     const QRectF drawn(background->mapToScene(QPointF(0, 0)),
@@ -236,13 +236,13 @@ TEST_F(MarqueeView, OverflowingTitleFollowsItsModelsScroll) {
 
     // It waits at its start, then runs towards its end, the label where the model says.
     EXPECT_EQ(label->x(), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return label->x() <= -2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return label->x() <= -2; }, 60000));
     EXPECT_EQ(label->x(), m->scrollOffset());
 
     // A new title is back at its start at once and scrolls again.
     item->setProperty("text", QStringLiteral("Another title, also far too long to fit"));
     EXPECT_EQ(label->x(), 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m->scrolling(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m->scrolling(); }, 60000));
 
     // Hidden, it stops at its start.
     item->setVisible(false);

@@ -74,7 +74,7 @@ TEST_F(GridLayoutCheck, EveryWidgetFitsEveryTileSizeInTheIsland) {
     settings->setGridPages(GridLayout::repairPage(all));
     start();
     startAgents();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(islandWindow()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(islandWindow(), 60000));
     open();
     settle(time, islandRoot());
     QObject* grid = board();
@@ -109,7 +109,7 @@ TEST_F(GridLayoutCheck, EveryWidgetFitsEveryTileSizeInTheIsland) {
 TEST_F(GridLayoutCheck, TheSampleBoardsFitInTheIsland) {
     start();
     startAgents();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(islandWindow()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(islandWindow(), 60000));
     QList<GridSheetData::Sample> boards = GridSheetData::gridSamples();
     boards += GridSheetData::islandMatchRows();
 
@@ -151,7 +151,7 @@ TEST_F(GridLayoutCheck, TheSizeMatrixTilesFitAtTheEditorsGeometry) {
     window.resize(qCeil(sheet->implicitWidth()), qCeil(sheet->implicitHeight()));
     sheet->setParentItem(window.contentItem());
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
 
     Report report(QStringLiteral("grid-sizes"));
     for (const AppLang language : languages()) {

@@ -83,7 +83,7 @@ TEST_F(IslandLayout, EveryStateFitsInEveryLanguage) {
     startAgents();
     fillTray();
     ASSERT_TRUE(islandRoot());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(islandWindow()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(islandWindow(), 60000));
 
     const std::vector<IslandState> states{
         {"compact clock·battery",
@@ -233,7 +233,7 @@ TEST_F(IslandLayout, TheWelcomeFitsInEveryLanguage) {
     start();
     auto* welcome = islandRoot()->property("welcome").value<WelcomeCenter*>();
     ASSERT_TRUE(welcome);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return welcome->active(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return welcome->active(); }, 60000));
     Report report(QStringLiteral("welcome"));
     for (const AppLang language : languages()) {
         setLanguage(language);

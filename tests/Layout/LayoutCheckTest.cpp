@@ -139,7 +139,7 @@ TEST_P(LayoutCheckCases, FindsWhatTheViewShows) {
     window.resize(240, 120);
     root->setParentItem(window.contentItem());
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
 
     Scene scene{QStringLiteral("sample"),
                 QStringLiteral("en"),

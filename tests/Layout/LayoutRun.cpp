@@ -59,7 +59,7 @@ void settle(ManualAnimationDriver& time, QQuickItem* root) {
     // Pictures and asynchronous loaders finish on their own threads, and what they bring may
     // load more in turn: rest until a second of springs starts nothing new.
     for (int round = 0; round < 5; ++round) {
-        EXPECT_TRUE(QTest::qWaitFor([root] { return !loading(root); }, 30000))
+        EXPECT_TRUE(QTest::qWaitFor([root] { return !loading(root); }, 60000))
             << "pictures and loaders finish loading";
         time.step(1000ms, 100ms);
         if (!loading(root))

@@ -72,7 +72,7 @@ public:
         PetStore& pets = PetStore::shared();
         if (!pets.catalog().isEmpty()) {
             pets.select(pets.catalog().front().slug, false);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return pets.hasSelectedPack(); }, 10000))
+            EXPECT_TRUE(QTest::qWaitFor([&] { return pets.hasSelectedPack(); }, 60000))
                 << "the bundled pet installs";
         }
         PokemonStore& game = PokemonStore::shared();

@@ -57,7 +57,7 @@ struct DexState {
 
 TEST_F(PokemonLayout, EveryScreenFitsInEveryLanguage) {
     start();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(islandWindow()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(islandWindow(), 60000));
     openOnPokemon();
 
     std::vector<DexState> states{

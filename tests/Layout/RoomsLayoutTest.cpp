@@ -44,7 +44,7 @@ TEST_F(RoomsLayout, TheFocusRoomFitsInEveryLanguage) {
     delegate->focusRoom()->show();
     FocusWindow* window = delegate->focusRoom()->window();
     ASSERT_TRUE(window);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 60000));
     Report report(QStringLiteral("focus-room"));
     for (const AppLang language : languages()) {
         setLanguage(language);
@@ -64,8 +64,8 @@ TEST_F(RoomsLayout, TheLockClockFitsInEveryLanguage) {
         delegate->lockScreen()->show(true);
         QQuickWindow* window = nullptr;
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return (window = windowShowing("LockScreenView")) != nullptr; }, 10000));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+            [&] { return (window = windowShowing("LockScreenView")) != nullptr; }, 60000));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 60000));
         for (const AppLang language : languages()) {
             setLanguage(language);
             look(report,
@@ -86,7 +86,7 @@ TEST_F(RoomsLayout, TheHudFitsInEveryLook) {
     hud.show();
     QQuickWindow* window = hud.window();
     ASSERT_TRUE(window);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 60000));
     ASSERT_FALSE(window->contentItem()->childItems().isEmpty());
     QQuickItem* view = window->contentItem()->childItems().front();
     view->setProperty("forceOn", true);

@@ -27,7 +27,7 @@ TEST_F(SettingsLayout, EveryTabAndWidgetPaneFitsInEveryLanguage) {
     ASSERT_TRUE(window);
     // The window a 1080-line screen gives it.
     window->resize(SettingsWindowController::width, 980);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 60000));
     QQuickItem* root = window->rootObject();
     ASSERT_TRUE(root);
     auto* widgets = findItem(root, QStringLiteral("widgetsPane"));

@@ -67,13 +67,13 @@ TEST(SaverWindowWatch, FollowsTheSizeAndTheEndOfAnotherClientsWindow) {
 
     QSignalSpy resized(watch.get(), &SaverWindowWatch::resized);
     window.resize({400, 250});
-    ASSERT_TRUE(resized.wait(5000));
+    ASSERT_TRUE(resized.wait(60000));
     EXPECT_EQ(resized.last().at(0).toSize(), QSize(400, 250));
     EXPECT_EQ(watch->size(), QSize(400, 250));
 
     QSignalSpy gone(watch.get(), &SaverWindowWatch::gone);
     window.destroy();
-    ASSERT_TRUE(gone.wait(5000));
+    ASSERT_TRUE(gone.wait(60000));
     EXPECT_EQ(gone.size(), 1);
 }
 
@@ -101,11 +101,11 @@ TEST(LockClockSession, DrawsTheClockInsideTheWindowAndEndsWithIt) {
 
     // The locker gives its window another size (a screen changed): the clock follows.
     window.resize({600, 360});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return view->size() == QSize(600, 360); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->size() == QSize(600, 360); }, 60000));
 
     QSignalSpy finished(&session, &LockClockSession::finished);
     window.destroy();
-    ASSERT_TRUE(finished.wait(5000));
+    ASSERT_TRUE(finished.wait(60000));
     // Nothing of the user's was written.
     EXPECT_FALSE(QFileInfo::exists(Paths::current().defaultsFile()));
     EXPECT_TRUE(

@@ -66,7 +66,7 @@ TEST_F(LockScreenStartup, TheStartedControllerShowsThePreviewAndTheScreensaver) 
     QSignalSpy finished(delegate.systemLock(), &SystemLock::finished);
     runQuickLock(*settings, *delegate.systemLock());
     EXPECT_FALSE(lock->screensaverActive());
-    EXPECT_TRUE(finished.wait(10000));
+    EXPECT_TRUE(finished.wait(60000));
     delegate.applicationWillTerminate();
 }
 

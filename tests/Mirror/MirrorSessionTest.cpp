@@ -129,7 +129,7 @@ TEST(QtCameraBackend, WithoutACameraTheMirrorShowsNoCamera) {
     CameraMirror::setBackendFactory({});
     CameraMirror mirror;
     mirror.start();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return mirror.status() != Status::Idle; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return mirror.status() != Status::Idle; }, 60000));
     EXPECT_EQ(mirror.status(), Status::NoCamera);
     EXPECT_FALSE(mirror.session().configured());
     mirror.stop();

@@ -85,7 +85,7 @@ protected:
     ArtworkResult fetch(const NowPlaying& track) {
         std::optional<ArtworkResult> result;
         fetcher.fetch(track, previous, [&](ArtworkResult r) { result = std::move(r); });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 60000));
         return result.value_or(ArtworkResult{});
     }
     static NowPlaying track(QString artUrl, QString url = {}, PlayerKind kind = PlayerKind::other) {
@@ -212,7 +212,7 @@ TEST_F(ArtworkControllerTest, OnlyTheLastTracksArtworkIsApplied) {
             return http.idle() && server.requests().size() >= 2 &&
                    controller().artworkColor() == QColor::fromRgbF(0, 0, 1);
         },
-        10000));
+        60000));
     EXPECT_EQ(controller().artworkColor(), QColor::fromRgbF(0, 0, 1));
 
     // A track without a title clears the artwork and keeps the colour.

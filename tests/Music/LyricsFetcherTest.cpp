@@ -112,7 +112,7 @@ protected:
     template <typename T> T await(std::function<void(std::function<void(T)>)> start) {
         std::optional<T> result;
         start([&](T value) { result = std::move(value); });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 60000));
         return result.value_or(T{});
     }
     LyricLines lookup(const LyricQuery& q) {

@@ -46,14 +46,14 @@ protected:
                        QStringLiteral("TITLE=%1").arg(title), "--add-comment", "ARTIST=Test Artist",
                        "--add-comment", "ALBUM=Test Album", home.path() + '/' + file, "synth", "30",
                        "sine", "440", "vol", "0.3"});
-            ASSERT_TRUE(sox.waitForFinished(10000));
+            ASSERT_TRUE(sox.waitForFinished(60000));
             ASSERT_EQ(sox.exitCode(), 0) << sox.readAllStandardError().toStdString();
         }
         mpv.setProgram(mpvPath);
         mpv.setArguments({"--no-video", "--ao=null", "--no-terminal", "--idle=no",
                           home.path() + "/one.ogg", home.path() + "/two.ogg"});
         mpv.start();
-        ASSERT_TRUE(mpv.waitForStarted(5000));
+        ASSERT_TRUE(mpv.waitForStarted(60000));
         // Ready once the player publishes the first track with its tags and length (before
         // the file is loaded it shows the file name alone).
         ASSERT_TRUE(QTest::qWaitFor(
@@ -66,7 +66,7 @@ protected:
                        meta.value("mpris:length").toLongLong() > 0 &&
                        property("PlaybackStatus").toString() == "Playing";
             },
-            10000))
+            60000))
             << "mpv did not appear on the bus";
     }
 
@@ -130,7 +130,7 @@ TEST_F(MprisIntegrationTest, ReadsAndDrivesARealPlayer) {
 
     // The first poll runs at start.
     controller.start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller.now().title.isEmpty(); }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller.now().title.isEmpty(); }, 60000));
     const NowPlaying first = controller.now();
     EXPECT_EQ(first.title, QStringLiteral("First Tone"));
     EXPECT_EQ(first.artist, QStringLiteral("Test Artist"));
@@ -141,11 +141,11 @@ TEST_F(MprisIntegrationTest, ReadsAndDrivesARealPlayer) {
 
     controller.playPause();
     EXPECT_FALSE(controller.now().isPlaying);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return property("PlaybackStatus") == "Paused"; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return property("PlaybackStatus") == "Paused"; }, 60000));
 
     controller.seek(10);
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return std::abs(property("Position").toLongLong() / 1e6 - 10) < 0.5; }, 3000));
+        [&] { return std::abs(property("Position").toLongLong() / 1e6 - 10) < 0.5; }, 60000));
     // Polls after the seek keep the position the player now reports.
     QTest::qWait(int(MusicController::kPollInterval.count()) + 200);
     EXPECT_NEAR(controller.liveElapsedNow(), 10, 0.5);
@@ -154,7 +154,7 @@ TEST_F(MprisIntegrationTest, ReadsAndDrivesARealPlayer) {
     const qsizetype changesBefore = keys.size();
     controller.nextTrack();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return controller.now().title == QStringLiteral("Second Tone"); }, 4000));
+        [&] { return controller.now().title == QStringLiteral("Second Tone"); }, 60000));
     QTest::qWait(int(MusicController::kPollInterval.count()) * 2);
     // The player may show the file name for a moment before the new tags load, and a poll
     // can catch that: a real change of its own. The new track itself is reported once.

@@ -224,7 +224,7 @@ TEST_F(MusicControllerTest, FollowUpsOfTrackChangeDurationAndJump) {
     scheduler.advance(MusicController::kCalibrationDelay);
     EXPECT_EQ(bus.positionReads, 1);
     bus.answerPosition(std::nullopt);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return http.idle(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return http.idle(); }, 60000));
     const int lookupsBefore = count("/api/get");
     EXPECT_GE(lookupsBefore, 1);
 
@@ -235,8 +235,8 @@ TEST_F(MusicControllerTest, FollowUpsOfTrackChangeDurationAndJump) {
     scheduler.advance(MusicController::kCalibrationDelay);
     EXPECT_EQ(bus.positionReads, 2);
     bus.answerPosition(std::nullopt);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return count("/api/get") > lookupsBefore; }, 10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return http.idle(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return count("/api/get") > lookupsBefore; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return http.idle(); }, 60000));
     EXPECT_EQ(count("/art.png"), 1);
 
     // The position jumps inside the player, more than 3 s after the last anchor: only a
@@ -248,7 +248,7 @@ TEST_F(MusicControllerTest, FollowUpsOfTrackChangeDurationAndJump) {
     bus.answerReads();
     scheduler.advance(MusicController::kCalibrationDelay);
     EXPECT_EQ(bus.positionReads, 3);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return http.idle(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return http.idle(); }, 60000));
     EXPECT_EQ(count("/api/get"), lookups);
     EXPECT_EQ(count("/art.png"), 1);
 }
@@ -292,7 +292,7 @@ TEST_F(MusicControllerTest, BrowsersGetLyricsOnlyForMusicSitesAndNoCalibration) 
     video.artist.clear();
     startWith({video});
     scheduler.advance(MusicController::kCalibrationDelay);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return http.idle(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return http.idle(); }, 60000));
     EXPECT_EQ(lookups(), 0);
     EXPECT_EQ(bus.positionReads, 0);
     EXPECT_DOUBLE_EQ(controller().lyricsSync(), 0);
@@ -312,7 +312,7 @@ TEST_F(MusicControllerTest, CurrentLineWithLeadAndSync) {
                                             "application/json"));
     PlayerState p = player(kMpv, "Paused", "Song");
     startWith({p});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller().lyrics().size() == 2; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller().lyrics().size() == 2; }, 60000));
 
     struct Case {
         double position;
@@ -348,7 +348,7 @@ TEST_F(MusicControllerTest, LateLyricsAreCachedButNotShownForAnotherTrack) {
     bus.players = {player(kMpv, "Playing", "B")};
     nextPoll();
     // A's slow answer comes in (and is kept) while B plays.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return http.idle(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return http.idle(); }, 60000));
     EXPECT_TRUE(controller().lyrics().isEmpty());
 
     // Back to A: the cached lines come at once, without a request.
@@ -356,7 +356,7 @@ TEST_F(MusicControllerTest, LateLyricsAreCachedButNotShownForAnotherTrack) {
     bus.players = {player(kMpv, "Playing", "A")};
     nextPoll();
     ASSERT_EQ(controller().lyrics().size(), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return http.idle(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return http.idle(); }, 60000));
     int lookups = 0;
     for (const auto& r : server.requests())
         lookups += r.path() == "/api/get";

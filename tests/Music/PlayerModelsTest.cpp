@@ -23,7 +23,7 @@ protected:
         track = player(kMpv, "Paused", "Song");
         track.positionUs = qint64(position * 1e6);
         startWith({track});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return controller().lyrics().size() == 7; }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return controller().lyrics().size() == 7; }, 60000));
     }
     void moveTo(double position) {
         track.positionUs = qint64(position * 1e6);

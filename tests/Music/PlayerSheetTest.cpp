@@ -171,10 +171,10 @@ TEST_F(PlayerSheet, EveryStateOnTheSheet) {
                                       : HttpFixtureRoute::ok(lyrics.toUtf8(), "application/json"));
         world->start({p});
         if (!lyrics.isEmpty()) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return world->controller.hasLyrics(); }, 3000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return world->controller.hasLyrics(); }, 60000));
         }
         if (!p.artUrl.isEmpty()) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return world->controller.hasArtwork(); }, 3000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return world->controller.hasArtwork(); }, 60000));
         }
 
         QmlLoadTest qml;

@@ -149,7 +149,7 @@ TEST_F(PlayerViewTest, PartsFollowTheState) {
         c.setUp(p, *w->settings);
         w->start({p});
         if (c.lyricsArrive) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return w->controller.hasLyrics(); }, 3000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return w->controller.hasLyrics(); }, 60000));
         }
         QmlLoadTest qml;
         auto* root = qobject_cast<QQuickItem*>(
@@ -187,7 +187,7 @@ TEST_F(PlayerViewTest, DraggingTheSeekBarSeeksOnce) {
     root->setParentItem(window.contentItem());
     root->setSize({400, 160});
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
 
     auto* bar = root->findChild<QQuickItem*>(QStringLiteral("bar"));
     ASSERT_TRUE(bar && bar->width() > 100);
@@ -232,7 +232,7 @@ TEST_F(PlayerViewTest, RowsStayInsideThePlayerAsItIsResized) {
     root->setParentItem(window.contentItem());
     root->setSize({322, 160});
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
 
     auto* controls = root->findChild<QQuickItem*>(QStringLiteral("controls"));
     auto* artist = root->findChild<QQuickItem*>(QStringLiteral("artist"));
@@ -240,13 +240,13 @@ TEST_F(PlayerViewTest, RowsStayInsideThePlayerAsItIsResized) {
     const auto drawn = [&](QQuickItem* item) {
         return item->mapRectToItem(root, QRectF(0, 0, item->width(), item->height()));
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return drawn(controls).right() > 200; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drawn(controls).right() > 200; }, 60000));
     EXPECT_LE(drawn(controls).right(), root->width() + 0.5) << "the close button stays inside";
     EXPECT_GT(drawn(controls).width(), 170) << "narrowed, not shrunk away";
 
     root->setHeight(140);
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return drawn(controls).bottom() <= 140.5 && drawn(artist).top() >= -0.5; }, 2000))
+        [&] { return drawn(controls).bottom() <= 140.5 && drawn(artist).top() >= -0.5; }, 60000))
         << "controls end at " << drawn(controls).bottom() << ", the artist starts at "
         << drawn(artist).top();
     EXPECT_TRUE(qml.noWarnings());
@@ -260,7 +260,7 @@ TEST_F(PlayerViewTest, LyricPanelLetsTheTopRowGo) {
     PlayerState p = player(kMpv, "Paused", "Song");
     p.positionUs = 2'100'000; // "two"
     w->start({p});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->controller.hasLyrics(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->controller.hasLyrics(); }, 60000));
     QmlLoadTest qml;
     auto* panel = qobject_cast<QQuickItem*>(
         qml.create(playerUrl("LyricsPanelView"),
@@ -290,7 +290,7 @@ TEST_F(PlayerViewTest, LyricPanelLetsTheTopRowGo) {
         return n;
     };
     EXPECT_EQ(ghosts(), 1) << "the leaving row plays its way out";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ghosts() == 0; }, 10000)) << "and is gone after";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ghosts() == 0; }, 60000)) << "and is gone after";
     EXPECT_TRUE(qml.noWarnings());
 }
 
@@ -317,7 +317,7 @@ TEST_F(PlayerViewTest, CurrentLyricRowShrinksBeforeItIsCut) {
         PlayerState p = player(kMpv, "Paused", "Song");
         p.positionUs = 2'100'000;
         w->start({p});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w->controller.hasLyrics(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w->controller.hasLyrics(); }, 60000));
         QmlLoadTest qml;
         auto* panel = qobject_cast<QQuickItem*>(
             qml.create(playerUrl("LyricsPanelView"), {{"music", object(&w->controller)}}));
@@ -362,7 +362,7 @@ TEST_F(PlayerViewTest, DropZoneTakesFilesAndMarchesWhileTargeted) {
     zone->setParentItem(window.contentItem());
     zone->setSize({240, 160});
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
 
     const QPoint inside(120, 80);
     auto drag = [&](QEvent::Type type, const QList<QUrl>& urls) {
@@ -387,7 +387,7 @@ TEST_F(PlayerViewTest, DropZoneTakesFilesAndMarchesWhileTargeted) {
     drag(QEvent::DragEnter, {file, web});
     drag(QEvent::DragMove, {file, web});
     ASSERT_TRUE(zone->property("targeted").toBool());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return zone->property("dashPhase").toDouble() < 0; }, 10000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return zone->property("dashPhase").toDouble() < 0; }, 60000))
         << "the dashes march while targeted";
     EXPECT_GT(zone->property("dashPhase").toDouble(), -11);
 

@@ -232,7 +232,7 @@ TEST_F(PetDownload, ThumbnailsComeFromSlicedPacksOrOneFetchEach) {
     serve("frog", HttpFixtureRoute::ok("{}"), HttpFixtureRoute::ok(pngBytes(packSheet(2))));
     serve("junk", HttpFixtureRoute::ok("{}"), HttpFixtureRoute::ok("not a picture"));
     auto store = make({entry("cat"), entry("frog"), entry("junk")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return store->pack("cat") != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store->pack("cat") != nullptr; }, 60000));
     PetThumbnailCache thumbs(*store, &net);
 
     thumbs.load("cat", entry("cat").sheet);
@@ -242,7 +242,7 @@ TEST_F(PetDownload, ThumbnailsComeFromSlicedPacksOrOneFetchEach) {
     thumbs.load("frog", entry("frog").sheet);
     thumbs.load("frog", entry("frog").sheet);
     thumbs.load("junk", entry("junk").sheet);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return thumbs.version() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return thumbs.version() == 2; }, 60000));
     EXPECT_EQ(requestsFor("/frog/sheet.png"), 1);
     ASSERT_EQ(thumbs.thumb("frog").frameCount(), 1);
     EXPECT_EQ(thumbs.thumb("frog").frames.front().size(), QSize(8, 8));

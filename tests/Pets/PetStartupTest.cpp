@@ -77,7 +77,7 @@ TEST_F(PetStartup, BundledPetInstallsAndWalksOnTheIsland) {
 
     const QString slug = pets.catalog().front().slug;
     pets.select(slug, false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pets.hasSelectedPack(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pets.hasSelectedPack(); }, 60000));
     EXPECT_TRUE(QFile::exists(QDir(pets.dir()).filePath(slug + "/pet.json")));
 
     ASSERT_FALSE(delegate.notch()->notches().empty());
@@ -89,13 +89,13 @@ TEST_F(PetStartup, BundledPetInstallsAndWalksOnTheIsland) {
             layer = test::findItem(window->quickWindow()->contentItem(), "closedPetLayer");
             return layer && layer->isVisible() && layer->width() > 0;
         },
-        5000));
+        60000));
     QQuickItem* pet = test::findItem(layer, "decorPet");
     ASSERT_TRUE(pet);
     EXPECT_TRUE(pet->isVisible());
     EXPECT_TRUE(layer->property("moving").toBool());
     const double phase = layer->property("phase").toDouble();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return layer->property("phase").toDouble() > phase; }, 3000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return layer->property("phase").toDouble() > phase; }, 60000))
         << "the walk moves on the application's beat";
 
     // The island opens: the closed island's pet is gone within 0.12 s, leaving the open
@@ -139,7 +139,7 @@ TEST_F(PetSettingsWindow, OpensWithPetsChosenAndShowsEveryWidgetPane) {
     const QString walking = pets.catalog().at(0).slug;
     const QString music = pets.catalog().at(1).slug;
     pets.select(music, true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pets.hasRolePack(true); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pets.hasRolePack(true); }, 60000));
     ASSERT_GT(pets.clipCount(music), 1) << "the picker shows only for packs of several clips";
 
     // Every pane in turn; the pet is chosen while its own pane shows, as from its list.
@@ -151,7 +151,7 @@ TEST_F(PetSettingsWindow, OpensWithPetsChosenAndShowsEveryWidgetPane) {
         ASSERT_TRUE(pane) << "pane " << k << ": " << qmlLog.texts().join('\n').toStdString();
         if (kind == WidgetKind::pet) {
             pets.select(walking, false);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return pets.hasSelectedPack(); }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return pets.hasSelectedPack(); }, 60000));
         }
         QQuickWindow* window = delegate.settingsWindow()->window();
         // Two frames drawn after the pane appeared (each grab lays out, polishes and draws

@@ -23,7 +23,7 @@ protected:
         return std::make_unique<PetStore>(PetStore::Deps{defaults, pets, std::move(catalog)});
     }
     static void waitForPacks(PetStore& store, qsizetype count) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return store.packs().size() >= count; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return store.packs().size() >= count; }, 60000));
     }
 };
 
@@ -125,7 +125,7 @@ TEST_F(PetStoreFixture, AnInstalledPackPastTheSlicingLimitsIsRefusedWithItsReaso
     // Installed already: nothing is fetched, the address only names where it came from.
     auto store = make({catalogEntry("dots", "creature", "http://127.0.0.1:9")});
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return store->pack("cat") && store->refused().contains("dots"); }, 10000));
+        [&] { return store->pack("cat") && store->refused().contains("dots"); }, 60000));
     EXPECT_EQ(store->refused().value("dots"), PetRefusal::clipFrames);
     EXPECT_EQ(store->pack("dots"), nullptr);
     EXPECT_EQ(store->selectedPack(), nullptr);

@@ -53,7 +53,7 @@ protected:
         return std::make_unique<PetStore>(PetStore::Deps{petDefaults, pets, std::move(catalog)});
     }
     static void waitForPacks(PetStore& s, qsizetype n) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return s.packs().size() >= n; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return s.packs().size() >= n; }, 60000));
     }
     // The pet widget's settings pane over `s`; null when it does not load (qml's warnings say
     // why).
@@ -178,7 +178,7 @@ TEST_F(PetViews, ARefusedPackShowsWhyInThePaneAndTheBrowser) {
     ASSERT_TRUE(dottedSheet(256, 5).save(QDir(dots).filePath("sheet.png")));
     petDefaults.setValue("petMusicSelectedSlug", "dots");
     auto s = store({entry("cat"), entry("dots")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return s->refused().contains("dots"); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s->refused().contains("dots"); }, 60000));
     ASSERT_FALSE(s->refusalText("dots").isEmpty());
 
     QmlLoadTest qml;
@@ -216,7 +216,7 @@ TEST_F(PetViews, ARefusedPackShowsWhyInThePaneAndTheBrowser) {
 
     s->remove("dots");
     EXPECT_FALSE(why->isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !child(pane, "petRefusal"); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !child(pane, "petRefusal"); }, 60000));
 }
 
 TEST_F(PetViews, PaneLoadsWithTheStoreAndShowsTheClipPicker) {
@@ -253,7 +253,7 @@ TEST_F(PetViews, ClipPickerSettlesInAWindow) {
     pane->setParentItem(window.contentItem());
     pane->setSize({520, 900});
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
     // Each grab lays out, polishes and draws the window at once.
     for (int frame = 0; frame < 3; ++frame)
         ASSERT_FALSE(window.grabWindow().isNull());

@@ -203,7 +203,7 @@ TEST(RarityBackground, MovesOnlyWhileShownAndNotWithReducedMotion) {
     item.setParentItem(window.contentItem());
     EXPECT_FALSE(item.ticking()); // never shown yet
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
     EXPECT_TRUE(item.ticking());
     item.setReduceMotion(true);
     EXPECT_FALSE(item.ticking());

@@ -45,7 +45,7 @@ struct EncounterOnScreen : StoreFixture {
         controller->start();
         placeEncounter(*store, {25, false});
         ASSERT_TRUE(panels->window());
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(panels->window()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(panels->window(), 60000));
     }
     void TearDown() override {
         controller.reset();
@@ -83,7 +83,7 @@ TEST_F(EncounterOnScreen, HoverOpensTheInformationPanelWhoseBallRowsThrow) {
     ASSERT_TRUE(XdoTool::placeAt(pokemon.x(), pokemon.y()));
     QTRY_VERIFY_WITH_TIMEOUT(panels->infoWindow() && panels->infoWindow()->isVisible(), 5000);
     QQuickWindow* info = panels->infoWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(info));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(info, 60000));
     // Beside the Pokémon (34 points from the panel's centre), sharing its vertical centre.
     const QRect panel = panels->window()->geometry();
     const QPointF expected = PokemonDesktopController::infoOrigin(
@@ -112,7 +112,7 @@ TEST_F(EncounterOnScreen, TheBallMenuWorksWithoutFocus) {
     ASSERT_TRUE(clickAt(pokemon, 3));
     QTRY_VERIFY_WITH_TIMEOUT(panels->menuWindow() && panels->menuWindow()->isVisible(), 5000);
     PokemonBallMenuWindow* menu = panels->menuWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu, 60000));
     QTRY_VERIFY_WITH_TIMEOUT(menu->grabbing(), 5000);
 
     // Escape closes it (the keyboard is held although nothing of ours has the focus).

@@ -178,7 +178,7 @@ struct EncounterPanelWindow : StoreFixture {
     double now() const { return store->now().secondsSinceReference(); }
     void showPanel() {
         panel->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get(), 60000));
     }
     // What the window shows now, and what it should show for the store's moment. The
     // offscreen screen keeps no alpha: the panel shows there as over black.

@@ -232,7 +232,7 @@ TEST_F(PokemonViews, AClickOnTheEncounterPanelThrows) {
     placeEncounter(*store, {25, false});
     panel.show({100, 100});
     ASSERT_TRUE(panel.window());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.window()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.window(), 60000));
     QTest::mouseClick(panel.window(), Qt::LeftButton, {}, QPoint(60, 50));
     ASSERT_TRUE(store->encounter());
     EXPECT_EQ(store->encounter()->phase, PokemonEncounter::Phase::throwing);

@@ -86,7 +86,7 @@ TEST_F(Chooser, SceneCellsFollowTheStore) {
     QVariantMap moon = cell(QStringLiteral("moon"));
     EXPECT_TRUE(moon.value("downloading").toBool());
     EXPECT_EQ(moon.value("percent").toString(), QStringLiteral("0%"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return store->isFailed(QStringLiteral("moon")); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store->isFailed(QStringLiteral("moon")); }, 60000));
     moon = cell(QStringLiteral("moon"));
     EXPECT_TRUE(moon.value("failed").toBool());
     EXPECT_FALSE(moon.value("offersDownload").toBool()) << "one mark at a time";

@@ -176,7 +176,7 @@ TEST_F(SceneStore, RefusesSlugsOutsideTheCatalogue) {
         store->ensureReady(slug);
         store->setSelected(slug);
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return http.idle(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return http.idle(); }, 60000));
     EXPECT_TRUE(server.requests().isEmpty());
     EXPECT_EQ(store->selected(), QStringLiteral("2b-midnight-bloom"));
     EXPECT_TRUE(store->failed().isEmpty());
@@ -196,7 +196,7 @@ TEST_F(SceneStore, AFileThatDoesNotPlayIsFetchedAgainOnce) {
     EXPECT_TRUE(store->isDownloaded(QStringLiteral("moon")));
 
     store->playbackFailed(QStringLiteral("moon"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return http.idle(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return http.idle(); }, 60000));
     EXPECT_EQ(server.requests().size(), 2) << "only once per run";
 }
 

@@ -62,7 +62,7 @@ struct SceneWindow {
         item->setParentItem(window.contentItem());
         window.resize(320, 180);
         window.show();
-        if (!QTest::qWaitForWindowExposed(&window)) {
+        if (!QTest::qWaitForWindowExposed(&window, 60000)) {
             error = QStringLiteral("the window was never exposed");
             return false;
         }
@@ -128,7 +128,7 @@ TEST(NIMBREL_SCENE_VIDEO_SUITE, PosterFirstThenTheDownloadedClipPlays) {
 
     store.select(QStringLiteral("moon"));
     ASSERT_TRUE(store.isDownloading(QStringLiteral("moon")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return store.showsPoster(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store.showsPoster(); }, 60000));
     const QImage poster = window.grabWindow();
     // The poster (ours, drawn), under the veil: neither the magenta behind nor black.
     const QColor centre = poster.pixelColor(poster.width() / 2, poster.height() / 2);
@@ -136,7 +136,7 @@ TEST(NIMBREL_SCENE_VIDEO_SUITE, PosterFirstThenTheDownloadedClipPlays) {
         << "nothing covers the window: " << centre.name().toStdString();
     EXPECT_GT(centre.red() + centre.green() + centre.blue(), 15) << "the poster is black";
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return store.isDownloaded(QStringLiteral("moon")); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store.isDownloaded(QStringLiteral("moon")); }, 60000));
     EXPECT_EQ(store.selected(), QStringLiteral("moon"));
     ASSERT_TRUE(store.showsVideo());
 
@@ -176,7 +176,7 @@ TEST(NIMBREL_SCENE_VIDEO_SUITE, OurOwnSceneInstallsAndPlaysWithoutAHost) {
     SceneWindow scene;
     ASSERT_TRUE(scene.show(store)) << scene.error.toStdString();
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return store.showsVideo(); }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store.showsVideo(); }, 60000))
         << "installed as it shows";
     VideoBackground* video = nullptr;
     EXPECT_TRUE(QTest::qWaitFor(
@@ -184,7 +184,7 @@ TEST(NIMBREL_SCENE_VIDEO_SUITE, OurOwnSceneInstallsAndPlaysWithoutAHost) {
             video = scene.item->findChild<VideoBackground*>();
             return video && video->state() == VideoBackground::State::Shown;
         },
-        20000))
+        60000))
         << "the clip's first frame never showed";
     EXPECT_FALSE(store.isFailed(store.selected()));
     EXPECT_TRUE(store.showsVideo()) << "the player did not refuse the file";

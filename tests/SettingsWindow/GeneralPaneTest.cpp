@@ -144,7 +144,7 @@ TEST_F(GeneralPaneTest, ChargeLimitFollowsTheBatteryCentre) {
 
     QSignalSpy changed(&general, &GeneralPaneModel::changed);
     runner.releaseResults();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return centre.helperReady(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return centre.helperReady(); }, 60000));
     EXPECT_GT(changed.count(), 0);
     EXPECT_TRUE(general.supportsChargeLimit());
     EXPECT_EQ(general.batteryFooterKey(), QStringLiteral("general.batteryFooter"));

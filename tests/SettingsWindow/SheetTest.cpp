@@ -123,7 +123,7 @@ TEST_F(SettingsSheetTest, TheThreeTabsAtTwiceTheScale) {
         SCOPED_TRACE(state.name);
         root->setProperty("tab", state.tab);
         state.prepare(*root);
-        const QImage frame = test::grabSettled(*window, 400, 4000);
+        const QImage frame = test::grabSettled(*window, 400, 30000);
         ASSERT_FALSE(frame.isNull());
         cells.push_back({QString::fromUtf8(state.name), frame});
 

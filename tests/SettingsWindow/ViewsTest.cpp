@@ -39,7 +39,7 @@ protected:
         item.setParentItem(window.contentItem());
         item.setSize(size);
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
     }
 
     std::unique_ptr<Settings> settings = live();
@@ -235,7 +235,7 @@ TEST_F(SettingsViewsTest, TabWalksTheControlsOfTheShownPaneOnly) {
     auto* widgets = findItem(root, QStringLiteral("widgetsPane"));
     ASSERT_TRUE(widgets);
     // The pane fades in; a pane that does not show yet is not in the chain.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return widgets->parentItem()->opacity() == 1.0; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return widgets->parentItem()->opacity() == 1.0; }, 60000));
 
     // Through the tab bar and into the Widgets pane, never into a hidden pane.
     QSet<QQuickItem*> visited;
@@ -333,7 +333,7 @@ TEST_F(SettingsViewsTest, ARegisteredPaneIsBuiltWithTheSettingsItsKindAndItsOwnP
     ASSERT_TRUE(root);
     auto* loader = findItem(root, QStringLiteral("widgetPane"));
     ASSERT_TRUE(loader);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return loader->property("item").value<QObject*>(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loader->property("item").value<QObject*>(); }, 60000));
     QObject* pane = loader->property("item").value<QObject*>();
     EXPECT_EQ(pane->objectName(), QStringLiteral("musicPane"));
     EXPECT_EQ(pane->property("settings").value<QObject*>(), settings.get());

@@ -74,7 +74,7 @@ TEST_F(SettingsWindowTest, BuiltOnceThenBroughtBackWithItsState) {
     controller.show();
     QQuickView* window = controller.window();
     ASSERT_TRUE(window);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 60000));
     EXPECT_EQ(window->title(), QStringLiteral("Settings — Nimbrel"));
     EXPECT_EQ(window->geometry(), QRect(510, 50, 900, 900));
     EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "not resizable";

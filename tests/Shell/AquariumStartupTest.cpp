@@ -56,7 +56,7 @@ TEST_F(AquariumStartup, StartsTheGameSavesItAtQuitAndRegistersItsPane) {
     EXPECT_EQ(game->fish().first().id, fresh->fish.first().id);
 
     // The one-second tick runs: the new-born guppy grows.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return game->fish().first().growth > 0; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return game->fish().first().growth > 0; }, 60000));
 
     // The pane as the Widgets page would build it, with the application's game.
     const auto pane = delegate.widgetPanes()->pane(WidgetKind::aquarium);

@@ -60,7 +60,7 @@ TEST_F(BackgroundSheetStartup, TheGeneralTabOpensTheSheetOnTheLiveSettings) {
     ASSERT_TRUE(delegate.settingsWindow());
     delegate.settingsWindow()->show();
     QQuickView* window = delegate.settingsWindow()->window();
-    ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window, 60000));
     window->rootObject()->setProperty("tab", 0);
 
     QQuickItem* row = test::findItem(window->contentItem(), QStringLiteral("backgroundRow"));
@@ -78,7 +78,7 @@ TEST_F(BackgroundSheetStartup, TheGeneralTabOpensTheSheetOnTheLiveSettings) {
     ASSERT_TRUE(sheet);
     EXPECT_FALSE(sheet->property("visible").toBool());
     click(row);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->property("opened").toBool(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->property("opened").toBool(); }, 60000));
 
     auto* chooser = sheet->property("chooser").value<QObject*>();
     ASSERT_TRUE(chooser);
@@ -113,7 +113,7 @@ TEST_F(BackgroundSheetStartup, TheGeneralTabOpensTheSheetOnTheLiveSettings) {
     QQuickItem* done = test::findItem(content, QStringLiteral("done"));
     ASSERT_TRUE(done);
     click(done);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet->property("visible").toBool(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet->property("visible").toBool(); }, 60000));
 
     QStringList warnings = qmlLog.texts();
     warnings.removeIf([](const QString& t) {
@@ -137,7 +137,7 @@ TEST_F(BackgroundSheetStartup, TheVideoBackgroundShowsItsPosterUnderTheSoftwareR
     auto* notch = dynamic_cast<NotchWindow*>(delegate.notch()->notches().front()->window());
     ASSERT_TRUE(notch);
     QQuickWindow* window = notch->quickWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 60000));
     ASSERT_EQ(window->rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
 
     QQuickItem* poster = nullptr;
@@ -146,7 +146,7 @@ TEST_F(BackgroundSheetStartup, TheVideoBackgroundShowsItsPosterUnderTheSoftwareR
             poster = test::findItem(window->contentItem(), QStringLiteral("poster"));
             return poster && poster->isVisible() && poster->width() > 0;
         },
-        5000));
+        60000));
     EXPECT_TRUE(poster->property("outline").toBool()) << "clipped by painting, not by a mask";
     EXPECT_EQ(poster->property("slug").toString(), QStringLiteral("moon"));
 
@@ -182,7 +182,7 @@ TEST_F(BackgroundSheetStartup, TheGeneralPreviewsShowTheScenesPoster) {
     delegate.applicationDidFinishLaunching();
     delegate.settingsWindow()->show();
     QQuickView* window = delegate.settingsWindow()->window();
-    ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window, 60000));
     window->rootObject()->setProperty("tab", 0);
     const QImage drawnMoon = ScenePoster::render(QStringLiteral("moon"), QSize(200, 60));
     const QColor moonBlue = drawnMoon.pixelColor(100, 30);
@@ -196,7 +196,7 @@ TEST_F(BackgroundSheetStartup, TheGeneralPreviewsShowTheScenesPoster) {
                 poster = test::findItem(mock, QStringLiteral("poster"));
                 return poster && poster->isVisible() && poster->width() > 0;
             },
-            5000))
+            60000))
             << "no poster in the mock island";
         EXPECT_EQ(poster->property("slug").toString(), QStringLiteral("moon"));
         const QImage grab = window->grabWindow();
@@ -227,7 +227,7 @@ TEST_F(BackgroundSheetStartup, WithoutAHostOurScenesPlayAndTheRestArePosters) {
     const QString first = OwnScenes::all().front().slug;
     EXPECT_EQ(scenes->selected(), first);
     // The island's video background asks for it as it shows.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return scenes->isDownloaded(first); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scenes->isDownloaded(first); }, 60000));
     EXPECT_EQ(scenes->selectedUrl(), QUrl::fromLocalFile(scenes->fileOf(first)));
     EXPECT_TRUE(scenes->showsVideo());
 

@@ -43,7 +43,7 @@ TEST_F(ChargeLimitStartup, TheGeneralTabLimitsTheChargeThroughTheBatteryCentre) 
     delegate.applicationDidFinishLaunching();
     delegate.settingsWindow()->show();
     QQuickView* window = delegate.settingsWindow()->window();
-    ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window, 60000));
     auto* pane = window->rootObject()->findChild<QQuickItem*>(QStringLiteral("generalPane"));
     ASSERT_TRUE(pane);
     auto* general = qobject_cast<GeneralPaneModel*>(pane->property("model").value<QObject*>());

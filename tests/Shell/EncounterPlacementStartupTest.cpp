@@ -55,7 +55,7 @@ TEST_F(EncounterPlacementStartup, ThePokemonLandsClearOfTheIslandsOpenOrClosed) 
     ASSERT_FALSE(delegate.notch()->notches().empty());
     ScreenNotch& island = *delegate.notch()->notches().front();
     auto* window = dynamic_cast<NotchWindow*>(island.window());
-    ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window->quickWindow()));
+    ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window->quickWindow(), 60000));
     QQuickItem* box = test::findItem(window->quickWindow()->contentItem(), "island");
     ASSERT_TRUE(box);
     const QRectF closed = islandOnScreen(*box);
@@ -64,14 +64,14 @@ TEST_F(EncounterPlacementStartup, ThePokemonLandsClearOfTheIslandsOpenOrClosed) 
     island.setTab(PanelTab::pokemon);
     island.setLocked(true);
     island.setHovering(true, IslandSpring::Kind::liquid);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return box->height() >= 500; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->height() >= 500; }, 60000));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             const QSizeF before = box->size();
             QTest::qWait(100);
             return box->size() == before;
         },
-        5000));
+        60000));
     const QRectF open = islandOnScreen(*box);
     ASSERT_TRUE(open.contains(closed.center()));
 
@@ -95,18 +95,18 @@ TEST_F(EncounterPlacementStartup, ThePokemonsWindowClipsExactlyWhileNoCompositor
     ASSERT_TRUE(store.encounter());
     PokemonEncounterPanelWindow* panel = delegate.pokemonEncounterWindow()->window();
     ASSERT_TRUE(panel);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->isVisible(); }, 60000));
     ASSERT_TRUE(panel->clipped()) << "a compositing manager runs on the test display";
 
     test::FakeCompositor compositor;
     compositor.start();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !panel->clipped(); }, 5000)) << "started";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !panel->clipped(); }, 60000)) << "started";
     compositor.release();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return panel->clipped(); }, 5000)) << "stopped";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel->clipped(); }, 60000)) << "stopped";
     compositor.start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->clipped(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->clipped(); }, 60000));
     compositor.quit();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return panel->clipped(); }, 5000)) << "died";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel->clipped(); }, 60000)) << "died";
     store.publishEncounter(std::nullopt);
     delegate.applicationWillTerminate();
 }

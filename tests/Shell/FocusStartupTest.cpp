@@ -115,7 +115,7 @@ TEST_F(FocusStartup, WithoutAHostOurScenesPlayAndTheRestArePosters) {
     EXPECT_EQ(scenes->selected(), QStringLiteral("moon-cat")) << "its poster behind the room";
     const QString ours = OwnScenes::all().front().slug;
     scenes->select(ours);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return scenes->isDownloaded(ours); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scenes->isDownloaded(ours); }, 60000));
     EXPECT_EQ(scenes->selected(), ours);
     EXPECT_EQ(scenes->selectedUrl(), QUrl::fromLocalFile(scenes->fileOf(ours)));
     EXPECT_TRUE(QFileInfo(scenes->fileOf(ours)).size() > 0);

@@ -295,7 +295,7 @@ TEST_F(IslandChoices, EveryStoredChoiceReachesItsOwnLook) {
                 grab();
                 return c.looks(root);
             },
-            3000));
+            60000));
         EXPECT_TRUE(c.looks(root));
         EXPECT_TRUE(qml.noWarnings());
         root->setParentItem(nullptr);

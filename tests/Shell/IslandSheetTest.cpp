@@ -539,7 +539,7 @@ TEST_F(IslandSheet, EveryStateDrawsItsIslandOnTheSheet) {
             ASSERT_TRUE(shown) << layer.toStdString();
             // Shows: its fade has come to its end (on a busy machine the frame may be taken a
             // hair before the last step of the fade, which no eye can tell from its end).
-            EXPECT_TRUE(QTest::qWaitFor([&] { return shown->opacity() > 0.99; }, 10000))
+            EXPECT_TRUE(QTest::qWaitFor([&] { return shown->opacity() > 0.99; }, 60000))
                 << layer.toStdString() << " shows (opacity " << shown->opacity() << ")";
             EXPECT_GT(countWhere(frame, island, bright), 20) << "the compact content is drawn";
         }

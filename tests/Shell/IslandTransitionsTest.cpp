@@ -307,7 +307,7 @@ TEST_F(IslandTransitions, HelpTextsStayInsideTheIsland) {
             if (candidate->inherits("QQuickToolTip"))
                 tip = candidate;
         ASSERT_TRUE(tip) << "a help text";
-        ASSERT_TRUE(QTest::qWaitFor([&] { return tip->property("opened").toBool(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tip->property("opened").toBool(); }, 60000));
         auto* background = tip->property("background").value<QQuickItem*>();
         ASSERT_TRUE(background);
         const QImage frame = grab();
@@ -321,7 +321,7 @@ TEST_F(IslandTransitions, HelpTextsStayInsideTheIsland) {
             << "help at " << drawn.x() << "," << drawn.y() << " " << drawn.width() << "×"
             << drawn.height() << " leaves the walls " << walls.x() << "–" << walls.right();
         QTest::mouseMove(window.get(), QPoint(5, 500));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !tip->property("visible").toBool(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !tip->property("visible").toBool(); }, 60000));
     }
     EXPECT_TRUE(qml.noWarnings());
 }

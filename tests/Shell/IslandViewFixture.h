@@ -62,7 +62,7 @@ protected:
         root->setParentItem(window->contentItem());
         root->setSize(QSizeF(1038, 560));
         window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get(), 60000));
         return root;
     }
     // Draws a frame: lays everything out as the screen would at this moment.

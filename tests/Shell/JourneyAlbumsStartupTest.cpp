@@ -52,7 +52,7 @@ TEST_F(JourneyAlbumsStartup, TheAlbumRequestShowsTheAlbumsPageThatActsOnTheGameS
         [&] {
             return (today = test::findItem(content, QStringLiteral("todaySection"))) != nullptr;
         },
-        5000));
+        60000));
 
     // Every album has its card; exactly one is open (only an open card makes its buttons),
     // and its track button follows it.

@@ -61,7 +61,7 @@ TEST_F(JourneyEggsStartup, AReadyEggHatchesFromTheIslandsJourney) {
     QQuickItem* button = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return (button = test::findItem(content, QStringLiteral("eggButton"))) != nullptr; },
-        15000));
+        60000));
     EXPECT_EQ(button->property("text").toString(), QStringLiteral("Hatch"));
     QMetaObject::invokeMethod(button, "clicked");
     EXPECT_EQ(store.celebration(), (PokemonIdentity{25, false}));
@@ -77,7 +77,7 @@ TEST_F(JourneyEggsStartup, AReadyEggHatchesFromTheIslandsJourney) {
             title = test::findItem(content, QStringLiteral("buddyChooseTitle"));
             return title && title->isVisible();
         },
-        15000));
+        60000));
     delegate.applicationWillTerminate();
 }
 

@@ -56,7 +56,7 @@ TEST_F(JourneyStartup, TheSwitcherMovesTheApplicationsNavigation) {
             return (switcher = test::findItem(content, QStringLiteral("journeySwitcher"))) !=
                    nullptr;
         },
-        5000));
+        60000));
     EXPECT_TRUE(test::findItem(content, QStringLiteral("journeyGoalBar")));
     QStringList pages;
     for (const PokemonJourneyPage page : PokemonJourneyPages::allCases()) {

@@ -59,20 +59,20 @@ TEST_F(NoBatteryStartup, TheBatterySlotDrawsNothingAndTheGeneralTabSaysWhy) {
 
     // Once the power service has answered: the battery slot alone does not widen the closed
     // island, and its view is none.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return BatteryCenter::shared()->batteryMissing(); }, 10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return look->rightSlotView().isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return BatteryCenter::shared()->batteryMissing(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return look->rightSlotView().isEmpty(); }, 60000));
     EXPECT_NE(view->property("compact").toString(), QStringLiteral("slots"));
 
     // With the clock beside it the island shows its slots: the clock, and nothing on the right.
     settings->setCompactSlotLeft(CompactSlot::clock);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return view->property("compact").toString() == QStringLiteral("slots"); }, 5000));
+        [&] { return view->property("compact").toString() == QStringLiteral("slots"); }, 60000));
     EXPECT_EQ(look->leftSlotView(), QStringLiteral("MiniClockView"));
     EXPECT_TRUE(look->rightSlotView().isEmpty());
     QQuickItem* right = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return (right = test::findItem(content, QStringLiteral("rightSlot"))) != nullptr; },
-        5000));
+        60000));
     EXPECT_EQ(right->property("item").value<QQuickItem*>(), nullptr);
     EXPECT_TRUE(
         test::findItem(content, QStringLiteral("leftSlot"))->property("item").value<QQuickItem*>());
@@ -80,7 +80,7 @@ TEST_F(NoBatteryStartup, TheBatterySlotDrawsNothingAndTheGeneralTabSaysWhy) {
     // The General tab: the battery section and the slot pickers say why.
     delegate.settingsWindow()->show();
     QQuickView* settingsView = delegate.settingsWindow()->window();
-    ASSERT_TRUE(settingsView && QTest::qWaitForWindowExposed(settingsView));
+    ASSERT_TRUE(settingsView && QTest::qWaitForWindowExposed(settingsView, 60000));
     auto* pane = settingsView->rootObject()->findChild<QQuickItem*>(QStringLiteral("generalPane"));
     ASSERT_TRUE(pane);
     auto* general = qobject_cast<GeneralPaneModel*>(pane->property("model").value<QObject*>());

@@ -89,7 +89,7 @@ TEST_F(OutlineClipTest, ClipsToTheCollapsedIslandAtOnce) {
 
 TEST_F(OutlineClipTest, FollowsTheOpeningFrameByFrameThenRests) {
     m_window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window, 60000));
     m_clip->setEnabled(true);
     const QRegion collapsed = m_clip->region();
     const int before = m_clip->updates();

@@ -59,7 +59,7 @@ TEST_F(PokedexStartup, ThePokemonTabShowsThePokedexWithTheApplicationsNavigation
     QQuickItem* dex = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return (dex = test::findItem(content, QStringLiteral("pokedex"))) != nullptr; },
-        5000));
+        60000));
     EXPECT_EQ(dex->property("navigation").value<QObject*>(), navigation);
     EXPECT_EQ(dex->property("store").value<QObject*>(), &PokemonStore::shared());
     EXPECT_FALSE(navigation->selected());
@@ -71,7 +71,7 @@ TEST_F(PokedexStartup, ThePokemonTabShowsThePokedexWithTheApplicationsNavigation
     EXPECT_EQ(navigation->section(), PokemonDexSection::collection);
     QQuickItem* grid = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return (grid = test::findItem(dex, QStringLiteral("dexGrid"))) != nullptr; }, 5000));
+        [&] { return (grid = test::findItem(dex, QStringLiteral("dexGrid"))) != nullptr; }, 60000));
     EXPECT_EQ(grid->property("count").toInt(),
               PokemonDex::generationTotal(PokemonStore::shared().catalog(), 1));
     delegate.applicationWillTerminate();
@@ -85,7 +85,7 @@ TEST_F(PokedexStartup, AWildEncounterShowsFromFramesDrawnOnce) {
     ASSERT_TRUE(store.encounter());
     PokemonEncounterPanelWindow* panel = delegate.pokemonEncounterWindow()->window();
     ASSERT_TRUE(panel);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->isVisible(); }, 60000));
     // The panel is no Qt Quick window: no scene is drawn for its frames.
     EXPECT_FALSE(qobject_cast<QQuickWindow*>(panel));
     if (!panel->reduceMotion()) {
@@ -95,7 +95,7 @@ TEST_F(PokedexStartup, AWildEncounterShowsFromFramesDrawnOnce) {
         EXPECT_TRUE(panel->animating());
     }
     store.publishEncounter(std::nullopt);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->isVisible(); }, 60000));
     EXPECT_FALSE(panel->animating());
     delegate.applicationWillTerminate();
 }

@@ -49,7 +49,7 @@ protected:
         pasteboard.copyPng(pngBytes(size));
         QCoreApplication::processEvents();
         ASSERT_TRUE(QTest::qWaitFor(
-            [this] { return controller().clipWatcher()->pendingWrites() == 0; }, 5000));
+            [this] { return controller().clipWatcher()->pendingWrites() == 0; }, 60000));
         QCoreApplication::processEvents();
     }
     QStringList storeFiles() const { return QDir(screenshotStore()).entryList(QDir::Files); }

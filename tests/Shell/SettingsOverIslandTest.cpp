@@ -67,7 +67,7 @@ TEST_F(SettingsOverIsland, TheGearClosesTheIslandAndAPeekComesUpAboveTheWindow) 
     auto* notchWindow = dynamic_cast<NotchWindow*>(island.window());
     ASSERT_TRUE(notchWindow);
     QQuickWindow* islandWindow = notchWindow->quickWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(islandWindow));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(islandWindow, 60000));
     ASSERT_FALSE(islandWindow->contentItem()->childItems().isEmpty());
     QObject* view =
         islandWindow->contentItem()->childItems().front()->property("view").value<QObject*>();
@@ -78,17 +78,17 @@ TEST_F(SettingsOverIsland, TheGearClosesTheIslandAndAPeekComesUpAboveTheWindow) 
     ASSERT_TRUE(view->property("open").toBool());
     ASSERT_TRUE(QMetaObject::invokeMethod(view, "openSettings"));
     QQuickView* settingsWindow = delegate.settingsWindow()->window();
-    ASSERT_TRUE(settingsWindow && QTest::qWaitForWindowExposed(settingsWindow));
+    ASSERT_TRUE(settingsWindow && QTest::qWaitForWindowExposed(settingsWindow, 60000));
     EXPECT_FALSE(island.hovering());
     EXPECT_FALSE(view->property("open").toBool()) << "the island closed under the window";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return above(*settingsWindow, *islandWindow); }, 3000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return above(*settingsWindow, *islandWindow); }, 60000))
         << "the settings window came up over the island";
 
     // The water pane's test button asks for a peek: it shows above the settings window.
     settings->setWaterTestPing(settings->waterTestPing() + 1);
     EXPECT_TRUE(view->property("peekShows").toBool());
     EXPECT_EQ(view->property("pane").toString(), QStringLiteral("waterPeek"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return above(*islandWindow, *settingsWindow); }, 3000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return above(*islandWindow, *settingsWindow); }, 60000))
         << "the peek stayed hidden behind the settings window";
     delegate.applicationWillTerminate();
 }

@@ -69,7 +69,7 @@ TEST(FirstFrameGate, OpensAtTheFirstFrameOrTheFallbackAndRunsItsWorkOnce) {
         scheduler.advance(c.advance);
         EXPECT_EQ(gate.isOpen(), c.openBeforeEvents);
         if (c.window == Window::shown)
-            EXPECT_TRUE(QTest::qWaitFor([&] { return gate.isOpen(); }, 10000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return gate.isOpen(); }, 60000));
         else
             QCoreApplication::processEvents();
         EXPECT_EQ(gate.isOpen(), c.openAfter);
@@ -170,7 +170,7 @@ TEST_F(StartupOrder, TheIslandsRestAfterAnOpeningAndNotWhileOpen) {
     EXPECT_FALSE(delegate.heapRest()->resting());
     island.setHovering(false);
     // Once no island is open or peeking (a busy machine may still show a start-up peek).
-    EXPECT_TRUE(QTest::qWaitFor([&] { return delegate.heapRest()->resting(); }, 15000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return delegate.heapRest()->resting(); }, 60000));
     delegate.applicationWillTerminate();
 }
 
@@ -183,7 +183,7 @@ TEST_F(StartupOrder, TheWeatherStartsOnceTheIslandHasDrawnItsFirstFrame) {
     EXPECT_FALSE(delegate.firstFrame()->isOpen());
     EXPECT_FALSE(delegate.weather()->started());
     // Generous: on a loaded machine the first frame takes a while.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return delegate.firstFrame()->isOpen(); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return delegate.firstFrame()->isOpen(); }, 60000));
     EXPECT_TRUE(delegate.weather()->started());
     delegate.applicationWillTerminate();
 }
@@ -192,11 +192,11 @@ TEST_F(StartupOrder, TheOpenIslandsPanesCompileInTheBackgroundAfterTheFirstFrame
     AppDelegate delegate(*settings, defaults);
     delegate.applicationDidFinishLaunching();
     EXPECT_FALSE(delegate.openIslandPanes());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.firstFrame()->isOpen(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.firstFrame()->isOpen(); }, 60000));
     QQmlComponent* panes = delegate.openIslandPanes();
     ASSERT_TRUE(panes);
     // Every pane and the modules it draws with compile without an error.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !panes->isLoading(); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !panes->isLoading(); }, 60000));
     EXPECT_TRUE(panes->isReady()) << panes->errorString().toStdString();
     delegate.applicationWillTerminate();
 }

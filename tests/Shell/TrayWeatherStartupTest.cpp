@@ -56,7 +56,7 @@ TEST_F(TrayWeatherStartup, ACityTypedInTheWeatherPaneIsLookedUpByTheWeatherServi
     delegate.applicationDidFinishLaunching();
     // As a user does, typing once the island is on screen: the weather starts with its first
     // frame, and a city typed before that would be the start's own first request.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.firstFrame()->isOpen(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.firstFrame()->isOpen(); }, 60000));
     QQuickItem* loader = openWidgetPane(delegate, WidgetKind::weather);
     ASSERT_TRUE(loader);
     auto* pane = loader->property("item").value<QQuickItem*>();
@@ -70,7 +70,7 @@ TEST_F(TrayWeatherStartup, ACityTypedInTheWeatherPaneIsLookedUpByTheWeatherServi
     window->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window, 20000));
     field->forceActiveFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 60000));
     for (char key : {'h', 'u', 'e'})
         QTest::keyClick(window, key);
     EXPECT_EQ(settings->weatherCity(), QStringLiteral("hue"));
@@ -85,7 +85,7 @@ TEST_F(TrayWeatherStartup, ACityTypedInTheWeatherPaneIsLookedUpByTheWeatherServi
         return names;
     };
     // Generous: on a loaded machine the start-up, the pause and the loopback reply take a while.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !geocoded().isEmpty(); }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !geocoded().isEmpty(); }, 60000));
     EXPECT_EQ(geocoded(), QStringList{QStringLiteral("hue")});
     delegate.applicationWillTerminate();
 }

@@ -141,7 +141,7 @@ TEST_F(WindowFitView, FollowsTheIslandOpenAndClosed) {
     EXPECT_EQ(m_fit->height(), restingHeight());
     EXPECT_LT(m_fit->height(), island().containerSize().height() / 4);
     m_window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window, 60000));
 
     // Opening: the window has its room before the first frame of the spring.
     const double closedHeight = islandItem()->height();
@@ -162,7 +162,7 @@ TEST_F(WindowFitView, FollowsTheIslandOpenAndClosed) {
             EXPECT_LE(islandItem()->height(), m_window.height());
             return m_fit->height() == restingHeight();
         },
-        5000))
+        60000))
         << "rests at " << m_fit->height();
     EXPECT_FALSE(m_fit->extent().moving);
     // The spring may overshoot, within the room it was given; the window keeps that room
@@ -181,7 +181,7 @@ TEST_F(WindowFitView, FollowsTheIslandOpenAndClosed) {
             EXPECT_LE(islandItem()->height(), m_window.height());
             return m_fit->height() == restingHeight();
         },
-        5000));
+        60000));
     EXPECT_TRUE(noResizeWhileMoving()) << resizes();
     EXPECT_TRUE(m_qml.noWarnings());
 }

@@ -67,7 +67,7 @@ TEST_F(WrittenFoldersStartup, StaleTemporariesOfEarlierRunsGoAtStartAndNothingEl
     AppDelegate delegate(*settings, defaults);
     delegate.applicationDidFinishLaunching();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return log.count(QStringLiteral("Storage: looked through")) > 0; }, 30000))
+        [&] { return log.count(QStringLiteral("Storage: looked through")) > 0; }, 60000))
         << log.texts().join('\n').toStdString();
     EXPECT_EQ(log.count(QStringLiteral("removed 2 stale temporary file(s)")), 1)
         << log.texts().join('\n').toStdString();

@@ -90,7 +90,7 @@ protected:
 
     // Until every helper run has been answered.
     static void settle(BatteryCenter& centre) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !centre.busy(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !centre.busy(); }, 60000));
     }
     void setInhibited(bool on) {
         tree.write(battery / "charge_behaviour", test::behaviours(on ? "inhibit-charge" : "auto"));
@@ -355,7 +355,7 @@ TEST_F(ChargeLimit, HelperCommandsRunOneAtATime) {
                                                return true;
                                            }});
     helper.probe();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !helper.busy(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !helper.busy(); }, 60000));
     ASSERT_TRUE(helper.ready());
     runner.clearCalls();
 
@@ -367,13 +367,13 @@ TEST_F(ChargeLimit, HelperCommandsRunOneAtATime) {
                HelperRunner::Install::never, [&](bool ok) { done.push_back(ok ? 3 : 2); });
     EXPECT_TRUE(helper.busy());
     EXPECT_EQ(runner.argvs().size(), 1u) << "the second waits for the first";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return runner.heldCount() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return runner.heldCount() == 1; }, 60000));
     runner.releaseResults();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return runner.heldCount() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return runner.heldCount() == 1; }, 60000));
     EXPECT_EQ(done, std::vector<int>{1});
     EXPECT_TRUE(helper.busy()) << "until the last one is answered";
     runner.releaseResults();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !helper.busy(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !helper.busy(); }, 60000));
     EXPECT_EQ(done, (std::vector<int>{1, 3}));
     EXPECT_EQ(runner.argvs().size(), 2u);
 

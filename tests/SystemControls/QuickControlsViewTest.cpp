@@ -171,13 +171,13 @@ TEST_F(ViewTest, ModeButtonsNameTheirModeOnHover) {
         // comes once the dial has grown in: hover goes to what is on screen.
         dial->openDial();
         QQuickItem* open = child(slider, "dialOpen");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return open->opacity() == 1.0; }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return open->opacity() == 1.0; }, 60000));
         const QPoint centreOfButton =
             button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
         QTest::mouseMove(&window, centreOfButton);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return tip->property("visible").toBool(); }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return tip->property("visible").toBool(); }, 60000));
         QTest::mouseMove(&window, QPoint(150, 5));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !tip->property("visible").toBool(); }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !tip->property("visible").toBool(); }, 60000));
     }
     EXPECT_TRUE(qml.noWarnings()) << qml.warnings().join('\n').toStdString();
 }

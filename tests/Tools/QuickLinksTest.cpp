@@ -102,7 +102,7 @@ TEST_F(ShortcutsFolder, StoreListsOnceAtATime) {
     store.reload();
     store.reload();
     EXPECT_TRUE(store.loading());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !store.loading(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !store.loading(); }, 60000));
     EXPECT_EQ(store.names(), QStringList{QStringLiteral("Morning")});
     EXPECT_EQ(loading.count(), 2) << "one listing: on, then off";
 }
@@ -186,7 +186,7 @@ TEST_F(QuickLinkButtons, PaneAddsShortcutsWithPaletteColoursAndRemovesByIdentity
     EXPECT_EQ(pane.previewLinks().size(), 3) << "samples while there are no links";
     EXPECT_EQ(pane.emptyNote(), QStringLiteral("No shortcuts found"));
     pane.appear();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !store.loading(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !store.loading(); }, 60000));
     ASSERT_EQ(pane.available().size(), 5);
 
     const QList<QColor> palette = QuickLinksPaneModel::palette();

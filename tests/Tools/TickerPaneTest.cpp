@@ -41,11 +41,11 @@ protected:
         return out;
     }
     void waitForSearchEnd() {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !model.searching(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model.searching(); }, 60000));
     }
     // Until every request made has been answered and handled.
     void waitForIdle() {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return http.idle(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return http.idle(); }, 60000));
     }
 
     test::HttpFixtureServer server;

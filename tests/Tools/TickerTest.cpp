@@ -113,7 +113,7 @@ protected:
     }
     void refreshNow() {
         ticker.refresh();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !ticker.loading(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !ticker.loading(); }, 60000));
     }
     QStringList symbols() const {
         QStringList out;
@@ -260,14 +260,14 @@ TEST_F(Ticker, OneRequestAtATimeAndFailedClearedWhenOneStarts) {
     EXPECT_TRUE(ticker.loading());
     EXPECT_FALSE(ticker.failed());
     ticker.refresh();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !ticker.loading(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ticker.loading(); }, 60000));
     EXPECT_EQ(priceRequests(), 2);
 }
 
 TEST_F(Ticker, FetchesOnlyWhileSomethingShowsIt) {
     reply(R"({"bitcoin":{"usd":2},"ethereum":{"usd":1},"binancecoin":{"usd":3}})");
     ticker.start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ticker.count() == 3; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticker.count() == 3; }, 60000));
     EXPECT_EQ(priceRequests(), 1);
 
     // Switched off with no slot showing it: the quotes go at once, the beat does nothing.
@@ -275,13 +275,13 @@ TEST_F(Ticker, FetchesOnlyWhileSomethingShowsIt) {
     scheduler.runDue();
     EXPECT_EQ(ticker.count(), 0);
     scheduler.advance(TickerController::kRefreshInterval);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return http.idle(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return http.idle(); }, 60000));
     EXPECT_EQ(priceRequests(), 1);
 
     // A compact slot showing the ticker needs it again: it refreshes at once, being empty.
     settings->setCompactSlotRight(CompactSlot::ticker);
     scheduler.runDue();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ticker.count() == 3; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticker.count() == 3; }, 60000));
     EXPECT_EQ(priceRequests(), 2);
     // ... but not while the compact island is off.
     settings->setCompactIslandEnabled(false);
@@ -289,7 +289,7 @@ TEST_F(Ticker, FetchesOnlyWhileSomethingShowsIt) {
     EXPECT_EQ(ticker.count(), 0);
     settings->setCompactIslandEnabled(true);
     scheduler.runDue();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ticker.count() == 3; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticker.count() == 3; }, 60000));
 
     // The beat refreshes every minute while needed.
     scheduler.advance(TickerController::kRefreshInterval);
@@ -301,18 +301,18 @@ TEST_F(Ticker, EditsOfCoinsAndCurrencyCostOneRequestAfterTheLastOne) {
     reply(R"({"bitcoin":{"usd":2,"eur":1}})");
     settings->setTickerCoins({"bitcoin"});
     ticker.start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ticker.count() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticker.count() == 1; }, 60000));
     settings->setTickerCoins({"bitcoin", "pepe"});
     scheduler.advance(300ms);
     settings->setTickerCurrency(TickerCurrency::eur);
     scheduler.advance(500ms);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return http.idle(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return http.idle(); }, 60000));
     EXPECT_EQ(priceRequests(), 1);
     // The earlier quotes stay, in the earlier currency, until the answer.
     EXPECT_EQ(ticker.quotes().front().price, 2);
     scheduler.advance(100ms);
     ASSERT_TRUE(server.waitForRequests(2));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ticker.quotes().front().price == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticker.quotes().front().price == 1; }, 60000));
     EXPECT_EQ(server.requests().back().queryValue("vs_currencies"), QStringLiteral("eur"));
 }
 
@@ -344,7 +344,7 @@ TEST_F(Ticker, SearchGivesTheFirst25WellFormedHits) {
     server.route("GET", kSearchPath, HttpFixtureRoute::ok(body));
     std::optional<std::optional<QList<TickerCoin>>> hits;
     ticker.search(QStringLiteral("bit coin"), [&](auto result) { hits = result; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return hits.has_value(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hits.has_value(); }, 60000));
     ASSERT_TRUE(hits->has_value());
     const QList<TickerCoin>& coins = **hits;
     ASSERT_EQ(coins.size(), 25);
@@ -357,7 +357,7 @@ TEST_F(Ticker, SearchGivesTheFirst25WellFormedHits) {
         server.route("GET", kSearchPath, HttpFixtureRoute::withStatus(status, body2));
         hits.reset();
         ticker.search(QStringLiteral("x"), [&](auto result) { hits = result; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return hits.has_value(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return hits.has_value(); }, 60000));
         EXPECT_FALSE(hits->has_value()) << body2.toStdString();
     }
 }

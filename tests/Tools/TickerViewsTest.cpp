@@ -36,7 +36,7 @@ protected:
         settings->setTickerCoins(coins);
         server.route("GET", kPricePath, HttpFixtureRoute::ok(body));
         ticker.refresh();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !ticker.loading(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !ticker.loading(); }, 60000));
     }
     QQuickItem* make(const char* file, const QVariantMap& properties) {
         auto* item = qobject_cast<QQuickItem*>(qml.create(
@@ -99,7 +99,7 @@ TEST_F(TickerViews, NookWidgetShowsQuotesBeforeFailureBeforeTheSpinner) {
 
     server.route("GET", kPricePath, HttpFixtureRoute::withStatus(500));
     ticker.refresh();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ticker.failed(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticker.failed(); }, 60000));
     EXPECT_TRUE(shown(view, "tickerFailed"));
     EXPECT_FALSE(shown(view, "tickerSpinner"));
 
@@ -108,7 +108,7 @@ TEST_F(TickerViews, NookWidgetShowsQuotesBeforeFailureBeforeTheSpinner) {
     // A later failure keeps the column.
     server.route("GET", kPricePath, HttpFixtureRoute::withStatus(500));
     ticker.refresh();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !ticker.loading(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ticker.loading(); }, 60000));
     EXPECT_TRUE(shown(view, "tickerColumn"));
     EXPECT_FALSE(shown(view, "tickerFailed"));
     EXPECT_TRUE(qml.noWarnings()) << qml.warnings().join('\n').toStdString();
@@ -162,14 +162,14 @@ TEST_F(TickerViews, NookWidgetAsksForQuotesOnlyWhenSwitchedOnAndEmpty) {
     server.route("GET", kPricePath, HttpFixtureRoute::ok(R"({"bitcoin":{"usd":2}})"));
     settings->setTickerEnabled(false);
     ASSERT_TRUE(tickerView());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return http.idle(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return http.idle(); }, 60000));
     EXPECT_TRUE(server.requests().isEmpty());
     settings->setTickerEnabled(true);
     QQuickItem* view = tickerView();
     ASSERT_TRUE(view);
     EXPECT_TRUE(ticker.loading());
     EXPECT_TRUE(shown(view, "tickerSpinner"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ticker.count() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticker.count() == 1; }, 60000));
     EXPECT_TRUE(shown(view, "tickerColumn"));
     ASSERT_TRUE(tickerView());
     EXPECT_FALSE(ticker.loading()) << "quotes there: no new request";

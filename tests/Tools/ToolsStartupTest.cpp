@@ -100,7 +100,7 @@ TEST_F(ToolsStartup, TheQuickLinksThemeIsASegmentedPicker) {
     QQuickWindow* window = delegate.settingsWindow()->window();
     ASSERT_TRUE(window);
     // The Widgets tab springs in.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return segments[0]->isVisible(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return segments[0]->isVisible(); }, 60000));
     const struct {
         int segment;
         QuickLinksTheme theme;
@@ -128,7 +128,7 @@ TEST_F(ToolsStartup, SelectedTextReachesTheIslandsTranslator) {
     for (const auto& notch : delegate.notch()->notches())
         EXPECT_EQ(notch->tab(), SettingsValues::PanelTab::translate);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return delegate.translator()->output() == QStringLiteral("Xin chào"); }, 8000));
+        [&] { return delegate.translator()->output() == QStringLiteral("Xin chào"); }, 60000));
     // The weather shares the fixture: only the translator's requests count here.
     QList<test::HttpFixtureRequest> translations;
     for (const test::HttpFixtureRequest& request : server.requests())
@@ -149,11 +149,11 @@ TEST_F(ToolsStartup, TheApplicationsTickerFetchesForTheCompactSlotAndDropsItsQuo
     AppDelegate delegate(*settings, defaults);
     delegate.applicationDidFinishLaunching();
     TickerController& ticker = TickerController::shared();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ticker.count() == 1; }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticker.count() == 1; }, 60000));
     EXPECT_EQ(ticker.quotes().front().symbol, QStringLiteral("BTC"));
     // The slot shows something else now: nothing needs the quotes any more.
     settings->setCompactSlotRight(CompactSlot::battery);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ticker.count() == 0; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticker.count() == 0; }, 60000));
     delegate.applicationWillTerminate();
 }
 

@@ -130,7 +130,7 @@ TEST_F(ToolsViews, TranslateViewFollowsItsControllerAndLanguages) {
     EXPECT_TRUE(translator.loading());
     EXPECT_TRUE(clear->isVisible());
     scheduler.advance(TranslateController::kDebounce);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !translator.loading(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !translator.loading(); }, 60000));
     EXPECT_EQ(title->property("text").toString(), QStringLiteral("Translation · Vietnamese"));
     EXPECT_EQ(test::findItem(panel, QStringLiteral("result"))->property("text").toString(),
               QStringLiteral("Xin chào"));
@@ -153,7 +153,7 @@ TEST_F(ToolsViews, TranslateViewFollowsItsControllerAndLanguages) {
     // An unknown target code shows as itself.
     settings->setTranslateTo(QStringLiteral("pt-BR"));
     scheduler.advance(TranslateController::kDebounce);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !translator.loading(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !translator.loading(); }, 60000));
     EXPECT_EQ(title->property("text").toString(), QStringLiteral("Translation · pt-BR"));
 }
 
@@ -250,7 +250,7 @@ TEST_F(ToolsViews, SelectedTextIsTranslatedAndHeldOpenForTheChosenTime) {
     EXPECT_EQ(translator.input(), QStringLiteral("Hello"));
     EXPECT_TRUE(translator.loading());
     scheduler.advance(TranslateController::kDebounce);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !translator.loading(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !translator.loading(); }, 60000));
     EXPECT_EQ(translator.output(), QStringLiteral("Xin chào"));
     scheduler.advance(3s - TranslateController::kDebounce - 1ms);
     EXPECT_TRUE(settings->translateFlash());

@@ -35,7 +35,7 @@ protected:
     void translateNow(const QString& text) {
         controller.translate(text, QStringLiteral("auto"), QStringLiteral("vi"));
         scheduler.advance(TranslateController::kDebounce);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !controller.loading(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !controller.loading(); }, 60000));
     }
 
     test::HttpFixtureServer server;
@@ -141,7 +141,7 @@ TEST_F(Translator, CallsWithinTheRestSendOneRequestForTheLastText) {
     EXPECT_TRUE(server.requests().isEmpty());
     scheduler.advance(1ms);
     ASSERT_TRUE(server.waitForRequests(1));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return http.idle(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return http.idle(); }, 60000));
     ASSERT_EQ(server.requests().size(), 1);
     EXPECT_EQ(server.requests().front().queryValue(QStringLiteral("q")), QStringLiteral("Hel"));
 }
@@ -157,10 +157,10 @@ TEST_F(Translator, SlowReplyForAnOlderTextLosesToTheNewerCall) {
     reply(R"([[["new"]],null,"en"])");
     controller.translate(QStringLiteral("new"), QStringLiteral("auto"), QStringLiteral("vi"));
     scheduler.advance(TranslateController::kDebounce);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller.loading(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller.loading(); }, 60000));
     EXPECT_EQ(controller.output(), QStringLiteral("new"));
     // The older text's slow answer comes in after it.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return http.idle(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return http.idle(); }, 60000));
     EXPECT_EQ(controller.output(), QStringLiteral("new"));
 }
 

@@ -278,7 +278,7 @@ TEST_F(WeatherControllerTest, ACityChangedDuringARefreshGetsItsOwnRefreshRightAf
     settings->setWeatherCity(QStringLiteral("Đà Nẵng"));
     scheduler.advance(1s);
     ASSERT_TRUE(controller->loading()) << "the first refresh is still under way";
-    ASSERT_TRUE(QTest::qWaitFor([this] { return count(test::kGeocodingPath) == 1; }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([this] { return count(test::kGeocodingPath) == 1; }, 60000))
         << "the new city's refresh follows the first";
     ASSERT_TRUE(settle());
     EXPECT_EQ(controller->now()->city, QStringLiteral("Đà Nẵng"));

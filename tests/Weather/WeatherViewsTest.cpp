@@ -100,7 +100,7 @@ TEST_F(WeatherViews, TryAgainOnTheFailureViewRefreshes) {
     window.resize(300, 120);
     root->setParentItem(window.contentItem());
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
     scheduler.runDue();
     ASSERT_TRUE(weather.failed());
     auto* button = root->findChild<QQuickItem*>(QStringLiteral("tryAgain"));
@@ -231,7 +231,7 @@ TEST_F(WeatherViews, SkyTicksOnlyWhileShownAndAnimated) {
         sky->setCode(61);
         EXPECT_FALSE(sky->ticking()) << "its window is not shown";
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
         EXPECT_TRUE(sky->ticking());
         EXPECT_EQ(frames.nextDelay(), SkySceneItem::kFrameInterval);
         sky->setVisible(false);
@@ -269,7 +269,7 @@ TEST_F(WeatherViews, SkiesShareOneBeat) {
         closed->setSize(QSizeF(200, 60));
         closed->setFrameInterval(66);
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
         ASSERT_TRUE(open->ticking() && closed->ticking());
         EXPECT_EQ(frames.pendingCount(), 1u);
         EXPECT_EQ(frames.nextDelay(), FrameTicker::kInterval);

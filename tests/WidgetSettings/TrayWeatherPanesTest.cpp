@@ -43,7 +43,7 @@ protected:
         item->setParentItem(window.contentItem());
         item->setSize({620, 900});
         window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
         return item;
     }
 

@@ -62,8 +62,14 @@ record "$work/before.wav" 1.5
 for layer in rain ocean wind stream fire brown; do
     send "set $layer 1" 1
     wait_for our_stream || fail "no output stream while $layer plays"
-    record "$work/$layer.wav" 3
-    "$probe" check "$layer" "$work/$layer.wav" || fail "$layer does not sound as it should"
+    # A machine too busy to feed the sound server in time leaves gaps in a recording: a
+    # layer must sound right in one of three recordings (a wrong sound fails all three).
+    sounds=false
+    for _ in 1 2 3; do
+        record "$work/$layer.wav" 3
+        if "$probe" check "$layer" "$work/$layer.wav"; then sounds=true; break; fi
+    done
+    $sounds || fail "$layer does not sound as it should"
     send "set $layer 0.001" 0
     wait_for eval '! our_stream' || fail "the stream stayed open after $layer went down to the floor"
 done

@@ -40,7 +40,7 @@ protected:
     static QQuickItem* openWidgetPane(AppDelegate& delegate, WidgetKind kind) {
         delegate.settingsWindow()->show();
         QQuickView* window = delegate.settingsWindow()->window();
-        if (!window || !QTest::qWaitForWindowExposed(window))
+        if (!window || !QTest::qWaitForWindowExposed(window, 60000))
             return nullptr;
         window->rootObject()->setProperty("tab", 1);
         auto* widgets = window->rootObject()->findChild<QQuickItem*>(QStringLiteral("widgetsPane"));

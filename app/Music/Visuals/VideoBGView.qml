@@ -56,7 +56,7 @@ Item {
         videoOutput: root.sink
         // No audio output: the scene is silent, and no sound server is asked for.
         onSourceChanged: root.applyPlaying()
-        onErrorOccurred: host.playerFailed(source)
+        onErrorOccurred: (error, errorString) => host.playerFailed(source, errorString)
         // Loaded means prerolled: the first frame is on its way to the output.
         onMediaStatusChanged: {
             if (mediaStatus === MediaPlayer.LoadedMedia || mediaStatus === MediaPlayer.BufferedMedia

@@ -294,11 +294,11 @@ void VideoBackground::onFrame(const QVideoFrame& frame) {
         frameReachedSink();
 }
 
-void VideoBackground::playerFailed(const QUrl& forSource) {
+void VideoBackground::playerFailed(const QUrl& forSource, const QString& why) {
     if (forSource.isEmpty() || forSource != m_source)
         return;
     m_deadline.cancel();
-    qCWarning(lcMusic) << "⚠️ Video: the player failed";
+    qCWarning(lcMusic).noquote() << "⚠️ Video: the player failed:" << why;
     emit failed();
 }
 

@@ -142,7 +142,7 @@ public:
     // A frame of what plays now reached the video sink: the player works.
     void frameReachedSink();
     // The player reported an error while playing `forSource`.
-    Q_INVOKABLE void playerFailed(const QUrl& forSource);
+    Q_INVOKABLE void playerFailed(const QUrl& forSource, const QString& why = {});
     // Whether the view's window has drawn a frame since the view joined it (or the view
     // has no window to wait for).
     bool windowReady() const { return m_windowReady; }

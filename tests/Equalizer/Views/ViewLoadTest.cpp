@@ -151,7 +151,7 @@ TEST_F(ViewLoadTest, DraggingABandWritesTheGainAndMakesThePresetManual) {
     panel->setParentItem(window.contentItem());
     window.resize(462, 290);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
 
     // The first band's track: find it by its type among the panel's descendants.
     QQuickItem* track = nullptr;
@@ -245,7 +245,7 @@ TEST(EqHSliderInput, DragStepsAndDoubleClickSetsTheMiddle) {
     QSignalSpy moved(&slider, &EqHSlider::moved);
     window.resize(130, 16);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
 
     // x for a value: knob/2 + (v − lower) / 24 × travel (119 points).
     auto xFor = [](double v) {

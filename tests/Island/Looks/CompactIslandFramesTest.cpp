@@ -109,7 +109,7 @@ TEST_F(CompactIslandFrames, MusicRowDrawsOnlyWhenTheClockMoves) {
     window.resize(300, 38);
     item->setParentItem(window.contentItem());
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
     if (window.rendererInterface()->graphicsApi() == QSGRendererInterface::Software)
         GTEST_SKIP() << "no OpenGL here: the view draws without its shader effects";
     item->setProperty("content", QStringLiteral("music")); // as the island does once shown

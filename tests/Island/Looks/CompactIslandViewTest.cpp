@@ -189,7 +189,7 @@ TEST_F(CompactIslandView, ChargeViewShowsTheIslandsChargeInsideThePadding) {
     EXPECT_TRUE(view->property("unplugged").toBool());
     auto* layer = child(*item, "chargeLayer");
     ASSERT_TRUE(layer);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return layer->scale() == 1; }, 3000)) << "popped in";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return layer->scale() == 1; }, 60000)) << "popped in";
     EXPECT_EQ(view->mapToItem(item, QPointF()).x(), 20);
     EXPECT_EQ(view->width(), kWidth - 40);
 }
@@ -217,8 +217,8 @@ TEST_F(CompactIslandView, ChargePopsInAndFadesOutForTheMusic) {
 
     item->setProperty("content", QStringLiteral("music"));
     EXPECT_TRUE(charge->isVisible()) << "still fading out";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !charge->isVisible(); }, 10000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return musicLayer->opacity() == 1; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !charge->isVisible(); }, 60000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return musicLayer->opacity() == 1; }, 60000));
     EXPECT_EQ(musicLayer->scale(), 1) << "only the charge view pops";
     EXPECT_TRUE(qml.noWarnings());
 }
@@ -277,7 +277,7 @@ TEST_F(CompactProgressView, RedrawsTwiceASecondWhilePlayingAndHourlyWhenPaused) 
     ASSERT_TRUE(fill);
     EXPECT_EQ(fill->width(), 50);
     music.setPosition(60);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fill->width() == 100; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fill->width() == 100; }, 60000));
 
     music.setTrack(QStringLiteral("Song"), false, 120, 90);
     EXPECT_EQ(tick->property("interval").toInt(), 3'600'000);

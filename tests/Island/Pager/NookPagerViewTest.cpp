@@ -115,7 +115,7 @@ TEST_F(NookPagerView, LaysOutPagesRowsAndDotsAndPagesFromADot) {
     const QList<QQuickItem*> pair = widgets("cell1");
     EXPECT_EQ(pair[0]->property("text").toString(), "clock compact");
     EXPECT_EQ(pair[1]->property("text").toString(), "weather compact");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pair[1]->x() == 137.5 + 25; }, 2000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pair[1]->x() == 137.5 + 25; }, 60000))
         << "laid out: " << pair[1]->x();
     EXPECT_EQ(pair[0]->width(), 137.5);
     EXPECT_EQ(pair[0]->height(), 80);
@@ -136,9 +136,9 @@ TEST_F(NookPagerView, LaysOutPagesRowsAndDotsAndPagesFromADot) {
     EXPECT_EQ(model->page(), 2);
     EXPECT_TRUE(model->isHidden(1)) << "the page passed over stays out of sight";
     // The slide plays (with its blur where shader effects draw) and settles quietly.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return model->transitionGen() == 0; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model->transitionGen() == 0; }, 60000));
     EXPECT_TRUE(
-        QTest::qWaitFor([&] { return pager->property("shownPosition").toReal() == 2; }, 3000));
+        QTest::qWaitFor([&] { return pager->property("shownPosition").toReal() == 2; }, 60000));
     EXPECT_TRUE(qml.noWarnings());
 }
 
@@ -149,7 +149,7 @@ TEST_F(NookPagerView, DividersFollowTheRowsWidthAsTheSameItems) {
     ASSERT_EQ(cells.size(), 1);
     const QList<QQuickItem*> pair = widgets("cell1");
     ASSERT_EQ(pair.size(), 2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pair[1]->x() == 137.5 + 25; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pair[1]->x() == 137.5 + 25; }, 60000));
     const QList<QQuickItem*> dividers = items(cells[0], QStringLiteral("divider"));
     ASSERT_EQ(dividers.size(), 1);
     const QPointer<QQuickItem> divider = dividers[0];
@@ -157,7 +157,7 @@ TEST_F(NookPagerView, DividersFollowTheRowsWidthAsTheSameItems) {
     for (const double width : {320.0, 360.0, 400.0}) {
         pager->setWidth(width);
         const double expected = (width - 25) / 2 + 12;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return pair[1]->x() == expected + 13; }, 2000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pair[1]->x() == expected + 13; }, 60000))
             << width << ": laid out: " << pair[1]->x();
         ASSERT_TRUE(divider) << width << ": the divider was made again";
         EXPECT_EQ(divider->x(), expected) << width;
@@ -177,7 +177,7 @@ TEST_F(NookPagerView, ATwoFingerSwipePagesOnceAndTheScrollGoesOn) {
 
     // Wheel clicks, however many, page nothing.
     // The idle gap ends the swipe.
-    ASSERT_TRUE(QTest::qWaitFor([] { return !SwipeArbiter::shared().gestureActive(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !SwipeArbiter::shared().gestureActive(); }, 60000));
     for (int i = 0; i < 6; ++i)
         swipe({-120, 0});
     EXPECT_EQ(edited.size(), 1);

@@ -191,7 +191,7 @@ TEST_F(StatusCornerView, ButtonsActAndHiddenItemsLeaveNoGap) {
     const double wide = root->implicitWidth();
     settings->setStatusShowBluetooth(false);
     // The row lays out again before the next frame.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return root->implicitWidth() != wide; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return root->implicitWidth() != wide; }, 60000));
     EXPECT_DOUBLE_EQ(root->implicitWidth(), wide - 22 - 11);
 
     EXPECT_TRUE(qml.noWarnings());

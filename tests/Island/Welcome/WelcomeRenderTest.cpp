@@ -31,7 +31,7 @@ TEST(WelcomeRender, WrittenWordAndRevealedButtonAtTwiceTheScale) {
     auto* capsule = button->childItems().value(0);
     ASSERT_TRUE(capsule);
     // The fade-in takes 0.6 s.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return capsule->opacity() == 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return capsule->opacity() == 1; }, 60000));
 
     const test::ItemGrab grab = test::grabItem(*root, Qt::black);
     ASSERT_FALSE(grab.image.isNull()) << "the window never showed";

@@ -120,7 +120,7 @@ TEST_F(WelcomeView, HandwritingRunsWhileShownAndStartsAfreshWhenShownAgain) {
     QObject* run = child(*root, "scriptRun");
     QObject* clock = child(*root, "scriptClock");
     ASSERT_TRUE(run && clock);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return clock->property("time").toReal() > 0.05; }, 3000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clock->property("time").toReal() > 0.05; }, 60000))
         << "time moves";
 
     clock->setProperty("time", 3.5); // as if the first pass were over

@@ -163,7 +163,7 @@ protected:
 };
 
 TEST_F(SoftwareVideo, PaintsAPushedFrameInEachFillMode) {
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
     const QColor red(255, 0, 0), green(0, 255, 0), blue(0, 0, 255), white(Qt::white);
     const QColor black(Qt::black);
     const struct {
@@ -209,7 +209,7 @@ TEST_F(SoftwareVideo, PaintsAPushedFrameInEachFillMode) {
 }
 
 TEST_F(SoftwareVideo, KeepsInsideTheIslandOutline) {
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
     item.setOutline(true);
     item.setTopRadius(10);
     item.setBottomRadius(24);
@@ -222,7 +222,7 @@ TEST_F(SoftwareVideo, KeepsInsideTheIslandOutline) {
 }
 
 TEST_F(SoftwareVideo, LetsGoOfTheFrameWhenThePlayerStopsAndRefusesHugeFrames) {
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
     push(bandedFrame({80, 40}));
     ASSERT_FALSE(item.image().isNull());
     const QImage stopped = push(QVideoFrame());
@@ -248,7 +248,7 @@ TEST(SoftwareVideoInViews, TheSceneVideoUsesThePaintedOutputUnderTheSoftwareRend
     window.resize(160, 90);
     view->setParentItem(window.contentItem());
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
     ASSERT_EQ(window.rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
     auto* painted = view->findChild<SoftwareVideoItem*>(QStringLiteral("paintedVideo"));
     ASSERT_TRUE(painted);

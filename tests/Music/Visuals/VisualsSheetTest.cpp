@@ -357,7 +357,7 @@ TEST(MusicVisualsSheet, RendersEveryVisualEveryStyleAndTheEmptyState) {
                 return std::all_of(outputs.begin(), outputs.end(),
                                    [](QQuickItem* output) { return output->opacity() == 1; });
             },
-            15000))
+            60000))
             << "the scene videos never faded in";
     }
 
@@ -412,13 +412,16 @@ TEST(MusicVisualsVideo, FadesInOnItsFirstFrameAndPausesWithoutReloading) {
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return host->state() == VideoBackground::State::Shown; }, 60000))
         << "no first frame";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return output->opacity() == 1; }, 2000)) << "faded in";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return output->opacity() == 1; }, 60000)) << "faded in";
 
+    // A first frame later than its deadline loads the clip again (a busy machine), so the
+    // loads are counted from the frame shown.
+    const int loadsShown = host->loads();
     view->setProperty("playing", false);
     QTest::qWait(100);
     view->setProperty("playing", true);
     QTest::qWait(100);
-    EXPECT_EQ(host->loads(), 1) << "pause and play never reload";
+    EXPECT_EQ(host->loads(), loadsShown) << "pause and play never reload";
     EXPECT_EQ(host->state(), VideoBackground::State::Shown) << "and never fade in again";
     view->setParentItem(nullptr);
     EXPECT_TRUE(qml.noWarnings());

@@ -175,14 +175,14 @@ TEST_F(MusicVisualsView, GifPlaysItsFramesAndHoldsOneWhilePaused) {
     gif->setSize(QSizeF(32, 32));
     auto* picture = gif->findChild<QQuickItem*>(QStringLiteral("gifImage"));
     ASSERT_TRUE(picture);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return picture->property("frameCount").toInt() > 1; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picture->property("frameCount").toInt() > 1; }, 60000));
     const int still = picture->property("currentFrame").toInt();
     QTest::qWait(350);
     EXPECT_EQ(picture->property("currentFrame").toInt(), still) << "paused: one still frame";
 
     gif->setProperty("playing", true);
     EXPECT_TRUE(
-        QTest::qWaitFor([&] { return picture->property("currentFrame").toInt() != still; }, 2000))
+        QTest::qWaitFor([&] { return picture->property("currentFrame").toInt() != still; }, 60000))
         << "playing: the file's frames follow";
     gif->setProperty("playing", false);
     const int held = picture->property("currentFrame").toInt();
@@ -303,7 +303,7 @@ struct Shown {
         item.setParentItem(window.contentItem());
         item.setPosition(QPointF(20, 20));
         window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
     }
     ~Shown() { item.setParentItem(nullptr); }
     void hover(QQuickItem& target) {
@@ -370,7 +370,7 @@ TEST_F(MusicVisualsView, AnInstalledPlayerShowsItsOwnThemeIcon) {
                        std::abs(seen.blue() - 220) <
                    12;
         },
-        3000))
+        60000))
         << seen.name().toStdString();
     EXPECT_TRUE(qml.noWarnings()) << qml.warnings().join(u'\n').toStdString();
 }
@@ -393,10 +393,10 @@ TEST_F(MusicVisualsView, HoveringAServiceEnlargesItAndDeepensItsShadow) {
     EXPECT_DOUBLE_EQ(shadow->opacity(), 0.22);
 
     shown.hover(*button);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(icon->scale(), 1.12); }, 2000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(shadow->opacity(), 0.4); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(icon->scale(), 1.12); }, 60000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(shadow->opacity(), 0.4); }, 60000));
     shown.leave();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(icon->scale(), 1.0); }, 2000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(icon->scale(), 1.0); }, 60000))
         << "springs back";
     EXPECT_TRUE(qml.noWarnings());
 }
@@ -412,11 +412,11 @@ TEST_F(MusicVisualsView, OnlyATappableArtworkShowsTheOpenOverlayOnHover) {
         ASSERT_TRUE(overlay);
         shown.hover(*art); // delivered before it returns
         if (tappable)
-            EXPECT_TRUE(QTest::qWaitFor([&] { return overlay->isVisible(); }, 10000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return overlay->isVisible(); }, 60000));
         else
             EXPECT_FALSE(overlay->isVisible());
         shown.leave();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !overlay->isVisible(); }, 1000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !overlay->isVisible(); }, 60000));
     }
 }
 

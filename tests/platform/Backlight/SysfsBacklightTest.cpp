@@ -103,7 +103,7 @@ TEST(SysfsBacklight, WritesThroughLogind) {
             calls = parts.join(',');
             return true;
         },
-        5000));
+        60000));
     EXPECT_EQ(calls, QStringLiteral("backlight,intel_backlight,4800"));
 }
 

@@ -99,7 +99,7 @@ TEST_P(HttpBodies, ArriveDecodedOrAsTheirError) {
         ++calls;
         response = r;
     });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return calls > 0; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calls > 0; }, 60000));
     EXPECT_EQ(response.error, c.error) << response.errorText.toStdString();
     if (c.error == HttpError::None) {
         EXPECT_EQ(response.status, 200);

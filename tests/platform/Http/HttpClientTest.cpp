@@ -454,7 +454,7 @@ TEST_F(HttpClientTest, LargeDownloadLandsIntactInItsFile) {
     r.maxResponseBytes = 16 * 1024 * 1024;
     Outcome outcome;
     client.download(r, target, {}, outcome.recorder());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.calls > 0; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.calls > 0; }, 60000));
     EXPECT_TRUE(outcome.response.ok()) << outcome.response.errorText.toStdString();
     EXPECT_EQ(checked, body.size());
     QFile file(target.destination);

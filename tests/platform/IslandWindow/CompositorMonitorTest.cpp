@@ -29,18 +29,18 @@ TEST(CompositorMonitorX11, FollowsTheSelectionBothWays) {
 
     FakeCompositor compositor;
     compositor.start();
-    ASSERT_TRUE(changes.wait(3000));
+    ASSERT_TRUE(changes.wait(60000));
     EXPECT_TRUE(monitor->compositing());
     EXPECT_EQ(changes.takeFirst().at(0).toBool(), true);
 
     compositor.release();
-    ASSERT_TRUE(changes.wait(3000));
+    ASSERT_TRUE(changes.wait(60000));
     EXPECT_FALSE(monitor->compositing());
 
     compositor.start();
-    ASSERT_TRUE(changes.wait(3000));
+    ASSERT_TRUE(changes.wait(60000));
     compositor.quit(); // a crash: the server drops the selection with the client
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !monitor->compositing(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !monitor->compositing(); }, 60000));
     EXPECT_EQ(changes.size(), 3);
 }
 

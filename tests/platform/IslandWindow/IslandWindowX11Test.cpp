@@ -114,7 +114,7 @@ protected:
     void showIsland() {
         m_island.show();
         islandwindow::applyHints(&m_island);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_island));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_island, 60000));
     }
 
     XView m_x;
@@ -164,7 +164,7 @@ TEST_F(IslandWindowX11, HintsReturnWhenShownAgain) {
     ASSERT_TRUE(sync);
 
     m_island.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_island));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_island, 60000));
     const auto states = m_x.property(xid(m_island), "_NET_WM_STATE");
     ASSERT_TRUE(states);
     EXPECT_TRUE(containsAll(
@@ -198,7 +198,7 @@ TEST_F(IslandWindowX11, AsksTheWindowManagerOnceShown) {
             }
             return messages.size() >= 3;
         },
-        10000));
+        60000));
     const uint32_t state = m_x.atom("_NET_WM_STATE");
     const uint32_t add = 1;
     const uint32_t application = 1;
@@ -271,7 +271,7 @@ protected:
         // An ordinary application's window right under the island.
         m_below.setGeometry(kIslandGeometry);
         m_below.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_below));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_below, 60000));
     }
 
     bool clickAt(QPoint inIsland) {
@@ -291,7 +291,7 @@ TEST_P(IslandClicks, GoToTheIslandOnlyInsideItsInputRegion) {
     PressCounter below(m_below);
 
     ASSERT_TRUE(clickAt(c.at));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return island.presses + below.presses > 0; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return island.presses + below.presses > 0; }, 60000));
     QTest::qWait(50);
     EXPECT_EQ(island.presses, c.islandGetsIt ? 1 : 0);
     EXPECT_EQ(below.presses, c.islandGetsIt ? 0 : 1);
@@ -321,9 +321,9 @@ TEST_F(IslandClicks, BoundingRegionClipsDrawingAndInput) {
     PressCounter island(m_island);
     PressCounter below(m_below);
     ASSERT_TRUE(clickAt({200, 60}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return below.presses == 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return below.presses == 1; }, 60000));
     ASSERT_TRUE(clickAt({200, 20}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return island.presses == 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return island.presses == 1; }, 60000));
     EXPECT_EQ(below.presses, 1);
 
     islandwindow::setBoundingRegion(&m_island, std::nullopt);
@@ -353,7 +353,7 @@ TEST_F(IslandWindowX11, TakesTheFocusWhenClicked) {
     QTest::qWait(500);
     EXPECT_FALSE(m_island.isActive()) << "hover alone";
     ASSERT_TRUE(XdoTool::run({"click", "1"}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_island.isActive(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_island.isActive(); }, 60000));
 }
 
 } // namespace

@@ -107,7 +107,7 @@ TEST_F(PictureWindowOnX, ShowsEachPreparedPictureAndOneOffPictures) {
     EXPECT_EQ(m_window.pictureCount(), 3);
     m_window.showPicture(1);
     m_window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window, 60000));
     EXPECT_TRUE(shows(green));
     m_window.showPicture(0);
     EXPECT_TRUE(shows(red));
@@ -133,7 +133,7 @@ TEST_F(PictureWindowOnX, ShowsEachPreparedPictureAndOneOffPictures) {
     // Shown again after hiding, with the same picture.
     m_window.hide();
     m_window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window, 60000));
     EXPECT_TRUE(shows(red));
 }
 
@@ -151,7 +151,7 @@ TEST_F(PictureWindowOnX, ClippedToEachPicturesOpaquePixels) {
     m_window.setPictures({left, top});
     m_window.showPicture(0);
     m_window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window, 60000));
     EXPECT_EQ(islandwindow::boundingRegion(&m_window), std::nullopt);
 
     m_window.setClipped(true);
@@ -183,7 +183,7 @@ TEST_F(PictureWindowOnX, SwappingShapesSendsNoExposures) {
     m_window.setClipped(true);
     m_window.showPicture(0);
     m_window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window, 60000));
 
     xcb_connection_t* watch = xcb_connect(nullptr, nullptr);
     const uint32_t mask = XCB_EVENT_MASK_EXPOSURE;
@@ -217,7 +217,7 @@ TEST_F(PictureWindowOnX, APictureOfAnotherSizeIsNotTiled) {
     m_window.setPictures({small});
     m_window.showPicture(0);
     m_window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window, 60000));
     QImage expected = filled(m_device, Qt::transparent);
     QPainter(&expected).drawImage(0, 0, small);
     EXPECT_TRUE(shows(expected));

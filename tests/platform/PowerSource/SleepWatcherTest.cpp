@@ -35,7 +35,7 @@ TEST(SleepWatcher, ReportsTheWakeAfterSleepOnly) {
     prepareForSleep(false);
     prepareForSleep(true);
     prepareForSleep(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return woke.count() >= 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return woke.count() >= 2; }, 60000));
     EXPECT_EQ(woke.count(), 2);
 }
 

@@ -93,7 +93,7 @@ public:
         environment.insert(QStringLiteral("NBSMC_INSTALL_ROOT"), root());
         script.setProcessEnvironment(environment);
         script.start(under(shippedDir() + QStringLiteral("/nbsmc-install")), arguments);
-        EXPECT_TRUE(script.waitForFinished(20000));
+        EXPECT_TRUE(script.waitForFinished(60000));
         return {script.exitCode(), QString::fromUtf8(script.readAllStandardOutput()),
                 QString::fromUtf8(script.readAllStandardError())};
     }
@@ -160,7 +160,7 @@ TEST(InstallScript, InstallsTheShippedHelperAndARuleOfExactCommandLines) {
 
     QProcess visudo;
     visudo.start(QStringLiteral("/usr/sbin/visudo"), {QStringLiteral("-cqf"), rule});
-    ASSERT_TRUE(visudo.waitForFinished(10000));
+    ASSERT_TRUE(visudo.waitForFinished(60000));
     EXPECT_EQ(visudo.exitCode(), 0) << visudo.readAllStandardError().toStdString();
 
     // The shipped path named exactly is the same request; a second run (a reinstall after

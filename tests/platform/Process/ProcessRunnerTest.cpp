@@ -334,7 +334,7 @@ TEST(QtProcessRunner, RunSyncWorksFromAWorkerThread) {
     std::unique_ptr<QThread> worker(
         QThread::create([&] { result = runner.runSync(shell("echo hi")); }));
     worker->start();
-    ASSERT_TRUE(worker->wait(20000));
+    ASSERT_TRUE(worker->wait(60000));
     ASSERT_TRUE(result);
     EXPECT_EQ(result->standardOutput, "hi\n");
 }

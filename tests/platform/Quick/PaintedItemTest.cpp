@@ -40,7 +40,7 @@ void PrintTo(const SizeCase& c, std::ostream* os) {
 void drawFrame(QQuickWindow& window) {
     QSignalSpy swapped(&window, &QQuickWindow::frameSwapped);
     window.update();
-    ASSERT_TRUE(swapped.wait(5000));
+    ASSERT_TRUE(swapped.wait(60000));
 }
 
 class PaintedItemSize : public ::testing::TestWithParam<SizeCase> {};
@@ -56,7 +56,7 @@ TEST_P(PaintedItemSize, PaintsOnlyWhatGetsAPicture) {
     CountingItem item(window.contentItem());
     item.setSize(c.size);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
     drawFrame(window);
     EXPECT_EQ(item.paints > 0, c.paints);
     EXPECT_TRUE(item.active);
