@@ -110,7 +110,7 @@ void HotkeyManager::noteResults() {
         qCWarning(lcHotkeys,
                   "⚠️ Hotkeys: registering id=%d (%s) failed (%s); another program may hold "
                   "the combination",
-                  int(row.id), hotkeys::displayText(combo).c_str(),
+                  int(row.id), qUtf8Printable(HotkeyLabels::linuxLabel(combo)),
                   outcome == GrabResult::taken        ? "taken"
                   : outcome == GrabResult::unknownKey ? "key not on this keyboard"
                                                       : "refused");

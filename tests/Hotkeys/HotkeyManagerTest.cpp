@@ -109,7 +109,8 @@ TEST_F(ManagerFixture, ARefusedGrabIsReportedLoggedOnceAndTriedAgain) {
     EXPECT_FALSE(manager.holds(HotkeyId::playPause));
     EXPECT_TRUE(manager.holds(HotkeyId::nextTrack));
     EXPECT_TRUE(manager.installed()) << "seven others are held";
-    EXPECT_EQ(log.count(QStringLiteral("registering id=2")), 1)
+    EXPECT_EQ(log.count(QStringLiteral("registering id=2 (Alt+Super+P)")), 1)
+        << "logged once, with the combination as this desktop names it: "
         << log.texts().join('\n').toStdString();
     EXPECT_TRUE(
         manager.failureText(int(HotkeyId::playPause)).contains(QStringLiteral("Alt+Super+P")))
