@@ -42,10 +42,10 @@ QList<MetricRow> metrics(const WeatherNow& w, const MetricSwitches& switches) {
     return rows;
 }
 
-ReadingForm readingForm(double room, double lineWidth, double bandWidth) {
-    if (lineWidth <= room)
+ReadingForm readingForm(ReadingRoom room, double lineWidth, double bandWidth, double bandHeight) {
+    if (lineWidth <= room.width)
         return ReadingForm::line;
-    if (bandWidth <= room)
+    if (bandWidth <= room.width && bandHeight <= room.spareHeight)
         return ReadingForm::stacked;
     return ReadingForm::value;
 }

@@ -46,11 +46,17 @@ struct MetricRow {
 QList<MetricRow> metrics(const WeatherNow& weather, const MetricSwitches& switches);
 
 // How a reading with a band is written in a room so many pixels wide, given the widths its
-// whole line and its band's words need: the whole line when it fits; else the index above
-// the band on a line of its own; else, when even the band's words are wider than the room,
-// the index alone beside the band's colour. Never a cut text.
+// whole line and its band's words need, the height the card has to spare below its column
+// (with the reading on one line) and the height a line of the band's words takes: the
+// whole line when it fits; else the index above the band on a line of its own, when the
+// band's words fit the width and their line the spare height; else the index alone beside
+// the band's colour. Never a cut text.
 enum class ReadingForm { line, stacked, value };
-ReadingForm readingForm(double room, double lineWidth, double bandWidth);
+struct ReadingRoom {
+    double width = 0;
+    double spareHeight = 0;
+};
+ReadingForm readingForm(ReadingRoom room, double lineWidth, double bandWidth, double bandHeight);
 
 // "25°", "-3°".
 QString temperatureText(int celsius);

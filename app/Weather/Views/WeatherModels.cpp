@@ -103,10 +103,12 @@ void WeatherCardModel::tryAgain() {
         m_weather->tryAgain();
 }
 
-WeatherCardModel::Reading WeatherCardModel::readingForm(qreal room, qreal lineWidth,
-                                                        qreal bandWidth) const {
+WeatherCardModel::Reading WeatherCardModel::readingForm(qreal width, qreal spareHeight,
+                                                        qreal lineWidth, qreal bandWidth,
+                                                        qreal bandHeight) const {
     // The same three forms in the same order.
-    return Reading(int(V::readingForm(room, lineWidth, bandWidth)));
+    return Reading(
+        int(V::readingForm(V::ReadingRoom{width, spareHeight}, lineWidth, bandWidth, bandHeight)));
 }
 
 MiniWeatherModel::MiniWeatherModel(QObject* parent) : QObject(parent) {}

@@ -69,10 +69,12 @@ public:
     Q_INVOKABLE void appeared();
     // The failure view's "Try again".
     Q_INVOKABLE void tryAgain();
-    // The form of a reading with a band in a room so many pixels wide, given the pixels its
-    // whole line and its band's words need.
-    Q_INVOKABLE nimbrel::WeatherCardModel::Reading readingForm(qreal room, qreal lineWidth,
-                                                               qreal bandWidth) const;
+    // The form of a reading with a band in a room so many pixels wide with so many to spare
+    // below the card's column, given the pixels its whole line and its band's words need
+    // and the height of a line of the band's words.
+    Q_INVOKABLE nimbrel::WeatherCardModel::Reading readingForm(qreal width, qreal spareHeight,
+                                                               qreal lineWidth, qreal bandWidth,
+                                                               qreal bandHeight) const;
 
 signals:
     void inputsChanged();
