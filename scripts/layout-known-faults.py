@@ -53,9 +53,9 @@ for (kind, view, item), g in groups.items():
     reason = 'known fault: ' + shorten(g['detail'], g['other'])
     out.append('        {FindingKind::%s, %s, %s,\n         %s},' % (kind, cstr(rx(view)), cstr(item_rx), cstr(reason)))
 text = open(src, encoding='utf-8').read()
-begin = '    // KNOWN FAULTS BEGIN'
-end = '    // KNOWN FAULTS END'
-a = text.index(begin); b = text.index(end)
+# Each marker's line from its start, whatever its indentation.
+a = text.index('// KNOWN FAULTS BEGIN')
+b = text.rindex('\n', 0, text.index('// KNOWN FAULTS END')) + 1
 head_end = text.index('\n', a) + 1
 # keep the comment lines right after the marker
 lines = text[head_end:b].split('\n')

@@ -20,23 +20,34 @@ std::optional<WeatherNow> displayNow(const std::optional<WeatherNow>& now, const
 
 QList<MetricRow> metrics(const WeatherNow& w, const MetricSwitches& switches) {
     const QColor soft = QColor::fromRgbF(1, 1, 1, 0.8f);
+    const auto plain = [](const char* symbol, QString text, QColor color) {
+        return MetricRow{QString::fromLatin1(symbol), std::move(text), color, {}, {}};
+    };
     QList<MetricRow> rows;
     if (switches.feelsLike)
-        rows.append({QStringLiteral("thermometer.medium"),
-                     L(QStringLiteral("statusbar.weatherFeelsLike"), {w.feelsLikeC}), soft});
+        rows.append(plain("thermometer.medium",
+                          L(QStringLiteral("statusbar.weatherFeelsLike"), {w.feelsLikeC}), soft));
     if (switches.humidity)
-        rows.append({QStringLiteral("humidity.fill"),
-                     L(QStringLiteral("statusbar.weatherHumidity"), {w.humidity}),
-                     SystemColor::cyan()});
+        rows.append(plain("humidity.fill",
+                          L(QStringLiteral("statusbar.weatherHumidity"), {w.humidity}),
+                          SystemColor::cyan()));
     if (switches.wind)
-        rows.append({QStringLiteral("wind"),
-                     L(QStringLiteral("statusbar.weatherWind"), {w.windKmh}), soft});
-    if (switches.aqi && w.aqi)
-        rows.append({QStringLiteral("aqi.medium"),
-                     QStringLiteral("AQI ") + QString::number(*w.aqi) + QStringLiteral(" · ") +
-                         AQILevel::label(*w.aqi),
-                     AQILevel::color(*w.aqi)});
+        rows.append(plain("wind", L(QStringLiteral("statusbar.weatherWind"), {w.windKmh}), soft));
+    if (switches.aqi && w.aqi) {
+        const QString value = QStringLiteral("AQI ") + QString::number(*w.aqi);
+        const QString band = AQILevel::label(*w.aqi);
+        rows.append({QStringLiteral("aqi.medium"), value + QStringLiteral(" · ") + band,
+                     AQILevel::color(*w.aqi), value, band});
+    }
     return rows;
+}
+
+ReadingForm readingForm(ReadingRoom room, double lineWidth, double bandWidth, double bandHeight) {
+    if (lineWidth <= room.width)
+        return ReadingForm::line;
+    if (bandWidth <= room.width && bandHeight <= room.spareHeight)
+        return ReadingForm::stacked;
+    return ReadingForm::value;
 }
 
 QString temperatureText(int celsius) {

@@ -44,13 +44,6 @@ const std::vector<Allowance>& allowList() {
         // Known faults still to mend: what the layout check finds today that no view change
         // has mended yet. Each entry lets one item of one view pass in every language, and
         // says what was found; mend the view, then take its entry out.
-        {FindingKind::truncated, "grid board/3 ô 2×2 — Nhạc · Thời tiết · Giờ",
-         "card/QQuickColumn/QQuickRow/Text",
-         "known fault: \"AQI 117 · Dañino para grupos sensibles\" elided in 113 × 26 px"},
-        {FindingKind::truncated, "grid sizes/weather", "card/QQuickColumn/QQuickRow/Text",
-         "known fault: \"AQI 117 · Unhealthy for Sensitive\" elided in 63 × 26 px"},
-        {FindingKind::truncated, "grid/weather", "card/QQuickColumn/QQuickRow/Text",
-         "known fault: \"AQI 117 · Dañino para grupos sensibles\" elided in 113 × 26 px"},
         // KNOWN FAULTS END
     };
     return list;

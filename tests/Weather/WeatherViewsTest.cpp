@@ -89,6 +89,91 @@ TEST_F(WeatherViews, WidgetShowsSpinnerThenMessageThenCard) {
     EXPECT_TRUE(qml.noWarnings());
 }
 
+// The air-quality reading is never cut: from a wide nook down to a narrow grid tile it is
+// the whole line, then the index above the band's words, then the index alone, in that
+// order as the card narrows, in every language, always within the card's padding; the
+// band's words take a line of their own only where the card has the height for it.
+TEST_F(WeatherViews, TheAirQualityReadingTakesTheFormItsRoomAllows) {
+    QQuickWindow window;
+    window.resize(420, 220);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const struct {
+        int height;
+        bool stacks; // in English, at some width
+    } cards[] = {
+        {80, false},  // a low card: the column already fills it
+        {110, false}, // a 2 × 2 tile's, less its padding
+        {220, true},  // a tall card
+    };
+    for (const AppLang language : AppLang::allCases()) {
+        SCOPED_TRACE(language.rawValue().toStdString());
+        setCurrentAppLang(language);
+        weather.setNow(std::nullopt);
+        weather.setNow(
+            WeatherNow{21, 63, true, QStringLiteral("Thành phố Hồ Chí Minh"), 23, 88, 12, 117});
+        const QString value = QStringLiteral("AQI 117");
+        const QString band = L(QStringLiteral("weather.aqiPoor"));
+        // The forms from the most room to the least.
+        const QStringList forms{value + QStringLiteral(" · ") + band,
+                                value + QLatin1Char('\n') + band, value};
+        for (const auto& c : cards) {
+            SCOPED_TRACE(c.height);
+            QQuickItem* root = make("WeatherView", {{"weather", obj(&weather)},
+                                                    {"settings", obj(settings.get())},
+                                                    {"width", 420},
+                                                    {"height", c.height}});
+            ASSERT_TRUE(root);
+            root->setParentItem(window.contentItem());
+            const auto reading = [root]() -> QQuickItem* {
+                QList<QQuickItem*> items{root};
+                while (!items.isEmpty()) {
+                    QQuickItem* item = items.takeFirst();
+                    if (item->objectName() == QLatin1String("reading") &&
+                        item->property("text").toString().startsWith(QLatin1String("AQI")))
+                        return item;
+                    items += item->childItems();
+                }
+                return nullptr;
+            };
+            qsizetype form = 0;
+            bool stacked = false;
+            // Down to a little below the narrowest tile that shows the card: 2 × 2 cells at
+            // the grid editor's geometry, less the tile's padding.
+            for (int width = 420; width >= 180; width -= 10) {
+                SCOPED_TRACE(width);
+                root->setWidth(width);
+                // Lays the card's column out, as a frame does.
+                window.grabWindow();
+                QQuickItem* text = reading();
+                ASSERT_TRUE(text);
+                const qsizetype now = forms.indexOf(text->property("text").toString());
+                ASSERT_NE(now, -1) << text->property("text").toString().toStdString();
+                EXPECT_GE(now, form) << "a narrower card never takes a roomier form";
+                form = now;
+                EXPECT_FALSE(text->property("truncated").toBool());
+                EXPECT_LE(text->mapToItem(root, QPointF(text->width(), 0)).x(), root->width() - 14);
+                if (now == 1) {
+                    stacked = true;
+                    // The column, band's line and all, within the card's padding.
+                    const QQuickItem* column = text->parentItem()->parentItem();
+                    EXPECT_LE(column->height(), c.height - 16 + 0.5);
+                }
+                if (width == 420) {
+                    EXPECT_EQ(now, 0) << "a wide card shows the whole line";
+                }
+            }
+            EXPECT_GE(form, 1) << "the narrowest card has no room for the whole line";
+            if (language == AppLang::en) {
+                EXPECT_EQ(stacked, c.stacks);
+                EXPECT_EQ(form, 2) << "nor for the English band's words on a line of their own";
+            }
+            root->setParentItem(nullptr);
+        }
+    }
+    EXPECT_TRUE(qml.noWarnings());
+}
+
 // The failure view's "Try again" asks at once.
 TEST_F(WeatherViews, TryAgainOnTheFailureViewRefreshes) {
     QQuickItem* root = make("WeatherView", {{"weather", obj(&weather)},

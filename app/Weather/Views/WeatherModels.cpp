@@ -70,7 +70,9 @@ void WeatherCardModel::recompute() {
         for (const V::MetricRow& row : V::metrics(*m_shown, switches))
             m_metrics.append(QVariantMap{{QStringLiteral("symbol"), row.symbol},
                                          {QStringLiteral("text"), row.text},
-                                         {QStringLiteral("color"), row.color}});
+                                         {QStringLiteral("color"), row.color},
+                                         {QStringLiteral("value"), row.value},
+                                         {QStringLiteral("band"), row.band}});
     }
     emit changed();
 }
@@ -99,6 +101,14 @@ void WeatherCardModel::appeared() {
 void WeatherCardModel::tryAgain() {
     if (m_weather)
         m_weather->tryAgain();
+}
+
+WeatherCardModel::Reading WeatherCardModel::readingForm(qreal width, qreal spareHeight,
+                                                        qreal lineWidth, qreal bandWidth,
+                                                        qreal bandHeight) const {
+    // The same three forms in the same order.
+    return Reading(
+        int(V::readingForm(V::ReadingRoom{width, spareHeight}, lineWidth, bandWidth, bandHeight)));
 }
 
 MiniWeatherModel::MiniWeatherModel(QObject* parent) : QObject(parent) {}

@@ -32,7 +32,8 @@ class WeatherCardModel : public QObject {
     Q_PROPERTY(QString temperature READ temperature NOTIFY changed)
     Q_PROPERTY(QString condition READ condition NOTIFY changed)
     Q_PROPERTY(QString city READ city NOTIFY changed)
-    // Maps {symbol, text, color}, in order.
+    // Maps {symbol, text, color, value, band}, in order (value and band only for the air
+    // quality).
     Q_PROPERTY(QVariantList metrics READ metrics NOTIFY changed)
     Q_PROPERTY(bool themeBackground READ themeBackground NOTIFY changed)
     Q_PROPERTY(bool animated READ animated NOTIFY changed)
@@ -40,6 +41,9 @@ class WeatherCardModel : public QObject {
 public:
     enum class State { Loading, Failed, Card };
     Q_ENUM(State)
+    // How a detail row with a band is written (WeatherViewLogic::readingForm).
+    enum class Reading { Line, Stacked, Value };
+    Q_ENUM(Reading)
 
     explicit WeatherCardModel(QObject* parent = nullptr);
 
@@ -65,6 +69,12 @@ public:
     Q_INVOKABLE void appeared();
     // The failure view's "Try again".
     Q_INVOKABLE void tryAgain();
+    // The form of a reading with a band in a room so many pixels wide with so many to spare
+    // below the card's column, given the pixels its whole line and its band's words need
+    // and the height of a line of the band's words.
+    Q_INVOKABLE nimbrel::WeatherCardModel::Reading readingForm(qreal width, qreal spareHeight,
+                                                               qreal lineWidth, qreal bandWidth,
+                                                               qreal bandHeight) const;
 
 signals:
     void inputsChanged();

@@ -136,18 +136,64 @@ Item {
                             color: modelData.color
                         }
                     }
-                    // A long reading (the air quality's words) wraps within the card
-                    // rather than running past it.
+                    // A reading with a band (the air quality) takes the form its room
+                    // allows: the whole line; the index above the band's words where the
+                    // card has the width and the height; else the index alone beside the
+                    // band's colour. Any other long reading wraps within the card rather
+                    // than running past it.
                     Text {
+                        id: reading
+
+                        readonly property real room: details.room - 19
+                        // The card's height less its padding and its column with this
+                        // reading on one line.
+                        readonly property real spare: root.height - 16 - details.implicitHeight
+                                                      + parent.height
+                                                      - Math.max(14, valueLine.implicitHeight)
+                        readonly property int form: modelData.band
+                                                    ? card.readingForm(room, spare,
+                                                                       needs(modelData.text),
+                                                                       needs(modelData.band),
+                                                                       bandLine.implicitHeight)
+                                                    : WeatherCard.Line
+
+                        function needs(s) {
+                            return Math.ceil(metricFont.advanceWidth(s)) + 1;
+                        }
+
+                        objectName: "reading"
                         anchors.verticalCenter: parent.verticalCenter
-                        width: Math.min(Math.ceil(metricFont.advanceWidth(modelData.text)) + 1,
-                                        details.room - 19)
-                        text: modelData.text
+                        width: Math.min(form === WeatherCard.Stacked
+                                        ? Math.max(needs(modelData.value), needs(modelData.band))
+                                        : needs(text), room)
+                        text: form === WeatherCard.Stacked ? modelData.value + "\n" + modelData.band
+                            : form === WeatherCard.Value ? modelData.value : modelData.text
+                        textFormat: Text.PlainText
                         color: Qt.rgba(1, 1, 1, 0.85)
                         font.pixelSize: 11
                         wrapMode: Text.Wrap
                         maximumLineCount: 2
                         elide: Text.ElideRight
+                        Accessible.name: modelData.text
+
+                        // Unshown: the heights of the reading's one line and of the line
+                        // the band's words add below it.
+                        Text {
+                            id: valueLine
+
+                            visible: false
+                            text: modelData.band ? modelData.value : ""
+                            textFormat: Text.PlainText
+                            font.pixelSize: 11
+                        }
+                        Text {
+                            id: bandLine
+
+                            visible: false
+                            text: modelData.band ? modelData.band : ""
+                            textFormat: Text.PlainText
+                            font.pixelSize: 11
+                        }
                     }
                 }
             }
