@@ -174,10 +174,14 @@ Item {
         ColumnLayout {
             objectName: "journeyAlbums"
             spacing: 9
+            // Inset as in the scrolling column, so the bar stays put from page to page.
             PokemonGoalBar {
                 objectName: "journeyGoalBar"
                 store: view.store
                 Layout.fillWidth: true
+                Layout.topMargin: 1
+                Layout.leftMargin: 1
+                Layout.rightMargin: 1
             }
             PokemonAlbumView {
                 store: view.store

@@ -52,6 +52,11 @@ public:
         }
         return found;
     }
+    // The views at rest and a frame drawn: the layouts are settled as on screen.
+    QImage rest() {
+        settle(time, islandRoot());
+        return islandWindow()->grabWindow();
+    }
     PokemonJourneyModel* journey() {
         QQuickItem* view = shown(QStringLiteral("journeyView"));
         return view ? view->property("journey").value<PokemonJourneyModel*>() : nullptr;
@@ -81,9 +86,7 @@ public:
         // notice stays over the page the claim was made on.
         if (!claim)
             model->choosePage(PokemonJourneyPages::rawValue(page));
-        settle(time, islandRoot());
-        // A frame drawn: the layouts are settled as on screen.
-        const QImage frame = islandWindow()->grabWindow();
+        const QImage frame = rest();
         if (const QString folder = qEnvironmentVariable("NIMBREL_LAYOUT_FRAMES");
             !folder.isEmpty()) {
             static const char* const trips[] = {"under-way", "finished", "event", "planning"};
@@ -127,7 +130,7 @@ TEST_F(JourneyLayout, TheSwitcherStaysPutOnEveryPage) {
     for (const AppLang language : languages()) {
         setLanguage(language);
         for (const auto& g : games) {
-            std::optional<QRectF> first;
+            std::optional<QRectF> first, firstGoal;
             for (const PokemonJourneyPage page : PokemonJourneyPages::allCases()) {
                 SCOPED_TRACE(language.rawValue().toStdString() + " · " + g.name + " · " +
                              PokemonJourneyPages::rawValue(page).toStdString());
@@ -139,6 +142,16 @@ TEST_F(JourneyLayout, TheSwitcherStaysPutOnEveryPage) {
                     first = at;
                 EXPECT_EQ(at, *first) << "the switcher stands at " << describe(at)
                                       << " here and at " << describe(*first) << " on the albums";
+                // The goal bar under it stays put too, wherever its page rests at the top.
+                QQuickItem* goal = shown(QStringLiteral("journeyGoalBar"));
+                ASSERT_TRUE(goal);
+                if (!firstGoal)
+                    firstGoal = sceneRect(goal);
+                if (page != PokemonJourneyPage::trips) {
+                    EXPECT_EQ(sceneRect(goal), *firstGoal)
+                        << "the goal bar stands at " << describe(sceneRect(goal)) << " here and at "
+                        << describe(*firstGoal) << " on the albums";
+                }
                 // Every capsule whole inside the journey screen.
                 QQuickItem* view = shown(QStringLiteral("journeyView"));
                 ASSERT_TRUE(view);
@@ -251,6 +264,36 @@ TEST_F(JourneyLayout, TheTripsPageShowsItsPartsWhole) {
             EXPECT_EQ(cards, 3) << "every member has its card";
         }
     }
+}
+
+// The trips page rests on its own first part until the player scrolls: a player who scrolled
+// up to the goal bar keeps it in view when a notice then narrows the page; a page chosen
+// again comes to rest again.
+TEST_F(JourneyLayout, APlayersScrollOutlastsTheRestPosition) {
+    open();
+    enter(Trip::planning, false, PokemonJourneyPage::trips);
+    QQuickItem* scroll = shown(QStringLiteral("journeyScroll"));
+    QQuickItem* goal = shown(QStringLiteral("journeyGoalBar"));
+    ASSERT_TRUE(scroll && goal);
+    const auto goalInView = [&] {
+        return within(sceneRect(goal), sceneRect(scroll));
+    };
+    EXPECT_FALSE(goalInView()) << "the page rests past the goal bar";
+
+    // Up to the top, as a flick does it.
+    QMetaObject::invokeMethod(scroll, "flick", Q_ARG(qreal, 0), Q_ARG(qreal, 4000));
+    rest();
+    ASSERT_TRUE(goalInView()) << "the flick scrolled up to the goal bar";
+    const double narrowed = scroll->height();
+    game().setAdventureNotice(QStringLiteral("A notice long enough to take a line of its own"));
+    rest();
+    ASSERT_LT(scroll->height(), narrowed) << "the notice narrows the page";
+    EXPECT_TRUE(goalInView()) << "the page went back to its rest position under the player";
+
+    journey()->choosePage(QStringLiteral("research"));
+    journey()->choosePage(QStringLiteral("trips"));
+    rest();
+    EXPECT_FALSE(goalInView()) << "the page chosen again rests past the goal bar";
 }
 
 } // namespace
