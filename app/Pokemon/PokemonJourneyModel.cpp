@@ -265,6 +265,13 @@ QVariantMap PokemonJourneyModel::partyBar() const {
              !m_party.isEmpty() && !progress.expansion.tripEvent.has_value()}};
 }
 
+double PokemonJourneyModel::restPosition(double leadHeight, double contentHeight,
+                                         double viewHeight) const {
+    if (page() != PokemonJourneyPage::trips)
+        return 0;
+    return std::clamp(leadHeight, 0.0, std::max(0.0, contentHeight - viewHeight));
+}
+
 void PokemonJourneyModel::depart() {
     // The same conditions as the button: a stale tap never sends an empty party or leaves a
     // trip event unanswered.

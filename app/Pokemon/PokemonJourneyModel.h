@@ -114,6 +114,14 @@ public:
     // {visible (trips page, no trip under way), text, members [{speciesID, shiny, key}],
     //  leader ("" with an empty party), departTitle, departEnabled}
     Q_INVOKABLE QVariantMap partyBar() const;
+    // Where a scrolling page comes to rest (its column's contentY): the goal bar leads the
+    // column, `leadHeight` high with its gap, and the page follows. The trips page rests on its
+    // own first part, the goal bar a short scroll above, so its fork, destinations and a row
+    // of species are in view together; every other page rests at the top. Never past the
+    // column's end: a page short enough rests as far down as its `contentHeight` allows in a
+    // view `viewHeight` high.
+    Q_INVOKABLE double restPosition(double leadHeight, double contentHeight,
+                                    double viewHeight) const;
     // Sends the party to the destination; the store decides and sets the notice.
     Q_INVOKABLE void depart();
     Q_INVOKABLE void closeNotice();

@@ -3,8 +3,11 @@ import QtQuick.Layouts
 import Nimbrel.Platform
 import Nimbrel.Pokemon
 
-// The journey section of the Pokédex: the goal bar, the switcher of five pages, the shown
-// page, the party bar on the trips page and the store's adventure notice.
+// The journey section of the Pokédex: the switcher of five pages, the shown page led by the
+// goal bar, the party bar on the trips page and the store's adventure notice. The switcher
+// leads, so it stands at the same place on every page; the goal bar stands above the albums
+// and leads the scrolling column of every other page, so the rows that stay put leave those
+// pages as much of the view as they can.
 Item {
     id: view
     objectName: "journeyView"
@@ -29,12 +32,6 @@ Item {
     ColumnLayout {
         anchors.fill: parent
         spacing: 9
-
-        PokemonGoalBar {
-            objectName: "journeyGoalBar"
-            store: view.store
-            Layout.fillWidth: true
-        }
 
         RowLayout {
             objectName: "journeySwitcher"
@@ -79,7 +76,7 @@ Item {
             }
         }
 
-        // The page: the albums directly, the four others in a scrolling column.
+        // The page: the albums under the goal bar, the four others in a scrolling column.
         Loader {
             id: content
             objectName: "journeyContent"
@@ -174,21 +171,65 @@ Item {
 
     Component {
         id: albums
-        PokemonAlbumView { store: view.store }
+        ColumnLayout {
+            objectName: "journeyAlbums"
+            spacing: 9
+            // Inset as in the scrolling column, so the bar stays put from page to page.
+            PokemonGoalBar {
+                objectName: "journeyGoalBar"
+                store: view.store
+                Layout.fillWidth: true
+                Layout.topMargin: 1
+                Layout.leftMargin: 1
+                Layout.rightMargin: 1
+            }
+            PokemonAlbumView {
+                store: view.store
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+            }
+        }
     }
     Component {
         id: scrolling
         Flickable {
+            id: column
             objectName: "journeyScroll"
             clip: true
             contentWidth: width
-            contentHeight: pane.implicitHeight + 2
+            contentHeight: pane.y + pane.implicitHeight + 1
             boundsBehavior: Flickable.StopAtBounds
-            Loader {
-                id: pane
+
+            // The column stays at its page's rest position (the model's rule) while its page,
+            // content and view change, until the player scrolls it.
+            readonly property string shownPage: journeyModel.page
+            property bool resting: true
+            function rest() {
+                if (resting)
+                    contentY = journeyModel.restPosition(pane.y, contentHeight, height)
+            }
+            onShownPageChanged: {
+                resting = true
+                rest()
+            }
+            onMovementStarted: resting = false
+            onContentHeightChanged: rest()
+            onHeightChanged: rest()
+
+            PokemonGoalBar {
+                id: lead
+                objectName: "journeyGoalBar"
                 x: 1
                 y: 1
                 width: parent.width - 2
+                store: view.store
+            }
+            Loader {
+                id: pane
+                x: 1
+                y: lead.y + lead.height + 9
+                width: parent.width - 2
+                onLoaded: column.rest()
                 sourceComponent: {
                     switch (journeyModel.page) {
                     case "research": return research

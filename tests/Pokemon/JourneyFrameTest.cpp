@@ -85,6 +85,31 @@ TEST_F(JourneyFrame, ChoosingAPageClearsTheSearchAndTheNoticeEvenForTheShownPage
     EXPECT_EQ(navigation.journeyPage(), PokemonJourneyPage::trips);
 }
 
+TEST_F(JourneyFrame, TheTripsPageRestsPastTheGoalBarAsFarAsItsColumnGoes) {
+    PokemonDexNavigation navigation;
+    PokemonJourneyModel journey;
+    journey.setNavigation(&navigation);
+    const struct {
+        const char* name;
+        PokemonJourneyPage page;
+        double content;
+        double expected;
+    } cases[] = {
+        // A goal bar 70 high with its gap, in a view 250 high.
+        {"trips, long", PokemonJourneyPage::trips, 600, 70},
+        {"trips, the bar partly above", PokemonJourneyPage::trips, 290, 40},
+        {"trips, all in view", PokemonJourneyPage::trips, 220, 0},
+        {"research", PokemonJourneyPage::research, 600, 0},
+        {"buddy", PokemonJourneyPage::buddy, 600, 0},
+        {"eggs", PokemonJourneyPage::eggs, 600, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        navigation.setJourneyPage(c.page);
+        EXPECT_EQ(journey.restPosition(70, c.content, 250), c.expected);
+    }
+}
+
 TEST_F(JourneyFrame, PartyBarTextsAndDeparture) {
     struct Case {
         const char* name;
