@@ -80,6 +80,10 @@ e2e_wait_log() {
     grep -q "$1" "$work/log" || fail "$2"
 }
 
+# Waits up to 60 s (a loaded machine runs the program many times slower) for the command to
+# succeed; returns as soon as it does. Usage: wait_for CHECK…
+wait_for() { e2e_until 60 "$@"; }
+
 # Starts the loopback stand-in for a web service $1 (a script beside this one) with the
 # further arguments, and waits until it listens: it writes its port to $work/port. The run
 # fails if it does not, within 30 s or because it ended (no loopback, say).

@@ -48,7 +48,6 @@ for o in json.load(sys.stdin):
 sys.exit(1)' "$player"
 }
 
-wait_for() { for _ in $(seq 60); do "$@" && return 0; sleep 0.1; done; return 1; }
 
 # Records the sink for $2 seconds into $1.
 record() {

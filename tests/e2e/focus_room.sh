@@ -17,10 +17,6 @@ app=$!
 pids+=("$app")
 e2e_wait_log "sẵn sàng trên" "not ready"
 
-wait_for() { # condition…
-    for _ in $(seq 80); do "$@" && return 0; sleep 0.1; done
-    return 1
-}
 rooms() { xdotool search --onlyvisible --name '^Nimbrel Focus$' 2>/dev/null | wc -l; }
 opened() { grep -c "Focus: room open" "$work/log" || true; }
 closed() { grep -c "Focus: room closed" "$work/log" || true; }

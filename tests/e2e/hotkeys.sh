@@ -28,10 +28,6 @@ stop() {
     [ "$status" -eq 0 ] || fail "exit status $status"
 }
 open_below() { [ "$(pixel 960 195)" = "0,0,0" ]; }
-wait_for() { # condition…
-    for _ in $(seq 60); do "$@" && return 0; sleep 0.1; done
-    return 1
-}
 
 start
 grep -q "Hotkeys: 8 of 8 installed" "$work/log" || fail "the eight hot keys were not installed"

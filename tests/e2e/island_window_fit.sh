@@ -22,10 +22,6 @@ window_height() {
     xwininfo -id "$id" | awk '/Height:/ {print $2}'
 }
 # Waits up to 8 s for a command to succeed (a loaded machine redraws late).
-wait_for() {
-    for _ in $(seq 40); do "$@" && return 0; sleep 0.2; done
-    return 1
-}
 is_black() { [ "$(pixel "$1" "$2")" = "0,0,0" ]; }
 is_not_black() { ! is_black "$1" "$2"; }
 height_between() { local h; h=$(window_height); [ "$h" -ge "$1" ] && [ "$h" -le "$2" ]; }

@@ -21,10 +21,6 @@ fail() {
     cat "$work/log" 2>/dev/null || true
     exit 1
 }
-wait_for() { # condition… (up to 60 s: a busy machine starts a program many times slower)
-    for _ in $(seq 600); do "$@" && return 0; sleep 0.1; done
-    return 1
-}
 
 xsetroot -solid '#3060a0'
 e2e_defaults '{"settings.v1": {"lockScreenShowDate": true, "clock24Hour": true}, "welcome.seen.v1": true}'

@@ -21,10 +21,6 @@ fail() {
     cat "$work/log" 2>/dev/null || true
     exit 1
 }
-wait_for() { # condition… (up to 60 s: a busy machine runs the program many times slower)
-    for _ in $(seq 600); do "$@" && return 0; sleep 0.1; done
-    return 1
-}
 [ -z "$shots" ] || mkdir -p "$shots"
 save="$XDG_DATA_HOME/Nimbrel/Pokemon/collection.v1.json"
 field() { /usr/bin/python3 -c "import json,sys; d=json.load(open(sys.argv[1])); print($1)" "$save"; }

@@ -19,10 +19,6 @@ fail() {
     cat "$work/log" 2>/dev/null || true
     exit 1
 }
-wait_for() { # condition…
-    for _ in $(seq 80); do "$@" && return 0; sleep 0.1; done
-    return 1
-}
 
 xsetroot -solid '#3060a0'
 e2e_defaults '{"settings.v1": {"lockTriggerMode": "Màn hình chờ", "musicEnabled": false, "weatherEnabled": false}, "welcome.seen.v1": true}'

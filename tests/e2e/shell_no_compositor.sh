@@ -19,10 +19,6 @@ move 960 700
 
 shot() { [ -z "$shots" ] || import -window root "$shots/no-compositor-$1.png"; }
 # Waits up to 8 s for a command to succeed (a loaded machine redraws late).
-wait_for() {
-    for _ in $(seq 40); do "$@" && return 0; sleep 0.2; done
-    return 1
-}
 is_desktop() { [ "$(pixel "$1" "$2")" = "$desktop" ]; }
 is_black() { [ "$(pixel "$1" "$2")" = "0,0,0" ]; }
 # The colours of the given x,y points as "r,g,b" lines, from one screenshot.

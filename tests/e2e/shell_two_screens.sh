@@ -36,10 +36,6 @@ sleep 1
 
 shot() { [ -z "$shots" ] || import -window root "$shots/$1.png"; }
 # Waits up to 8 s for a command to succeed (a loaded machine redraws late).
-wait_for() {
-    for _ in $(seq 40); do "$@" && return 0; sleep 0.2; done
-    return 1
-}
 is_black() { [ "$(pixel "$1" "$2")" = "0,0,0" ]; }
 not_black() { ! is_black "$1" "$2"; }
 # Whether a row of pixels (y, x from, x to) holds the grey of the selected tab's capsule
