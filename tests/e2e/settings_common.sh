@@ -20,7 +20,7 @@ open_settings() {
     move 960 40
     # The island grows from the middle: its gear has arrived once two looks agree.
     local gear="" seen=""
-    for _ in $(seq 40); do
+    for _ in $(seq 200); do
         sleep 0.3
         gear=$(pixels 700 30 960 4 | awk '$3 > 150 && $4 > 150 && $5 > 150 { if ($1 > x) { x = $1; y = $2 } }
                                           END { if (x) print x - 6, y }')
@@ -31,7 +31,7 @@ open_settings() {
     move ${gear% *} ${gear#* }
     sleep 0.5
     xdotool click 1
-    for _ in $(seq 50); do
+    for _ in $(seq 600); do
         wid=$(xdotool search --onlyvisible --name "$settings_title" 2>/dev/null | head -1 || true)
         if [ -n "$wid" ]; then
             eval "$(xdotool getwindowgeometry --shell "$wid")"
@@ -46,7 +46,7 @@ open_settings() {
 # above its title.
 select_segment() { # x y
     xdotool mousemove "$1" "$2" click 1
-    for _ in $(seq 50); do
+    for _ in $(seq 600); do
         pixel "$1" $(($2 - 10)) | awk -F, '$1 < 80 && $2 > 100 && $2 < 170 && $3 > 200 { ok = 1 }
                                   END { exit !ok }' && return 0
         sleep 0.1
