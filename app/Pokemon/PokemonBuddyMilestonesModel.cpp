@@ -36,7 +36,10 @@ Card card(const PokemonProgress& progress, const PokemonIdentity& pokemon, bool 
 
 } // namespace PokemonBuddyMilestones
 
-PokemonBuddyMilestonesModel::PokemonBuddyMilestonesModel(QObject* parent) : QObject(parent) {}
+PokemonBuddyMilestonesModel::PokemonBuddyMilestonesModel(QObject* parent) : QObject(parent) {
+    connect(LanguageNotifier::shared(), &LanguageNotifier::languageChanged, this,
+            &PokemonBuddyMilestonesModel::bump);
+}
 
 void PokemonBuddyMilestonesModel::setStore(PokemonStore* store) {
     if (m_store == store)

@@ -135,14 +135,14 @@ QString ballStock(const PokemonProgress& progress, PokemonBall ball) {
     return QStringLiteral("×") + QString::number(progress.quantity(ball));
 }
 
-FooterStatus footerStatus(const PokemonStore& store, bool vietnamese) {
+FooterStatus footerStatus(const PokemonStore& store) {
     FooterStatus status;
     const auto& encounter = store.encounter();
     if (!encounter) {
         const PokemonProgress& p = store.progress();
         const QString place =
             p.terrain != PokemonTerrain::all
-                ? terrainTitle(p.terrain, vietnamese)
+                ? terrainTitle(p.terrain)
                 : L(QStringLiteral("pokemon.journey.biome.") + rawValue(p.adventure.biome));
         status.place = L(QStringLiteral("pokemon.journey.exploring"), {place});
         return status;

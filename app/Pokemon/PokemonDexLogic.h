@@ -74,7 +74,7 @@ struct FooterStatus {
     QString phase; // "· Gotcha!"; empty without an encounter
     QString place; // "Exploring Forest…" without an encounter
 };
-FooterStatus footerStatus(const PokemonStore& store, bool vietnamese);
+FooterStatus footerStatus(const PokemonStore& store);
 
 // --- History, stones, statistics ---------------------------------------------------------
 

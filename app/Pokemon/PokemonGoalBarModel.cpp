@@ -64,7 +64,10 @@ State state(const PokemonProgress& progress, const PokemonCatalog& catalog, bool
 
 } // namespace PokemonGoalBar
 
-PokemonGoalBarModel::PokemonGoalBarModel(QObject* parent) : QObject(parent) {}
+PokemonGoalBarModel::PokemonGoalBarModel(QObject* parent) : QObject(parent) {
+    connect(LanguageNotifier::shared(), &LanguageNotifier::languageChanged, this,
+            &PokemonGoalBarModel::bump);
+}
 
 void PokemonGoalBarModel::setStore(PokemonStore* store) {
     if (m_store == store)
@@ -99,7 +102,7 @@ QVariantMap PokemonGoalBarModel::view() const {
     }
     return {
         {QStringLiteral("tracked"), s.album.has_value()},
-        {QStringLiteral("title"), s.album ? albumTitle(*s.album, vi) : QString()},
+        {QStringLiteral("title"), s.album ? albumTitle(*s.album) : QString()},
         {QStringLiteral("count"),
          QString::number(s.caught) + QLatin1Char('/') + QString::number(s.total)},
         {QStringLiteral("prompt"),
@@ -111,7 +114,8 @@ QVariantMap PokemonGoalBarModel::view() const {
         {QStringLiteral("claimVisible"), s.claimable},
         {QStringLiteral("claimTitle"), L(QStringLiteral("pokemon.journey.claim"))},
         {QStringLiteral("goToTitle"),
-         s.suggested ? pair(vi, "Đến ", "Go to ") + terrainTitle(*s.suggested, vi) : QString()},
+         s.suggested ? L(QStringLiteral("pokemonViews.goTo"), {terrainTitle(*s.suggested)})
+                     : QString()},
         {QStringLiteral("lureRunning"), s.lure.running},
         {QStringLiteral("lureText"), s.lure.text},
         {QStringLiteral("lureHelp"),
