@@ -11,7 +11,7 @@ namespace PokemonBuddyMilestones {
 Card card(const PokemonProgress& progress, const PokemonIdentity& pokemon, bool vi) {
     Card out;
     const PokemonBuddyRank rank = progress.buddyRank(pokemon);
-    out.rankTitle = PokemonBuddyRanks::title(rank, vi);
+    out.rankTitle = PokemonBuddyRanks::title(rank);
     out.rankIcon = PokemonBuddyRanks::icon(rank);
     out.reward = progress.nextBuddyReward(pokemon);
     if (out.reward)
@@ -25,7 +25,7 @@ Card card(const PokemonProgress& progress, const PokemonIdentity& pokemon, bool 
             double(hearts - rawValue(rank)) / double(rawValue(*following) - rawValue(rank));
         out.nextText = QString::number(hearts) + QLatin1Char('/') +
                        QString::number(rawValue(*following)) + QStringLiteral(" ♥ · ") +
-                       PokemonBuddyRanks::title(*following, vi);
+                       PokemonBuddyRanks::title(*following);
     }
     out.note = vi ? QStringLiteral("5♥ / 30♥: 2 Great + 2 Pinap mỗi mốc. 100♥: ruy băng + 3 Ultra "
                                    "+ 2 Pinap; quà định kỳ thêm 1 Ultra.")

@@ -93,10 +93,10 @@ GenerationSummary generationSummary(const PokemonProgress& progress, const Pokem
     return s;
 }
 
-QString targetText(const PokemonStore& store, qint64 target, bool vietnamese) {
+QString targetText(const PokemonStore& store, qint64 target) {
     const PokemonSpecies* species = store.species(target);
     const QString name = species ? species->name : QStringLiteral("#") + QString::number(target);
-    return (vietnamese ? QStringLiteral("Đang theo dõi: ") : QStringLiteral("Tracking: ")) + name;
+    return L(QStringLiteral("pokemonViews.tracking"), {name});
 }
 
 PokemonRarity cardRarity(const PokemonSpecies* species, bool shiny) {

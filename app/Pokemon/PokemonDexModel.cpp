@@ -13,10 +13,6 @@ namespace nimbrel {
 
 namespace {
 
-bool vietnamese() {
-    return currentAppLang() == AppLang::vi;
-}
-
 QVariantMap identity(const PokemonIdentity& pokemon) {
     return {{QStringLiteral("speciesID"), int(pokemon.speciesID)},
             {QStringLiteral("shiny"), pokemon.shiny},
@@ -199,7 +195,7 @@ QVariantMap PokemonDexModel::collection() const {
         {QStringLiteral("lockRule"), L(QStringLiteral("pokemon.unlockRule"), {chosen - 1})},
         {QStringLiteral("target"), target ? int(*target) : 0},
         {QStringLiteral("targetText"),
-         target ? PokemonDex::targetText(*m_store, *target, vietnamese()) : QString()},
+         target ? PokemonDex::targetText(*m_store, *target) : QString()},
         {QStringLiteral("filters"), filters},
         {QStringLiteral("searchPlaceholder"), L(QStringLiteral("pokemon.search"))},
         {QStringLiteral("emptyText"), emptyText()},

@@ -84,7 +84,7 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         {"welcome", 2, "welcome.subtitle", "welcome.start"},
         {"quickControls", 16, "qc.kind", "qc.ddcNoAccess"},
         {"pokemonGifts", 1, "pokemonGifts.trusted", "pokemonGifts.trusted"},
-        {"pokemonViews", 26, "pokemonViews.terrainHelp", "pokemonViews.catchMatching"},
+        {"pokemonViews", 43, "pokemonViews.terrainHelp", "pokemonViews.buddy.best"},
         {"sounds", 14, "sound.basso", "sound.tink"},
     };
     const QList<TextGroup>& parts = test::bundledGroups();
@@ -108,7 +108,7 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         }
         total += group.entries.size();
     }
-    EXPECT_EQ(total, 1367);
+    EXPECT_EQ(total, 1384);
 }
 
 TEST(BundledTexts, IslandScenesOfTheCatalogueStandInItsOrder) {

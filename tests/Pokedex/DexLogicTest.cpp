@@ -454,7 +454,9 @@ TEST_F(English, PinnedTargetOpensThePlainVariant) {
     store->publishProgress(p);
     EXPECT_EQ(model.collection().value("targetText").toString(),
               QStringLiteral("Tracking: #99999"));
-    EXPECT_EQ(PokemonDex::targetText(*store, 25, true), QStringLiteral("Đang theo dõi: Pikachu"));
+    setCurrentAppLang(AppLang::vi);
+    EXPECT_EQ(PokemonDex::targetText(*store, 25), QStringLiteral("Đang theo dõi: Pikachu"));
+    setCurrentAppLang(AppLang::en);
 }
 
 // Every model of the game's screens hands out texts it makes in C++ in the interface

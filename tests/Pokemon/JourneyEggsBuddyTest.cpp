@@ -380,10 +380,13 @@ TEST(BuddyRanks, TitlesAndSymbols) {
         {PokemonBuddyRank::best, "Bạn tri kỷ", "Best buddy", "rosette"},
     };
     for (const Row& row : rows) {
-        EXPECT_EQ(PokemonBuddyRanks::title(row.rank, true), QString::fromUtf8(row.vi));
-        EXPECT_EQ(PokemonBuddyRanks::title(row.rank, false), QString::fromUtf8(row.en));
+        setCurrentAppLang(AppLang::vi);
+        EXPECT_EQ(PokemonBuddyRanks::title(row.rank), QString::fromUtf8(row.vi));
+        setCurrentAppLang(AppLang::en);
+        EXPECT_EQ(PokemonBuddyRanks::title(row.rank), QString::fromUtf8(row.en));
         EXPECT_EQ(PokemonBuddyRanks::icon(row.rank), row.icon);
     }
+    setCurrentAppLang(AppLang::vi);
 }
 
 TEST(BuddyMilestoneCard, RankTrackAndClaimFollowTheHearts) {
