@@ -390,6 +390,7 @@ TEST(BuddyRanks, TitlesAndSymbols) {
 }
 
 TEST(BuddyMilestoneCard, RankTrackAndClaimFollowTheHearts) {
+    setCurrentAppLang(AppLang::en);
     const PokemonIdentity pikachu{25, false};
     struct Row {
         qint64 hearts;
@@ -432,7 +433,7 @@ TEST(BuddyMilestoneCard, RankTrackAndClaimFollowTheHearts) {
         PokemonProgress p = newProgress();
         p.adventure.hearts[pikachu.id()] = row.hearts;
         p.goals.buddyRewards[pikachu.id()] = row.paid;
-        const PokemonBuddyMilestones::Card c = PokemonBuddyMilestones::card(p, pikachu, false);
+        const PokemonBuddyMilestones::Card c = PokemonBuddyMilestones::card(p, pikachu);
         EXPECT_EQ(c.rankTitle, QString::fromUtf8(row.rank));
         EXPECT_EQ(c.rankIcon, row.icon);
         EXPECT_EQ(c.claimTitle, QString::fromUtf8(row.claim));
@@ -444,7 +445,8 @@ TEST(BuddyMilestoneCard, RankTrackAndClaimFollowTheHearts) {
     }
     PokemonProgress p = newProgress();
     p.adventure.hearts[pikachu.id()] = 5;
-    EXPECT_EQ(PokemonBuddyMilestones::card(p, pikachu, true).claimTitle,
+    setCurrentAppLang(AppLang::vi);
+    EXPECT_EQ(PokemonBuddyMilestones::card(p, pikachu).claimTitle,
               QStringLiteral("Nhận quà mốc 5 ♥"));
 }
 

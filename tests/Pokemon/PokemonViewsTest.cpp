@@ -253,6 +253,8 @@ TEST_F(PokemonPane, TestButtonNeedsTheGameThePopupAndTheIsland) {
     const qint64 before = settings->pokemonPopupTestPing();
     model.test();
     EXPECT_EQ(settings->pokemonPopupTestPing(), before + 1);
+    // The label is in the interface language (the settings may have set another one).
+    setCurrentAppLang(AppLang::en);
     EXPECT_EQ(model.widgetToggleLabel(), QStringLiteral("Pokémon widget on the expanded island"));
     setCurrentAppLang(AppLang::vi);
     EXPECT_EQ(model.widgetToggleLabel(), QStringLiteral("Tiện ích Pokémon trên đảo lớn"));
