@@ -143,7 +143,10 @@ std::pair<QString, QString> habitatFor(PokemonTerrain terrain) {
 
 } // namespace PokemonAlbums
 
-PokemonAlbumModel::PokemonAlbumModel(QObject* parent) : QObject(parent) {}
+PokemonAlbumModel::PokemonAlbumModel(QObject* parent) : QObject(parent) {
+    connect(LanguageNotifier::shared(), &LanguageNotifier::languageChanged, this,
+            &PokemonAlbumModel::bump);
+}
 
 void PokemonAlbumModel::setStore(PokemonStore* store) {
     if (m_store == store)
@@ -192,13 +195,12 @@ QVariantList PokemonAlbumModel::albums() const {
     if (!m_store)
         return out;
     const PokemonProgress& p = m_store->progress();
-    const bool vi = vietnamese();
     for (const PokemonAlbum album : PokemonAlbums::ordered(p, m_store->catalog())) {
         const qint64 owned = p.albumCount(album);
         const qsizetype total = species(album).size();
         out.append(QVariantMap{
             {QStringLiteral("album"), int(album)},
-            {QStringLiteral("title"), albumTitle(album, vi)},
+            {QStringLiteral("title"), albumTitle(album)},
             {QStringLiteral("symbol"),
              PokemonAlbums::symbol(album, p.expansion.albums.contains(album))},
             {QStringLiteral("tracked"), p.goals.trackedAlbum == album},
@@ -227,7 +229,7 @@ QVariantMap PokemonAlbumModel::hint(const PokemonSpecies& s) const {
         for (const PokemonTerrain terrain : allCases<PokemonTerrain>())
             if (terrain != PokemonTerrain::all && matches(terrain, s))
                 terrains.append(QVariantMap{{QStringLiteral("terrain"), int(terrain)},
-                                            {QStringLiteral("title"), terrainTitle(terrain, vi)}});
+                                            {QStringLiteral("title"), terrainTitle(terrain)}});
         out.insert(QStringLiteral("terrains"), terrains);
     }
     QString evolution;
@@ -281,7 +283,7 @@ QVariantMap PokemonAlbumModel::card(int raw) const {
                              {QStringLiteral("symbol"), *album == PokemonAlbum::eevee
                                                             ? QStringLiteral("star.fill")
                                                             : QStringLiteral("gift.fill")},
-                             {QStringLiteral("title"), albumRewardTitle(*album, vi)}};
+                             {QStringLiteral("title"), albumRewardTitle(*album)}};
 
     const qint64 owned = p.albumCount(*album);
     const bool incomplete = owned < ids.size();
@@ -296,7 +298,8 @@ QVariantMap PokemonAlbumModel::card(int raw) const {
         {QStringLiteral("trackProminent"), !tracked},
         {QStringLiteral("showHunt"), incomplete && suggested.has_value()},
         {QStringLiteral("huntText"),
-         suggested ? pick(vi, "Săn tại ", "Hunt in ") + terrainTitle(*suggested, vi) : QString()},
+         suggested ? L(QStringLiteral("pokemonViews.huntIn"), {terrainTitle(*suggested)})
+                   : QString()},
         {QStringLiteral("claimed"), claimed},
         {QStringLiteral("useText"),
          using_ ? pick(vi, "Đang dùng", "In use") : pick(vi, "Dùng quà", "Use reward")},

@@ -232,9 +232,10 @@ Flickable {
                                         hoverEnabled: true
                                         onClicked: albumModel.toggleHint(cell.modelData.speciesID)
                                     }
-                                    ToolTip.visible: cellArea.containsMouse
-                                    ToolTip.delay: 600
-                                    ToolTip.text: cardItem.detail.help || ""
+                                    IslandToolTip {
+                                        visible: cellArea.containsMouse
+                                        text: cardItem.detail.help || ""
+                                    }
                                 }
                             }
                         }

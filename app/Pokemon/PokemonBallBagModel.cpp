@@ -33,7 +33,6 @@ QString ballBenefit(PokemonBall ball) {
 } // namespace
 
 QVariantMap balanceCard(const PokemonStore& store) {
-    const bool vi = currentAppLang() == AppLang::vi;
     const PokemonProgress& p = store.progress();
     QVariantList rows;
     for (const PokemonBalanceRow& row : balanceRows(p, store.catalog())) {
@@ -47,10 +46,7 @@ QVariantMap balanceCard(const PokemonStore& store) {
     return {
         {QStringLiteral("title"), L(QStringLiteral("pokemon.balance.title"))},
         {QStringLiteral("terrain"),
-         (vi ? QStringLiteral("Địa hình: ") : QStringLiteral("Terrain: ")) +
-             terrainTitle(p.terrain, vi) +
-             (vi ? QStringLiteral(" · theo Gen đã mở")
-                 : QStringLiteral(" · unlocked generations"))},
+         L(QStringLiteral("pokemonViews.balanceTerrain"), {terrainTitle(p.terrain)})},
         {QStringLiteral("header"),
          QVariantList{QString(), L(QStringLiteral("pokemon.balance.spawn")), QStringLiteral("Poké"),
                       QStringLiteral("Great"), QStringLiteral("Ultra")}},
@@ -58,7 +54,10 @@ QVariantMap balanceCard(const PokemonStore& store) {
         {QStringLiteral("hint"), L(QStringLiteral("pokemon.balance.hint"))}};
 }
 
-PokemonBallBagModel::PokemonBallBagModel(QObject* parent) : QObject(parent) {}
+PokemonBallBagModel::PokemonBallBagModel(QObject* parent) : QObject(parent) {
+    connect(LanguageNotifier::shared(), &LanguageNotifier::languageChanged, this,
+            &PokemonBallBagModel::changed);
+}
 
 void PokemonBallBagModel::setStore(PokemonStore* store) {
     if (m_store == store)

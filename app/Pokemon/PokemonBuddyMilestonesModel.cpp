@@ -1,6 +1,7 @@
 #include "app/Pokemon/PokemonBuddyMilestonesModel.h"
 
 #include "app/Localization/CurrentLanguage.h"
+#include "app/Localization/L10n.h"
 #include "app/Pokemon/PokemonBuddyRank.h"
 #include "app/Pokemon/PokemonJourneyModel.h"
 
@@ -8,16 +9,14 @@ namespace nimbrel {
 
 namespace PokemonBuddyMilestones {
 
-Card card(const PokemonProgress& progress, const PokemonIdentity& pokemon, bool vi) {
+Card card(const PokemonProgress& progress, const PokemonIdentity& pokemon) {
     Card out;
     const PokemonBuddyRank rank = progress.buddyRank(pokemon);
-    out.rankTitle = PokemonBuddyRanks::title(rank, vi);
+    out.rankTitle = PokemonBuddyRanks::title(rank);
     out.rankIcon = PokemonBuddyRanks::icon(rank);
     out.reward = progress.nextBuddyReward(pokemon);
     if (out.reward)
-        out.claimTitle =
-            (vi ? QStringLiteral("Nhận quà mốc ") : QStringLiteral("Claim milestone ")) +
-            QString::number(rawValue(*out.reward)) + QStringLiteral(" ♥");
+        out.claimTitle = L(QStringLiteral("pokemonViews.buddy.claim"), {rawValue(*out.reward)});
     if (const std::optional<PokemonBuddyRank> following = next(rank)) {
         const qint64 hearts = progress.buddyHearts(pokemon);
         out.hasNext = true;
@@ -25,18 +24,18 @@ Card card(const PokemonProgress& progress, const PokemonIdentity& pokemon, bool 
             double(hearts - rawValue(rank)) / double(rawValue(*following) - rawValue(rank));
         out.nextText = QString::number(hearts) + QLatin1Char('/') +
                        QString::number(rawValue(*following)) + QStringLiteral(" ♥ · ") +
-                       PokemonBuddyRanks::title(*following, vi);
+                       PokemonBuddyRanks::title(*following);
     }
-    out.note = vi ? QStringLiteral("5♥ / 30♥: 2 Great + 2 Pinap mỗi mốc. 100♥: ruy băng + 3 Ultra "
-                                   "+ 2 Pinap; quà định kỳ thêm 1 Ultra.")
-                  : QStringLiteral("5♥ / 30♥: 2 Great + 2 Pinap each. 100♥: ribbon + 3 Ultra + 2 "
-                                   "Pinap; recurring gifts add 1 Ultra.");
+    out.note = L(QStringLiteral("pokemonViews.buddy.note"));
     return out;
 }
 
 } // namespace PokemonBuddyMilestones
 
-PokemonBuddyMilestonesModel::PokemonBuddyMilestonesModel(QObject* parent) : QObject(parent) {}
+PokemonBuddyMilestonesModel::PokemonBuddyMilestonesModel(QObject* parent) : QObject(parent) {
+    connect(LanguageNotifier::shared(), &LanguageNotifier::languageChanged, this,
+            &PokemonBuddyMilestonesModel::bump);
+}
 
 void PokemonBuddyMilestonesModel::setStore(PokemonStore* store) {
     if (m_store == store)
@@ -72,8 +71,8 @@ void PokemonBuddyMilestonesModel::bump() {
 QVariantMap PokemonBuddyMilestonesModel::view() const {
     if (!m_store || !m_pokemon)
         return {};
-    const PokemonBuddyMilestones::Card c = PokemonBuddyMilestones::card(
-        m_store->progress(), *m_pokemon, currentAppLang() == AppLang::vi);
+    const PokemonBuddyMilestones::Card c =
+        PokemonBuddyMilestones::card(m_store->progress(), *m_pokemon);
     return {{QStringLiteral("rankTitle"), c.rankTitle},
             {QStringLiteral("rankIcon"), c.rankIcon},
             {QStringLiteral("hasReward"), c.reward.has_value()},

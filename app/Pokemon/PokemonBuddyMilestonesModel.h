@@ -31,7 +31,7 @@ struct Card {
     QString note;
 };
 
-Card card(const PokemonProgress& progress, const PokemonIdentity& pokemon, bool vietnamese);
+Card card(const PokemonProgress& progress, const PokemonIdentity& pokemon);
 
 } // namespace PokemonBuddyMilestones
 

@@ -1,25 +1,21 @@
 #include "app/Pokemon/PokemonBuddyRank.h"
 
-#include "app/Localization/CurrentLanguage.h"
+#include "app/Localization/L10n.h"
 
 namespace nimbrel::PokemonBuddyRanks {
 
-QString title(PokemonBuddyRank rank, bool vietnamese) {
+QString title(PokemonBuddyRank rank) {
     switch (rank) {
     case PokemonBuddyRank::new_:
-        return vietnamese ? QStringLiteral("Mới quen") : QStringLiteral("New buddy");
+        return L(QStringLiteral("pokemonViews.buddy.new"));
     case PokemonBuddyRank::good:
-        return vietnamese ? QStringLiteral("Bạn tốt") : QStringLiteral("Good buddy");
+        return L(QStringLiteral("pokemonViews.buddy.good"));
     case PokemonBuddyRank::great:
-        return vietnamese ? QStringLiteral("Thân thiết") : QStringLiteral("Great buddy");
+        return L(QStringLiteral("pokemonViews.buddy.great"));
     case PokemonBuddyRank::best:
-        return vietnamese ? QStringLiteral("Bạn tri kỷ") : QStringLiteral("Best buddy");
+        return L(QStringLiteral("pokemonViews.buddy.best"));
     }
     return {};
-}
-
-QString title(PokemonBuddyRank rank) {
-    return title(rank, currentAppLang() == AppLang::vi);
 }
 
 QString icon(PokemonBuddyRank rank) {

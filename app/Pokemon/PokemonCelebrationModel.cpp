@@ -1,5 +1,6 @@
 #include "app/Pokemon/PokemonCelebrationModel.h"
 
+#include "app/Localization/CurrentLanguage.h"
 #include "app/Localization/L10n.h"
 #include "platform/UserPresence/ReduceMotion.h"
 
@@ -8,7 +9,10 @@
 namespace nimbrel {
 
 PokemonCelebrationModel::PokemonCelebrationModel(QObject* parent)
-    : QObject(parent), m_reduceMotion(systemReducesMotion()) {}
+    : QObject(parent), m_reduceMotion(systemReducesMotion()) {
+    connect(LanguageNotifier::shared(), &LanguageNotifier::languageChanged, this,
+            &PokemonCelebrationModel::bump);
+}
 
 void PokemonCelebrationModel::setStore(PokemonStore* store) {
     if (m_store == store)

@@ -17,7 +17,10 @@ QString pick(const char* vi, const char* en) {
 }
 } // namespace
 
-PokemonDetailModel::PokemonDetailModel(QObject* parent) : QObject(parent) {}
+PokemonDetailModel::PokemonDetailModel(QObject* parent) : QObject(parent) {
+    connect(LanguageNotifier::shared(), &LanguageNotifier::languageChanged, this,
+            &PokemonDetailModel::changed);
+}
 
 void PokemonDetailModel::setStore(PokemonStore* store) {
     if (m_store == store)

@@ -105,7 +105,7 @@ QVariantMap PokemonDetailModel::view() const {
         QVariantList chips;
         for (const PokemonTerrain t : allCases<PokemonTerrain>()) {
             if (t != PokemonTerrain::all && matches(t, *species))
-                chips.append(QVariantMap{{QStringLiteral("title"), terrainTitle(t, vi)},
+                chips.append(QVariantMap{{QStringLiteral("title"), terrainTitle(t)},
                                          {QStringLiteral("symbol"), terrainSymbol(t)}});
         }
         const QString gen = QString::number(species->generation);
@@ -130,7 +130,7 @@ QVariantMap PokemonDetailModel::view() const {
                 {QStringLiteral("unlockRule"), fill(L(QStringLiteral("pokemon.unlockRule")),
                                                     QString::number(species->generation - 1))},
                 {QStringLiteral("current"),
-                 fill(L(QStringLiteral("pokemon.hunt.current")), terrainTitle(p.terrain, vi))},
+                 fill(L(QStringLiteral("pokemon.hunt.current")), terrainTitle(p.terrain))},
                 {QStringLiteral("mismatch"),
                  here ? QString()
                       : pick("Không xuất hiện tại địa hình đang chọn.",

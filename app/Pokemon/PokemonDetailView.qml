@@ -123,8 +123,10 @@ Item {
                 store: sheet.store
                 text: sheet.info.give || ""
                 enabled: sheet.info.giveEnabled === true
-                ToolTip.visible: giveHover.hovered
-                ToolTip.text: sheet.info.giveHelp || ""
+                IslandToolTip {
+                    visible: giveHover.hovered
+                    text: sheet.info.giveHelp || ""
+                }
                 HoverHandler { id: giveHover }
                 onClicked: detail.give()
             }

@@ -93,10 +93,10 @@ GenerationSummary generationSummary(const PokemonProgress& progress, const Pokem
     return s;
 }
 
-QString targetText(const PokemonStore& store, qint64 target, bool vietnamese) {
+QString targetText(const PokemonStore& store, qint64 target) {
     const PokemonSpecies* species = store.species(target);
     const QString name = species ? species->name : QStringLiteral("#") + QString::number(target);
-    return (vietnamese ? QStringLiteral("Đang theo dõi: ") : QStringLiteral("Tracking: ")) + name;
+    return L(QStringLiteral("pokemonViews.tracking"), {name});
 }
 
 PokemonRarity cardRarity(const PokemonSpecies* species, bool shiny) {
@@ -135,14 +135,14 @@ QString ballStock(const PokemonProgress& progress, PokemonBall ball) {
     return QStringLiteral("×") + QString::number(progress.quantity(ball));
 }
 
-FooterStatus footerStatus(const PokemonStore& store, bool vietnamese) {
+FooterStatus footerStatus(const PokemonStore& store) {
     FooterStatus status;
     const auto& encounter = store.encounter();
     if (!encounter) {
         const PokemonProgress& p = store.progress();
         const QString place =
             p.terrain != PokemonTerrain::all
-                ? terrainTitle(p.terrain, vietnamese)
+                ? terrainTitle(p.terrain)
                 : L(QStringLiteral("pokemon.journey.biome.") + rawValue(p.adventure.biome));
         status.place = L(QStringLiteral("pokemon.journey.exploring"), {place});
         return status;

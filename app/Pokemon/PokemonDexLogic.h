@@ -50,7 +50,7 @@ GenerationSummary generationSummary(const PokemonProgress& progress, const Pokem
 qint64 generationTotal(const PokemonCatalog& catalog, qint64 generation);
 
 // The pinned hunt target's button: "Tracking: Pikachu", or "#9999" for an unknown id.
-QString targetText(const PokemonStore& store, qint64 target, bool vietnamese);
+QString targetText(const PokemonStore& store, qint64 target);
 
 // --- Card and track ----------------------------------------------------------------------
 
@@ -74,7 +74,7 @@ struct FooterStatus {
     QString phase; // "· Gotcha!"; empty without an encounter
     QString place; // "Exploring Forest…" without an encounter
 };
-FooterStatus footerStatus(const PokemonStore& store, bool vietnamese);
+FooterStatus footerStatus(const PokemonStore& store);
 
 // --- History, stones, statistics ---------------------------------------------------------
 

@@ -13,10 +13,6 @@ namespace nimbrel {
 
 namespace {
 
-bool vietnamese() {
-    return currentAppLang() == AppLang::vi;
-}
-
 QVariantMap identity(const PokemonIdentity& pokemon) {
     return {{QStringLiteral("speciesID"), int(pokemon.speciesID)},
             {QStringLiteral("shiny"), pokemon.shiny},
@@ -25,7 +21,10 @@ QVariantMap identity(const PokemonIdentity& pokemon) {
 
 } // namespace
 
-PokemonDexModel::PokemonDexModel(QObject* parent) : QObject(parent) {}
+PokemonDexModel::PokemonDexModel(QObject* parent) : QObject(parent) {
+    connect(LanguageNotifier::shared(), &LanguageNotifier::languageChanged, this,
+            &PokemonDexModel::bump);
+}
 
 void PokemonDexModel::setStore(PokemonStore* store) {
     if (m_store == store)
@@ -75,8 +74,7 @@ QVariantMap PokemonDexModel::header() const {
         return {};
     return {{QStringLiteral("counter"),
              PokemonDex::speciesCounter(m_store->progress(), m_store->catalog().size())},
-            {QStringLiteral("giftTip"), vietnamese() ? QStringLiteral("Tặng / nhận Pokémon")
-                                                     : QStringLiteral("Give / receive Pokémon")},
+            {QStringLiteral("giftTip"), L(QStringLiteral("pokemonViews.giftTip"))},
             {QStringLiteral("giftProminent"), m_store->showingGifts()}};
 }
 
@@ -99,7 +97,7 @@ QVariantMap PokemonDexModel::footer() const {
     if (!m_store)
         return {};
     const PokemonProgress& p = m_store->progress();
-    const PokemonDex::FooterStatus status = PokemonDex::footerStatus(*m_store, vietnamese());
+    const PokemonDex::FooterStatus status = PokemonDex::footerStatus(*m_store);
     return {{QStringLiteral("encounter"), m_store->encounter().has_value()},
             {QStringLiteral("name"), status.name},
             {QStringLiteral("phase"), status.phase},
@@ -197,7 +195,7 @@ QVariantMap PokemonDexModel::collection() const {
         {QStringLiteral("lockRule"), L(QStringLiteral("pokemon.unlockRule"), {chosen - 1})},
         {QStringLiteral("target"), target ? int(*target) : 0},
         {QStringLiteral("targetText"),
-         target ? PokemonDex::targetText(*m_store, *target, vietnamese()) : QString()},
+         target ? PokemonDex::targetText(*m_store, *target) : QString()},
         {QStringLiteral("filters"), filters},
         {QStringLiteral("searchPlaceholder"), L(QStringLiteral("pokemon.search"))},
         {QStringLiteral("emptyText"), emptyText()},

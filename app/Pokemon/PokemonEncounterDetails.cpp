@@ -112,7 +112,7 @@ PokemonEncounterDetails encounterDetails(const PokemonStore& store, bool vi) {
     d.tint = rarityTint(rarity);
     d.legendaryLine = e->pokemon.shiny && species->legendary;
     d.legendaryText = L(QStringLiteral("pokemon.rarity.legendary"));
-    d.terrainTitle = terrainTitle(p.terrain, vi);
+    d.terrainTitle = terrainTitle(p.terrain);
     d.terrainSymbol = terrainSymbol(p.terrain);
     d.biomeColor = biomeColor(p.adventure.biome);
     d.chooseThrow = L(QStringLiteral("pokemon.chooseThrow"));

@@ -119,9 +119,10 @@ Rectangle {
                 color: Qt.rgba(0, 0.78, 0.75, 1)
                 font.pixelSize: 9
                 HoverHandler { id: lureHover }
-                ToolTip.visible: lureHover.hovered
-                ToolTip.delay: 600
-                ToolTip.text: bar.info.lureHelp || ""
+                IslandToolTip {
+                    visible: lureHover.hovered
+                    text: bar.info.lureHelp || ""
+                }
             }
             PokemonSmallButton {
                 id: stopButton
@@ -131,9 +132,10 @@ Rectangle {
                 text: bar.info.stopTitle || ""
                 onClicked: goalModel.stopLure()
                 HoverHandler { id: stopHover }
-                ToolTip.visible: stopHover.hovered
-                ToolTip.delay: 600
-                ToolTip.text: bar.info.stopHelp || ""
+                IslandToolTip {
+                    visible: stopHover.hovered
+                    text: bar.info.stopHelp || ""
+                }
             }
             PokemonSmallButton {
                 objectName: "goalLureUse"
@@ -143,9 +145,10 @@ Rectangle {
                 text: bar.info.useTitle || ""
                 onClicked: goalModel.useLure()
                 HoverHandler { id: useHover }
-                ToolTip.visible: useHover.hovered
-                ToolTip.delay: 600
-                ToolTip.text: bar.info.useHelp || ""
+                IslandToolTip {
+                    visible: useHover.hovered
+                    text: bar.info.useHelp || ""
+                }
             }
 
             Item { Layout.fillWidth: true }

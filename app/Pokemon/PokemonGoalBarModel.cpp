@@ -10,14 +10,6 @@ namespace nimbrel {
 
 namespace {
 
-bool vietnamese() {
-    return currentAppLang() == AppLang::vi;
-}
-
-QString pair(bool vi, const char* vietnameseText, const char* englishText) {
-    return QString::fromUtf8(vi ? vietnameseText : englishText);
-}
-
 // A missing species of an open generation that the chosen terrain matches.
 bool missingMatchesTerrain(const PokemonProgress& progress, PokemonAlbum album,
                            const PokemonCatalog& catalog) {
@@ -31,7 +23,7 @@ bool missingMatchesTerrain(const PokemonProgress& progress, PokemonAlbum album,
 
 namespace PokemonGoalBar {
 
-State state(const PokemonProgress& progress, const PokemonCatalog& catalog, bool vi) {
+State state(const PokemonProgress& progress, const PokemonCatalog& catalog) {
     State s;
     s.berries = progress.adventure.berries;
     s.album = progress.goals.trackedAlbum;
@@ -53,10 +45,10 @@ State state(const PokemonProgress& progress, const PokemonCatalog& catalog, bool
 
     s.lure.running = progress.goals.lureRemaining > 0;
     if (s.lure.running) {
-        s.lure.text = pair(vi, "Mồi: ", "Lure: ") + QString::number(progress.goals.lureRemaining) +
-                      QStringLiteral("/10");
-        if (progress.albumLureTargets(catalog).empty())
-            s.lure.text += pair(vi, " · tạm dừng", " · paused");
+        const bool paused = progress.albumLureTargets(catalog).empty();
+        s.lure.text = L(paused ? QStringLiteral("pokemonViews.goal.lurePaused")
+                               : QStringLiteral("pokemonViews.goal.lure"),
+                        {progress.goals.lureRemaining});
     }
     s.lure.useEnabled = progress.adventure.berries >= 3 && matchHere;
     return s;
@@ -64,7 +56,10 @@ State state(const PokemonProgress& progress, const PokemonCatalog& catalog, bool
 
 } // namespace PokemonGoalBar
 
-PokemonGoalBarModel::PokemonGoalBarModel(QObject* parent) : QObject(parent) {}
+PokemonGoalBarModel::PokemonGoalBarModel(QObject* parent) : QObject(parent) {
+    connect(LanguageNotifier::shared(), &LanguageNotifier::languageChanged, this,
+            &PokemonGoalBarModel::bump);
+}
 
 void PokemonGoalBarModel::setStore(PokemonStore* store) {
     if (m_store == store)
@@ -81,58 +76,44 @@ void PokemonGoalBarModel::setStore(PokemonStore* store) {
 QVariantMap PokemonGoalBarModel::view() const {
     if (!m_store)
         return {{QStringLiteral("tracked"), false}};
-    const bool vi = vietnamese();
-    const PokemonGoalBar::State s =
-        PokemonGoalBar::state(m_store->progress(), m_store->catalog(), vi);
+    const PokemonGoalBar::State s = PokemonGoalBar::state(m_store->progress(), m_store->catalog());
     QString statusText;
     switch (s.status) {
     case PokemonGoalStatus::complete:
-        statusText = pair(vi, "Đã đủ bộ!", "Collection complete!");
+        statusText = L(QStringLiteral("pokemonViews.goal.complete"));
         break;
     case PokemonGoalStatus::unlock:
-        statusText = pair(vi, "Mở thêm Gen để hoàn thành bộ này",
-                          "Unlock more generations to finish this album");
+        statusText = L(QStringLiteral("pokemonViews.goal.unlock"));
         break;
     case PokemonGoalStatus::none:
     case PokemonGoalStatus::goTo:
         break;
     }
-    return {
-        {QStringLiteral("tracked"), s.album.has_value()},
-        {QStringLiteral("title"), s.album ? albumTitle(*s.album, vi) : QString()},
-        {QStringLiteral("count"),
-         QString::number(s.caught) + QLatin1Char('/') + QString::number(s.total)},
-        {QStringLiteral("prompt"),
-         pair(vi, "Chọn một Album để theo dõi", "Track an album to get started")},
-        {QStringLiteral("status"), int(s.status)},
-        {QStringLiteral("statusText"), statusText},
-        {QStringLiteral("complete"), s.status == PokemonGoalStatus::complete},
-        {QStringLiteral("goToVisible"), s.status == PokemonGoalStatus::goTo},
-        {QStringLiteral("claimVisible"), s.claimable},
-        {QStringLiteral("claimTitle"), L(QStringLiteral("pokemon.journey.claim"))},
-        {QStringLiteral("goToTitle"),
-         s.suggested ? pair(vi, "Đến ", "Go to ") + terrainTitle(*s.suggested, vi) : QString()},
-        {QStringLiteral("lureRunning"), s.lure.running},
-        {QStringLiteral("lureText"), s.lure.text},
-        {QStringLiteral("lureHelp"),
-         pair(vi,
-              "Mồi giữ nguyên Album lúc kích hoạt. Không mất lượt khi địa hình không có loài "
-              "cần tìm.",
-              "The lure keeps its original album. Charges pause when no missing species match "
-              "this terrain.")},
-        {QStringLiteral("stopTitle"), pair(vi, "Dừng", "Stop")},
-        {QStringLiteral("stopHelp"),
-         pair(vi, "Dừng mồi, không hoàn lại quả mọng", "Stop this lure; Berries are not refunded")},
-        {QStringLiteral("useTitle"), pair(vi, "Dùng mồi · 3 quả mọng", "Use lure · 3 Berries")},
-        {QStringLiteral("useHelp"),
-         pair(vi,
-              "Ưu tiên loài còn thiếu trong 10 lần gặp. Giữ nguyên tỷ lệ độ hiếm, Shiny và bắt.",
-              "Favors missing species for 10 encounters. Rarity, Shiny and catch rates stay "
-              "unchanged.")},
-        {QStringLiteral("useEnabled"), s.lure.useEnabled},
-        {QStringLiteral("berries"), QString::number(s.berries) + QStringLiteral(" ●")},
-        {QStringLiteral("berriesLabel"),
-         pair(vi, "Quả mọng: ", "Berries: ") + QString::number(s.berries)}};
+    return {{QStringLiteral("tracked"), s.album.has_value()},
+            {QStringLiteral("title"), s.album ? albumTitle(*s.album) : QString()},
+            {QStringLiteral("count"),
+             QString::number(s.caught) + QLatin1Char('/') + QString::number(s.total)},
+            {QStringLiteral("prompt"), L(QStringLiteral("pokemonViews.goal.prompt"))},
+            {QStringLiteral("status"), int(s.status)},
+            {QStringLiteral("statusText"), statusText},
+            {QStringLiteral("complete"), s.status == PokemonGoalStatus::complete},
+            {QStringLiteral("goToVisible"), s.status == PokemonGoalStatus::goTo},
+            {QStringLiteral("claimVisible"), s.claimable},
+            {QStringLiteral("claimTitle"), L(QStringLiteral("pokemon.journey.claim"))},
+            {QStringLiteral("goToTitle"),
+             s.suggested ? L(QStringLiteral("pokemonViews.goTo"), {terrainTitle(*s.suggested)})
+                         : QString()},
+            {QStringLiteral("lureRunning"), s.lure.running},
+            {QStringLiteral("lureText"), s.lure.text},
+            {QStringLiteral("lureHelp"), L(QStringLiteral("pokemonViews.goal.lureHelp"))},
+            {QStringLiteral("stopTitle"), L(QStringLiteral("pokemonViews.goal.stop"))},
+            {QStringLiteral("stopHelp"), L(QStringLiteral("pokemonViews.goal.stopHelp"))},
+            {QStringLiteral("useTitle"), L(QStringLiteral("pokemonViews.goal.use"))},
+            {QStringLiteral("useHelp"), L(QStringLiteral("pokemonViews.goal.useHelp"))},
+            {QStringLiteral("useEnabled"), s.lure.useEnabled},
+            {QStringLiteral("berries"), QString::number(s.berries) + QStringLiteral(" ●")},
+            {QStringLiteral("berriesLabel"),
+             L(QStringLiteral("pokemonViews.goal.berries"), {s.berries})}};
 }
 
 void PokemonGoalBarModel::claim() {

@@ -41,7 +41,7 @@ struct State {
     qint64 berries = 0;
 };
 
-State state(const PokemonProgress& progress, const PokemonCatalog& catalog, bool vietnamese);
+State state(const PokemonProgress& progress, const PokemonCatalog& catalog);
 
 } // namespace PokemonGoalBar
 

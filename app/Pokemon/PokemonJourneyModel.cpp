@@ -1,5 +1,6 @@
 #include "app/Pokemon/PokemonJourneyModel.h"
 
+#include "app/Localization/CurrentLanguage.h"
 #include "app/Localization/L10n.h"
 #include "app/Pokemon/PokemonDexLogic.h"
 #include "platform/UserPresence/ReduceMotion.h"
@@ -54,7 +55,10 @@ QVariantMap entry(PokemonBiome biome) {
 } // namespace PokemonBiomes
 
 PokemonJourneyModel::PokemonJourneyModel(QObject* parent)
-    : QObject(parent), m_reduceMotion(systemReducesMotion()) {}
+    : QObject(parent), m_reduceMotion(systemReducesMotion()) {
+    connect(LanguageNotifier::shared(), &LanguageNotifier::languageChanged, this,
+            &PokemonJourneyModel::bump);
+}
 
 void PokemonJourneyModel::setStore(PokemonStore* store) {
     if (m_store == store)

@@ -93,8 +93,7 @@ QString taskTitle(const PokemonGoalTask& task, bool vi) {
     case PokemonGoalKind::terrain:
         if (task.terrain == PokemonTerrain::all)
             return pick(vi, "Bắt 3 Pokémon bất kỳ", "Catch any 3 Pokémon");
-        return pick(vi, "Bắt 3 Pokémon hợp địa hình ", "Catch 3 Pokémon matching ") +
-               terrainTitle(task.terrain, vi);
+        return L(QStringLiteral("pokemonViews.catchMatching"), {terrainTitle(task.terrain)});
     case PokemonGoalKind::focus:
         return {};
     case PokemonGoalKind::hatch:

@@ -123,7 +123,10 @@ QVariantMap PokemonJourneyPickerModel::picker() const {
 
 // --- Trip-event chooser ----------------------------------------------------------------
 
-PokemonTripChoiceModel::PokemonTripChoiceModel(QObject* parent) : QObject(parent) {}
+PokemonTripChoiceModel::PokemonTripChoiceModel(QObject* parent) : QObject(parent) {
+    connect(LanguageNotifier::shared(), &LanguageNotifier::languageChanged, this,
+            &PokemonTripChoiceModel::bump);
+}
 
 void PokemonTripChoiceModel::setStore(PokemonStore* store) {
     if (m_store == store)

@@ -1,4 +1,5 @@
 import QtQuick
+import Nimbrel.Localization
 import Nimbrel.Platform
 import Nimbrel.Pokemon
 
@@ -13,7 +14,7 @@ Item {
     property bool interactive: true
     signal open(bool journey)
 
-    readonly property var info: store ? (store.revision, store.tile()) : ({})
+    readonly property var info: store ? (store.revision, Loc.language, store.tile()) : ({})
     readonly property bool compactForm: store ? store.compactTile(compact, width, height) : true
     readonly property color accent: Qt.rgba(0.48, 0.90, 0.77, 1)
 

@@ -1,6 +1,7 @@
 #include "app/Pokemon/PokemonPaneModel.h"
 
 #include "app/Localization/CurrentLanguage.h"
+#include "app/Localization/L10n.h"
 #include "app/Settings/Settings.h"
 
 namespace nimbrel {
@@ -35,9 +36,7 @@ bool PokemonPaneModel::testEnabled() const {
 }
 
 QString PokemonPaneModel::widgetToggleLabel() const {
-    return currentAppLang() == AppLang::vi
-               ? QStringLiteral("Tiện ích Pokémon trên đảo lớn")
-               : QStringLiteral("Pokémon widget on the expanded island");
+    return L(QStringLiteral("pokemonViews.widgetToggle"));
 }
 
 void PokemonPaneModel::test() {

@@ -34,7 +34,6 @@ bool PokemonStore::compactTile(bool compact, double width, double height) const 
 
 QVariantMap PokemonStore::tile() const {
     const PokemonProgress& p = m_progress;
-    const bool vi = vietnamese();
     QVariantMap out;
     const std::optional<PokemonIdentity> shown = PokemonTile::shownPokemon(p);
     out.insert(QStringLiteral("hasPokemon"), shown.has_value());
@@ -42,8 +41,7 @@ QVariantMap PokemonStore::tile() const {
     out.insert(QStringLiteral("shiny"), shown && shown->shiny);
     out.insert(QStringLiteral("useMega"), shown && megaForm(*shown).has_value());
     const std::optional<PokemonAlbum> tracked = p.goals.trackedAlbum;
-    out.insert(QStringLiteral("title"),
-               tracked ? albumTitle(*tracked, vi) : QStringLiteral("Pokémon"));
+    out.insert(QStringLiteral("title"), tracked ? albumTitle(*tracked) : QStringLiteral("Pokémon"));
     out.insert(QStringLiteral("count"), PokemonTile::countText(p, m_catalog.size()));
     out.insert(QStringLiteral("pokedexLine"), PokemonTile::pokedexLine(p, m_catalog));
     out.insert(QStringLiteral("fraction"), PokemonTile::progressFraction(p, m_catalog.size()));
@@ -66,7 +64,7 @@ QVariantMap PokemonStore::tile() const {
 
 QVariantList PokemonStore::terrainItems() const {
     QVariantList out;
-    for (const TerrainMenuItem& item : terrainMenu(m_progress, m_catalog, vietnamese())) {
+    for (const TerrainMenuItem& item : terrainMenu(m_progress, m_catalog)) {
         out.append(QVariantMap{
             {QStringLiteral("terrain"), int(item.terrain)},
             {QStringLiteral("text"), item.text},
@@ -79,7 +77,7 @@ QVariantList PokemonStore::terrainItems() const {
 }
 
 QString PokemonStore::terrainTitleNow() const {
-    return terrainTitle(m_progress.terrain, vietnamese());
+    return terrainTitle(m_progress.terrain);
 }
 
 QString PokemonStore::terrainSymbolNow() const {
@@ -87,7 +85,7 @@ QString PokemonStore::terrainSymbolNow() const {
 }
 
 QString PokemonStore::terrainHelp() const {
-    return terrainMenuHelp(vietnamese());
+    return terrainMenuHelp();
 }
 
 void PokemonStore::chooseTerrain(int terrain) {

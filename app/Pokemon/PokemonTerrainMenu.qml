@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Nimbrel.Localization
 import Nimbrel.Platform
 import Nimbrel.Pokemon
 
@@ -25,7 +26,7 @@ Item {
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
-            text: menuButton.store ? (menuButton.revision, menuButton.store.terrainTitleNow()) : ""
+            text: menuButton.store ? (menuButton.revision, Loc.language, menuButton.store.terrainTitleNow()) : ""
             font.pixelSize: 10
             font.weight: Font.Medium
             color: "white"
@@ -40,14 +41,16 @@ Item {
         enabled: menuButton.enabled
         onClicked: menu.popup()
     }
-    ToolTip.visible: area.containsMouse
-    ToolTip.delay: 600
-    ToolTip.text: store ? store.terrainHelp() : ""
+    IslandToolTip {
+        objectName: "terrainHelp"
+        visible: area.containsMouse
+        text: menuButton.store ? (Loc.language, menuButton.store.terrainHelp()) : ""
+    }
 
     Menu {
         id: menu
         Repeater {
-            model: menuButton.store ? (menuButton.revision, menuButton.store.terrainItems()) : []
+            model: menuButton.store ? (menuButton.revision, Loc.language, menuButton.store.terrainItems()) : []
             delegate: MenuItem {
                 required property var modelData
                 text: modelData.text

@@ -1,6 +1,7 @@
 #include "app/Pokemon/PokemonTodayModel.h"
 
 #include "app/Localization/CurrentLanguage.h"
+#include "app/Localization/L10n.h"
 #include "app/Pokemon/PokemonLog.h"
 #include "app/Pokemon/PokemonViewLogic.h"
 #include "platform/Icons/QmlModules.h"
@@ -69,9 +70,9 @@ Lines lines(const PokemonDailySummary& summary, const PokemonCatalog& catalog, b
                   [](PokemonAlbum a, PokemonAlbum b) { return rawValue(a) < rawValue(b); });
         QStringList titles;
         for (const PokemonAlbum album : albums)
-            titles.append(albumTitle(album, vi));
-        out.albums = pick(vi, "Album nhận quà: ", "Album rewards claimed: ") +
-                     titles.join(QStringLiteral(", "));
+            titles.append(albumTitle(album));
+        out.albums =
+            L(QStringLiteral("pokemonViews.albumsClaimed"), {titles.join(QStringLiteral(", "))});
     }
     return out;
 }
@@ -84,7 +85,10 @@ QString recapFileName(PokemonDate now, const PokemonCalendar& calendar) {
 } // namespace PokemonToday
 
 PokemonTodayModel::PokemonTodayModel(QObject* parent)
-    : QObject(parent), m_renderer(&PokemonTodayModel::renderRecap) {}
+    : QObject(parent), m_renderer(&PokemonTodayModel::renderRecap) {
+    connect(LanguageNotifier::shared(), &LanguageNotifier::languageChanged, this,
+            &PokemonTodayModel::bump);
+}
 
 void PokemonTodayModel::setStore(PokemonStore* store) {
     if (m_store == store)

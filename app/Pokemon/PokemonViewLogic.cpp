@@ -1,26 +1,28 @@
 #include "app/Pokemon/PokemonViewLogic.h"
 
+#include "app/Localization/L10n.h"
+
 #include "PokemonKit/PokemonExpansion.h"
 #include "PokemonKit/PokemonGoalRules.h"
 
 namespace nimbrel {
 
-QString terrainTitle(PokemonTerrain terrain, bool vi) {
+QString terrainTitle(PokemonTerrain terrain) {
     switch (terrain) {
     case PokemonTerrain::all:
-        return vi ? QStringLiteral("Tất cả") : QStringLiteral("All terrains");
+        return L(QStringLiteral("pokemonViews.terrain.all"));
     case PokemonTerrain::water:
-        return vi ? QStringLiteral("Nước") : QStringLiteral("Water");
+        return L(QStringLiteral("pokemonViews.terrain.water"));
     case PokemonTerrain::forest:
-        return vi ? QStringLiteral("Rừng") : QStringLiteral("Forest");
+        return L(QStringLiteral("pokemonViews.terrain.forest"));
     case PokemonTerrain::mountain:
-        return vi ? QStringLiteral("Núi") : QStringLiteral("Mountain");
+        return L(QStringLiteral("pokemonViews.terrain.mountain"));
     case PokemonTerrain::cave:
-        return vi ? QStringLiteral("Hang động") : QStringLiteral("Cave");
+        return L(QStringLiteral("pokemonViews.terrain.cave"));
     case PokemonTerrain::meadow:
-        return vi ? QStringLiteral("Đồng cỏ") : QStringLiteral("Meadow");
+        return L(QStringLiteral("pokemonViews.terrain.meadow"));
     case PokemonTerrain::volcano:
-        return vi ? QStringLiteral("Núi lửa") : QStringLiteral("Volcano");
+        return L(QStringLiteral("pokemonViews.terrain.volcano"));
     }
     return {};
 }
@@ -45,72 +47,60 @@ QString terrainSymbol(PokemonTerrain terrain) {
     return {};
 }
 
-QString terrainMenuHelp(bool vi) {
-    return vi ? QStringLiteral(
-                    "Chọn địa hình cho lần gặp tiếp theo. Chỉ gặp loài hợp hệ trong Gen đã mở; "
-                    "nhóm độ hiếm không có loài được phân bổ lại. Đá Mega và quà nhiệm vụ giữ "
-                    "nguyên.")
-              : QStringLiteral(
-                    "Applies to the next wild encounter. Only matching types in unlocked "
-                    "generations appear; unavailable rarity tiers are redistributed. Mega Stones "
-                    "and quest rewards are unchanged.");
+QString terrainMenuHelp() {
+    return L(QStringLiteral("pokemonViews.terrainHelp"));
 }
 
-QList<TerrainMenuItem> terrainMenu(const PokemonProgress& progress, const PokemonCatalog& catalog,
-                                   bool vi) {
+QList<TerrainMenuItem> terrainMenu(const PokemonProgress& progress, const PokemonCatalog& catalog) {
     QList<TerrainMenuItem> items;
     for (PokemonTerrain terrain : allCases<PokemonTerrain>()) {
         const qsizetype n = progress.encounterPool(catalog, terrain).size();
         const bool current = terrain == progress.terrain;
         items.append({terrain,
-                      (current ? QStringLiteral("✓ ") : QString()) + terrainTitle(terrain, vi) +
+                      (current ? QStringLiteral("✓ ") : QString()) + terrainTitle(terrain) +
                           QStringLiteral(" · ") + QString::number(n),
                       terrainSymbol(terrain), n > 0, current});
     }
     return items;
 }
 
-QString albumTitle(PokemonAlbum album, bool vi) {
+QString albumTitle(PokemonAlbum album) {
     switch (album) {
     case PokemonAlbum::starters:
-        return vi ? QStringLiteral("Bộ ba khởi đầu Kanto") : QStringLiteral("Kanto starters");
+        return L(QStringLiteral("pokemonViews.album.starters"));
     case PokemonAlbum::eevee:
-        return vi ? QStringLiteral("Gia đình Eevee") : QStringLiteral("Eevee family");
+        return L(QStringLiteral("pokemonViews.album.eevee"));
     case PokemonAlbum::forest:
-        return vi ? QStringLiteral("Bạn của rừng") : QStringLiteral("Forest friends");
+        return L(QStringLiteral("pokemonViews.album.forest"));
     case PokemonAlbum::ocean:
-        return vi ? QStringLiteral("Đại dương") : QStringLiteral("Ocean friends");
+        return L(QStringLiteral("pokemonViews.album.ocean"));
     case PokemonAlbum::mountain:
-        return vi ? QStringLiteral("Đỉnh núi") : QStringLiteral("Mountain friends");
+        return L(QStringLiteral("pokemonViews.album.mountain"));
     case PokemonAlbum::volcano:
-        return vi ? QStringLiteral("Núi lửa") : QStringLiteral("Volcano friends");
+        return L(QStringLiteral("pokemonViews.album.volcano"));
     case PokemonAlbum::cave:
-        return vi ? QStringLiteral("Bí ẩn hang động") : QStringLiteral("Cave mysteries");
+        return L(QStringLiteral("pokemonViews.album.cave"));
     case PokemonAlbum::meadow:
-        return vi ? QStringLiteral("Đồng cỏ") : QStringLiteral("Meadow friends");
+        return L(QStringLiteral("pokemonViews.album.meadow"));
     }
     return {};
 }
 
-QString albumRewardTitle(PokemonAlbum album, bool vi) {
+QString albumRewardTitle(PokemonAlbum album) {
     switch (album) {
     case PokemonAlbum::starters:
-        return vi ? QStringLiteral("Huy hiệu album + nền Bờ biển")
-                  : QStringLiteral("Album medal + Coast background");
+        return L(QStringLiteral("pokemonViews.albumReward.starters"));
     case PokemonAlbum::eevee:
-        return vi ? QStringLiteral("Huy hiệu album + trang trí Sao")
-                  : QStringLiteral("Album medal + Stars decoration");
+        return L(QStringLiteral("pokemonViews.albumReward.eevee"));
     case PokemonAlbum::forest:
-        return vi ? QStringLiteral("Huy hiệu album + nền Hang")
-                  : QStringLiteral("Album medal + Cave background");
+        return L(QStringLiteral("pokemonViews.albumReward.forest"));
     case PokemonAlbum::ocean:
     case PokemonAlbum::mountain:
     case PokemonAlbum::volcano:
     case PokemonAlbum::cave:
     case PokemonAlbum::meadow:
         // The terrain albums all unlock the island scene with the same bundle of items.
-        return vi ? QStringLiteral("Nền đảo + 3 Ultra + 3 quả mọng + 2 Razz + 2 Pinap")
-                  : QStringLiteral("Island scene + 3 Ultra + 3 Berries + 2 Razz + 2 Pinap");
+        return L(QStringLiteral("pokemonViews.albumReward.terrain"));
     }
     return {};
 }

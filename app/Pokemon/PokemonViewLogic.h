@@ -12,10 +12,10 @@ namespace nimbrel {
 
 // Rules and texts of the game's small views, kept out of QML so tests reach them.
 
-// Terrain names chosen directly by the interface language (Vietnamese or English).
-QString terrainTitle(PokemonTerrain terrain, bool vietnamese);
+// A terrain's name and the terrain menu's help, in the interface language.
+QString terrainTitle(PokemonTerrain terrain);
 QString terrainSymbol(PokemonTerrain terrain);
-QString terrainMenuHelp(bool vietnamese);
+QString terrainMenuHelp();
 
 struct TerrainMenuItem {
     PokemonTerrain terrain;
@@ -24,13 +24,12 @@ struct TerrainMenuItem {
     bool enabled = true;
     bool current = false;
 };
-QList<TerrainMenuItem> terrainMenu(const PokemonProgress& progress, const PokemonCatalog& catalog,
-                                   bool vietnamese);
+QList<TerrainMenuItem> terrainMenu(const PokemonProgress& progress, const PokemonCatalog& catalog);
 
 // An album's name, the text of its completion reward, and the terrain whose habitat picture
-// previews that reward (never `all` or `forest`).
-QString albumTitle(PokemonAlbum album, bool vietnamese);
-QString albumRewardTitle(PokemonAlbum album, bool vietnamese);
+// previews that reward (never `all` or `forest`); the texts in the interface language.
+QString albumTitle(PokemonAlbum album);
+QString albumRewardTitle(PokemonAlbum album);
 PokemonTerrain albumRewardPreviewTerrain(PokemonAlbum album);
 
 // The capture peek's name line: the catalogue name or "Pokémon", with " ✦ Shiny".

@@ -1,8 +1,8 @@
 // The island's precedence and layout rules: what is open, what the closed island shows,
 // which pane the open island shows under which key, how large it is, and the tab header.
 #include "app/Island/IslandPresentation.h"
-#include "app/Island/IslandTips.h"
 #include "app/Island/PaneSlots.h"
+#include "platform/Icons/IslandTips.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>

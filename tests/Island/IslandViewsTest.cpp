@@ -20,6 +20,7 @@
 #include <utility>
 
 Q_IMPORT_QML_PLUGIN(NimbrelIslandPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelPlatformPlugin)
 
 namespace nimbrel {
 namespace {
@@ -123,7 +124,7 @@ QFont pixelFont(int pixels) {
 // A control with help text, as panes declare it.
 constexpr auto kTipScene = R"(
 import QtQuick
-import Nimbrel.Island
+import Nimbrel.Platform
 
 Item {
     width: 120

@@ -84,6 +84,7 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         {"welcome", 2, "welcome.subtitle", "welcome.start"},
         {"quickControls", 16, "qc.kind", "qc.ddcNoAccess"},
         {"pokemonGifts", 1, "pokemonGifts.trusted", "pokemonGifts.trusted"},
+        {"pokemonViews", 45, "pokemonViews.terrainHelp", "pokemonViews.buddy.note"},
         {"sounds", 14, "sound.basso", "sound.tink"},
     };
     const QList<TextGroup>& parts = test::bundledGroups();
@@ -107,7 +108,7 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         }
         total += group.entries.size();
     }
-    EXPECT_EQ(total, 1341);
+    EXPECT_EQ(total, 1386);
 }
 
 TEST(BundledTexts, IslandScenesOfTheCatalogueStandInItsOrder) {

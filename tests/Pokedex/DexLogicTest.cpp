@@ -5,13 +5,27 @@
 #include "tests/Pokemon/StoreFixture.h"
 
 #include "app/Localization/CurrentLanguage.h"
+#include "app/Pokemon/PokemonAlbumModel.h"
+#include "app/Pokemon/PokemonBallBagModel.h"
+#include "app/Pokemon/PokemonBuddyMilestonesModel.h"
+#include "app/Pokemon/PokemonCelebrationModel.h"
+#include "app/Pokemon/PokemonDetailModel.h"
 #include "app/Pokemon/PokemonDexLogic.h"
 #include "app/Pokemon/PokemonDexModel.h"
 #include "app/Pokemon/PokemonDexNavigation.h"
+#include "app/Pokemon/PokemonGoalBarModel.h"
+#include "app/Pokemon/PokemonJourneyEggsModel.h"
+#include "app/Pokemon/PokemonJourneyModel.h"
+#include "app/Pokemon/PokemonJourneyTripsModel.h"
+#include "app/Pokemon/PokemonTodayModel.h"
 #include "tests/PokemonKit/support/PokemonTestDoubles.h"
 
+#include <QSignalSpy>
+
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <memory>
 
 using namespace nimbrel;
 using namespace nimbrel::test;
@@ -315,7 +329,7 @@ TEST_F(English, FooterTellsTheEncounterOrThePlace) {
         PokemonEncounter e = *store->encounter();
         e.phase = row.phase;
         store->publishEncounter(e);
-        const auto status = PokemonDex::footerStatus(*store, false);
+        const auto status = PokemonDex::footerStatus(*store);
         EXPECT_EQ(status.name, row.name);
         EXPECT_EQ(status.phase, row.status);
     }
@@ -323,10 +337,10 @@ TEST_F(English, FooterTellsTheEncounterOrThePlace) {
     PokemonProgress p = store->progress();
     p.adventure.biome = PokemonBiome::coast;
     store->publishProgress(p);
-    EXPECT_EQ(PokemonDex::footerStatus(*store, false).place, QStringLiteral("Exploring Coast…"));
+    EXPECT_EQ(PokemonDex::footerStatus(*store).place, QStringLiteral("Exploring Coast…"));
     p.terrain = PokemonTerrain::forest;
     store->publishProgress(p);
-    EXPECT_EQ(PokemonDex::footerStatus(*store, false).place, QStringLiteral("Exploring Forest…"));
+    EXPECT_EQ(PokemonDex::footerStatus(*store).place, QStringLiteral("Exploring Forest…"));
 
     // Ball stock and shiny copies.
     p.selectedBall = PokemonBall::master;
@@ -440,7 +454,71 @@ TEST_F(English, PinnedTargetOpensThePlainVariant) {
     store->publishProgress(p);
     EXPECT_EQ(model.collection().value("targetText").toString(),
               QStringLiteral("Tracking: #99999"));
-    EXPECT_EQ(PokemonDex::targetText(*store, 25, true), QStringLiteral("Đang theo dõi: Pikachu"));
+    setCurrentAppLang(AppLang::vi);
+    EXPECT_EQ(PokemonDex::targetText(*store, 25), QStringLiteral("Đang theo dõi: Pikachu"));
+    setCurrentAppLang(AppLang::en);
+}
+
+// Every model of the game's screens hands out texts it makes in C++ in the interface
+// language: a change of language announces it, so the views that read them ask again.
+template <typename Model> std::function<std::unique_ptr<QObject>(PokemonStore&)> storeModel() {
+    return [](PokemonStore& store) {
+        auto model = std::make_unique<Model>();
+        model->setStore(&store);
+        return std::unique_ptr<QObject>(std::move(model));
+    };
+}
+
+TEST_F(English, EveryScreenModelAnnouncesAChangeOfLanguage) {
+    auto store = makeStore();
+    PokemonJourneyModel journey;
+    journey.setStore(store.get());
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<QObject>(PokemonStore&)> make;
+        const char* signal;
+    } models[] = {
+        {"dex", storeModel<PokemonDexModel>(), SIGNAL(revisionChanged())},
+        {"detail", storeModel<PokemonDetailModel>(), SIGNAL(changed())},
+        {"journey", storeModel<PokemonJourneyModel>(), SIGNAL(revisionChanged())},
+        {"album", storeModel<PokemonAlbumModel>(), SIGNAL(revisionChanged())},
+        {"goal bar", storeModel<PokemonGoalBarModel>(), SIGNAL(revisionChanged())},
+        {"today", storeModel<PokemonTodayModel>(), SIGNAL(revisionChanged())},
+        {"celebration", storeModel<PokemonCelebrationModel>(), SIGNAL(revisionChanged())},
+        {"buddy milestones", storeModel<PokemonBuddyMilestonesModel>(), SIGNAL(revisionChanged())},
+        {"ball bag", storeModel<PokemonBallBagModel>(), SIGNAL(changed())},
+        {"trip choice", storeModel<PokemonTripChoiceModel>(), SIGNAL(revisionChanged())},
+        // A journey page follows its journey.
+        {"journey eggs",
+         [&journey](PokemonStore&) {
+             auto eggs = std::make_unique<PokemonJourneyEggsModel>();
+             eggs->setJourney(&journey);
+             return std::unique_ptr<QObject>(std::move(eggs));
+         },
+         SIGNAL(revisionChanged())},
+    };
+    for (const auto& row : models) {
+        SCOPED_TRACE(row.name);
+        setCurrentAppLang(AppLang::en);
+        const std::unique_ptr<QObject> model = row.make(*store);
+        QSignalSpy spy(model.get(), row.signal);
+        ASSERT_TRUE(spy.isValid());
+        setCurrentAppLang(AppLang::vi);
+        EXPECT_FALSE(spy.isEmpty()) << "the model does not announce the new language";
+    }
+}
+
+// The Pokédex's own texts are made afresh in the new language.
+TEST_F(English, DexTextsAreMadeInTheNewLanguage) {
+    auto store = makeStore();
+    PokemonDexModel model;
+    model.setStore(store.get());
+    EXPECT_EQ(model.header().value("giftTip").toString(), QStringLiteral("Give / receive Pokémon"));
+    setCurrentAppLang(AppLang::vi);
+    EXPECT_EQ(model.header().value("giftTip").toString(), QStringLiteral("Tặng / nhận Pokémon"));
+    setCurrentAppLang(AppLang::fr);
+    EXPECT_EQ(model.header().value("giftTip").toString(),
+              QStringLiteral("Donner / recevoir des Pokémon"));
 }
 
 } // namespace

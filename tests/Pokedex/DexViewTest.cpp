@@ -163,6 +163,39 @@ TEST_F(DexView, SectionsLoadWithTheirContent) {
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join('\n').toStdString();
 }
 
+// The open Pokédex follows a change of the interface language: the texts its models made in
+// the old language (the section's, the footer's, the detail sheet's) are made again.
+TEST_F(DexView, OpenScreenTakesTheNewLanguage) {
+    auto store = makeStore();
+    PokemonDexNavigation nav;
+    QmlLoadTest qml;
+    QQuickItem* root = create(qml, *store, nav);
+    ASSERT_TRUE(root) << qml.warnings().join('\n').toStdString();
+    nav.setGeneration(2);
+    EXPECT_EQ(text(root, "lockRule"),
+              QStringLiteral("Catch over 50% of Gen 1 species to unlock this generation."));
+    EXPECT_TRUE(text(root, "footerStatus").startsWith(u"Exploring "))
+        << text(root, "footerStatus").toStdString();
+
+    setCurrentAppLang(AppLang::vi);
+    EXPECT_EQ(text(root, "lockRule"),
+              QStringLiteral("Bắt trên 50% số loài của Gen 1 để mở thế hệ này."));
+    EXPECT_TRUE(text(root, "footerStatus").startsWith(u"Khám phá "))
+        << text(root, "footerStatus").toStdString();
+
+    // The detail sheet, opened in one language, turns to the other.
+    PokemonProgress p = store->progress();
+    p.record({25, false}, true, PokemonDate(10), PokemonCalendar::utc());
+    p.record({25, false}, true, PokemonDate(11), PokemonCalendar::utc());
+    store->publishProgress(p);
+    nav.setSelected(PokemonIdentity{25, false});
+    ASSERT_TRUE(shownType(root).startsWith(u"PokemonDetailView")) << shownType(root).toStdString();
+    EXPECT_EQ(text(root, "giveButton"), QStringLiteral("Tặng"));
+    setCurrentAppLang(AppLang::en);
+    EXPECT_EQ(text(root, "giveButton"), QStringLiteral("Give"));
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join('\n').toStdString();
+}
+
 // --- Rarity background ------------------------------------------------------------------
 
 QImage drawn(PokemonRarity rarity, int seed, double t, QSize size = {120, 100}) {

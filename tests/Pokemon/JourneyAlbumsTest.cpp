@@ -208,7 +208,7 @@ TEST_F(Albums, TrackHuntClaimAndUseSaveThroughTheStore) {
     a = actions(model, A::ocean);
     EXPECT_TRUE(a.value("showHunt").toBool());
     EXPECT_EQ(a.value("huntText").toString(),
-              QStringLiteral("Hunt in ") + terrainTitle(*suggested, false));
+              QStringLiteral("Hunt in ") + terrainTitle(*suggested));
     model.hunt(int(A::ocean));
     EXPECT_EQ(saved().goals.trackedAlbum, A::ocean);
     EXPECT_EQ(saved().terrain, *suggested);
@@ -314,12 +314,13 @@ TEST_F(Albums, JournalLines) {
     s.species.insert(99999, 2);
     s.catches = 2;
     s.albums = {A::starters, A::cave, A::eevee};
+    setCurrentAppLang(AppLang::vi);
     const PokemonToday::Lines vi = PokemonToday::lines(s, catalog, true, true);
     EXPECT_EQ(vi.items.first().caption, QStringLiteral("Pokémon ×2"));
     EXPECT_EQ(vi.caught, QStringLiteral("2 đã bắt"));
-    EXPECT_EQ(vi.albums, QStringLiteral("Album nhận quà: ") + albumTitle(A::cave, true) +
-                             QStringLiteral(", ") + albumTitle(A::eevee, true) +
-                             QStringLiteral(", ") + albumTitle(A::starters, true));
+    EXPECT_EQ(
+        vi.albums,
+        QStringLiteral("Album nhận quà: Bí ẩn hang động, Gia đình Eevee, Bộ ba khởi đầu Kanto"));
     // Any other interface language reads English.
     setCurrentAppLang(AppLang::de);
     auto store = makeStore();

@@ -380,13 +380,17 @@ TEST(BuddyRanks, TitlesAndSymbols) {
         {PokemonBuddyRank::best, "Bạn tri kỷ", "Best buddy", "rosette"},
     };
     for (const Row& row : rows) {
-        EXPECT_EQ(PokemonBuddyRanks::title(row.rank, true), QString::fromUtf8(row.vi));
-        EXPECT_EQ(PokemonBuddyRanks::title(row.rank, false), QString::fromUtf8(row.en));
+        setCurrentAppLang(AppLang::vi);
+        EXPECT_EQ(PokemonBuddyRanks::title(row.rank), QString::fromUtf8(row.vi));
+        setCurrentAppLang(AppLang::en);
+        EXPECT_EQ(PokemonBuddyRanks::title(row.rank), QString::fromUtf8(row.en));
         EXPECT_EQ(PokemonBuddyRanks::icon(row.rank), row.icon);
     }
+    setCurrentAppLang(AppLang::vi);
 }
 
 TEST(BuddyMilestoneCard, RankTrackAndClaimFollowTheHearts) {
+    setCurrentAppLang(AppLang::en);
     const PokemonIdentity pikachu{25, false};
     struct Row {
         qint64 hearts;
@@ -429,7 +433,7 @@ TEST(BuddyMilestoneCard, RankTrackAndClaimFollowTheHearts) {
         PokemonProgress p = newProgress();
         p.adventure.hearts[pikachu.id()] = row.hearts;
         p.goals.buddyRewards[pikachu.id()] = row.paid;
-        const PokemonBuddyMilestones::Card c = PokemonBuddyMilestones::card(p, pikachu, false);
+        const PokemonBuddyMilestones::Card c = PokemonBuddyMilestones::card(p, pikachu);
         EXPECT_EQ(c.rankTitle, QString::fromUtf8(row.rank));
         EXPECT_EQ(c.rankIcon, row.icon);
         EXPECT_EQ(c.claimTitle, QString::fromUtf8(row.claim));
@@ -441,7 +445,8 @@ TEST(BuddyMilestoneCard, RankTrackAndClaimFollowTheHearts) {
     }
     PokemonProgress p = newProgress();
     p.adventure.hearts[pikachu.id()] = 5;
-    EXPECT_EQ(PokemonBuddyMilestones::card(p, pikachu, true).claimTitle,
+    setCurrentAppLang(AppLang::vi);
+    EXPECT_EQ(PokemonBuddyMilestones::card(p, pikachu).claimTitle,
               QStringLiteral("Nhận quà mốc 5 ♥"));
 }
 

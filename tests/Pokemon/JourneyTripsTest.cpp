@@ -93,7 +93,7 @@ struct JourneyTrips : StoreFixture {
     PokemonProgress saved() { return makeStore()->progress(); }
 };
 
-TEST(AlbumTexts, TitlesRewardsAndPreviewTerrainsInBothLanguages) {
+TEST(AlbumTexts, TitlesRewardsAndPreviewTerrainsInTheInterfaceLanguage) {
     const QString island = QStringLiteral("Island scene + 3 Ultra + 3 Berries + 2 Razz + 2 Pinap");
     const QString islandVi = QStringLiteral("Nền đảo + 3 Ultra + 3 quả mọng + 2 Razz + 2 Pinap");
     struct Row {
@@ -128,12 +128,19 @@ TEST(AlbumTexts, TitlesRewardsAndPreviewTerrainsInBothLanguages) {
     ASSERT_EQ(std::size(rows), size_t(allCases<PokemonAlbum>().size()));
     for (const Row& row : rows) {
         SCOPED_TRACE(rawValue(row.album).toStdString());
-        EXPECT_EQ(albumTitle(row.album, true), QString::fromUtf8(row.titleVi));
-        EXPECT_EQ(albumTitle(row.album, false), QString::fromUtf8(row.titleEn));
-        EXPECT_EQ(albumRewardTitle(row.album, true), row.rewardVi);
-        EXPECT_EQ(albumRewardTitle(row.album, false), row.rewardEn);
+        setCurrentAppLang(AppLang::vi);
+        EXPECT_EQ(albumTitle(row.album), QString::fromUtf8(row.titleVi));
+        EXPECT_EQ(albumRewardTitle(row.album), row.rewardVi);
+        setCurrentAppLang(AppLang::en);
+        EXPECT_EQ(albumTitle(row.album), QString::fromUtf8(row.titleEn));
+        EXPECT_EQ(albumRewardTitle(row.album), row.rewardEn);
         EXPECT_EQ(albumRewardPreviewTerrain(row.album), row.preview);
     }
+    // The other languages have texts of their own, not the Vietnamese fall-back.
+    setCurrentAppLang(AppLang::de);
+    EXPECT_EQ(albumTitle(PokemonAlbum::eevee), QStringLiteral("Eevee-Familie"));
+    EXPECT_EQ(terrainTitle(PokemonTerrain::cave), QStringLiteral("Höhle"));
+    setCurrentAppLang(AppLang::vi);
 }
 
 TEST_F(JourneyTrips, DestinationGridListsTypesByKeyAndFollowsTheChoice) {

@@ -140,12 +140,14 @@ TEST_F(PokemonViews, TileRulesFromTheRecord) {
 
 TEST_F(PokemonViews, TerrainMenuMarksTheChoiceAndChoosesOnlyWhatItMay) {
     auto store = makeStore();
-    const QList<TerrainMenuItem> items = terrainMenu(store->progress(), store->catalog(), false);
+    const QList<TerrainMenuItem> items = terrainMenu(store->progress(), store->catalog());
     ASSERT_EQ(items.size(), 7);
     EXPECT_EQ(std::count_if(items.begin(), items.end(), [](auto& i) { return i.current; }), 1);
     EXPECT_TRUE(items[0].text.startsWith(QStringLiteral("✓ All terrains · ")));
-    EXPECT_EQ(terrainMenu(store->progress(), store->catalog(), true)[2].text.section(" · ", 0, 0),
+    setCurrentAppLang(AppLang::vi);
+    EXPECT_EQ(terrainMenu(store->progress(), store->catalog())[2].text.section(" · ", 0, 0),
               QStringLiteral("Rừng"));
+    setCurrentAppLang(AppLang::en);
     for (const TerrainMenuItem& item : items)
         EXPECT_EQ(item.enabled, item.text.section(" · ", 1).toInt() > 0);
 
@@ -170,6 +172,60 @@ TEST_F(PokemonViews, IslandTabAndPaneLoad) {
     ASSERT_TRUE(child(tab, "pokedex"));
     ASSERT_TRUE(child(tab, "errorBanner"));
     EXPECT_TRUE(child(tab, "errorBanner")->isVisible());
+}
+
+// The terrain menu's help is the island's own dark tip (the toolkit's attached tip is a light
+// one), with the help in the interface language, and it follows a change of language.
+TEST_F(PokemonViews, TerrainMenuHelpIsTheIslandsDarkTip) {
+    auto store = makeStore();
+    QQuickWindow window;
+    QmlLoadTest qml;
+    window.setColor(Qt::white);
+    window.resize(320, 220);
+    auto* menu = qobject_cast<QQuickItem*>(qml.create(
+        QUrl(kViews + "PokemonTerrainMenu.qml"),
+        {{"store", storeValue(*store)}, {"width", 140}, {"height", 20}, {"x", 90}, {"y", 20}}));
+    ASSERT_TRUE(menu) << qml.warnings().join('\n').toStdString();
+    menu->setParentItem(window.contentItem());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 5000));
+    QObject* help = menu->findChild<QObject*>(QStringLiteral("terrainHelp"));
+    ASSERT_TRUE(help);
+
+    QTest::mouseMove(&window, QPoint(150, 30));
+    QObject* tip = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            tip = help->property("tip").value<QObject*>();
+            return tip && tip->property("opened").toBool();
+        },
+        10000))
+        << "hovering the menu opens its tip";
+    EXPECT_TRUE(QString::fromLatin1(tip->metaObject()->className()).startsWith(u"IslandTip"));
+    auto* text = tip->property("contentItem").value<QQuickItem*>();
+    auto* background = tip->property("background").value<QQuickItem*>();
+    ASSERT_TRUE(text && background);
+    EXPECT_EQ(text->property("text").toString(),
+              QStringLiteral("Applies to the next wild encounter. Only matching types in unlocked "
+                             "generations appear; unavailable rarity tiers are redistributed. "
+                             "Mega Stones and quest rewards are unchanged."));
+    // Drawn dark on the window's white ground: a point of the tip's padding, left of its text.
+    const QPointF inside =
+        background->mapToScene(QPointF(4, background->height() / 2)) * window.devicePixelRatio();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QImage frame = window.grabWindow();
+            return !frame.isNull() && qGray(frame.pixel(inside.toPoint())) < 80;
+        },
+        10000))
+        << "the tip is drawn dark";
+
+    setCurrentAppLang(AppLang::vi);
+    EXPECT_EQ(text->property("text").toString(),
+              QStringLiteral("Chọn địa hình cho lần gặp tiếp theo. Chỉ gặp loài hợp hệ trong Gen "
+                             "đã mở; nhóm độ hiếm không có loài được phân bổ lại. Đá Mega và quà "
+                             "nhiệm vụ giữ nguyên."));
+    EXPECT_TRUE(qml.noWarnings()) << qml.warnings().join('\n').toStdString();
 }
 
 struct PokemonPane : SettingsFixture {};
@@ -197,6 +253,8 @@ TEST_F(PokemonPane, TestButtonNeedsTheGameThePopupAndTheIsland) {
     const qint64 before = settings->pokemonPopupTestPing();
     model.test();
     EXPECT_EQ(settings->pokemonPopupTestPing(), before + 1);
+    // The label is in the interface language (the settings may have set another one).
+    setCurrentAppLang(AppLang::en);
     EXPECT_EQ(model.widgetToggleLabel(), QStringLiteral("Pokémon widget on the expanded island"));
     setCurrentAppLang(AppLang::vi);
     EXPECT_EQ(model.widgetToggleLabel(), QStringLiteral("Tiện ích Pokémon trên đảo lớn"));

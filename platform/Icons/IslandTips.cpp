@@ -1,4 +1,4 @@
-#include "app/Island/IslandTips.h"
+#include "platform/Icons/IslandTips.h"
 
 #include <QCoreApplication>
 #include <QJSEngine>

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Nimbrel.Island
+import Nimbrel.Platform
 
 // The help text an IslandToolTip makes: a tool tip placed by IslandTips under its control
 // (or above it), between the island's walls, and narrowed there if need be, its text
