@@ -160,9 +160,7 @@ QImage PokemonEncounterPanelWindow::draw(const PokemonEncounterScene& scene,
 void PokemonEncounterPanelWindow::sync() {
     const std::optional<PokemonEncounter>& e = m_store.encounter();
     if (!e) {
-        m_nextFrame.cancel();
-        m_clip.reset();
-        m_preparedFor = QUuid();
+        forgetPictures();
         return;
     }
     // Nothing is drawn for a hidden window; showing it draws.
@@ -173,6 +171,9 @@ void PokemonEncounterPanelWindow::sync() {
         m_nextFrame.cancel();
         m_clip.reset();
         m_preparedFor = QUuid();
+        // The waiting frames are done with (a throw, a still Pokémon).
+        if (pictureCount() > 0)
+            clearPictures();
         showImage(draw(scene(), devicePixelRatio()));
         return;
     }
@@ -181,12 +182,27 @@ void PokemonEncounterPanelWindow::sync() {
         QList<QImage> pictures;
         for (int i = 0; i < clip->frames().size(); ++i)
             pictures.append(draw(scene(i), devicePixelRatio()));
-        setPictures(pictures);
+        if (!setPictures(pictures)) {
+            // More frames than the window holds (a clip never has): the Pokémon stands still.
+            m_nextFrame.cancel();
+            m_clip.reset();
+            m_preparedFor = QUuid();
+            showImage(draw(scene(), devicePixelRatio()));
+            return;
+        }
         m_clip = std::move(clip);
         m_preparedFor = e->id;
         m_preparedRatio = devicePixelRatio();
     }
     showFrameNow();
+}
+
+void PokemonEncounterPanelWindow::forgetPictures() {
+    m_nextFrame.cancel();
+    m_clip.reset();
+    m_preparedFor = QUuid();
+    // The frames on the server go with the encounter; showing the window again prepares them.
+    clearPictures();
 }
 
 void PokemonEncounterPanelWindow::showFrameNow() {
@@ -213,7 +229,7 @@ void PokemonEncounterPanelWindow::showEvent(QShowEvent* event) {
 
 void PokemonEncounterPanelWindow::hideEvent(QHideEvent* event) {
     PictureWindow::hideEvent(event);
-    m_nextFrame.cancel();
+    forgetPictures();
     setHovered(false);
 }
 

@@ -50,7 +50,8 @@ void paintEncounterPanel(QPainter& painter, const PokemonEncounterScene& scene);
 // The wild Pokémon on the desktop: a PictureWindow whose pictures are drawn here in C++.
 // While the Pokémon waits, every frame of its animation is drawn once, when the encounter
 // arrives, and the window then only swaps them at the moments the clip's frame changes on
-// the shared timeline (at most 12 times a second): no drawing and no scene per frame. A
+// the shared timeline (at most 12 times a second): no drawing and no scene per frame, one
+// timer wake-up each. The frames go when the window hides or the encounter ends. A
 // throw draws each of its steps once, at most 30 a second, until everything rests. A click
 // on the Pokémon throws a regular Poké Ball, a right click asks for the ball menu; clicks
 // during and after a throw do nothing.
@@ -88,6 +89,7 @@ protected:
 private:
     void sync();
     void showFrameNow();
+    void forgetPictures();
     void setHovered(bool inside);
     std::optional<PokemonAnimationClip> waitingClip() const;
 

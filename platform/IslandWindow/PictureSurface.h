@@ -11,17 +11,22 @@ class QWindow;
 
 namespace nimbrel {
 
-// Where a PictureWindow's pictures live and how one is put on screen. `shape`, when given,
+// Where a PictureWindow's pictures live and how one is put on screen. A shape, when given,
 // becomes the window's bounding region (device pixels) together with the picture, so the
-// two change in the same instant; nothing leaves the bounding region as it is.
+// two change in the same instant; otherwise the bounding region stays as it is.
 class PictureSurface {
 public:
     virtual ~PictureSurface() = default;
     virtual bool serverSide() const = 0;
-    // Takes the pictures, premultiplied ARGB of the window's device size.
-    virtual void setPictures(const QList<QImage>& pictures) = 0;
-    virtual void show(int index, const std::optional<QRegion>& shape) = 0;
+    // Takes the pictures (premultiplied ARGB of the window's device size) and the region
+    // each one is clipped to, replacing those held before.
+    virtual void setPictures(const QList<QImage>& pictures, const QList<QRegion>& shapes) = 0;
+    // Shows prepared picture `index`; `shaped`: its region becomes the bounding region.
+    virtual void show(int index, bool shaped) = 0;
     virtual void showOnce(const QImage& picture, const std::optional<QRegion>& shape) = 0;
+    // Lets go of every picture, the one on show too (the window shows nothing until the
+    // next one).
+    virtual void clear() = 0;
     // The window lost its bounding region (clipping switched off).
     virtual void unshape() = 0;
     // The window system asks for the picture again.

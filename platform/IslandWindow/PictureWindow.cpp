@@ -1,5 +1,6 @@
 #include "platform/IslandWindow/PictureWindow.h"
 
+#include "platform/IslandWindow/IslandWindowLog.h"
 #include "platform/IslandWindow/IslandWindowX11.h"
 #include "platform/IslandWindow/PictureSurface.h"
 
@@ -8,6 +9,7 @@
 #include <QPainter>
 #include <QPlatformSurfaceEvent>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -22,9 +24,19 @@ public:
     explicit BackingStoreSurface(QWindow& window) : m_window(window), m_store(&window) {}
 
     bool serverSide() const override { return false; }
-    void setPictures(const QList<QImage>& pictures) override { m_pictures = pictures; }
-    void show(int index, const std::optional<QRegion>& shape) override {
-        showOnce(m_pictures.at(index), shape);
+    void setPictures(const QList<QImage>& pictures, const QList<QRegion>& shapes) override {
+        m_pictures = pictures;
+        m_shapes = shapes;
+    }
+    void show(int index, bool shaped) override {
+        showOnce(m_pictures.at(index),
+                 shaped ? std::optional<QRegion>(m_shapes.value(index)) : std::nullopt);
+    }
+    void clear() override {
+        m_pictures.clear();
+        m_shapes.clear();
+        m_current = QImage();
+        paint();
     }
     void showOnce(const QImage& picture, const std::optional<QRegion>& shape) override {
         m_current = picture;
@@ -57,6 +69,7 @@ private:
     QWindow& m_window;
     QBackingStore m_store;
     QList<QImage> m_pictures;
+    QList<QRegion> m_shapes;
     QImage m_current;
 };
 
@@ -99,41 +112,66 @@ QImage fitted(const QImage& picture, QSize size) {
 }
 } // namespace
 
-void PictureWindow::setPictures(const QList<QImage>& pictures) {
+bool PictureWindow::setPictures(const QList<QImage>& pictures) {
     const QSize device = (QSizeF(size()) * devicePixelRatio()).toSize();
+    const qint64 bytes = qint64(device.width()) * device.height() * 4 * pictures.size();
+    m_regions.clear();
+    m_shapeOf.clear();
+    m_shapeShown = -1;
+    m_shown = -1;
+    if (pictures.size() > kMaxPictures || bytes > kMaxPictureBytes) {
+        qCWarning(lcIslandWindow,
+                  "⚠️ Picture window: %lld pictures of %d × %d pixels are more than it holds",
+                  qlonglong(pictures.size()), device.width(), device.height());
+        surface().clear();
+        return false;
+    }
     QList<QImage> prepared;
     prepared.reserve(pictures.size());
-    m_regions.clear();
     for (const QImage& picture : pictures) {
         prepared.append(fitted(picture, device));
         m_regions.append(opaqueRegion(prepared.last()));
+        const auto same = std::find(m_regions.cbegin(), m_regions.cend(), m_regions.last());
+        m_shapeOf.append(int(same - m_regions.cbegin()));
     }
-    surface().setPictures(prepared);
+    surface().setPictures(prepared, m_regions);
+    return true;
+}
+
+void PictureWindow::clearPictures() {
+    m_regions.clear();
+    m_shapeOf.clear();
+    m_shapeShown = -1;
+    m_onceRegion = QRegion();
     m_shown = -1;
+    if (m_surface)
+        m_surface->clear();
 }
 
 void PictureWindow::showPicture(int index) {
     if (index < 0 || index >= m_regions.size())
         return;
     m_shown = index;
-    surface().show(index, shapeFor(m_regions.at(index)));
+    // The shape goes along only when it is not the one the window has already.
+    const bool shaped = m_clipped && m_shapeOf.at(index) != m_shapeShown;
+    if (m_clipped)
+        m_shapeShown = m_shapeOf.at(index);
+    surface().show(index, shaped);
 }
 
 void PictureWindow::showImage(const QImage& picture) {
     const QImage prepared = fitted(picture, (QSizeF(size()) * devicePixelRatio()).toSize());
     m_onceRegion = opaqueRegion(prepared);
     m_shown = -1;
-    surface().showOnce(prepared, shapeFor(m_onceRegion));
-}
-
-std::optional<QRegion> PictureWindow::shapeFor(const QRegion& opaque) const {
-    return m_clipped ? std::optional<QRegion>(opaque) : std::nullopt;
+    m_shapeShown = -1;
+    surface().showOnce(prepared, m_clipped ? std::optional<QRegion>(m_onceRegion) : std::nullopt);
 }
 
 void PictureWindow::setClipped(bool clipped) {
     if (m_clipped == clipped)
         return;
     m_clipped = clipped;
+    m_shapeShown = -1;
     if (!m_surface)
         return;
     if (!clipped)
@@ -187,6 +225,8 @@ bool PictureWindow::event(QEvent* event) {
         // The pictures belong to the platform window; a new one starts without any.
         m_surface.reset();
         m_regions.clear();
+        m_shapeOf.clear();
+        m_shapeShown = -1;
         m_shown = -1;
     }
     return QWindow::event(event);

@@ -27,17 +27,28 @@ class PictureSurface;
 // Clipped (a desktop without a compositing manager, where transparent pixels show black),
 // the window's X Shape bounding region follows the opaque pixels of the picture shown
 // (alpha at least kOpaqueAlpha): outside them the desktop shows, and no input arrives there.
+// Each prepared picture's shape is worked out and handed to the server once too, and sent
+// again only when the picture shown next has another one.
+//
+// The prepared pictures are bounded: at most kMaxPictures of them, and kMaxPictureBytes in
+// all. They stay (on the server) until replaced, cleared, or the window goes.
 class PictureWindow : public QWindow {
     Q_OBJECT
 public:
     static constexpr int kOpaqueAlpha = 160;
+    static constexpr int kMaxPictures = 64;
+    static constexpr qint64 kMaxPictureBytes = qint64(64) << 20;
 
     explicit PictureWindow(QWindow* parent = nullptr);
     ~PictureWindow() override;
 
     // Replaces the prepared pictures (creating the platform window if it is not yet). The
-    // window keeps showing what it showed until showPicture() or showImage().
-    void setPictures(const QList<QImage>& pictures);
+    // window keeps showing what it showed until showPicture() or showImage(). More than
+    // the bounds allow: false, and no prepared pictures at all.
+    bool setPictures(const QList<QImage>& pictures);
+    // Lets go of every picture, prepared or one-off: the window shows nothing until the
+    // next one.
+    void clearPictures();
     int pictureCount() const { return int(m_regions.size()); }
     // Shows prepared picture `index`; out of range: nothing changes.
     void showPicture(int index);
@@ -61,10 +72,13 @@ protected:
 
 private:
     PictureSurface& surface();
-    std::optional<QRegion> shapeFor(const QRegion& opaque) const;
 
     std::unique_ptr<PictureSurface> m_surface;
     QList<QRegion> m_regions;
+    // For each prepared picture, the first one with the same shape.
+    QList<int> m_shapeOf;
+    // The prepared shape (an entry of m_shapeOf) the window is clipped to now; -1: another.
+    int m_shapeShown = -1;
     QRegion m_onceRegion;
     int m_shown = -1;
     bool m_clipped = false;

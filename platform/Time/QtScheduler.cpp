@@ -1,16 +1,16 @@
 #include "platform/Time/QtScheduler.h"
 
 #include <QCoreApplication>
-#include <QTimer>
+#include <QTimerEvent>
+
+#include <algorithm>
 
 namespace nimbrel {
 
 QtScheduler::QtScheduler(QObject* parent) : QObject(parent) {}
 
-QtScheduler::~QtScheduler() {
-    for (auto& [id, timer] : m_timers)
-        delete timer;
-}
+// QObject's destructor stops the timers that are left.
+QtScheduler::~QtScheduler() = default;
 
 TaskId QtScheduler::after(std::chrono::milliseconds delay, std::function<void()> task) {
     return start(delay, false, std::move(task));
@@ -23,38 +23,47 @@ TaskId QtScheduler::every(std::chrono::milliseconds interval, std::function<void
 TaskId QtScheduler::start(std::chrono::milliseconds delay, bool repeat,
                           std::function<void()> task) {
     const TaskId id = m_nextId++;
-    auto* timer = new QTimer(this);
-    timer->setSingleShot(!repeat);
-    // Precise timers: the deadlines here are user-visible (peeks, debounces), and the
-    // default coarse timer may fire 5 % early.
-    timer->setTimerType(Qt::PreciseTimer);
-    timer->setInterval(std::max(delay, std::chrono::milliseconds(0)));
-    connect(timer, &QTimer::timeout, this, [this, id, repeat, task = std::move(task)] {
-        if (!repeat) {
-            // Forget the task before running it, so that it reads as finished inside.
-            if (auto it = m_timers.find(id); it != m_timers.end()) {
-                it->second->deleteLater();
-                m_timers.erase(it);
-            }
-        }
-        task();
-    });
-    m_timers.emplace(id, timer);
-    timer->start();
+    // Precise timers: the deadlines here are user-visible (peeks, debounces, frames), and a
+    // coarse timer may fire 5 % early.
+    const int timer = startTimer(std::max(delay, std::chrono::milliseconds(0)), Qt::PreciseTimer);
+    Task entry{timer, repeat, std::make_shared<std::function<void()>>(std::move(task))};
+    m_tasks.emplace(id, std::move(entry));
+    if (timer != 0)
+        m_byTimer.emplace(timer, id);
     return id;
 }
 
 void QtScheduler::cancel(TaskId id) {
-    auto it = m_timers.find(id);
-    if (it == m_timers.end())
+    auto it = m_tasks.find(id);
+    if (it == m_tasks.end())
         return;
-    it->second->stop();
-    it->second->deleteLater();
-    m_timers.erase(it);
+    if (it->second.timer != 0) {
+        killTimer(it->second.timer);
+        m_byTimer.erase(it->second.timer);
+    }
+    m_tasks.erase(it);
 }
 
 bool QtScheduler::isPending(TaskId id) const {
-    return m_timers.find(id) != m_timers.end();
+    return m_tasks.find(id) != m_tasks.end();
+}
+
+void QtScheduler::timerEvent(QTimerEvent* event) {
+    const auto byTimer = m_byTimer.find(event->timerId());
+    if (byTimer == m_byTimer.end()) {
+        QObject::timerEvent(event);
+        return;
+    }
+    const auto it = m_tasks.find(byTimer->second);
+    std::shared_ptr<std::function<void()>> run = it->second.run;
+    if (!it->second.repeat) {
+        // Forget the task before running it, so that it reads as finished inside (and its
+        // timer's number may be handed to a task it starts).
+        killTimer(event->timerId());
+        m_byTimer.erase(byTimer);
+        m_tasks.erase(it);
+    }
+    (*run)();
 }
 
 Scheduler& Scheduler::main() {

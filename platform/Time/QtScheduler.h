@@ -4,13 +4,15 @@
 
 #include <QObject>
 
+#include <memory>
 #include <unordered_map>
-
-class QTimer;
 
 namespace nimbrel {
 
-// Scheduler on QTimer, for the thread the object lives on (the main thread for main()).
+// Scheduler on the event loop's own timers, for the thread the object lives on (the main
+// thread for main()). A task is one registered timer of this object: starting, running and
+// cancelling one allocates no QObject and posts no event, so a task that schedules the next
+// one (an animation's frames) costs the loop one wake-up each and nothing more.
 class QtScheduler final : public QObject, public Scheduler {
     Q_OBJECT
 public:
@@ -22,11 +24,21 @@ public:
     void cancel(TaskId id) override;
     bool isPending(TaskId id) const override;
 
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
 private:
+    struct Task {
+        int timer = 0;
+        bool repeat = false;
+        // Shared with a run in progress, so a task that cancels itself runs to its end.
+        std::shared_ptr<std::function<void()>> run;
+    };
     TaskId start(std::chrono::milliseconds delay, bool repeat, std::function<void()> task);
 
     TaskId m_nextId = 1;
-    std::unordered_map<TaskId, QTimer*> m_timers;
+    std::unordered_map<TaskId, Task> m_tasks;
+    std::unordered_map<int, TaskId> m_byTimer;
 };
 
 } // namespace nimbrel

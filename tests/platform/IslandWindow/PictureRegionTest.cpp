@@ -1,6 +1,7 @@
 // The opaque part of a picture, which clips a PictureWindow on a desktop without a
 // compositing manager: exactly the pixels at or above the threshold, in bands QRegion takes
-// as they are (rows with the same spans share one band).
+// as they are (rows with the same spans share one band); and how many pictures the window
+// takes.
 
 #include "platform/IslandWindow/PictureWindow.h"
 
@@ -71,5 +72,30 @@ INSTANTIATE_TEST_SUITE_P(
                                  {QRect(0, 0, 1, 1), QRect(0, 1, 2, 1), QRect(0, 2, 3, 1)}},
                       RegionCase{"NoPicture", {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The prepared pictures are bounded in number and in bytes (at the window's size, whatever
+// the pictures' own): beyond either the window takes none, and keeps none it had.
+TEST(PictureWindowBounds, TakesNoMorePicturesThanItHolds) {
+    const QImage dot(1, 1, QImage::Format_ARGB32_Premultiplied);
+    struct Case {
+        const char* name;
+        QSize window;
+        int pictures;
+        bool taken;
+    };
+    for (const Case& c : {Case{"AtTheCount", {4, 4}, PictureWindow::kMaxPictures, true},
+                          Case{"OverTheCount", {4, 4}, PictureWindow::kMaxPictures + 1, false},
+                          Case{"OverTheBytes", {2100, 2100}, 4, false}}) {
+        SCOPED_TRACE(c.name);
+        PictureWindow window;
+        window.resize(4, 4);
+        ASSERT_TRUE(window.setPictures({dot, dot}));
+        window.showPicture(1);
+        window.resize(c.window);
+        EXPECT_EQ(window.setPictures(QList<QImage>(c.pictures, dot)), c.taken);
+        EXPECT_EQ(window.pictureCount(), c.taken ? c.pictures : 0);
+        EXPECT_EQ(window.shownPicture(), -1);
+    }
+}
 
 } // namespace

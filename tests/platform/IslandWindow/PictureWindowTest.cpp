@@ -5,6 +5,7 @@
 
 #include "platform/IslandWindow/PictureWindow.h"
 #include "platform/IslandWindow/IslandWindowX11.h"
+#include "tests/platform/IslandWindow/ServerPixels.h"
 
 #include <gtest/gtest.h>
 
@@ -22,56 +23,18 @@ using namespace nimbrel;
 
 namespace {
 
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-
-// The window's pixels as the server holds them, read on a connection of the test's own
-// (premultiplied ARGB; a 24-bit window reads as opaque).
-QImage serverPixels(const QWindow& window) {
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    const auto id = static_cast<xcb_window_t>(window.winId());
-    std::unique_ptr<xcb_get_geometry_reply_t, FreeDeleter> geometry(
-        xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr));
-    QImage out;
-    if (geometry) {
-        std::unique_ptr<xcb_get_image_reply_t, FreeDeleter> image(
-            xcb_get_image_reply(c,
-                                xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, id, 0, 0,
-                                              geometry->width, geometry->height, ~0u),
-                                nullptr));
-        if (image && xcb_get_image_data_length(image.get()) ==
-                         int(geometry->width) * int(geometry->height) * 4) {
-            out = QImage(xcb_get_image_data(image.get()), geometry->width, geometry->height,
-                         QImage::Format_ARGB32_Premultiplied)
-                      .copy();
-            if (geometry->depth == 24)
-                out = out.convertToFormat(QImage::Format_RGB32);
-        }
-    }
-    xcb_disconnect(c);
-    return out;
-}
-
 QImage filled(QSize size, QColor colour) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(colour);
     return image;
 }
 
-// The picture the window is expected to show, in the form serverPixels reads it.
-QImage asShown(const QImage& picture, int depth) {
-    QImage out = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    return depth == 24 ? out.convertToFormat(QImage::Format_RGB32) : out;
+QImage serverPixels(const QWindow& window) {
+    return test::serverPixels(static_cast<xcb_window_t>(window.winId()));
 }
 
 int depthOf(const QWindow& window) {
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    std::unique_ptr<xcb_get_geometry_reply_t, FreeDeleter> geometry(xcb_get_geometry_reply(
-        c, xcb_get_geometry(c, static_cast<xcb_window_t>(window.winId())), nullptr));
-    const int depth = geometry ? geometry->depth : 0;
-    xcb_disconnect(c);
-    return depth;
+    return test::windowDepth(static_cast<xcb_window_t>(window.winId()));
 }
 
 class PictureWindowOnX : public ::testing::Test {
@@ -85,7 +48,7 @@ protected:
     }
     // Waits for the server to show `expected` (the server takes requests in its own time).
     ::testing::AssertionResult shows(const QImage& expected) {
-        const QImage want = asShown(expected, depthOf(m_window));
+        const QImage want = test::asShown(expected, depthOf(m_window));
         QImage have;
         if (QTest::qWaitFor([&] { return (have = serverPixels(m_window)) == want; }, 3000))
             return ::testing::AssertionSuccess();
@@ -148,21 +111,41 @@ TEST_F(PictureWindowOnX, ClippedToEachPicturesOpaquePixels) {
         QPainter p(&top);
         p.fillRect(QRect(0, 0, m_device.width(), m_device.height() / 2), Qt::blue);
     }
-    m_window.setPictures({left, top});
+    // A second picture of the left half's shape in another colour: swapping to it keeps the
+    // shape the window has.
+    QImage leftAgain = filled(m_device, Qt::transparent);
+    QPainter(&leftAgain).fillRect(QRect(0, 0, m_device.width() / 2, m_device.height()), Qt::green);
+    m_window.setPictures({left, top, leftAgain});
     m_window.showPicture(0);
     m_window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window, 60000));
     EXPECT_EQ(islandwindow::boundingRegion(&m_window), std::nullopt);
 
+    const QRegion leftHalf(0, 0, m_device.width() / 2, m_device.height());
+    const QRegion topHalf(0, 0, m_device.width(), m_device.height() / 2);
     m_window.setClipped(true);
-    EXPECT_EQ(islandwindow::boundingRegion(&m_window),
-              QRegion(0, 0, m_device.width() / 2, m_device.height()));
+    EXPECT_EQ(islandwindow::boundingRegion(&m_window), leftHalf);
     m_window.showPicture(1);
-    EXPECT_EQ(islandwindow::boundingRegion(&m_window),
-              QRegion(0, 0, m_device.width(), m_device.height() / 2));
+    EXPECT_EQ(islandwindow::boundingRegion(&m_window), topHalf);
+    m_window.showPicture(2);
+    EXPECT_EQ(islandwindow::boundingRegion(&m_window), leftHalf);
+    m_window.showPicture(0);
+    EXPECT_EQ(islandwindow::boundingRegion(&m_window), leftHalf);
+    EXPECT_TRUE(shows(left));
+    m_window.showPicture(2);
+    EXPECT_TRUE(shows(leftAgain));
+    // A one-off picture of another shape, then a prepared one of the shape before it.
+    m_window.showImage(top);
+    EXPECT_EQ(islandwindow::boundingRegion(&m_window), topHalf);
+    m_window.showPicture(2);
+    EXPECT_EQ(islandwindow::boundingRegion(&m_window), leftHalf);
+    // Unclipped and clipped again on the same picture: its shape comes back.
+    m_window.setClipped(false);
+    EXPECT_EQ(islandwindow::boundingRegion(&m_window), std::nullopt);
+    m_window.setClipped(true);
+    EXPECT_EQ(islandwindow::boundingRegion(&m_window), leftHalf);
     m_window.showImage(left);
-    EXPECT_EQ(islandwindow::boundingRegion(&m_window),
-              QRegion(0, 0, m_device.width() / 2, m_device.height()));
+    EXPECT_EQ(islandwindow::boundingRegion(&m_window), leftHalf);
     // An entirely clear picture shows nothing at all.
     m_window.showImage(filled(m_device, Qt::transparent));
     EXPECT_EQ(islandwindow::boundingRegion(&m_window), QRegion());
@@ -221,6 +204,48 @@ TEST_F(PictureWindowOnX, APictureOfAnotherSizeIsNotTiled) {
     QImage expected = filled(m_device, Qt::transparent);
     QPainter(&expected).drawImage(0, 0, small);
     EXPECT_TRUE(shows(expected));
+}
+
+// The pictures live on the server only as long as they are needed: clearing them, or the
+// window going, leaves no pixmap behind (counted with the server's X-Resource extension).
+TEST_F(PictureWindowOnX, PicturesLeaveTheServerWhenClearedOrWithTheWindow) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    const auto client = static_cast<xcb_window_t>(m_window.winId());
+    auto pixmaps = [&] {
+        test::roundTrip(x11->connection());
+        return test::serverPixmaps(client);
+    };
+    const std::optional<int> before = pixmaps();
+    if (!before)
+        GTEST_SKIP() << "the X server has no X-Resource extension";
+
+    auto window = std::make_unique<PictureWindow>();
+    window->setGeometry(QRect(100, 40, 40, 30));
+    islandwindow::prepare(window.get());
+    window->create();
+    const std::optional<int> created = pixmaps();
+    ASSERT_TRUE(created);
+    QImage half = filled(m_device, Qt::transparent);
+    QPainter(&half).fillRect(QRect(0, 0, m_device.width() / 2, m_device.height()), Qt::red);
+    ASSERT_TRUE(window->setPictures({half, filled(m_device, Qt::blue), half}));
+    window->setClipped(true);
+    window->showPicture(0);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->showImage(filled(m_device, Qt::green));
+    EXPECT_GE(pixmaps().value_or(0), *created + 3);
+
+    window->clearPictures();
+    EXPECT_EQ(window->pictureCount(), 0);
+    EXPECT_EQ(pixmaps(), created);
+
+    // Pictures again, some on show, and the window goes.
+    ASSERT_TRUE(window->setPictures({half, half}));
+    window->showPicture(1);
+    window->showImage(half);
+    EXPECT_GT(pixmaps().value_or(0), *created);
+    window.reset();
+    EXPECT_EQ(pixmaps(), before);
 }
 
 } // namespace

@@ -100,6 +100,44 @@ TEST(QtSchedulerTest, RunsOnTheEventLoopAndHonoursCancel) {
     EXPECT_FALSE(scheduler.isPending(cancelled));
 }
 
+// Waits on the event loop for `done`, up to two seconds.
+template <typename F> bool runLoopUntil(F done) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return done();
+}
+
+TEST(QtSchedulerTest, ARepeatingTaskStopsWhenItCancelsItself) {
+    QtScheduler scheduler;
+    int runs = 0;
+    TaskId id = 0;
+    id = scheduler.every(1ms, [&] {
+        if (++runs == 3)
+            scheduler.cancel(id);
+    });
+    ASSERT_TRUE(runLoopUntil([&] { return !scheduler.isPending(id); }));
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(runs, 3);
+}
+
+// A one-shot task reads as finished while it runs, and may start the next one (an
+// animation's frames), which runs in its turn.
+TEST(QtSchedulerTest, AOneShotTaskIsFinishedInsideAndMayScheduleTheNext) {
+    QtScheduler scheduler;
+    TaskId first = 0, second = 0;
+    bool pendingInside = true, secondRan = false;
+    first = scheduler.after(1ms, [&] {
+        pendingInside = scheduler.isPending(first);
+        second = scheduler.after(1ms, [&] { secondRan = true; });
+    });
+    ASSERT_TRUE(runLoopUntil([&] { return secondRan; }));
+    EXPECT_FALSE(pendingInside);
+    EXPECT_NE(first, second);
+    EXPECT_FALSE(scheduler.isPending(second));
+}
+
 TEST(RandomSourceTest, SeededSourcesRepeatAndDiffer) {
     SeededRandom a(42), b(42), c(43);
     for (int i = 0; i < 100; ++i) {

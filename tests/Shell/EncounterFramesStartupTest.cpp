@@ -1,0 +1,137 @@
+// The wild Pokémon's window as the application makes it, read back from a real X display:
+// what it shows is always one of the Pokémon's own frames, drawn once and swapped as its clip
+// moves on; with a compositing manager the whole panel (glow and all), without one clipped to
+// the frame's own opaque pixels, which show exactly that frame.
+#include "app/Application/IslandQmlPlugins.h"
+#include "app/Application/SettingsQmlPlugins.h"
+
+Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
+
+#include "app/Island/Welcome/WelcomeCenter.h"
+#include "app/Pokemon/PokemonEncounterPanel.h"
+#include "app/Pokemon/PokemonEncounterWindow.h"
+#include "app/Pokemon/PokemonStore.h"
+#include "app/Shell/AppDelegate.h"
+#include "platform/IslandWindow/IslandWindowX11.h"
+#include "tests/Settings/SettingsFixture.h"
+#include "tests/platform/IslandWindow/FakeCompositor.h"
+#include "tests/platform/IslandWindow/ServerPixels.h"
+
+#include <QGuiApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace nimbrel {
+namespace {
+
+class EncounterFramesStartup : public test::SettingsFixture {
+protected:
+    EncounterFramesStartup() {
+        settings->setLanguage(AppLang::en);
+        defaults.setValue(QString::fromLatin1(WelcomeCenter::kSeenKey), true);
+        settings->setEqEnabled(false);
+        settings->setWeatherEnabled(false);
+        settings->setPokemonEnabled(true);
+    }
+
+    std::unique_ptr<Settings> settings = live();
+};
+
+// Whether `shown` is `frame` inside `shape` (everywhere when there is none).
+bool showsFrame(const QImage& shown, const QImage& frame, const std::optional<QRegion>& shape) {
+    if (shown.size() != frame.size())
+        return false;
+    if (!shape)
+        return shown == frame;
+    for (const QRect& r : shape->intersected(shown.rect())) {
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            for (int x = r.left(); x <= r.right(); ++x) {
+                if (shown.pixel(x, y) != frame.pixel(x, y))
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Watches the panel until it has shown two different frames of the Pokémon's, or ten
+// seconds have passed. Each reading comes after a round trip on the application's own
+// connection, so the server has done all the panel asked for: what it shows is then exactly
+// the frame the panel says it shows (whole, or inside that frame's own shape when clipped).
+::testing::AssertionResult showsItsFrames(PokemonEncounterPanelWindow& panel, bool clipped) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    const auto id = static_cast<xcb_window_t>(panel.winId());
+    const int depth = test::windowDepth(id);
+    const qreal dpr = panel.devicePixelRatio();
+    QList<QImage> drawn, expected;
+    for (int i = 0; i < panel.pictureCount(); ++i) {
+        drawn.append(PokemonEncounterPanelWindow::draw(panel.scene(i), dpr));
+        expected.append(test::asShown(drawn.last(), depth));
+    }
+    if (expected.size() < 2)
+        return ::testing::AssertionFailure() << "the panel holds " << expected.size() << " frames";
+    std::set<int> seen;
+    QString fault;
+    (void)QTest::qWaitFor(
+        [&] {
+            test::roundTrip(x11->connection());
+            const int frame = panel.shownPicture();
+            const std::optional<QRegion> shape = islandwindow::boundingRegion(&panel);
+            const QImage shown = test::serverPixels(id);
+            if (frame < 0 || frame >= expected.size())
+                fault = QStringLiteral("no frame on show");
+            else if (shape.has_value() != clipped)
+                fault = clipped ? QStringLiteral("not clipped") : QStringLiteral("clipped");
+            else if (clipped && *shape != PictureWindow::opaqueRegion(drawn.at(frame)))
+                fault = QStringLiteral("frame %1 in another shape").arg(frame);
+            else if (!showsFrame(shown, expected.at(frame), shape))
+                fault = QStringLiteral("frame %1 is not what the window shows").arg(frame);
+            else
+                seen.insert(frame);
+            return !fault.isEmpty() || seen.size() >= 2;
+        },
+        10000);
+    if (!fault.isEmpty())
+        return ::testing::AssertionFailure() << fault.toStdString();
+    if (seen.size() < 2)
+        return ::testing::AssertionFailure() << "the frame did not change in ten seconds";
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(EncounterFramesStartup, ThePanelShowsThePokemonsFramesClippedOrComposited) {
+    if (!qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+        GTEST_SKIP() << "needs an X display";
+    AppDelegate delegate(*settings, defaults);
+    delegate.applicationDidFinishLaunching();
+    PokemonStore& store = PokemonStore::shared();
+    store.summon(false);
+    ASSERT_TRUE(store.encounter());
+    PokemonEncounterPanelWindow* panel = delegate.pokemonEncounterWindow()->window();
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->isVisible() && panel->animating(); }, 5000))
+        << "the Pokémon does not move";
+    EXPECT_TRUE(panel->serverSide());
+    ASSERT_TRUE(panel->clipped()) << "a compositing manager runs on the test display";
+    EXPECT_TRUE(showsItsFrames(*panel, true)) << "without a compositing manager";
+
+    test::FakeCompositor compositor;
+    compositor.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->clipped(); }, 5000));
+    EXPECT_TRUE(showsItsFrames(*panel, false)) << "with a compositing manager";
+    compositor.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->clipped(); }, 5000));
+    EXPECT_TRUE(showsItsFrames(*panel, true)) << "after the compositing manager stopped";
+
+    // The encounter ends: the panel hides and lets its frames go.
+    store.publishEncounter(std::nullopt);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->isVisible(); }, 5000));
+    EXPECT_EQ(panel->pictureCount(), 0);
+    EXPECT_FALSE(panel->animating());
+    delegate.applicationWillTerminate();
+}
+
+} // namespace
+} // namespace nimbrel
