@@ -44,6 +44,10 @@ double dotsWidth(int pages) {
     return pages <= 0 ? 0 : pages * kDotWidth + (pages - 1) * kDotSpacing;
 }
 
+int dotsFit(double width) {
+    return std::max(0, int(std::floor((width + kDotSpacing) / (kDotWidth + kDotSpacing))));
+}
+
 Paging paging(int linkCount, double w, double h, const Metrics& m) {
     Paging p;
     p.perRow = perRow(w, m);
@@ -52,25 +56,33 @@ Paging paging(int linkCount, double w, double h, const Metrics& m) {
         return p;
     }
     p.paged = true;
+    // A lone dot says nothing: fewer than two that fit draw none, and the drag still pages.
+    const auto dotsFor = [](int pages, double room) {
+        const int fit = dotsFit(room);
+        return fit < 2 ? 0 : std::min(pages, fit);
+    };
     if (h - kDotsStrip < side(m) + nameLine(m)) {
-        // No room for the strip under a row: the dots go beside the buttons. Their width
-        // depends on the number of pages, so take the fewest pages whose dots leave room
-        // for buttons enough.
+        // No room for the strip under a row: the dots go at the row's end. The row keeps
+        // room for two dots; the dots are then as many as the pages, or as the room left
+        // holds.
         p.dotsBeside = true;
-        const int rows = rowsFit(h, m);
-        for (int pages = 2;; ++pages) {
-            const int across = perRow(w - dotsWidth(pages) - kDotsGap, m);
-            if (across * rows * pages >= linkCount || across == 1) {
-                p.perRow = across;
-                p.perPage = std::max(1, across * rows);
-                p.pages = (linkCount + p.perPage - 1) / p.perPage;
-                return p;
-            }
-        }
+        p.perRow = perRow(w - dotsWidth(2) - kDotsGap, m);
+        p.perPage = std::max(1, p.perRow * rowsFit(h, m));
+        p.pages = (linkCount + p.perPage - 1) / p.perPage;
+        const double buttons = p.perRow * buttonWidth(m) + (p.perRow - 1) * buttonGap(m);
+        p.dots = dotsFor(p.pages, w - buttons - kDotsGap);
+        return p;
     }
     p.perPage = std::max(1, p.perRow * rowsFit(h - kDotsStrip, m));
     p.pages = (linkCount + p.perPage - 1) / p.perPage;
+    p.dots = dotsFor(p.pages, w);
     return p;
+}
+
+int firstDot(int shownPage, int pages, int dots) {
+    if (dots <= 0 || dots >= pages)
+        return 0;
+    return std::clamp(shownPage - dots / 2, 0, pages - dots);
 }
 
 int shownPage(int page, int pages) {

@@ -37,12 +37,20 @@ struct Paging {
     int perPage = 0; // links per page; all of them when not paged
     int pages = 1;
     // A tile too low for a row of buttons over the dots' strip has its dots at the end of
-    // the row instead, in a width of dotsWidth(pages) + kDotsGap taken from the buttons.
+    // the row instead, in a width of dotsWidth(dots) + kDotsGap taken from the buttons.
     bool dotsBeside = false;
+    // The dots drawn: one a page while they fit the tile, else as many as fit (a window
+    // on the pages that follows the page shown); 0 when not even two fit.
+    int dots = 0;
 };
 // The width of a row of `pages` dots.
 double dotsWidth(int pages);
+// How many dots a row so wide holds.
+int dotsFit(double width);
 Paging paging(int linkCount, double w, double h, const Metrics& m);
+// The page the first drawn dot stands for: the window of `dots` dots keeps the page shown
+// in its middle where it can, and never runs past the first or the last page.
+int firstDot(int shownPage, int pages, int dots);
 // The page shown for a stored page index.
 int shownPage(int page, int pages);
 // Where a paging action lands: limited to the last page, then to at least 0.

@@ -18,21 +18,40 @@ std::optional<WeatherNow> displayNow(const std::optional<WeatherNow>& now, const
     return shown;
 }
 
+namespace {
+
+// A reading written from its text's template: the whole line, and split where its value
+// begins into the value ("88%") and the words before it ("Humidity"). A template whose
+// value comes first has no words to split off.
+MetricRow reading(const char* symbol, const char* key, int number, QColor color) {
+    const QString key16 = QString::fromLatin1(key);
+    const QString text = L(key16, {number});
+    const qsizetype at = L(key16).indexOf(QLatin1String("{0}"));
+    MetricRow row{QString::fromLatin1(symbol), text, color, {}, {}};
+    if (at > 0 && at <= text.size()) {
+        row.band = text.left(at).trimmed();
+        row.value = text.mid(at).trimmed();
+    }
+    if (row.band.isEmpty() || row.value.isEmpty()) {
+        row.value.clear();
+        row.band.clear();
+    }
+    return row;
+}
+
+} // namespace
+
 QList<MetricRow> metrics(const WeatherNow& w, const MetricSwitches& switches) {
     const QColor soft = QColor::fromRgbF(1, 1, 1, 0.8f);
-    const auto plain = [](const char* symbol, QString text, QColor color) {
-        return MetricRow{QString::fromLatin1(symbol), std::move(text), color, {}, {}};
-    };
     QList<MetricRow> rows;
     if (switches.feelsLike)
-        rows.append(plain("thermometer.medium",
-                          L(QStringLiteral("statusbar.weatherFeelsLike"), {w.feelsLikeC}), soft));
+        rows.append(
+            reading("thermometer.medium", "statusbar.weatherFeelsLike", w.feelsLikeC, soft));
     if (switches.humidity)
-        rows.append(plain("humidity.fill",
-                          L(QStringLiteral("statusbar.weatherHumidity"), {w.humidity}),
-                          SystemColor::cyan()));
+        rows.append(
+            reading("humidity.fill", "statusbar.weatherHumidity", w.humidity, SystemColor::cyan()));
     if (switches.wind)
-        rows.append(plain("wind", L(QStringLiteral("statusbar.weatherWind"), {w.windKmh}), soft));
+        rows.append(reading("wind", "statusbar.weatherWind", w.windKmh, soft));
     if (switches.aqi && w.aqi) {
         const QString value = QStringLiteral("AQI ") + QString::number(*w.aqi);
         const QString band = AQILevel::label(*w.aqi);
@@ -42,10 +61,10 @@ QList<MetricRow> metrics(const WeatherNow& w, const MetricSwitches& switches) {
     return rows;
 }
 
-ReadingForm readingForm(ReadingRoom room, double lineWidth, double bandWidth, double bandHeight) {
+ReadingForm readingForm(ReadingRoom room, double lineWidth, double splitWidth, double wordsHeight) {
     if (lineWidth <= room.width)
         return ReadingForm::line;
-    if (bandWidth <= room.width && bandHeight <= room.spareHeight)
+    if (splitWidth <= room.width && wordsHeight <= room.spareHeight)
         return ReadingForm::stacked;
     return ReadingForm::value;
 }

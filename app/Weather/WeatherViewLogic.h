@@ -34,9 +34,10 @@ struct MetricRow {
     QString symbol;
     QString text;
     QColor color;
-    // A reading with a band (the air quality) split in two: the index ("AQI 117") and the
-    // band's words ("Unhealthy for Sensitive"), for a card too narrow for the whole line.
-    // Empty for the other rows.
+    // The reading split in two, for a card too narrow for the whole line: its value ("AQI
+    // 117", "88%") and its words (the air quality's band, "Unhealthy for Sensitive"; the
+    // name of another reading, "Humidity"). Both empty where the text has no words before
+    // its value.
     QString value;
     QString band;
 
@@ -45,18 +46,18 @@ struct MetricRow {
 // The detail rows, in order, of those switched on; air quality only when known.
 QList<MetricRow> metrics(const WeatherNow& weather, const MetricSwitches& switches);
 
-// How a reading with a band is written in a room so many pixels wide, given the widths its
-// whole line and its band's words need, the height the card has to spare below its column
-// (with the reading on one line) and the height a line of the band's words takes: the
-// whole line when it fits; else the index above the band on a line of its own, when the
-// band's words fit the width and their line the spare height; else the index alone beside
-// the band's colour. Never a cut text.
+// How a reading is written in a room so many pixels wide, given the widths its whole line
+// and the wider of its value and its words need, the height the card has to spare below
+// its column (with the reading on one line) and the height a line of its words takes: the
+// whole line when it fits; else the value above its words on a line of their own, when
+// both fit the width and the words' line the spare height; else the value alone beside the
+// reading's symbol in its colour. Never a cut text, never a word broken across lines.
 enum class ReadingForm { line, stacked, value };
 struct ReadingRoom {
     double width = 0;
     double spareHeight = 0;
 };
-ReadingForm readingForm(ReadingRoom room, double lineWidth, double bandWidth, double bandHeight);
+ReadingForm readingForm(ReadingRoom room, double lineWidth, double splitWidth, double wordsHeight);
 
 // "25°", "-3°".
 QString temperatureText(int celsius);

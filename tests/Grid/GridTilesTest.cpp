@@ -160,6 +160,54 @@ TEST(GridQuickLinks, ButtonsPerRowAndRowsThatFit) {
     }
 }
 
+// However many links, the buttons and the page dots stay inside the tile: past the dots the
+// tile has room for, they become a window on the pages.
+TEST(GridQuickLinks, ManyPagesKeepTheirDotsInsideTheTile) {
+    const struct {
+        double w, h;
+        GridQuickLinks::Metrics m;
+    } tiles[] = {
+        {176, 35, {QuickLinksTheme::circle, true, false}},  // a wide tile at the editor's cells
+        {72, 35, {QuickLinksTheme::circle, true, false}},   // a small one
+        {328, 36, {QuickLinksTheme::circle, true, false}},  // a wide tile in the island
+        {150, 100, {QuickLinksTheme::circle, true, false}}, // dots under the buttons
+        {60, 100, {QuickLinksTheme::card, false, true}},    // narrower than a card button
+    };
+    for (const auto& t : tiles) {
+        for (int count = 1; count <= 40; ++count) {
+            SCOPED_TRACE(testing::Message() << t.w << "×" << t.h << ", " << count << " links");
+            const auto p = GridQuickLinks::paging(count, t.w, t.h, t.m);
+            EXPECT_GE(p.perPage * p.pages, count) << "every link on a page";
+            if (!p.paged) {
+                EXPECT_EQ(p.dots, 0);
+                continue;
+            }
+            EXPECT_LE(p.dots, p.pages);
+            EXPECT_NE(p.dots, 1) << "a lone dot says nothing";
+            const double dots = GridQuickLinks::dotsWidth(p.dots);
+            if (p.dotsBeside) {
+                EXPECT_LE(GridQuickLinks::buttonWidth(t.m) + GridQuickLinks::kDotsGap + dots, t.w);
+            } else {
+                EXPECT_LE(dots, t.w);
+            }
+        }
+    }
+    // Fourteen links in the editor's wide tile: three buttons a page, two dots for the
+    // five pages in the 38 points the buttons leave.
+    const auto fourteen = GridQuickLinks::paging(14, 176, 35, tiles[0].m);
+    EXPECT_TRUE(fourteen.dotsBeside);
+    EXPECT_EQ(fourteen.perRow, 3);
+    EXPECT_EQ(fourteen.pages, 5);
+    EXPECT_EQ(fourteen.dots, 2);
+
+    // The window follows the page shown and stops at either end.
+    EXPECT_EQ(GridQuickLinks::firstDot(0, 14, 5), 0);
+    EXPECT_EQ(GridQuickLinks::firstDot(6, 14, 5), 4);
+    EXPECT_EQ(GridQuickLinks::firstDot(13, 14, 5), 9);
+    EXPECT_EQ(GridQuickLinks::firstDot(3, 3, 5), 0) << "all the dots drawn";
+    EXPECT_EQ(GridQuickLinks::firstDot(2, 4, 0), 0);
+}
+
 TEST(GridQuickLinks, LinksThatDoNotFitArePaged) {
     const GridQuickLinks::Metrics m{QuickLinksTheme::circle, true, false};
     const auto six = GridQuickLinks::paging(6, 150, 100, m);

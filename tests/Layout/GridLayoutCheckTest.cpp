@@ -1,7 +1,8 @@
 // The nook's tile grid through the layout check in every language: every widget at every
 // size it allows, in the island's grid as the application draws it, the sample boards of
-// the grid developer switches in the island, and the tiles of the "--grid-sizes" matrix at
-// the editor's cell geometry.
+// the grid developer switches in the island, and the sheets of "--grid-sheet",
+// "--island-match" and "--grid-sizes" as those switches draw them. The quick links are the
+// full list the sheets can hold, so every links tile pages, most of them many times.
 #include "app/Grid/GridLayout.h"
 #include "app/Grid/Sheets/GridSheetData.h"
 #include "app/Island/IslandSprings.h"
@@ -29,10 +30,14 @@ QString tileSize(const QQuickItem* tile) {
 
 class GridLayoutCheck : public LayoutWorld {
 public:
+    // More than any sample asks for: the sample links stop at their last symbol.
+    static constexpr int kAllLinks = 40;
+
     GridLayoutCheck() {
         agentsActive = true;
         settings->setIslandUsesGrid(true);
-        settings->setQuickLinks(GridSheetData::sampleLinks(8, GridSheetData::gridSizesPalette()));
+        settings->setQuickLinks(
+            GridSheetData::sampleLinks(kAllLinks, GridSheetData::gridSheetPalette()));
         settings->setWaterConsumedML(900);
         settings->setWaterConsumedDate(clock.now());
         defaults.setValue(QString::fromLatin1(WelcomeCenter::kSeenKey), true);
@@ -59,6 +64,62 @@ public:
         }
         return found;
     }
+    // Draws a developer sheet with its model, in each language anew, and checks every tile
+    // of the given type in it twice: in its first frame, which is what the developer switch
+    // writes, and at rest.
+    void checkSheet(const char* file, QObject* musicShown, const QVariantList& model,
+                    const QString& family, const QString& tileType) {
+        Report report(family);
+        for (const AppLang language : languages()) {
+            setLanguage(language);
+            QmlLoadTest qml;
+            auto* sheet = qobject_cast<QQuickItem*>(
+                qml.create(QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Grid/Sheets/%1.qml")
+                                    .arg(QLatin1String(file))),
+                           {{"settings", QVariant::fromValue<QObject*>(settings.get())},
+                            {"music", QVariant::fromValue<QObject*>(musicShown)},
+                            {"weather", QVariant::fromValue<QObject*>(delegate->weather())},
+                            {"model", model}}));
+            ASSERT_TRUE(sheet) << qml.warnings().join('\n').toStdString();
+            QQuickWindow window;
+            window.setColor(QColor(0x1a, 0x1a, 0x1a));
+            window.resize(qCeil(sheet->implicitWidth()), qCeil(sheet->implicitHeight()));
+            sheet->setParentItem(window.contentItem());
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
+            for (const bool atRest : {false, true}) {
+                if (atRest)
+                    settle(time, sheet);
+                bool any = false;
+                for (QQuickItem* item : visualItems(sheet)) {
+                    // A delegate that adds properties is a type of its own:
+                    // "Name_QMLTYPE_4_QML_5".
+                    const QString type = typeName(item);
+                    if (type != tileType && !type.startsWith(tileType + QLatin1String("_QML")))
+                        continue;
+                    any = true;
+                    report.add(
+                        checkDrawn(Scene{family + QLatin1Char('/') + tileName(item),
+                                         language.rawValue(),
+                                         tileSize(item) +
+                                             (atRest ? QString() : QStringLiteral(" first frame")),
+                                         item,
+                                         {},
+                                         {}},
+                                   window));
+                }
+                ASSERT_TRUE(any) << "the sheet shows its tiles";
+            }
+            sheet->setParentItem(nullptr);
+            // The application's start-up, offscreen, says so when it cannot raise a window.
+            for (const QString& warning : qml.takeWarnings()) {
+                if (!warning.contains(QLatin1String("does not support raise()")))
+                    ADD_FAILURE() << "QML warning: " << warning.toStdString();
+            }
+        }
+        report.finish();
+    }
+
     void open() {
         notch()->setTab(PanelTab::nook);
         notch()->setHovering(true, Spring::liquid);
@@ -138,44 +199,25 @@ TEST_F(GridLayoutCheck, TheSampleBoardsFitInTheIsland) {
 
 TEST_F(GridLayoutCheck, TheSizeMatrixTilesFitAtTheEditorsGeometry) {
     start();
-    QmlLoadTest qml;
-    auto* sheet = qobject_cast<QQuickItem*>(
-        qml.create(QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Grid/Sheets/GridSizesSheet.qml")),
-                   {{"settings", QVariant::fromValue<QObject*>(settings.get())},
-                    {"music", QVariant::fromValue<QObject*>(&music)},
-                    {"weather", QVariant::fromValue<QObject*>(delegate->weather())},
-                    {"model", GridSheetData::sizeMatrixModel()}}));
-    ASSERT_TRUE(sheet) << qml.warnings().join('\n').toStdString();
-    QQuickWindow window;
-    window.setColor(QColor(0x1a, 0x1a, 0x1a));
-    window.resize(qCeil(sheet->implicitWidth()), qCeil(sheet->implicitHeight()));
-    sheet->setParentItem(window.contentItem());
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
+    checkSheet("GridSizesSheet", &music, GridSheetData::sizeMatrixModel(),
+               QStringLiteral("grid sizes"), QStringLiteral("GridTileView"));
+}
 
-    Report report(QStringLiteral("grid-sizes"));
-    for (const AppLang language : languages()) {
-        setLanguage(language);
-        settle(time, sheet);
-        for (QQuickItem* item : visualItems(sheet)) {
-            if (typeName(item) != QLatin1String("GridTileView"))
-                continue;
-            report.add(checkDrawn(Scene{QStringLiteral("grid sizes/") + tileName(item),
-                                        language.rawValue(),
-                                        tileSize(item),
-                                        item,
-                                        {},
-                                        {}},
-                                  window));
-        }
-    }
-    report.finish();
-    sheet->setParentItem(nullptr);
-    // The application's start-up, offscreen, says so when it cannot raise a window.
-    for (const QString& warning : qml.takeWarnings()) {
-        if (!warning.contains(QLatin1String("does not support raise()")))
-            ADD_FAILURE() << "QML warning: " << warning.toStdString();
-    }
+// "--grid-sheet": the sample boards at the editor's cell geometry.
+TEST_F(GridLayoutCheck, TheGridSheetBoardsFitAtTheEditorsGeometry) {
+    start();
+    checkSheet("GridContactSheet", &music, GridSheetData::gridSheetModel(),
+               QStringLiteral("grid sheet"), QStringLiteral("GridTileView"));
+}
+
+// "--island-match": the boards as the island lays them out, with the sheet's short sample
+// track, whose names leave the most room beside the artwork.
+TEST_F(GridLayoutCheck, TheIslandMatchBoardsFit) {
+    start();
+    SampleMusic shortNames(QStringLiteral("PianoDeux"), QStringLiteral("Brave Browser"),
+                           DemoArt::cover(), DemoArt::coverColor());
+    checkSheet("IslandMatchSheet", &shortNames, GridSheetData::islandMatchModel(*settings, 200),
+               QStringLiteral("island match"), QStringLiteral("IslandTileContent"));
 }
 
 } // namespace

@@ -9,12 +9,12 @@ namespace nimbrel::test::layout {
 const std::vector<Allowance>& allowList() {
     static const std::vector<Allowance> list{
         // Texts the views keep to one line and end with an ellipsis.
-        {FindingKind::truncated, "(island|grid|grid board|grid sizes)/.*", "artist",
-         "the player's artist line is one line in bold and ends with an ellipsis"},
+        {FindingKind::truncated, "(island|grid|grid board|grid sizes|grid sheet|island match)/.*",
+         "artist", "the player's artist line is one line in bold and ends with an ellipsis"},
         {FindingKind::truncated, "island/tray", "name",
          "a tray card's file name is one line, shortened in the middle, in a 60 px frame"},
-        {FindingKind::truncated, "(island|grid|grid board|grid sizes)/.*", "city",
-         "the weather's city stays on one line and ends with an ellipsis when long"},
+        {FindingKind::truncated, "(island|grid|grid board|grid sizes|grid sheet|island match)/.*",
+         "city", "the weather's city stays on one line and ends with an ellipsis when long"},
         {FindingKind::truncated, "island/agent peek.*", "title",
          "an agent peek's long title is cut at its end with an ellipsis on one line"},
         {FindingKind::truncated, "island/agent peek.*", "project",

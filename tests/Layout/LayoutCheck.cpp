@@ -423,7 +423,9 @@ QList<Finding> check(const Scene& scene) {
         if (isText(node.item) && node.painted) {
             owner = node.item;
             rect = *node.painted;
-        } else if (isTextInput(node.item) || isStockControl(node.item)) {
+        } else if (isTextInput(node.item) || isStockControl(node.item) ||
+                   node.item->objectName() == QLatin1String("artwork")) {
+            // An album's artwork is a picture no text may cover.
             owner = node.item;
         } else if ((isA(node.item, "QQuickMouseArea") && node.item->isEnabled() &&
                     acceptsButtons(node.item)) ||

@@ -16,7 +16,7 @@ namespace nimbrel::test::layout {
 enum class FindingKind {
     truncated, // a text elided, or cut by a box or a clip
     outside,   // painted past the tile, pane or window that holds it
-    overlap,   // two texts or controls on top of each other
+    overlap,   // two texts or controls (or a text and an album's artwork) on top of each other
     contrast,  // text too faint against what lies under it
 };
 QString kindName(FindingKind kind);

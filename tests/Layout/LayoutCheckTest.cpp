@@ -82,6 +82,16 @@ const Case kCases[] = {
                    MouseArea { anchors.fill: parent } }
                Text { objectName: "caption"; x: 40; y: 4; color: "white"; text: "Caption" } })",
      {{FindingKind::overlap, "button"}}},
+    {"an album's artwork over the start of the song's name",
+     R"(Item { width: 200; height: 60
+               Rectangle { objectName: "artwork"; width: 50; height: 50; color: "#864" }
+               Text { objectName: "song"; x: 30; y: 10; color: "white"; text: "PianoDeux" } })",
+     {{FindingKind::overlap, "artwork"}}},
+    {"the song's name after the artwork",
+     R"(Item { width: 200; height: 60
+               Rectangle { objectName: "artwork"; width: 50; height: 50; color: "#864" }
+               Text { x: 58; y: 10; color: "white"; text: "PianoDeux" } })",
+     {}},
     {"a label inside its own button",
      R"(Rectangle { width: 80; height: 24; color: "#444"
            MouseArea { anchors.fill: parent }

@@ -5,6 +5,7 @@
 #include "app/Weather/Views/SkySceneItem.h"
 #include "app/Weather/Views/WeatherContactSheet.h"
 #include "app/Weather/WeatherController.h"
+#include "app/Weather/WeatherViewLogic.h"
 #include "tests/Settings/SettingsFixture.h"
 #include "tests/support/QmlLoadTest.h"
 
@@ -93,14 +94,18 @@ TEST_F(WeatherViews, WidgetShowsSpinnerThenMessageThenCard) {
 // the whole line, then the index above the band's words, then the index alone, in that
 // order as the card narrows, in every language, always within the card's padding; the
 // band's words take a line of their own only where the card has the height for it.
-TEST_F(WeatherViews, TheAirQualityReadingTakesTheFormItsRoomAllows) {
+// Every reading of the card, in every language and down to the narrowest card: the whole
+// line, the value above its words, or the value alone; never cut, never a word broken
+// across lines, always within the card's padding.
+TEST_F(WeatherViews, EveryReadingTakesTheFormItsRoomAllows) {
+    settings->setWeatherShowWind(true);
     QQuickWindow window;
     window.resize(420, 220);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     const struct {
         int height;
-        bool stacks; // in English, at some width
+        bool stacks; // the air quality, in English, at some width
     } cards[] = {
         {80, false},  // a low card: the column already fills it
         {110, false}, // a 2 × 2 tile's, less its padding
@@ -109,14 +114,20 @@ TEST_F(WeatherViews, TheAirQualityReadingTakesTheFormItsRoomAllows) {
     for (const AppLang language : AppLang::allCases()) {
         SCOPED_TRACE(language.rawValue().toStdString());
         setCurrentAppLang(language);
+        const WeatherNow now{21, 63, true, QStringLiteral("Thành phố Hồ Chí Minh"),
+                             23, 88, 12,   117};
         weather.setNow(std::nullopt);
-        weather.setNow(
-            WeatherNow{21, 63, true, QStringLiteral("Thành phố Hồ Chí Minh"), 23, 88, 12, 117});
-        const QString value = QStringLiteral("AQI 117");
-        const QString band = L(QStringLiteral("weather.aqiPoor"));
-        // The forms from the most room to the least.
-        const QStringList forms{value + QStringLiteral(" · ") + band,
-                                value + QLatin1Char('\n') + band, value};
+        weather.setNow(now);
+        // Each reading's forms from the most room to the least.
+        QList<QStringList> readings;
+        for (const WeatherViewLogic::MetricRow& row :
+             WeatherViewLogic::metrics(now, {true, true, true, true})) {
+            ASSERT_FALSE(row.band.isEmpty()) << row.text.toStdString();
+            readings.append({row.text, row.value + QLatin1Char('\n') + row.band, row.value});
+        }
+        ASSERT_EQ(readings.size(), 4);
+        EXPECT_EQ(readings.last().first(),
+                  QStringLiteral("AQI 117 · ") + L(QStringLiteral("weather.aqiPoor")));
         for (const auto& c : cards) {
             SCOPED_TRACE(c.height);
             QQuickItem* root = make("WeatherView", {{"weather", obj(&weather)},
@@ -125,18 +136,18 @@ TEST_F(WeatherViews, TheAirQualityReadingTakesTheFormItsRoomAllows) {
                                                     {"height", c.height}});
             ASSERT_TRUE(root);
             root->setParentItem(window.contentItem());
-            const auto reading = [root]() -> QQuickItem* {
+            const auto shownReadings = [root] {
+                QList<QQuickItem*> found;
                 QList<QQuickItem*> items{root};
                 while (!items.isEmpty()) {
                     QQuickItem* item = items.takeFirst();
-                    if (item->objectName() == QLatin1String("reading") &&
-                        item->property("text").toString().startsWith(QLatin1String("AQI")))
-                        return item;
+                    if (item->objectName() == QLatin1String("reading"))
+                        found << item;
                     items += item->childItems();
                 }
-                return nullptr;
+                return found;
             };
-            qsizetype form = 0;
+            QList<qsizetype> forms(readings.size(), 0);
             bool stacked = false;
             // Down to a little below the narrowest tile that shows the card: 2 × 2 cells at
             // the grid editor's geometry, less the tile's padding.
@@ -145,28 +156,46 @@ TEST_F(WeatherViews, TheAirQualityReadingTakesTheFormItsRoomAllows) {
                 root->setWidth(width);
                 // Lays the card's column out, as a frame does.
                 window.grabWindow();
-                QQuickItem* text = reading();
-                ASSERT_TRUE(text);
-                const qsizetype now = forms.indexOf(text->property("text").toString());
-                ASSERT_NE(now, -1) << text->property("text").toString().toStdString();
-                EXPECT_GE(now, form) << "a narrower card never takes a roomier form";
-                form = now;
-                EXPECT_FALSE(text->property("truncated").toBool());
-                EXPECT_LE(text->mapToItem(root, QPointF(text->width(), 0)).x(), root->width() - 14);
-                if (now == 1) {
-                    stacked = true;
-                    // The column, band's line and all, within the card's padding.
-                    const QQuickItem* column = text->parentItem()->parentItem();
-                    EXPECT_LE(column->height(), c.height - 16 + 0.5);
-                }
-                if (width == 420) {
-                    EXPECT_EQ(now, 0) << "a wide card shows the whole line";
+                const QList<QQuickItem*> shown = shownReadings();
+                ASSERT_EQ(shown.size(), readings.size());
+                for (QQuickItem* text : shown) {
+                    const QString written = text->property("text").toString();
+                    SCOPED_TRACE(written.toStdString());
+                    qsizetype which = -1;
+                    qsizetype now = -1;
+                    for (qsizetype i = 0; i < readings.size() && which < 0; ++i) {
+                        now = readings[i].indexOf(written);
+                        if (now >= 0)
+                            which = i;
+                    }
+                    ASSERT_GE(which, 0) << "one of a reading's forms";
+                    EXPECT_GE(now, forms[which]) << "a narrower card never takes a roomier form";
+                    forms[which] = now;
+                    EXPECT_FALSE(text->property("truncated").toBool());
+                    EXPECT_EQ(text->property("lineCount").toInt(), written.count(u'\n') + 1)
+                        << "lines break where the form breaks them, never inside a word";
+                    EXPECT_LE(text->mapToItem(root, QPointF(text->width(), 0)).x(),
+                              root->width() - 14);
+                    if (now == 1) {
+                        if (which == readings.size() - 1)
+                            stacked = true;
+                        // The column, the words' line and all, within the card's padding.
+                        const QQuickItem* column = text->parentItem()->parentItem();
+                        EXPECT_LE(column->height(), c.height - 16 + 0.5);
+                    }
+                    if (width == 420) {
+                        EXPECT_EQ(now, 0) << "a wide card shows the whole line";
+                    }
                 }
             }
-            EXPECT_GE(form, 1) << "the narrowest card has no room for the whole line";
+            EXPECT_GE(forms.last(), 1) << "the narrowest card has no room for the whole line";
             if (language == AppLang::en) {
                 EXPECT_EQ(stacked, c.stacks);
-                EXPECT_EQ(form, 2) << "nor for the English band's words on a line of their own";
+                EXPECT_EQ(forms.last(), 2)
+                    << "nor for the English band's words on a line of their own";
+            }
+            if (language == AppLang::de) {
+                EXPECT_GE(forms[1], 1) << "\"Luftfeuchtigkeit 88%\" is too wide for the narrowest";
             }
             root->setParentItem(nullptr);
         }

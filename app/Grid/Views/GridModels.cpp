@@ -201,15 +201,16 @@ QVariantMap GridRules::linksPaging(int linkCount, qreal w, qreal h, int theme, b
         enumFrom(theme, QuickLinksTheme::minimal).value_or(QuickLinksTheme::circle), compact,
         showName};
     const auto p = GridQuickLinks::paging(linkCount, w, h, m);
-    return {{"perRow", p.perRow},
-            {"paged", p.paged},
-            {"perPage", p.perPage},
-            {"pages", p.pages},
-            {"dotsBeside", p.dotsBeside}};
+    return {{"perRow", p.perRow}, {"paged", p.paged},           {"perPage", p.perPage},
+            {"pages", p.pages},   {"dotsBeside", p.dotsBeside}, {"dots", p.dots}};
 }
 
 int GridRules::linksShownPage(int page, int pages) const {
     return GridQuickLinks::shownPage(page, pages);
+}
+
+int GridRules::linksFirstDot(int shownPage, int pages, int dots) const {
+    return GridQuickLinks::firstDot(shownPage, pages, dots);
 }
 
 int GridRules::linksGoPage(int target, int pages) const {

@@ -96,6 +96,8 @@ public:
     Q_INVOKABLE QVariantMap linksPaging(int linkCount, qreal w, qreal h, int theme, bool compact,
                                         bool showName) const;
     Q_INVOKABLE int linksShownPage(int page, int pages) const;
+    // The page the first of `dots` page dots stands for (GridQuickLinks::firstDot).
+    Q_INVOKABLE int linksFirstDot(int shownPage, int pages, int dots) const;
     Q_INVOKABLE int linksGoPage(int target, int pages) const;
     Q_INVOKABLE int linksDragStep(qreal dx, qreal dy) const;
     // consumed, goal, fraction, percent, amount ("900/2000ml"), spacedAmount ("900 / 2000 ml").

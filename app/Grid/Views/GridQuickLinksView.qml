@@ -26,12 +26,16 @@ Item {
 
     // A tile too low for the dots under a row of buttons has them at the row's end.
     readonly property bool dotsBeside: paging.dotsBeside === true
+    // More pages than dots fit: the dots are a window on the pages that follows the page
+    // shown, the dot at an end drawn small while more pages lie beyond it.
+    readonly property int dotCount: paging.paged ? paging.dots : 0
+    readonly property int firstDot: GridRules.linksFirstDot(shownPage, paging.pages, dotCount)
 
     QuickLinksView {
         objectName: "links"
         anchors.top: parent.top
         anchors.left: parent.left
-        width: root.dotsBeside ? parent.width - dots.width - 4 : parent.width
+        width: root.dotsBeside && root.dotCount > 0 ? parent.width - dots.width - 4 : parent.width
         height: root.paging.paged && !root.dotsBeside ? parent.height - 16 : parent.height
         links: root.paging.paged ? Array.prototype.slice.call(root.links, root.shownPage * root.paging.perPage,
                                                               (root.shownPage + 1) * root.paging.perPage)
@@ -61,29 +65,33 @@ Item {
         objectName: "dots"
         x: root.dotsBeside ? parent.width - width : (parent.width - width) / 2
         y: root.dotsBeside ? (parent.height - height) / 2 : parent.height - height
-        visible: root.paging.paged
+        visible: root.dotCount > 0
         height: 14
         spacing: 3
 
         Repeater {
-            model: root.paging.paged ? root.paging.pages : 0
+            model: root.dotCount
 
             delegate: Item {
                 required property int index
+                readonly property int page: root.firstDot + index
+                readonly property bool moreBeyond: (index === 0 && page > 0)
+                                                   || (index === root.dotCount - 1
+                                                       && page < root.paging.pages - 1)
 
                 width: 16
                 height: 14
 
                 Rectangle {
                     anchors.centerIn: parent
-                    width: 5
-                    height: 5
-                    radius: 2.5
+                    width: parent.moreBeyond ? 3 : 5
+                    height: width
+                    radius: width / 2
                     color: "white"
-                    opacity: parent.index === root.shownPage ? 0.9 : 0.3
+                    opacity: parent.page === root.shownPage ? 0.9 : 0.3
                 }
                 TapHandler {
-                    onTapped: root.goPage(parent.index)
+                    onTapped: root.goPage(parent.page)
                 }
             }
         }

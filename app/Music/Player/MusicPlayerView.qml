@@ -75,7 +75,11 @@ Item {
         id: column
 
         objectName: "textColumn"
-        x: m.panelShown ? 0 : m.artEdge + m.rowSpacing
+        // Springs only between the artwork's place and the panel's: a change of the
+        // artwork's size (the player laid out in its tile) moves the column at once, so
+        // no frame has the artwork over the names.
+        property real besideArt: m.panelShown ? 0 : 1
+        x: besideArt * (m.artEdge + m.rowSpacing)
         width: player.width - x
         anchors.verticalCenter: parent.verticalCenter
         // The player's height, more only while the rows need more. It follows the player
@@ -84,7 +88,7 @@ Item {
         // lays out anew.
         height: Math.max(top.implicitHeight + spacing + bottom.height, player.height)
         spacing: m.stackSpacing
-        Behavior on x { SpringMotion { curve: IslandSprings.liquid } }
+        Behavior on besideArt { SpringMotion { curve: IslandSprings.liquid } }
 
         Item {
             id: top

@@ -104,11 +104,11 @@ void WeatherCardModel::tryAgain() {
 }
 
 WeatherCardModel::Reading WeatherCardModel::readingForm(qreal width, qreal spareHeight,
-                                                        qreal lineWidth, qreal bandWidth,
-                                                        qreal bandHeight) const {
+                                                        qreal lineWidth, qreal splitWidth,
+                                                        qreal wordsHeight) const {
     // The same three forms in the same order.
-    return Reading(
-        int(V::readingForm(V::ReadingRoom{width, spareHeight}, lineWidth, bandWidth, bandHeight)));
+    return Reading(int(
+        V::readingForm(V::ReadingRoom{width, spareHeight}, lineWidth, splitWidth, wordsHeight)));
 }
 
 MiniWeatherModel::MiniWeatherModel(QObject* parent) : QObject(parent) {}

@@ -41,7 +41,7 @@ class WeatherCardModel : public QObject {
 public:
     enum class State { Loading, Failed, Card };
     Q_ENUM(State)
-    // How a detail row with a band is written (WeatherViewLogic::readingForm).
+    // How a detail row is written (WeatherViewLogic::readingForm).
     enum class Reading { Line, Stacked, Value };
     Q_ENUM(Reading)
 
@@ -69,12 +69,12 @@ public:
     Q_INVOKABLE void appeared();
     // The failure view's "Try again".
     Q_INVOKABLE void tryAgain();
-    // The form of a reading with a band in a room so many pixels wide with so many to spare
-    // below the card's column, given the pixels its whole line and its band's words need
-    // and the height of a line of the band's words.
+    // The form of a reading in a room so many pixels wide with so many to spare below the
+    // card's column, given the pixels its whole line and the wider of its value and its
+    // words need, and the height of a line of its words.
     Q_INVOKABLE nimbrel::WeatherCardModel::Reading readingForm(qreal width, qreal spareHeight,
-                                                               qreal lineWidth, qreal bandWidth,
-                                                               qreal bandHeight) const;
+                                                               qreal lineWidth, qreal splitWidth,
+                                                               qreal wordsHeight) const;
 
 signals:
     void inputsChanged();

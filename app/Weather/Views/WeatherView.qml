@@ -136,11 +136,10 @@ Item {
                             color: modelData.color
                         }
                     }
-                    // A reading with a band (the air quality) takes the form its room
-                    // allows: the whole line; the index above the band's words where the
-                    // card has the width and the height; else the index alone beside the
-                    // band's colour. Any other long reading wraps within the card rather
-                    // than running past it.
+                    // A reading takes the form its room allows: the whole line; its value
+                    // above its words (the air quality's band, another reading's name)
+                    // where the card has the width and the height; else the value alone
+                    // beside the symbol. Its lines never break inside a word.
                     Text {
                         id: reading
 
@@ -150,10 +149,12 @@ Item {
                         readonly property real spare: root.height - 16 - details.implicitHeight
                                                       + parent.height
                                                       - Math.max(14, valueLine.implicitHeight)
-                        readonly property int form: modelData.band
+                        readonly property bool split: modelData.band !== ""
+                        readonly property int form: split
                                                     ? card.readingForm(room, spare,
                                                                        needs(modelData.text),
-                                                                       needs(modelData.band),
+                                                                       Math.max(needs(modelData.value),
+                                                                                needs(modelData.band)),
                                                                        bandLine.implicitHeight)
                                                     : WeatherCard.Line
 
@@ -171,7 +172,8 @@ Item {
                         textFormat: Text.PlainText
                         color: Qt.rgba(1, 1, 1, 0.85)
                         font.pixelSize: 11
-                        wrapMode: Text.Wrap
+                        // A reading with no words to split off wraps between words only.
+                        wrapMode: split ? Text.NoWrap : Text.WordWrap
                         maximumLineCount: 2
                         elide: Text.ElideRight
                         Accessible.name: modelData.text
@@ -182,7 +184,7 @@ Item {
                             id: valueLine
 
                             visible: false
-                            text: modelData.band ? modelData.value : ""
+                            text: modelData.band ? modelData.value : modelData.text
                             textFormat: Text.PlainText
                             font.pixelSize: 11
                         }
