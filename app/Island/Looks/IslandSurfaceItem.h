@@ -82,11 +82,17 @@ public:
 signals:
     void lookChanged();
 
+protected:
+    // The body without a rim is drawn as up to nine pieces of one small picture (its
+    // corners, and its straight sides stretched); a rim is painted whole.
+    QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
+
 private:
     void setLook(const IslandLooks::BackgroundLook& look);
     void updateBleed();
 
     IslandLooks::BackgroundLook m_look;
+    bool m_drawnAsPieces = false; // what the item's node holds
 };
 
 // One shadow of the island outline: black (or `color`) blurred by `radius` and moved by

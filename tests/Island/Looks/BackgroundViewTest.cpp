@@ -1,6 +1,7 @@
 // The background views: every file loads offscreen without a warning for every kind, each
-// kind paints its body inside the outline and nothing of it outside, and a sheet of all
-// kinds at 2× is written for eyeballing.
+// kind paints its body inside the outline and nothing of it outside, the shadow and body
+// items show what the painter draws whole, and a sheet of all kinds at 2× is written for
+// eyeballing.
 #include "app/Island/Looks/IslandPainter.h"
 #include "tests/Island/Looks/LooksFixture.h"
 #include "tests/support/PngWriter.h"
@@ -15,6 +16,7 @@
 #include <QQuickItem>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <cmath>
 #include <functional>
 #include <ostream>
 
@@ -300,6 +302,67 @@ IslandShadow {}
         }
         EXPECT_EQ(test::countDifferingPixels(shown, painted, 6), 0)
             << c.island.width() << " wide, radius " << c.shadow.radius;
+    }
+}
+
+// The body item draws a small picture of its corners as pieces, stretching the straight
+// sides, and its middle as a plain colour: it must show the body the painter draws whole, for
+// each kind of fill, a ring, a fractional size, and one too small to cut.
+TEST_F(BackgroundView, SurfaceItemShowsThePaintedBody) {
+    struct Case {
+        const char* name;
+        QSizeF island;
+        NotchShape shape;
+        QList<QColor> fill;
+        bool hairline = false;
+    };
+    const QColor black(Qt::black);
+    const QColor red(200, 30, 20);
+    const QColor blue(20, 60, 220);
+    const QColor translucent(30, 120, 60, 150);
+    for (const Case& c : {Case{"solid", {420, 150}, {12, 24, 16, 22, 0}, {black}},
+                          Case{"classic", {420, 150}, {12, 24, 16, 0, 22}, {red}, true},
+                          Case{"gradient", {420, 150}, {12, 24, 16, 0, 0}, {red, blue}},
+                          Case{"translucent", {420, 150}, {12, 24, 0, 0, 0}, {translucent}},
+                          Case{"fractional", {331.4, 97.6}, {17.3, 29.8, 16, 0, 20}, {red}, true},
+                          Case{"tooSmallToCut", {44, 30}, {11, 20, 0, 0, 0}, {blue}}}) {
+        auto* item = qobject_cast<QQuickItem*>(qml.createFromSource(R"(
+import QtQuick
+import Nimbrel.Island.Looks
+IslandSurface {}
+)"));
+        ASSERT_TRUE(item) << qml.warnings().join(u'\n').toStdString();
+        item->setProperty("topRadius", c.shape.topRadius);
+        item->setProperty("bottomRadius", c.shape.bottomRadius);
+        item->setProperty("ringInset", c.shape.ringInset);
+        item->setProperty("rightRing", c.shape.rightRing);
+        item->setProperty("leftRing", c.shape.leftRing);
+        item->setProperty("fillColors", IslandLooks::colorVariants(c.fill));
+        item->setProperty("hairline", c.hairline);
+        const double bleed = item->property("bleed").toDouble();
+        item->setSize(c.island + QSizeF(2 * bleed, 2 * bleed));
+        const test::ItemGrab grab = test::grabItem(*item, Qt::white);
+        ASSERT_FALSE(grab.image.isNull());
+        const QSize pixels(int(std::ceil(item->width())), int(std::ceil(item->height())));
+        const QImage shown =
+            grab.image.scaled(pixels).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+
+        // The hairline is added onto the body's own picture, which is then laid over the
+        // scene.
+        QImage body(pixels, QImage::Format_ARGB32_Premultiplied);
+        body.fill(Qt::transparent);
+        {
+            QPainter painter(&body);
+            IslandLooks::BackgroundLook look;
+            look.fill = c.fill;
+            look.hairline = c.hairline;
+            IslandPainter::paintSurface(painter, c.shape, QRectF(QPointF(bleed, bleed), c.island),
+                                        look);
+        }
+        QImage painted(pixels, QImage::Format_ARGB32_Premultiplied);
+        painted.fill(Qt::white);
+        QPainter(&painted).drawImage(0, 0, body);
+        EXPECT_EQ(test::countDifferingPixels(shown, painted, 2), 0) << c.name;
     }
 }
 
