@@ -102,6 +102,12 @@ void IslandOutlineItem::setBleed(qreal value) {
     update();
 }
 
+void IslandOutlineItem::itemChange(ItemChange change, const ItemChangeData& value) {
+    NotchOutlineItem::itemChange(change, value);
+    if (change == ItemVisibleHasChanged && value.boolValue)
+        update();
+}
+
 QRectF IslandOutlineItem::islandRect() const {
     return QRectF(0, 0, width(), height()).adjusted(m_bleed, m_bleed, -m_bleed, -m_bleed);
 }
@@ -184,6 +190,10 @@ void IslandSurfaceItem::paint(QPainter* painter) {
 // as large as the island, cost the most of a frame after the renderer's own work. A rim is
 // painted whole: the glow is blurred round the outline and both change colour along it.
 QSGNode* IslandSurfaceItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) {
+    // Qt asks a hidden item for its node as well, at every change: the unused rims would
+    // be painted whole in every frame of a spring.
+    if (!isVisible())
+        return oldNode;
     const bool pieces = m_look.rim == IslandLooks::Rim::none;
     if (oldNode && pieces != m_drawnAsPieces) {
         delete oldNode;
@@ -247,6 +257,8 @@ void IslandShadowItem::paint(QPainter* painter) {
 // only the blurred corners, and the renderer stretches the sides, where painting the whole
 // shadow into a picture as large as the island cost more than the rest of the frame.
 QSGNode* IslandShadowItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*) {
+    if (!isVisible())
+        return oldNode;
     QQuickWindow* view = window();
     return showPieces(view, oldNode,
                       view && paintable(size())

@@ -33,6 +33,9 @@ signals:
 
 protected:
     void setBleed(qreal value);
+    // A hidden item (hidden itself or by a parent, as the rims a look does not use are) is
+    // not drawn, and is not made again while the outline moves; it is made as it shows.
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
 
 private:
     qreal m_bleed = 0;

@@ -14,6 +14,8 @@
 #include <QMetaEnum>
 #include <QPainter>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cmath>
@@ -258,6 +260,32 @@ TEST_F(BackgroundView, ShadowsGrowWhenOpen) {
     const int open = reachBelow(true);
     EXPECT_GT(closed, 5);
     EXPECT_GT(open, closed + 10);
+}
+
+// A rim the look does not use is hidden and is not made again while the island changes
+// size; shown again in the same window, it is drawn at the island's size of then, even
+// where nothing of its own changed (the glass rim is the same for every look).
+TEST_F(BackgroundView, AHiddenRimShowsAtTheCurrentSize) {
+    QQuickItem* root = scene();
+    ASSERT_TRUE(root);
+    auto* background = root->property("background").value<QQuickItem*>();
+    QQuickWindow window;
+    window.setColor(kDesktop);
+    window.setFlags(Qt::FramelessWindowHint);
+    root->setParentItem(window.contentItem());
+    window.setGeometry(0, 0, 280, 140);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 5000));
+    window.grabWindow();
+    background->setSize(QSizeF(160, 40));
+    window.grabWindow();
+    settings->setIslandBackground(IslandBackground::liquidGlass);
+    const QImage shown = window.grabWindow().scaled(280, 140).convertToFormat(QImage::Format_RGB32);
+    window.hide();
+
+    QQuickItem* fresh = scene({{"width", 160}, {"height", 40}});
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(test::countDifferingPixels(shown, grab(*fresh), 2), 0);
 }
 
 // The shadow item draws a small picture of the blurred corners as pieces, stretching the
