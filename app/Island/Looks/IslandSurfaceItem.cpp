@@ -187,8 +187,9 @@ void IslandSurfaceItem::paint(QPainter* painter) {
 // The body is drawn as pieces of a small picture, its corners and the ends of its straight
 // sides, which the renderer stretches (its middle a plain colour that hides the shadows under
 // it): the body of a springing island is made again in every frame, and painting it whole,
-// as large as the island, cost the most of a frame after the renderer's own work. A rim is
-// painted whole: the glow is blurred round the outline and both change colour along it.
+// as large as the island, cost the most of a frame after the renderer's own work; it is made
+// where Qt's painter fills in place, as the shadows are. A rim is painted whole: the glow is
+// blurred round the outline and both change colour along it.
 QSGNode* IslandSurfaceItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) {
     // Qt asks a hidden item for its node as well, at every change: the unused rims would
     // be painted whole in every frame of a spring.
@@ -203,12 +204,15 @@ QSGNode* IslandSurfaceItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeDat
     if (!pieces)
         return IslandOutlineItem::updatePaintNode(oldNode, data);
     QQuickWindow* view = window();
-    return showPieces(view, oldNode,
-                      view && paintable(size())
-                          ? IslandPainter::bodyPicture(shape(), islandRect(), m_look,
-                                                       view->effectiveDevicePixelRatio(),
-                                                       QRectF(0, 0, width(), height()))
-                          : IslandPainter::OutlinePicture{});
+    IslandPainter::OutlinePicture picture;
+    if (view && paintable(size())) {
+        const qreal dpr = view->effectiveDevicePixelRatio();
+        paintInPlace([&] {
+            picture = IslandPainter::bodyPicture(shape(), islandRect(), m_look, dpr,
+                                                 QRectF(0, 0, width(), height()));
+        });
+    }
+    return showPieces(view, oldNode, picture);
 }
 
 // ---- IslandShadowItem ----------------------------------------------------------------------
@@ -255,17 +259,22 @@ void IslandShadowItem::paint(QPainter* painter) {
 
 // While the island springs, its size and radii change in every frame: the picture is then
 // only the blurred corners, and the renderer stretches the sides, where painting the whole
-// shadow into a picture as large as the island cost more than the rest of the frame.
+// shadow into a picture as large as the island cost more than the rest of the frame. It is
+// made where Qt's painter fills in place (WorkPool.h): one hand-over to Qt's pool a frame
+// instead of one for every fill of its outline.
 QSGNode* IslandShadowItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*) {
     if (!isVisible())
         return oldNode;
     QQuickWindow* view = window();
-    return showPieces(view, oldNode,
-                      view && paintable(size())
-                          ? IslandPainter::shadowPicture(shape(), islandRect(), m_shadow,
-                                                         view->effectiveDevicePixelRatio(),
-                                                         QRectF(0, 0, width(), height()))
-                          : IslandPainter::OutlinePicture{});
+    IslandPainter::OutlinePicture picture;
+    if (view && paintable(size())) {
+        const qreal dpr = view->effectiveDevicePixelRatio();
+        paintInPlace([&] {
+            picture = IslandPainter::shadowPicture(shape(), islandRect(), m_shadow, dpr,
+                                                   QRectF(0, 0, width(), height()));
+        });
+    }
+    return showPieces(view, oldNode, picture);
 }
 
 } // namespace nimbrel
