@@ -131,10 +131,15 @@ Item {
     // The closed outline the mask shows the content through (OutlineMask reads it).
     readonly property Item outlineItem: outline
 
+    // Sized only while the mask reads it: Qt paints a hidden item again at every change of
+    // its size as well, and this one follows the island through every frame of a spring.
     NotchShape {
         id: outline
 
-        anchors.fill: clipped
+        x: clipped.x
+        y: clipped.y
+        width: clipped.masked ? clipped.width : 0
+        height: clipped.masked ? clipped.height : 0
         visible: false
         topRadius: look.closedTopRadius
         bottomRadius: look.closedBottomRadius

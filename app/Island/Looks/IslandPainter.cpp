@@ -231,10 +231,10 @@ constexpr int kMinCut = 8;
 // blur's reach away from the corners, so the outline is drawn and blurred with that part
 // cut down to one pixel, which stands for the whole of it: the corners' work only (a wide
 // island's shadow is made again in every frame while it springs).
-ShadowPicture shadowPicture(const NotchShape& shape, const QRectF& rect,
-                            const IslandLooks::Shadow& shadow, double deviceScale,
-                            const QRectF& bounds) {
-    ShadowPicture picture;
+OutlinePicture shadowPicture(const NotchShape& shape, const QRectF& rect,
+                             const IslandLooks::Shadow& shadow, double deviceScale,
+                             const QRectF& bounds) {
+    OutlinePicture picture;
     if (shadow.color.alpha() == 0 || rect.isEmpty() || !(deviceScale > 0))
         return picture;
     const double spread = shadowSpread(shadow.radius);
@@ -306,7 +306,7 @@ ShadowPicture shadowPicture(const NotchShape& shape, const QRectF& rect,
     return picture;
 }
 
-QImage ShadowPicture::stretched() const {
+QImage OutlinePicture::stretched() const {
     if (image.isNull() || (stretchWidth == 0 && stretchHeight == 0))
         return image;
     QImage out(pixels, image.format());
@@ -326,7 +326,7 @@ QImage ShadowPicture::stretched() const {
     return out;
 }
 
-std::vector<ShadowPicture::Piece> ShadowPicture::pieces() const {
+std::vector<OutlinePicture::Piece> OutlinePicture::pieces() const {
     std::vector<Piece> out;
     if (image.isNull())
         return out;
@@ -348,11 +348,17 @@ std::vector<ShadowPicture::Piece> ShadowPicture::pieces() const {
             list.push_back({first + 1, size - first - 1, first + 1 + stretch, size - first - 1});
         return list;
     };
-    for (const Span& row : spans(stretchRow, stretchHeight, image.height()))
-        for (const Span& column : spans(stretchColumn, stretchWidth, image.width()))
+    const std::vector<Span> rows = spans(stretchRow, stretchHeight, image.height());
+    const std::vector<Span> columns = spans(stretchColumn, stretchWidth, image.width());
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            const Span& row = rows[r];
+            const Span& column = columns[c];
             out.push_back({QRectF(column.from, row.from, column.length, row.length),
                            QRectF(area.left() + column.to / sx, area.top() + row.to / sy,
-                                  column.target / sx, row.target / sy)});
+                                  column.target / sx, row.target / sy),
+                           stretchHeight > 0 && stretchWidth > 0 && r == 1 && c == 1});
+        }
     return out;
 }
 
@@ -364,13 +370,85 @@ void paintShadow(QPainter& painter, const NotchShape& shape, const QRectF& rect,
     const QRectF bounds = device && invertible
                               ? toLogical.mapRect(QRectF(0, 0, device->width(), device->height()))
                               : QRectF();
-    const ShadowPicture picture = shadowPicture(shape, rect, shadow, deviceScale(painter), bounds);
+    const OutlinePicture picture = shadowPicture(shape, rect, shadow, deviceScale(painter), bounds);
     if (picture.image.isNull())
         return;
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, picture.smooth);
     painter.drawImage(picture.area, picture.stretched());
     painter.restore();
+}
+
+// The body's straight top and bottom are the same in every column (the fill, the hairline
+// along them), and where the fill is one colour its straight walls are the same in every row:
+// those parts are painted one pixel long, which stands for the whole of them.
+OutlinePicture bodyPicture(const NotchShape& shape, const QRectF& rect,
+                           const IslandLooks::BackgroundLook& look, double deviceScale,
+                           const QRectF& bounds) {
+    OutlinePicture picture;
+    if ((look.fill.isEmpty() && !look.hairline) || rect.isEmpty() || bounds.isEmpty() ||
+        !(deviceScale > 0))
+        return picture;
+    // However large the bounds, the picture is no larger than one render() makes, scaled
+    // up smoothly.
+    const double scale =
+        std::min({deviceScale, kMaxRenderSide / bounds.width(), kMaxRenderSide / bounds.height()});
+    const QSize pixels(std::max(1, int(std::ceil(bounds.width() * scale))),
+                       std::max(1, int(std::ceil(bounds.height() * scale))));
+
+    // The hairline reaches half its width past the outline, and the antialiasing a pixel.
+    const int support = int(std::ceil(IslandLooks::kHairlineWidth * scale / 2)) + 1;
+    const CornerReach reach = cornerReach(shape);
+    const QRectF px((rect.left() - bounds.left()) * scale, (rect.top() - bounds.top()) * scale,
+                    rect.width() * scale, rect.height() * scale);
+    auto [x0, x1] = evenSpan(px.left() + reach.left * scale, px.right() - reach.right * scale,
+                             pixels.width(), support);
+    auto [y0, y1] = evenSpan(px.top() + reach.top * scale, px.bottom() - reach.bottom * scale,
+                             pixels.height(), support);
+    int cutX = x1 - x0;
+    int cutY = y1 - y0;
+    if (cutX < kMinCut) {
+        cutX = 0;
+        x0 = pixels.width() - 1;
+    }
+    // A gradient changes from row to row.
+    const bool oneColour = look.fill.size() <= 1;
+    if (cutY < kMinCut || !oneColour) {
+        cutY = 0;
+        y0 = pixels.height() - 1;
+    }
+
+    QImage image(pixels.width() - cutX, pixels.height() - cutY,
+                 QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return picture;
+    image.fill(0);
+    IslandLooks::BackgroundLook body = look;
+    body.rim = IslandLooks::Rim::none;
+    {
+        QPainter p(&image);
+        p.scale(scale, scale);
+        p.translate(-bounds.topLeft());
+        paintSurface(p, shape,
+                     QRectF(rect.left(), rect.top(), rect.width() - cutX / scale,
+                            rect.height() - cutY / scale),
+                     body);
+    }
+
+    picture.image = image;
+    picture.area = QRectF(bounds.topLeft(), QSizeF(pixels) / scale);
+    picture.pixels = pixels;
+    picture.stretchColumn = x0;
+    picture.stretchWidth = cutX;
+    picture.stretchRow = y0;
+    picture.stretchHeight = cutY;
+    picture.smooth = scale < deviceScale;
+    if (cutX > 0 && cutY > 0 && oneColour) {
+        const QRgb middle = image.pixel(x0, y0);
+        if (qAlpha(middle) == 255)
+            picture.solidMiddle = QColor::fromRgb(middle);
+    }
+    return picture;
 }
 
 QImage render(const NotchShape& shape, QSizeF size, double margin, qreal devicePixelRatio,

@@ -53,19 +53,23 @@ void paintGlassRim(QPainter& painter, const NotchShape& shape, const QRectF& rec
 // How far a shadow reaches past the outline before its offset.
 double shadowSpread(double radius);
 
-// A shadow of the outline as a picture with its straight sides cut short: the column
-// `stretchColumn` stands for itself and `stretchWidth` columns more, the row `stretchRow`
-// for itself and `stretchHeight` rows more (0: nothing cut). Stretched back (stretched(),
-// or drawn as pieces()), it covers `area` at `pixels`.
-struct ShadowPicture {
-    QImage image; // the shadow's colour, premultiplied; null when nothing shows
-    QRectF area;  // logical units, the offset included
+// A picture of the outline (its shadow, or its body) with its straight sides cut short: the
+// column `stretchColumn` stands for itself and `stretchWidth` columns more, the row
+// `stretchRow` for itself and `stretchHeight` rows more (0: nothing cut). Stretched back
+// (stretched(), or drawn as pieces()), it covers `area` at `pixels`.
+struct OutlinePicture {
+    QImage image; // premultiplied; null when nothing shows
+    QRectF area;  // logical units
     QSize pixels; // the whole picture's size
     int stretchColumn = 0;
     int stretchWidth = 0;
     int stretchRow = 0;
     int stretchHeight = 0;
     bool smooth = false; // made at a reduced resolution: scale it up smoothly
+    // Where the picture is cut both ways and its middle (the pixel where the stretched row
+    // and column cross, and so the whole middle piece) is one opaque colour: that colour,
+    // which a plain rectangle draws as well (and hides what lies under it); else invalid.
+    QColor solidMiddle;
 
     // The picture at its whole size.
     QImage stretched() const;
@@ -74,6 +78,7 @@ struct ShadowPicture {
     struct Piece {
         QRectF source;
         QRectF target;
+        bool middle = false; // the stretched row's and column's crossing
     };
     std::vector<Piece> pieces() const;
 };
@@ -81,13 +86,22 @@ struct ShadowPicture {
 // The shadow of the outline `shape` of `rect`: the outline filled with the shadow's
 // colour, blurred and moved by its offset, at `deviceScale` pixels a unit; no larger than
 // `bounds` (logical; null: not bounded) needs, grown by the shadow's reach.
-ShadowPicture shadowPicture(const NotchShape& shape, const QRectF& rect,
-                            const IslandLooks::Shadow& shadow, double deviceScale,
-                            const QRectF& bounds);
+OutlinePicture shadowPicture(const NotchShape& shape, const QRectF& rect,
+                             const IslandLooks::Shadow& shadow, double deviceScale,
+                             const QRectF& bounds);
 
 // The outline of `rect` filled with the shadow's colour, blurred and moved by its offset.
 void paintShadow(QPainter& painter, const NotchShape& shape, const QRectF& rect,
                  const IslandLooks::Shadow& shadow);
+
+// The body of `look` (its fill and hairline; not its rim) for the outline `shape` of `rect`,
+// as paintSurface() draws it, at `deviceScale` pixels a unit over `bounds` (logical: what
+// the picture must cover, the outline's room for its hairline included). The picture is only
+// the outline's corners and the ends of its straight sides, which the pieces stretch back:
+// the body of a springing island is made again in every frame.
+OutlinePicture bodyPicture(const NotchShape& shape, const QRectF& rect,
+                           const IslandLooks::BackgroundLook& look, double deviceScale,
+                           const QRectF& bounds);
 
 // The longest side, in pixels, of a picture render() makes.
 inline constexpr double kMaxRenderSide = 8192;

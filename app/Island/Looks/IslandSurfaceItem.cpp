@@ -19,11 +19,71 @@ namespace {
 constexpr qreal kGlowBleed = 10;
 constexpr qreal kStrokeBleed = 1;
 
-// The pieces of one shadow, and the texture of the picture they are cut from.
-class ShadowNode : public QSGNode {
+// The pieces of one outline picture, and the textures they are cut from: the picture, and
+// where its middle is one opaque colour, a pixel of that colour without alpha, which the
+// renderer knows hides whatever lies under it.
+class PiecesNode : public QSGNode {
 public:
     std::unique_ptr<QSGTexture> texture;
+    std::unique_ptr<QSGTexture> middle;
+    QColor middleColor;
 };
+
+// `picture` drawn as its pieces into `oldNode` (a PiecesNode, made when null); null when
+// nothing shows.
+QSGNode* showPieces(QQuickWindow* view, QSGNode* oldNode,
+                    const IslandPainter::OutlinePicture& picture) {
+    auto* node = static_cast<PiecesNode*>(oldNode);
+    std::unique_ptr<QSGTexture> texture;
+    if (view && !picture.image.isNull())
+        texture.reset(
+            view->createTextureFromImage(picture.image, QQuickWindow::TextureHasAlphaChannel));
+    if (!texture) {
+        delete node;
+        return nullptr;
+    }
+    if (!node)
+        node = new PiecesNode;
+    if (!picture.solidMiddle.isValid()) {
+        node->middle.reset();
+    } else if (!node->middle || node->middleColor != picture.solidMiddle) {
+        QImage pixel(1, 1, QImage::Format_RGB32);
+        pixel.fill(picture.solidMiddle);
+        node->middle.reset(view->createTextureFromImage(pixel));
+        node->middleColor = picture.solidMiddle;
+    }
+    const std::vector<IslandPainter::OutlinePicture::Piece> pieces = picture.pieces();
+    while (node->childCount() > int(pieces.size())) {
+        QSGNode* last = node->lastChild();
+        node->removeChildNode(last);
+        delete last;
+    }
+    auto show = [&](QSGImageNode* piece, const IslandPainter::OutlinePicture::Piece& part) {
+        if (part.middle && node->middle) {
+            piece->setTexture(node->middle.get());
+            piece->setFiltering(QSGTexture::Nearest);
+            piece->setSourceRect(QRectF(0, 0, 1, 1));
+        } else {
+            piece->setTexture(texture.get());
+            piece->setFiltering(picture.smooth ? QSGTexture::Linear : QSGTexture::Nearest);
+            piece->setSourceRect(part.source);
+        }
+        piece->setRect(part.target);
+    };
+    std::size_t i = 0;
+    for (QSGNode* child = node->firstChild(); child; child = child->nextSibling(), ++i)
+        show(static_cast<QSGImageNode*>(child), pieces[i]);
+    // A new piece is whole before the renderer sees it.
+    for (; i < pieces.size(); ++i) {
+        QSGImageNode* piece = view->createImageNode();
+        piece->setOwnsTexture(false);
+        show(piece, pieces[i]);
+        node->appendChildNode(piece);
+    }
+    // The pieces hold the new texture now; the old one goes.
+    node->texture = std::move(texture);
+    return node;
+}
 
 } // namespace
 
@@ -40,6 +100,12 @@ void IslandOutlineItem::setBleed(qreal value) {
     m_bleed = value;
     emit bleedChanged();
     update();
+}
+
+void IslandOutlineItem::itemChange(ItemChange change, const ItemChangeData& value) {
+    NotchOutlineItem::itemChange(change, value);
+    if (change == ItemVisibleHasChanged && value.boolValue)
+        update();
 }
 
 QRectF IslandOutlineItem::islandRect() const {
@@ -112,10 +178,41 @@ void IslandSurfaceItem::setDim(qreal dim) {
     setLook(look);
 }
 
-// Both are painted again in every frame while the outline moves: where Qt's painter fills
+// A rim is painted again in every frame while the outline moves: where Qt's painter fills
 // in place (WorkPool.h).
 void IslandSurfaceItem::paint(QPainter* painter) {
     paintInPlace([&] { IslandPainter::paintSurface(*painter, shape(), islandRect(), m_look); });
+}
+
+// The body is drawn as pieces of a small picture, its corners and the ends of its straight
+// sides, which the renderer stretches (its middle a plain colour that hides the shadows under
+// it): the body of a springing island is made again in every frame, and painting it whole,
+// as large as the island, cost the most of a frame after the renderer's own work; it is made
+// where Qt's painter fills in place, as the shadows are. A rim is painted whole: the glow is
+// blurred round the outline and both change colour along it.
+QSGNode* IslandSurfaceItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) {
+    // Qt asks a hidden item for its node as well, at every change: the unused rims would
+    // be painted whole in every frame of a spring.
+    if (!isVisible())
+        return oldNode;
+    const bool pieces = m_look.rim == IslandLooks::Rim::none;
+    if (oldNode && pieces != m_drawnAsPieces) {
+        delete oldNode;
+        oldNode = nullptr;
+    }
+    m_drawnAsPieces = pieces;
+    if (!pieces)
+        return IslandOutlineItem::updatePaintNode(oldNode, data);
+    QQuickWindow* view = window();
+    IslandPainter::OutlinePicture picture;
+    if (view && paintable(size())) {
+        const qreal dpr = view->effectiveDevicePixelRatio();
+        paintInPlace([&] {
+            picture = IslandPainter::bodyPicture(shape(), islandRect(), m_look, dpr,
+                                                 QRectF(0, 0, width(), height()));
+        });
+    }
+    return showPieces(view, oldNode, picture);
 }
 
 // ---- IslandShadowItem ----------------------------------------------------------------------
@@ -162,52 +259,22 @@ void IslandShadowItem::paint(QPainter* painter) {
 
 // While the island springs, its size and radii change in every frame: the picture is then
 // only the blurred corners, and the renderer stretches the sides, where painting the whole
-// shadow into a picture as large as the island cost more than the rest of the frame.
+// shadow into a picture as large as the island cost more than the rest of the frame. It is
+// made where Qt's painter fills in place (WorkPool.h): one hand-over to Qt's pool a frame
+// instead of one for every fill of its outline.
 QSGNode* IslandShadowItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*) {
-    auto* node = static_cast<ShadowNode*>(oldNode);
+    if (!isVisible())
+        return oldNode;
     QQuickWindow* view = window();
-    const IslandPainter::ShadowPicture picture =
-        view && paintable(size()) ? IslandPainter::shadowPicture(shape(), islandRect(), m_shadow,
-                                                                 view->effectiveDevicePixelRatio(),
-                                                                 QRectF(0, 0, width(), height()))
-                                  : IslandPainter::ShadowPicture{};
-    if (picture.image.isNull()) {
-        delete node;
-        return nullptr;
+    IslandPainter::OutlinePicture picture;
+    if (view && paintable(size())) {
+        const qreal dpr = view->effectiveDevicePixelRatio();
+        paintInPlace([&] {
+            picture = IslandPainter::shadowPicture(shape(), islandRect(), m_shadow, dpr,
+                                                   QRectF(0, 0, width(), height()));
+        });
     }
-    std::unique_ptr<QSGTexture> texture(
-        view->createTextureFromImage(picture.image, QQuickWindow::TextureHasAlphaChannel));
-    if (!texture) {
-        delete node;
-        return nullptr;
-    }
-    if (!node)
-        node = new ShadowNode;
-    const std::vector<IslandPainter::ShadowPicture::Piece> pieces = picture.pieces();
-    while (node->childCount() > int(pieces.size())) {
-        QSGNode* last = node->lastChild();
-        node->removeChildNode(last);
-        delete last;
-    }
-    auto show = [&](QSGImageNode* piece, const IslandPainter::ShadowPicture::Piece& part) {
-        piece->setTexture(texture.get());
-        piece->setFiltering(picture.smooth ? QSGTexture::Linear : QSGTexture::Nearest);
-        piece->setSourceRect(part.source);
-        piece->setRect(part.target);
-    };
-    std::size_t i = 0;
-    for (QSGNode* child = node->firstChild(); child; child = child->nextSibling(), ++i)
-        show(static_cast<QSGImageNode*>(child), pieces[i]);
-    // A new piece is whole before the renderer sees it.
-    for (; i < pieces.size(); ++i) {
-        QSGImageNode* piece = view->createImageNode();
-        piece->setOwnsTexture(false);
-        show(piece, pieces[i]);
-        node->appendChildNode(piece);
-    }
-    // The pieces hold the new texture now; the old one goes.
-    node->texture = std::move(texture);
-    return node;
+    return showPieces(view, oldNode, picture);
 }
 
 } // namespace nimbrel

@@ -33,6 +33,9 @@ signals:
 
 protected:
     void setBleed(qreal value);
+    // A hidden item (hidden itself or by a parent, as the rims a look does not use are) is
+    // not drawn, and is not made again while the outline moves; it is made as it shows.
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
 
 private:
     qreal m_bleed = 0;
@@ -82,11 +85,17 @@ public:
 signals:
     void lookChanged();
 
+protected:
+    // The body without a rim is drawn as up to nine pieces of one small picture (its
+    // corners, and its straight sides stretched); a rim is painted whole.
+    QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
+
 private:
     void setLook(const IslandLooks::BackgroundLook& look);
     void updateBleed();
 
     IslandLooks::BackgroundLook m_look;
+    bool m_drawnAsPieces = false; // what the item's node holds
 };
 
 // One shadow of the island outline: black (or `color`) blurred by `radius` and moved by

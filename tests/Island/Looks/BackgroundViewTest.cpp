@@ -1,6 +1,7 @@
 // The background views: every file loads offscreen without a warning for every kind, each
-// kind paints its body inside the outline and nothing of it outside, and a sheet of all
-// kinds at 2× is written for eyeballing.
+// kind paints its body inside the outline and nothing of it outside, the shadow and body
+// items show what the painter draws whole, and a sheet of all kinds at 2× is written for
+// eyeballing.
 #include "app/Island/Looks/IslandPainter.h"
 #include "tests/Island/Looks/LooksFixture.h"
 #include "tests/support/PngWriter.h"
@@ -13,8 +14,11 @@
 #include <QMetaEnum>
 #include <QPainter>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <cmath>
 #include <functional>
 #include <ostream>
 
@@ -258,6 +262,32 @@ TEST_F(BackgroundView, ShadowsGrowWhenOpen) {
     EXPECT_GT(open, closed + 10);
 }
 
+// A rim the look does not use is hidden and is not made again while the island changes
+// size; shown again in the same window, it is drawn at the island's size of then, even
+// where nothing of its own changed (the glass rim is the same for every look).
+TEST_F(BackgroundView, AHiddenRimShowsAtTheCurrentSize) {
+    QQuickItem* root = scene();
+    ASSERT_TRUE(root);
+    auto* background = root->property("background").value<QQuickItem*>();
+    QQuickWindow window;
+    window.setColor(kDesktop);
+    window.setFlags(Qt::FramelessWindowHint);
+    root->setParentItem(window.contentItem());
+    window.setGeometry(0, 0, 280, 140);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 5000));
+    window.grabWindow();
+    background->setSize(QSizeF(160, 40));
+    window.grabWindow();
+    settings->setIslandBackground(IslandBackground::liquidGlass);
+    const QImage shown = window.grabWindow().scaled(280, 140).convertToFormat(QImage::Format_RGB32);
+    window.hide();
+
+    QQuickItem* fresh = scene({{"width", 160}, {"height", 40}});
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(test::countDifferingPixels(shown, grab(*fresh), 2), 0);
+}
+
 // The shadow item draws a small picture of the blurred corners as pieces, stretching the
 // straight sides: it must show the shadow the painter draws whole, for a wide island with a
 // ring (both the open shadows) and for one too small to cut.
@@ -300,6 +330,67 @@ IslandShadow {}
         }
         EXPECT_EQ(test::countDifferingPixels(shown, painted, 6), 0)
             << c.island.width() << " wide, radius " << c.shadow.radius;
+    }
+}
+
+// The body item draws a small picture of its corners as pieces, stretching the straight
+// sides, and its middle as a plain colour: it must show the body the painter draws whole, for
+// each kind of fill, a ring, a fractional size, and one too small to cut.
+TEST_F(BackgroundView, SurfaceItemShowsThePaintedBody) {
+    struct Case {
+        const char* name;
+        QSizeF island;
+        NotchShape shape;
+        QList<QColor> fill;
+        bool hairline = false;
+    };
+    const QColor black(Qt::black);
+    const QColor red(200, 30, 20);
+    const QColor blue(20, 60, 220);
+    const QColor translucent(30, 120, 60, 150);
+    for (const Case& c : {Case{"solid", {420, 150}, {12, 24, 16, 22, 0}, {black}},
+                          Case{"classic", {420, 150}, {12, 24, 16, 0, 22}, {red}, true},
+                          Case{"gradient", {420, 150}, {12, 24, 16, 0, 0}, {red, blue}},
+                          Case{"translucent", {420, 150}, {12, 24, 0, 0, 0}, {translucent}},
+                          Case{"fractional", {331.4, 97.6}, {17.3, 29.8, 16, 0, 20}, {red}, true},
+                          Case{"tooSmallToCut", {44, 30}, {11, 20, 0, 0, 0}, {blue}}}) {
+        auto* item = qobject_cast<QQuickItem*>(qml.createFromSource(R"(
+import QtQuick
+import Nimbrel.Island.Looks
+IslandSurface {}
+)"));
+        ASSERT_TRUE(item) << qml.warnings().join(u'\n').toStdString();
+        item->setProperty("topRadius", c.shape.topRadius);
+        item->setProperty("bottomRadius", c.shape.bottomRadius);
+        item->setProperty("ringInset", c.shape.ringInset);
+        item->setProperty("rightRing", c.shape.rightRing);
+        item->setProperty("leftRing", c.shape.leftRing);
+        item->setProperty("fillColors", IslandLooks::colorVariants(c.fill));
+        item->setProperty("hairline", c.hairline);
+        const double bleed = item->property("bleed").toDouble();
+        item->setSize(c.island + QSizeF(2 * bleed, 2 * bleed));
+        const test::ItemGrab grab = test::grabItem(*item, Qt::white);
+        ASSERT_FALSE(grab.image.isNull());
+        const QSize pixels(int(std::ceil(item->width())), int(std::ceil(item->height())));
+        const QImage shown =
+            grab.image.scaled(pixels).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+
+        // The hairline is added onto the body's own picture, which is then laid over the
+        // scene.
+        QImage body(pixels, QImage::Format_ARGB32_Premultiplied);
+        body.fill(Qt::transparent);
+        {
+            QPainter painter(&body);
+            IslandLooks::BackgroundLook look;
+            look.fill = c.fill;
+            look.hairline = c.hairline;
+            IslandPainter::paintSurface(painter, c.shape, QRectF(QPointF(bleed, bleed), c.island),
+                                        look);
+        }
+        QImage painted(pixels, QImage::Format_ARGB32_Premultiplied);
+        painted.fill(Qt::white);
+        QPainter(&painted).drawImage(0, 0, body);
+        EXPECT_EQ(test::countDifferingPixels(shown, painted, 2), 0) << c.name;
     }
 }
 

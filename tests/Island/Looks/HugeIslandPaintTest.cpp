@@ -1,5 +1,6 @@
 // The island's shadows and glow are drawn through offscreen layers that are blurred; an
 // outline far larger than the picture must not make those layers larger than the picture.
+// The shadows and the body, made as their corners and stretched, look as drawn whole.
 #include "app/Island/ImageBlur.h"
 #include "app/Island/Looks/IslandPainter.h"
 #include "tests/support/PngWriter.h"
@@ -160,6 +161,91 @@ INSTANTIATE_TEST_SUITE_P(
                                {11, 20, 0, 0, 0},
                                {320, 0, 60, 32}}),
     [](const testing::TestParamInfo<ShadowCase>& info) { return std::string(info.param.name); });
+
+// The body is painted as its corners and the ends of its straight sides, stretched back
+// (it is made again every frame while the island opens or closes); stretched, it must be
+// the body painted whole, whatever the fill, the hairline, the rings, the fractional size
+// and the pixel ratio, and where the island is wide, only a small part of it is painted.
+struct BodyCase {
+    const char* name;
+    qreal dpr;
+    NotchShape shape;
+    QRectF island; // in a picture of the island grown by 1 on every side
+    QList<QColor> fill;
+    bool hairline = false;
+    bool wide = true; // both straight sides are long enough to cut
+};
+
+void PrintTo(const BodyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BodyPaint : public testing::TestWithParam<BodyCase> {};
+
+TEST_P(BodyPaint, StretchedIsThePaintedBody) {
+    const BodyCase& c = GetParam();
+    IslandLooks::BackgroundLook look;
+    look.fill = c.fill;
+    look.hairline = c.hairline;
+    const QRectF bounds(0, 0, c.island.right() + 1, c.island.bottom() + 1);
+    const IslandPainter::OutlinePicture picture =
+        IslandPainter::bodyPicture(c.shape, c.island, look, c.dpr, bounds);
+    ASSERT_FALSE(picture.image.isNull());
+
+    QImage whole(picture.pixels, QImage::Format_ARGB32_Premultiplied);
+    whole.fill(Qt::transparent);
+    {
+        QPainter painter(&whole);
+        painter.scale(c.dpr, c.dpr);
+        IslandPainter::paintSurface(painter, c.shape, c.island, look);
+    }
+    EXPECT_EQ(picture.area.topLeft(), bounds.topLeft());
+    // The right-hand part is painted moved by a whole number of pixels, which at a fractional
+    // ratio is not a whole number of units: a curve's edge may land a few levels apart.
+    EXPECT_EQ(test::countDifferingPixels(picture.stretched(), whole, 3), 0);
+
+    if (c.wide) {
+        EXPECT_LT(picture.image.width(), picture.pixels.width() / 2);
+        // A gradient changes from row to row: only its columns are cut.
+        if (c.fill.size() == 1)
+            EXPECT_LT(picture.image.height(), picture.pixels.height());
+    }
+    // The middle is drawn as a plain colour where it is one opaque colour.
+    const bool opaqueMiddle = c.wide && c.fill.size() == 1 && c.fill.front().alpha() == 255;
+    EXPECT_EQ(picture.solidMiddle.isValid(), opaqueMiddle);
+    if (opaqueMiddle) {
+        EXPECT_EQ(picture.solidMiddle.rgba(), c.fill.front().rgba());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, BodyPaint,
+    testing::Values(
+        BodyCase{"OpenSolid", 1, {19, 32, 16, 0, 0}, {1, 1, 600, 216}, {QColor(Qt::black)}},
+        BodyCase{"OpenSolidAt2x", 2, {19, 32, 16, 0, 0}, {1, 1, 600, 216}, {QColor(Qt::black)}},
+        BodyCase{
+            "ClassicAt1_5x", 1.5, {19, 32, 16, 0, 0}, {1, 1, 600, 216}, {QColor(40, 40, 44)}, true},
+        BodyCase{"RingsMidSpring",
+                 1,
+                 {23.7, 27.2, 16, 24, 20},
+                 {1, 1, 563.45, 187.8},
+                 {QColor(10, 20, 30)},
+                 true},
+        BodyCase{"Gradient",
+                 2,
+                 {19, 32, 16, 0, 26},
+                 {1, 1, 600.3, 216.7},
+                 {QColor(200, 30, 20), QColor(20, 60, 220)}},
+        BodyCase{"Translucent", 1, {19, 32, 16, 0, 0}, {1, 1, 600, 216}, {QColor(0, 0, 0, 200)}},
+        BodyCase{"ClosedIsland", 1, {6, 12, 0, 0, 0}, {1, 1, 180.6, 32}, {QColor(Qt::black)}},
+        BodyCase{"TooSmallToCut",
+                 2,
+                 {11, 20, 0, 0, 0},
+                 {1, 1, 60, 32},
+                 {QColor(Qt::black)},
+                 true,
+                 false}),
+    [](const testing::TestParamInfo<BodyCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace nimbrel
