@@ -84,7 +84,7 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         {"welcome", 2, "welcome.subtitle", "welcome.start"},
         {"quickControls", 16, "qc.kind", "qc.ddcNoAccess"},
         {"pokemonGifts", 1, "pokemonGifts.trusted", "pokemonGifts.trusted"},
-        {"pokemonViews", 97, "pokemonViews.terrainHelp", "pokemonViews.album.today"},
+        {"pokemonViews", 103, "pokemonViews.terrainHelp", "pokemonViews.share.footer"},
         {"sounds", 14, "sound.basso", "sound.tink"},
     };
     const QList<TextGroup>& parts = test::bundledGroups();
@@ -108,7 +108,7 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         }
         total += group.entries.size();
     }
-    EXPECT_EQ(total, 1438);
+    EXPECT_EQ(total, 1444);
 }
 
 TEST(BundledTexts, IslandScenesOfTheCatalogueStandInItsOrder) {
