@@ -12,12 +12,8 @@ namespace nimbrel {
 
 namespace {
 
-bool vietnamese() {
-    return currentAppLang() == AppLang::vi;
-}
-
-QString pick(bool vi, const char* vietnamese, const char* english) {
-    return QString::fromUtf8(vi ? vietnamese : english);
+QString text(const char* key) {
+    return L(QStringLiteral("pokemonViews.album.") + QLatin1String(key));
 }
 
 std::optional<PokemonAlbum> albumFrom(int raw) {
@@ -214,17 +210,14 @@ QVariantList PokemonAlbumModel::albums() const {
 QVariantMap PokemonAlbumModel::hint(const PokemonSpecies& s) const {
     const PokemonProgress& p = m_store->progress();
     const PokemonCatalog& catalog = m_store->catalog();
-    const bool vi = vietnamese();
     QVariantMap out{{QStringLiteral("shown"), true}};
     if (p.unlockedGeneration(catalog) < s.generation) {
         out.insert(QStringLiteral("locked"), true);
-        out.insert(
-            QStringLiteral("text"),
-            vi ? QStringLiteral("Cần mở Gen %1. Tiến độ Album không hết hạn.").arg(s.generation)
-               : QStringLiteral("Unlock Gen %1. Album progress never expires.").arg(s.generation));
+        out.insert(QStringLiteral("text"),
+                   L(QStringLiteral("pokemonViews.album.locked"), {s.generation}));
     } else {
         out.insert(QStringLiteral("locked"), false);
-        out.insert(QStringLiteral("text"), pick(vi, "Có thể gặp tại", "Can appear in"));
+        out.insert(QStringLiteral("text"), text("canAppearIn"));
         QVariantList terrains;
         for (const PokemonTerrain terrain : allCases<PokemonTerrain>())
             if (terrain != PokemonTerrain::all && matches(terrain, s))
@@ -237,14 +230,9 @@ QVariantMap PokemonAlbumModel::hint(const PokemonSpecies& s) const {
         if (const PokemonSpecies* from = m_store->species(*s.evolvesFrom)) {
             const qint64 cost = evolutionCandyCost(s, catalog);
             const bool stone = needsEvolutionStone(s);
-            evolution = vi ? QStringLiteral("Hoặc tiến hóa từ %1: %2 kẹo%3; cần một bản trùng.")
-                                 .arg(from->name)
-                                 .arg(cost)
-                                 .arg(stone ? QStringLiteral(" + đá tiến hóa") : QString())
-                           : QStringLiteral("Or evolve %1: %2 Candy%3; requires a spare copy.")
-                                 .arg(from->name)
-                                 .arg(cost)
-                                 .arg(stone ? QStringLiteral(" + Evolution Stone") : QString());
+            evolution = L(stone ? QStringLiteral("pokemonViews.album.evolveStone")
+                                : QStringLiteral("pokemonViews.album.evolve"),
+                          {from->name, cost});
         }
     }
     out.insert(QStringLiteral("evolution"), evolution);
@@ -257,7 +245,6 @@ QVariantMap PokemonAlbumModel::card(int raw) const {
         return {};
     const PokemonProgress& p = m_store->progress();
     const PokemonCatalog& catalog = m_store->catalog();
-    const bool vi = vietnamese();
     const QList<qint64> ids = species(*album);
 
     QVariantList cells;
@@ -293,30 +280,27 @@ QVariantMap PokemonAlbumModel::card(int raw) const {
     const std::optional<PokemonTerrain> suggested = p.suggestedTerrain(*album, catalog);
     const QVariantMap actions{
         {QStringLiteral("showTrack"), incomplete},
-        {QStringLiteral("trackText"),
-         tracked ? pick(vi, "Bỏ theo dõi", "Untrack") : pick(vi, "Theo dõi", "Track")},
+        {QStringLiteral("trackText"), tracked ? text("untrack") : text("track")},
         {QStringLiteral("trackProminent"), !tracked},
         {QStringLiteral("showHunt"), incomplete && suggested.has_value()},
         {QStringLiteral("huntText"),
          suggested ? L(QStringLiteral("pokemonViews.huntIn"), {terrainTitle(*suggested)})
                    : QString()},
         {QStringLiteral("claimed"), claimed},
-        {QStringLiteral("useText"),
-         using_ ? pick(vi, "Đang dùng", "In use") : pick(vi, "Dùng quà", "Use reward")},
+        {QStringLiteral("useText"), using_ ? text("inUse") : text("use")},
         {QStringLiteral("useEnabled"), !using_},
         {QStringLiteral("claimText"), L(QStringLiteral("pokemon.journey.claim"))},
         {QStringLiteral("claimEnabled"), !incomplete}};
 
     return {{QStringLiteral("cells"), cells},
-            {QStringLiteral("help"),
-             pick(vi, "Xem cách tìm và tiến hóa", "See where to find or evolve this Pokémon")},
+            {QStringLiteral("help"), text("help")},
             {QStringLiteral("hint"), hintMap},
             {QStringLiteral("reward"), reward},
             {QStringLiteral("actions"), actions}};
 }
 
 QString PokemonAlbumModel::todayTitle() const {
-    return pick(vietnamese(), "Hôm nay", "Today");
+    return text("today");
 }
 
 void PokemonAlbumModel::toggleCard(int raw) {

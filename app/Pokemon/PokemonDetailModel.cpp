@@ -1,6 +1,6 @@
 #include "app/Pokemon/PokemonDetailModel.h"
 
-#include "app/Localization/CurrentLanguage.h"
+#include "app/Localization/L10n.h"
 #include "app/Pokemon/PokemonDetailLogic.h"
 #include "app/Pokemon/PokemonLog.h"
 #include "app/Pokemon/PokemonStore.h"
@@ -12,8 +12,8 @@
 namespace nimbrel {
 
 namespace {
-QString pick(const char* vi, const char* en) {
-    return QString::fromUtf8(currentAppLang() == AppLang::vi ? vi : en);
+QString text(const char* key) {
+    return L(QStringLiteral("pokemonViews.share.") + QLatin1String(key));
 }
 } // namespace
 
@@ -121,8 +121,7 @@ void PokemonDetailModel::openShare() {
     m_share = m_store->makeShareAsset(m_pokemon);
     m_shareNotice.reset();
     if (!m_share)
-        m_store->setErrorMessage(
-            pick("Không tạo được thẻ ảnh Pokémon.", "Could not create the Pokémon card."));
+        m_store->setErrorMessage(text("cardFailed"));
     emit shareChanged();
 }
 
@@ -143,8 +142,7 @@ void PokemonDetailModel::copyShareImage() {
         clipboard->setImage(m_share->image);
         copied = true;
     }
-    m_shareNotice = copied ? pick("Đã sao chép ảnh", "Image copied")
-                           : pick("Không sao chép được ảnh", "Could not copy image");
+    m_shareNotice = copied ? text("copied") : text("copyFailed");
     emit shareChanged();
 }
 
@@ -155,24 +153,19 @@ void PokemonDetailModel::saveShareImage(const QUrl& destination) {
     if (!written.ok)
         qCWarning(lcPokemon, "⚠️ Pokemon: share card not saved (%s)",
                   qPrintable(describe(written)));
-    m_shareNotice = written.ok ? pick("Đã lưu ảnh", "Image saved")
-                               : pick("Không lưu được ảnh. Hãy chọn thư mục khác.",
-                                      "Could not save the image. Choose another folder.");
+    m_shareNotice = written.ok ? text("saved") : text("saveFailed");
     emit shareChanged();
 }
 
 QVariantMap PokemonDetailModel::shareView() const {
     if (!m_share)
         return {};
-    return {{QStringLiteral("title"), pick("Chia sẻ Pokémon", "Share Pokémon")},
+    return {{QStringLiteral("title"), text("title")},
             {QStringLiteral("cardTitle"), m_share->title},
             {QStringLiteral("filename"), m_share->filename},
-            {QStringLiteral("copy"), pick("Sao chép ảnh", "Copy image")},
-            {QStringLiteral("save"), pick("Lưu ảnh…", "Save image…")},
-            {QStringLiteral("notice"),
-             m_shareNotice.value_or(pick("Chia sẻ thẻ ảnh · Pokémon vẫn ở trong bộ sưu tập",
-                                         "Share an image card · your Pokémon stays in your "
-                                         "collection"))}};
+            {QStringLiteral("copy"), text("copy")},
+            {QStringLiteral("save"), text("save")},
+            {QStringLiteral("notice"), m_shareNotice.value_or(text("note"))}};
 }
 
 } // namespace nimbrel

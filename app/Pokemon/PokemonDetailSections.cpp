@@ -42,9 +42,8 @@ QVariantMap PokemonDetailModel::view() const {
     QVariantMap out;
     if (!m_store)
         return out;
-    const bool vi = currentAppLang() == AppLang::vi;
-    auto pick = [vi](const char* viText, const char* enText) {
-        return QString::fromUtf8(vi ? viText : enText);
+    auto text = [](const char* key) {
+        return L(QStringLiteral("pokemonViews.detail.") + QLatin1String(key));
     };
     const PokemonStore& store = *m_store;
     const PokemonProgress& p = store.progress();
@@ -69,12 +68,9 @@ QVariantMap PokemonDetailModel::view() const {
     out.insert(QStringLiteral("back"), L(QStringLiteral("pokemon.back")));
     out.insert(QStringLiteral("showGiveShare"), owned >= 1);
     out.insert(QStringLiteral("giveEnabled"), owned >= 2);
-    out.insert(QStringLiteral("give"), pick("Tặng", "Give"));
-    out.insert(QStringLiteral("giveHelp"),
-               pick("Cần ít nhất 2 bản cùng dạng để tặng; luôn giữ lại 1 bản.",
-                    "You need two copies of the same variant to gift one; one copy always "
-                    "stays."));
-    out.insert(QStringLiteral("share"), pick("Ảnh", "Image"));
+    out.insert(QStringLiteral("give"), text("give"));
+    out.insert(QStringLiteral("giveHelp"), text("giveHelp"));
+    out.insert(QStringLiteral("share"), text("share"));
     out.insert(QStringLiteral("numberLine"), numberLine(m_pokemon.speciesID, species));
 
     // Summary.
@@ -114,27 +110,18 @@ QVariantMap PokemonDetailModel::view() const {
             QVariantMap{
                 {QStringLiteral("title"), L(QStringLiteral("pokemon.hunt.title"))},
                 {QStringLiteral("locked"), locked},
-                {QStringLiteral("pin"), p.expansion.target == species->id
-                                            ? pick("Bỏ ghim", "Unpin")
-                                            : pick("Ghim mục tiêu", "Pin target")},
+                {QStringLiteral("pin"),
+                 p.expansion.target == species->id ? text("unpin") : text("pin")},
                 {QStringLiteral("lockedText"), fill(L(QStringLiteral("pokemon.genLocked")), gen)},
-                {QStringLiteral("canAppear"),
-                 !locked && here ? pick("Có thể gặp", "Can appear") : QString()},
+                {QStringLiteral("canAppear"), !locked && here ? text("canAppear") : QString()},
                 {QStringLiteral("chips"), chips},
                 {QStringLiteral("noBonus"), L(QStringLiteral("pokemon.hunt.noBonus"))},
-                {QStringLiteral("chipsHint"),
-                 pick("Chọn một địa hình phù hợp trong Hành trình hoặc tiện ích Pokémon. "
-                      "Loài song hệ có thể xuất hiện ở nhiều địa hình.",
-                      "Choose a matching terrain in Journey or the Pokémon widget. "
-                      "Dual-type species can appear in multiple terrains.")},
+                {QStringLiteral("chipsHint"), text("chipsHint")},
                 {QStringLiteral("unlockRule"), fill(L(QStringLiteral("pokemon.unlockRule")),
                                                     QString::number(species->generation - 1))},
                 {QStringLiteral("current"),
                  fill(L(QStringLiteral("pokemon.hunt.current")), terrainTitle(p.terrain))},
-                {QStringLiteral("mismatch"),
-                 here ? QString()
-                      : pick("Không xuất hiện tại địa hình đang chọn.",
-                             "Does not appear in the selected terrain.")}});
+                {QStringLiteral("mismatch"), here ? QString() : text("mismatch")}});
     }
 
     // Evolution and buddy, for an owned variant of a known species.

@@ -51,10 +51,9 @@ QString berryName(PokemonBerry berry) {
     return berry == PokemonBerry::razz ? QStringLiteral("Razz") : QStringLiteral("Pinap");
 }
 
-QString berryHint(PokemonBerry berry, bool vi) {
-    if (berry == PokemonBerry::razz)
-        return vi ? QStringLiteral("Dễ bắt hơn") : QStringLiteral("Easier catch");
-    return vi ? QStringLiteral("Gấp đôi kẹo") : QStringLiteral("Double Candy");
+QString berryHint(PokemonBerry berry) {
+    return L(berry == PokemonBerry::razz ? QStringLiteral("pokemonViews.berry.razzHint")
+                                         : QStringLiteral("pokemonViews.berry.pinapHint"));
 }
 
 QString rarityTitle(PokemonRarity rarity) {
@@ -93,7 +92,7 @@ QColor biomeColor(PokemonBiome biome) {
     return QColor(0, 199, 190);
 }
 
-PokemonEncounterDetails encounterDetails(const PokemonStore& store, bool vi) {
+PokemonEncounterDetails encounterDetails(const PokemonStore& store) {
     PokemonEncounterDetails d;
     const std::optional<PokemonEncounter>& e = store.encounter();
     if (!e)
@@ -119,7 +118,7 @@ PokemonEncounterDetails encounterDetails(const PokemonStore& store, bool vi) {
     d.balls = ballChoices(store, species, d.waiting);
     d.showBerries = !d.stone;
     PokemonBerryChoice none;
-    none.title = vi ? QStringLiteral("Không quả") : QStringLiteral("No Berry");
+    none.title = L(QStringLiteral("pokemonViews.berry.none"));
     none.prominent = !e->berry.has_value();
     none.enabled = d.waiting;
     d.berries.append(none);
@@ -130,12 +129,11 @@ PokemonEncounterDetails encounterDetails(const PokemonStore& store, bool vi) {
         c.title = berryName(berry) + QStringLiteral(" ×") + QString::number(count);
         c.prominent = e->berry == berry;
         c.enabled = d.waiting && count > 0;
-        c.hint = berryHint(berry, vi);
+        c.hint = berryHint(berry);
         d.berries.append(c);
     }
-    d.berryHint = e->berry ? berryHint(*e->berry, vi)
-                           : (vi ? QStringLiteral("Quả tùy chọn · chỉ dùng khi ném")
-                                 : QStringLiteral("Optional Berry · consumed when thrown"));
+    d.berryHint =
+        e->berry ? berryHint(*e->berry) : L(QStringLiteral("pokemonViews.berry.optional"));
     d.masterHint = species->legendary;
     d.masterText = L(QStringLiteral("pokemon.masterLegendary"));
     d.hoverText = L(QStringLiteral("pokemon.hoverCatch"));

@@ -68,13 +68,13 @@ struct PokemonBallMenu {
     QList<PokemonBallChoice> balls;
 };
 
-// The short hint of a berry's effect, chosen by the interface language.
-QString berryHint(PokemonBerry berry, bool vietnamese);
+// The short hint of a berry's effect, in the interface language.
+QString berryHint(PokemonBerry berry);
 QString berryName(PokemonBerry berry);
 QString rarityTitle(PokemonRarity rarity);
 QColor biomeColor(PokemonBiome biome);
 
-PokemonEncounterDetails encounterDetails(const PokemonStore& store, bool vietnamese);
+PokemonEncounterDetails encounterDetails(const PokemonStore& store);
 PokemonBallMenu ballMenu(const PokemonStore& store);
 
 QVariantMap toVariant(const PokemonEncounterDetails& details);

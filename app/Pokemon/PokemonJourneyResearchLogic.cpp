@@ -11,8 +11,8 @@ namespace nimbrel {
 
 namespace {
 
-QString pick(bool vi, const char* vietnamese, const char* english) {
-    return QString::fromUtf8(vi ? vietnamese : english);
+QString text(const char* key) {
+    return L(QStringLiteral("pokemonViews.") + QLatin1String(key));
 }
 
 QString countText(qint64 value, qint64 goal) {
@@ -28,12 +28,12 @@ double fraction(qint64 value, qint64 goal) {
 
 namespace PokemonResearchPane {
 
-QString legendGroupTitle(bool vi) {
-    return pick(vi, "Hành trình huyền thoại", "Legendary journeys");
+QString legendGroupTitle() {
+    return text("research.legendGroup");
 }
 
-QString researchGroupTitle(bool vi) {
-    return pick(vi, "Nghiên cứu dài hạn", "Long-term research");
+QString researchGroupTitle() {
+    return text("research.researchGroup");
 }
 
 CardRow cardRow(const PokemonResearchCard& card) {
@@ -73,44 +73,43 @@ Journal journal(const PokemonAdventure& adventure, bool encounterShown) {
 
 namespace PokemonGoalPane {
 
-QString heading(bool vi) {
-    return pick(vi, "Việc nên làm", "Your next steps");
+QString heading() {
+    return text("tasks.heading");
 }
 
-QString rewardNote(bool vi) {
-    return pick(vi, "Mỗi nhiệm vụ: 2 Great + 1 quả mọng + 1 Razz + 1 Pinap. Không hết hạn.",
-                "Each task: 2 Great + 1 Berry + 1 Razz + 1 Pinap. No expiry.");
+QString rewardNote() {
+    return text("tasks.rewardNote");
 }
 
-QString newTasksTitle(bool vi) {
-    return pick(vi, "Nhận nhiệm vụ mới", "Get new tasks");
+QString newTasksTitle() {
+    return text("tasks.new");
 }
 
-QString taskTitle(const PokemonGoalTask& task, bool vi) {
+QString taskTitle(const PokemonGoalTask& task) {
     switch (task.kind) {
     case PokemonGoalKind::catches:
-        return pick(vi, "Bắt 3 Pokémon", "Catch 3 Pokémon");
+        return text("tasks.catch");
     case PokemonGoalKind::terrain:
         if (task.terrain == PokemonTerrain::all)
-            return pick(vi, "Bắt 3 Pokémon bất kỳ", "Catch any 3 Pokémon");
+            return text("tasks.catchAny");
         return L(QStringLiteral("pokemonViews.catchMatching"), {terrainTitle(task.terrain)});
     case PokemonGoalKind::focus:
         return {};
     case PokemonGoalKind::hatch:
-        return pick(vi, "Ấp nở 1 trứng", "Hatch one Egg");
+        return text("tasks.hatch");
     case PokemonGoalKind::trip:
-        return pick(vi, "Nhận quà 1 chuyến đi", "Claim one expedition reward");
+        return text("tasks.trip");
     case PokemonGoalKind::buddy:
-        return pick(vi, "Chơi hoặc cho Buddy ăn", "Play with or feed your Buddy");
+        return text("tasks.buddy");
     }
     return {};
 }
 
-TaskRow taskRow(const PokemonGoalTask& task, bool vi) {
+TaskRow taskRow(const PokemonGoalTask& task) {
     const bool reached = task.progress >= task.target;
     TaskRow row;
     row.kind = task.kind;
-    row.title = taskTitle(task, vi);
+    row.title = taskTitle(task);
     row.titleEnabled = !reached;
     row.fraction = fraction(task.progress, task.target);
     row.count = countText(task.progress, task.target);
@@ -144,8 +143,7 @@ TitleAction titleAction(const PokemonGoalTask& task) {
 }
 
 LegendRow legendRow(const PokemonProgress& progress, const PokemonCatalog& catalog,
-                    PokemonLegend legend, const PokemonSpecies* species, bool encounterShown,
-                    bool vi) {
+                    PokemonLegend legend, const PokemonSpecies* species, bool encounterShown) {
     const PokemonLegendTrail trail = progress.trail(legend);
     const PokemonTrailProgress reached = progress.trailProgress(legend, catalog);
     LegendRow row;
@@ -153,16 +151,15 @@ LegendRow legendRow(const PokemonProgress& progress, const PokemonCatalog& catal
     row.speciesID = qint64(legend);
     row.name = species ? species->name : QStringLiteral("Pokémon");
     if (trail.completed)
-        row.status = pick(vi, "Đã hoàn thành", "Completed");
+        row.status = text("legend.completed");
     else if (trail.stage == 0)
-        row.status = pick(vi, "Sưu tầm 3 hệ", "Collect 3 types");
+        row.status = text("legend.types");
     else if (trail.stage == 1)
-        row.status = pick(vi, "Hoàn thành 2 chuyến đi", "Finish 2 expeditions");
+        row.status = text("legend.trips");
     else if (trail.stage == 2)
-        row.status = pick(vi, "Nhận 3 dấu nghiên cứu", "Earn 3 research stamps");
+        row.status = text("legend.stamps");
     else
-        row.status =
-            pick(vi, "Sẵn sàng gặp · lần đầu miễn phí", "Ready to encounter · first visit free");
+        row.status = text("legend.ready");
 
     row.encounterStage = trail.stage > 2;
     if (!row.encounterStage) {
@@ -170,8 +167,7 @@ LegendRow legendRow(const PokemonProgress& progress, const PokemonCatalog& catal
         row.buttonEnabled = reached.value >= reached.goal;
         return row;
     }
-    row.button = trail.encounters == 0 ? pick(vi, "Gặp ngay", "Encounter")
-                                       : pick(vi, "Thử lại · 5 quả", "Retry · 5 Berries");
+    row.button = trail.encounters == 0 ? text("legend.encounter") : text("legend.retry");
     const bool cannotPay =
         trail.encounters >= 1 && progress.adventure.berries < albumRules::kLegendRetryBerries;
     row.buttonEnabled = !trail.completed && !encounterShown && !cannotPay;

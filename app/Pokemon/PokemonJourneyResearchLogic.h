@@ -14,13 +14,13 @@ namespace nimbrel {
 
 // What the journey's research page shows: the research journal, the goal tasks and the
 // legend trails, as plain values over the save record, so the rules of every row (texts,
-// counts, which button is enabled) are reachable without QML. `vi` chooses the Vietnamese
-// half of the inline text pairs; keyed texts follow the interface language through L().
+// counts, which button is enabled) are reachable without QML. Texts follow the interface
+// language through L().
 namespace PokemonResearchPane {
 
 // The two collapsible groups of the page.
-QString legendGroupTitle(bool vi);
-QString researchGroupTitle(bool vi);
+QString legendGroupTitle();
+QString researchGroupTitle();
 
 struct CardRow {
     PokemonResearch kind = PokemonResearch::catches;
@@ -53,11 +53,11 @@ Journal journal(const PokemonAdventure& adventure, bool encounterShown);
 
 namespace PokemonGoalPane {
 
-QString heading(bool vi);
-QString rewardNote(bool vi);
-QString newTasksTitle(bool vi);
+QString heading();
+QString rewardNote();
+QString newTasksTitle();
 // The fixed title of a task by its kind (a terrain task names its terrain).
-QString taskTitle(const PokemonGoalTask& task, bool vi);
+QString taskTitle(const PokemonGoalTask& task);
 
 struct TaskRow {
     PokemonGoalKind kind = PokemonGoalKind::catches;
@@ -69,7 +69,7 @@ struct TaskRow {
     bool claimProminent = false;
     bool claimEnabled = false;
 };
-TaskRow taskRow(const PokemonGoalTask& task, bool vi);
+TaskRow taskRow(const PokemonGoalTask& task);
 // A fresh set is offered only once no task is left unclaimed (an empty list included).
 bool offersNewTasks(const QList<PokemonGoalTask>& tasks);
 
@@ -93,8 +93,7 @@ struct LegendRow {
 };
 // `species`: the catalogue's record of the legend, or null when the catalogue lacks it.
 LegendRow legendRow(const PokemonProgress& progress, const PokemonCatalog& catalog,
-                    PokemonLegend legend, const PokemonSpecies* species, bool encounterShown,
-                    bool vi);
+                    PokemonLegend legend, const PokemonSpecies* species, bool encounterShown);
 
 } // namespace PokemonGoalPane
 

@@ -7,10 +7,6 @@ namespace nimbrel {
 
 namespace {
 
-bool vietnamese() {
-    return currentAppLang() == AppLang::vi;
-}
-
 template <typename E> std::optional<E> enumFrom(int raw) {
     for (const E value : allCases<E>())
         if (int(value) == raw)
@@ -33,9 +29,8 @@ PokemonStore* PokemonJourneyResearchModel::store() const {
 }
 
 QVariantMap PokemonJourneyResearchModel::journal() const {
-    const bool vi = vietnamese();
-    QVariantMap out{{QStringLiteral("legendGroup"), PokemonResearchPane::legendGroupTitle(vi)},
-                    {QStringLiteral("researchGroup"), PokemonResearchPane::researchGroupTitle(vi)}};
+    QVariantMap out{{QStringLiteral("legendGroup"), PokemonResearchPane::legendGroupTitle()},
+                    {QStringLiteral("researchGroup"), PokemonResearchPane::researchGroupTitle()}};
     PokemonStore* s = store();
     if (!s)
         return out;
@@ -104,15 +99,14 @@ const PokemonGoalTask* PokemonJourneyGoalsModel::task(int kind) const {
 }
 
 QVariantMap PokemonJourneyGoalsModel::tasks() const {
-    const bool vi = vietnamese();
-    QVariantMap out{{QStringLiteral("heading"), PokemonGoalPane::heading(vi)},
-                    {QStringLiteral("note"), PokemonGoalPane::rewardNote(vi)},
-                    {QStringLiteral("newTasksTitle"), PokemonGoalPane::newTasksTitle(vi)}};
+    QVariantMap out{{QStringLiteral("heading"), PokemonGoalPane::heading()},
+                    {QStringLiteral("note"), PokemonGoalPane::rewardNote()},
+                    {QStringLiteral("newTasksTitle"), PokemonGoalPane::newTasksTitle()}};
     PokemonStore* s = store();
     const QList<PokemonGoalTask> list = s ? s->progress().goals.tasks : QList<PokemonGoalTask>{};
     QVariantList rows;
     for (const PokemonGoalTask& t : list) {
-        const PokemonGoalPane::TaskRow row = PokemonGoalPane::taskRow(t, vi);
+        const PokemonGoalPane::TaskRow row = PokemonGoalPane::taskRow(t);
         rows.append(QVariantMap{{QStringLiteral("kind"), int(row.kind)},
                                 {QStringLiteral("title"), row.title},
                                 {QStringLiteral("titleEnabled"), row.titleEnabled},
@@ -161,11 +155,10 @@ QVariantList PokemonJourneyGoalsModel::legends() const {
     PokemonStore* s = store();
     if (!s)
         return out;
-    const bool vi = vietnamese();
     for (const PokemonLegend legend : allCases<PokemonLegend>()) {
         const PokemonGoalPane::LegendRow row =
             PokemonGoalPane::legendRow(s->progress(), s->catalog(), legend,
-                                       s->species(qint64(legend)), s->encounter().has_value(), vi);
+                                       s->species(qint64(legend)), s->encounter().has_value());
         out.append(QVariantMap{{QStringLiteral("legend"), int(row.legend)},
                                {QStringLiteral("speciesID"), row.speciesID},
                                {QStringLiteral("name"), row.name},

@@ -6,14 +6,6 @@
 
 namespace nimbrel {
 
-namespace {
-
-bool vietnamese() {
-    return currentAppLang() == AppLang::vi;
-}
-
-} // namespace
-
 // --- Trips page -------------------------------------------------------------------------
 
 PokemonJourneyTripsModel::PokemonJourneyTripsModel(QObject* parent) : QObject(parent) {}
@@ -143,8 +135,7 @@ void PokemonTripChoiceModel::setStore(PokemonStore* store) {
 QVariantMap PokemonTripChoiceModel::choice() const {
     if (!m_store)
         return {};
-    const std::optional<PokemonTrips::Choice> c =
-        PokemonTrips::choice(m_store->progress(), vietnamese());
+    const std::optional<PokemonTrips::Choice> c = PokemonTrips::choice(m_store->progress());
     if (!c)
         return {};
     return {{QStringLiteral("id"), c->id.toString(QUuid::WithoutBraces)},

@@ -184,9 +184,7 @@ void paint(QPainter& p, const PokemonSpecies& species, const PokemonIdentity& po
     p.setPen(withAlpha(Qt::white, 0.55));
     const QRectF footer(pad, footerY, width, 18);
     p.drawText(footer, Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("✓ ") + (currentAppLang() == AppLang::vi
-                                           ? QStringLiteral("Bộ sưu tập của tôi")
-                                           : QStringLiteral("My collection")));
+               QStringLiteral("✓ ") + L(QStringLiteral("pokemonViews.share.footer")));
     p.drawText(footer, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Nimbrel"));
 
     // Border on top of everything.

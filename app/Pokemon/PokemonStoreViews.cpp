@@ -12,12 +12,6 @@
 
 namespace nimbrel {
 
-namespace {
-bool vietnamese() {
-    return currentAppLang() == AppLang::vi;
-}
-} // namespace
-
 void PokemonStore::selectTerrain(PokemonTerrain terrain) {
     if (!m_enabled || !m_storageHealthy)
         return;
@@ -132,7 +126,7 @@ void PokemonStore::throwDefault() {
 }
 
 QVariantMap PokemonStore::encounterDetails() const {
-    return toVariant(nimbrel::encounterDetails(*this, vietnamese()));
+    return toVariant(nimbrel::encounterDetails(*this));
 }
 
 QVariantMap PokemonStore::ballMenu() const {

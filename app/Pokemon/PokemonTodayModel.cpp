@@ -22,12 +22,8 @@ namespace nimbrel {
 
 namespace {
 
-bool vietnamese() {
-    return currentAppLang() == AppLang::vi;
-}
-
-QString pick(bool vi, const char* vietnamese, const char* english) {
-    return QString::fromUtf8(vi ? vietnamese : english);
+QString text(const char* key) {
+    return L(QStringLiteral("pokemonViews.today.") + QLatin1String(key));
 }
 
 const QUrl kRecapView(QStringLiteral("qrc:/qt/qml/Nimbrel/Pokemon/PokemonTodayRecap.qml"));
@@ -36,18 +32,16 @@ const QUrl kRecapView(QStringLiteral("qrc:/qt/qml/Nimbrel/Pokemon/PokemonTodayRe
 
 namespace PokemonToday {
 
-Lines lines(const PokemonDailySummary& summary, const PokemonCatalog& catalog, bool exporting,
-            bool vi) {
+Lines lines(const PokemonDailySummary& summary, const PokemonCatalog& catalog, bool exporting) {
     Lines out;
-    out.title = pick(vi, "Pokémon hôm nay", "Today's Pokémon");
+    out.title = text("title");
     out.day = summary.day;
-    out.caught = QString::number(summary.catches) + u' ' + pick(vi, "đã bắt", "caught");
-    out.newSpecies = QString::number(qsizetype(summary.newSpecies.size())) + u' ' +
-                     pick(vi, "loài mới", "new species");
+    out.caught = L(QStringLiteral("pokemonViews.today.caught"), {summary.catches});
+    out.newSpecies =
+        L(QStringLiteral("pokemonViews.today.newSpecies"), {qint64(summary.newSpecies.size())});
     out.shiny = QString::number(summary.shiny) + QStringLiteral(" Shiny");
     if (summary.catches == 0)
-        out.startHint = pick(vi, "Bắt Pokémon đầu tiên để bắt đầu nhật ký hôm nay.",
-                             "Catch a Pokémon to start today's journal.");
+        out.startHint = text("startHint");
 
     // QMap keeps its keys ascending, which is the grid's order.
     const qsizetype total = summary.species.size();
@@ -60,8 +54,7 @@ Lines lines(const PokemonDailySummary& summary, const PokemonCatalog& catalog, b
                                         QStringLiteral(" ×") + QString::number(it.value())});
     }
     if (exporting && total > kRecapSpecies)
-        out.note = vi ? QStringLiteral("Hiển thị 60/%1 loài trong ảnh.").arg(total)
-                      : QStringLiteral("Showing 60/%1 species in this image.").arg(total);
+        out.note = L(QStringLiteral("pokemonViews.today.note"), {qint64(total)});
 
     if (!summary.albums.empty()) {
         // Listed by raw value (alphabetical), not in the albums' declaration order.
@@ -117,17 +110,16 @@ void PokemonTodayModel::bump() {
 QVariantMap PokemonTodayModel::view() const {
     if (!m_store)
         return {};
-    const bool vi = vietnamese();
     const PokemonDailySummary summary =
         m_store->progress().todaySummary(m_store->now(), m_store->calendar());
-    const PokemonToday::Lines l = PokemonToday::lines(summary, m_store->catalog(), m_exporting, vi);
+    const PokemonToday::Lines l = PokemonToday::lines(summary, m_store->catalog(), m_exporting);
     QVariantList items;
     for (const PokemonToday::Item& item : l.items)
         items.append(QVariantMap{{QStringLiteral("speciesID"), int(item.speciesID)},
                                  {QStringLiteral("caption"), item.caption}});
     return {{QStringLiteral("title"), l.title},
             {QStringLiteral("day"), l.day},
-            {QStringLiteral("saveText"), pick(vi, "Lưu ảnh", "Save image")},
+            {QStringLiteral("saveText"), text("save")},
             {QStringLiteral("caught"), l.caught},
             {QStringLiteral("newSpecies"), l.newSpecies},
             {QStringLiteral("shiny"), l.shiny},
@@ -174,7 +166,6 @@ QString PokemonTodayModel::exportTodayImage() {
     if (!m_store)
         return {};
     m_pendingPng.clear();
-    const bool vi = vietnamese();
     const QImage image = m_renderer ? m_renderer(*m_store) : QImage();
     const int maxHeight = PokemonToday::kRecapMaxHeightPoints * PokemonToday::kRecapScale;
     QByteArray png;
@@ -182,8 +173,7 @@ QString PokemonTodayModel::exportTodayImage() {
     if (image.isNull() || image.height() > maxHeight || !buffer.open(QIODevice::WriteOnly) ||
         !image.save(&buffer, "PNG")) {
         qCWarning(lcPokemon, "⚠️ Pokémon.recap: the picture could not be made");
-        m_store->setErrorMessage(
-            pick(vi, "Không tạo được ảnh tổng kết.", "Could not render the recap."));
+        m_store->setErrorMessage(text("renderFailed"));
         return {};
     }
     m_pendingPng = png;
@@ -202,8 +192,7 @@ void PokemonTodayModel::saveTodayImage(const QUrl& destination) {
     if (path.isEmpty() || !written) {
         qCWarning(lcPokemon, "⚠️ Pokémon.recap: not saved: %s",
                   path.isEmpty() ? "not a local file" : qPrintable(describe(written)));
-        m_store->setErrorMessage(
-            pick(vietnamese(), "Không lưu được ảnh tổng kết.", "Could not save the recap."));
+        m_store->setErrorMessage(text("saveFailed"));
         return;
     }
     qCInfo(lcPokemon, "Pokémon.recap: saved (%lld bytes)", qlonglong(png.size()));

@@ -46,8 +46,7 @@ struct Lines {
     QString albums;     // "Album rewards claimed: …", empty without a claim
 };
 
-Lines lines(const PokemonDailySummary& summary, const PokemonCatalog& catalog, bool exporting,
-            bool vietnamese);
+Lines lines(const PokemonDailySummary& summary, const PokemonCatalog& catalog, bool exporting);
 // "pokemon-2026-06-01.png" for the day of `now`.
 QString recapFileName(PokemonDate now, const PokemonCalendar& calendar);
 } // namespace PokemonToday

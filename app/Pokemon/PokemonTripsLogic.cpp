@@ -71,28 +71,20 @@ QString countdown(const PokemonExpedition& trip, PokemonDate now) {
     return QString::number(m) + QLatin1Char(':') + two(s);
 }
 
-std::optional<Choice> choice(const PokemonProgress& progress, bool vi) {
+std::optional<Choice> choice(const PokemonProgress& progress) {
     const auto& event = progress.expansion.tripEvent;
     if (!event)
         return std::nullopt;
     Choice c;
     c.id = event->id;
-    c.title = (vi ? QStringLiteral("Dấu vết tại ") : QStringLiteral("A discovery in ")) +
-              PokemonBiomes::title(event->biome);
-    c.explanation =
-        vi ? QStringLiteral("Đội tìm thấy một lối rẽ. Đội hợp hệ có thể khám phá sâu để lấy bóng "
-                            "và kẹo; đường an toàn mang về quả mọng. Giải quyết lựa chọn này "
-                            "trước khi gửi chuyến mới.")
-           : QStringLiteral("Your team found a fork. A matching team can explore for balls and "
-                            "candy, or take the safe route for Berries. Resolve this choice "
-                            "before sending another expedition.");
-    c.safe = vi ? QStringLiteral("An toàn · 2 quả mọng") : QStringLiteral("Safe · 2 Berries");
-    c.explore = vi ? QStringLiteral("Khám phá · 2 Great + 3 kẹo")
-                   : QStringLiteral("Explore · 2 Great + 3 Candy");
+    c.title =
+        L(QStringLiteral("pokemonViews.trips.choiceTitle"), {PokemonBiomes::title(event->biome)});
+    c.explanation = L(QStringLiteral("pokemonViews.trips.choiceText"));
+    c.safe = L(QStringLiteral("pokemonViews.trips.safe"));
+    c.explore = L(QStringLiteral("pokemonViews.trips.explore"));
     c.canExplore = event->canExplore;
     if (!c.canExplore)
-        c.warning = vi ? QStringLiteral("Cần ít nhất một thành viên hợp hệ vùng để khám phá sâu.")
-                       : QStringLiteral("Exploring requires a member matching the region’s types.");
+        c.warning = L(QStringLiteral("pokemonViews.trips.exploreWarning"));
     return c;
 }
 

@@ -51,7 +51,7 @@ struct Choice {
     bool canExplore = false;
     QString warning; // empty when exploring is possible
 };
-std::optional<Choice> choice(const PokemonProgress& progress, bool vietnamese);
+std::optional<Choice> choice(const PokemonProgress& progress);
 // Resolves the fork shown (by its id) through the store's one order: nothing unless the game
 // is on and its storage healthy; then the rule on a copy, the save, the publication. False
 // when anything refused.

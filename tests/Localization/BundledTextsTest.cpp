@@ -84,7 +84,7 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         {"welcome", 2, "welcome.subtitle", "welcome.start"},
         {"quickControls", 16, "qc.kind", "qc.ddcNoAccess"},
         {"pokemonGifts", 1, "pokemonGifts.trusted", "pokemonGifts.trusted"},
-        {"pokemonViews", 45, "pokemonViews.terrainHelp", "pokemonViews.buddy.note"},
+        {"pokemonViews", 107, "pokemonViews.terrainHelp", "pokemonViews.berry.optional"},
         {"sounds", 14, "sound.basso", "sound.tink"},
     };
     const QList<TextGroup>& parts = test::bundledGroups();
@@ -108,7 +108,7 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         }
         total += group.entries.size();
     }
-    EXPECT_EQ(total, 1386);
+    EXPECT_EQ(total, 1448);
 }
 
 TEST(BundledTexts, IslandScenesOfTheCatalogueStandInItsOrder) {

@@ -106,6 +106,38 @@ TEST_F(DexViews, DetailModelSections) {
     EXPECT_EQ(store->errorMessageText(), QStringLiteral("Could not create the Pokémon card."));
 }
 
+TEST_F(DexViews, DetailAndShareTextsFollowTheInterfaceLanguage) {
+    auto store = makeStore();
+    own(*store, {25, false}, 2);
+    PokemonDetailModel model;
+    model.setStore(store.get());
+    model.setIdentity({25, false});
+    const struct {
+        AppLang lang;
+        const char* give;
+        const char* pin;
+        const char* shareTitle;
+        const char* copy;
+    } table[] = {
+        {AppLang::vi, "Tặng", "Ghim mục tiêu", "Chia sẻ Pokémon", "Sao chép ảnh"},
+        {AppLang::en, "Give", "Pin target", "Share Pokémon", "Copy image"},
+        {AppLang::de, "Schenken", "Als Ziel anheften", "Pokémon teilen", "Bild kopieren"},
+        {AppLang::ja, "贈る", "目標に固定", "Pokémon を共有", "画像をコピー"},
+    };
+    model.openShare();
+    ASSERT_TRUE(model.sharing());
+    for (const auto& row : table) {
+        SCOPED_TRACE(int(row.lang));
+        setCurrentAppLang(row.lang);
+        const QVariantMap v = model.view();
+        EXPECT_EQ(v.value("give").toString(), QString::fromUtf8(row.give));
+        EXPECT_EQ(v.value("hunt").toMap().value("pin").toString(), QString::fromUtf8(row.pin));
+        const QVariantMap share = model.shareView();
+        EXPECT_EQ(share.value("title").toString(), QString::fromUtf8(row.shareTitle));
+        EXPECT_EQ(share.value("copy").toString(), QString::fromUtf8(row.copy));
+    }
+}
+
 TEST_F(DexViews, BallBagFreezesThePlanAndClampsTheBatches) {
     auto store = makeStore();
     own(*store, {4, false}, 3);

@@ -47,7 +47,7 @@ struct EncounterPanels : StoreFixture {
 TEST_F(EncounterPanels, BallRowsShowStockChanceAndWhatCanBeThrown) {
     stock();
     placeEncounter(*store, {25, false});
-    const PokemonEncounterDetails d = encounterDetails(*store, false);
+    const PokemonEncounterDetails d = encounterDetails(*store);
     ASSERT_TRUE(d.shown);
     EXPECT_EQ(d.name, QStringLiteral("Pikachu"));
     EXPECT_EQ(d.types, QStringLiteral("Electric"));
@@ -96,7 +96,7 @@ TEST_F(EncounterPanels, BallRowsShowStockChanceAndWhatCanBeThrown) {
     // A chosen berry raises the chances and is shown as the choice.
     const int plain = d.balls[0].percent;
     store->selectBerry(PokemonBerry::razz);
-    const PokemonEncounterDetails berry = encounterDetails(*store, false);
+    const PokemonEncounterDetails berry = encounterDetails(*store);
     EXPECT_TRUE(berry.berries[1].prominent);
     EXPECT_FALSE(berry.berries[0].prominent);
     EXPECT_EQ(berry.berryHint, QStringLiteral("Easier catch"));
@@ -104,7 +104,7 @@ TEST_F(EncounterPanels, BallRowsShowStockChanceAndWhatCanBeThrown) {
 
     // Once the ball flies nothing can be chosen any more.
     store->throwBall(PokemonBall::great);
-    const PokemonEncounterDetails thrown = encounterDetails(*store, false);
+    const PokemonEncounterDetails thrown = encounterDetails(*store);
     EXPECT_EQ(thrown.balls[1].panelStock, QStringLiteral("×2"));
     for (const PokemonBallChoice& c : thrown.balls)
         EXPECT_FALSE(c.enabled);
@@ -124,33 +124,32 @@ TEST_F(EncounterPanels, LegendaryLinesAndLanguageChosenTexts) {
     for (const Row& row : table) {
         store->publishEncounter(std::nullopt);
         placeEncounter(*store, row.pokemon);
-        const PokemonEncounterDetails d = encounterDetails(*store, false);
+        const PokemonEncounterDetails d = encounterDetails(*store);
         SCOPED_TRACE(row.pokemon.speciesID);
         EXPECT_EQ(d.legendaryLine, row.legendaryLine);
         EXPECT_EQ(d.masterHint, row.masterHint);
         EXPECT_EQ(d.rarityTitle, rarityTitle(row.rarity));
     }
     setCurrentAppLang(AppLang::vi);
-    const PokemonEncounterDetails vi = encounterDetails(*store, true);
+    const PokemonEncounterDetails vi = encounterDetails(*store);
     EXPECT_EQ(vi.berries[0].title, QStringLiteral("Không quả"));
     EXPECT_EQ(vi.berryHint, QStringLiteral("Quả tùy chọn · chỉ dùng khi ném"));
-    EXPECT_EQ(berryHint(PokemonBerry::pinap, true), QStringLiteral("Gấp đôi kẹo"));
-    EXPECT_EQ(berryHint(PokemonBerry::pinap, false), QStringLiteral("Double Candy"));
+    EXPECT_EQ(berryHint(PokemonBerry::pinap), QStringLiteral("Gấp đôi kẹo"));
 }
 
 TEST_F(EncounterPanels, StonesAndUnknownSpeciesShowLittle) {
     placeEncounter(*store, {6, false}, QStringLiteral("charizardite-x"));
-    const PokemonEncounterDetails stone = encounterDetails(*store, false);
+    const PokemonEncounterDetails stone = encounterDetails(*store);
     EXPECT_TRUE(stone.stone);
     EXPECT_FALSE(stone.showBerries);
     EXPECT_TRUE(ballMenu(*store).empty);
 
     store->publishEncounter(std::nullopt);
-    EXPECT_FALSE(encounterDetails(*store, false).shown);
+    EXPECT_FALSE(encounterDetails(*store).shown);
     EXPECT_TRUE(ballMenu(*store).empty);
 
     placeEncounter(*store, {99999, false});
-    EXPECT_FALSE(encounterDetails(*store, false).shown);
+    EXPECT_FALSE(encounterDetails(*store).shown);
     const PokemonBallMenu unknown = ballMenu(*store);
     ASSERT_FALSE(unknown.empty);
     EXPECT_TRUE(unknown.header.isEmpty());

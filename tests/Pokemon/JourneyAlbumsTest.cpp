@@ -171,6 +171,39 @@ TEST_F(Albums, OpenCardGridHintAndHeader) {
               QStringLiteral("star.fill"));
 }
 
+TEST_F(Albums, CardTextsFollowTheInterfaceLanguage) {
+    auto store = makeStore();
+    PokemonAlbumModel model;
+    model.setStore(store.get());
+    model.toggleCard(int(A::eevee));
+    model.toggleHint(196); // generation 2, locked
+    const struct {
+        AppLang lang;
+        const char* track;
+        const char* use;
+        const char* locked;
+        const char* today;
+    } table[] = {
+        {AppLang::vi, "Theo dõi", "Dùng quà", "Cần mở Gen 2. Tiến độ Album không hết hạn.",
+         "Hôm nay"},
+        {AppLang::en, "Track", "Use reward", "Unlock Gen 2. Album progress never expires.",
+         "Today"},
+        {AppLang::de, "Verfolgen", "Belohnung nutzen",
+         "Schalte Gen 2 frei. Der Albumfortschritt verfällt nie.", "Heute"},
+        {AppLang::es, "Seguir", "Usar recompensa",
+         "Desbloquea la Gen 2. El progreso del álbum nunca caduca.", "Hoy"},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(int(row.lang));
+        setCurrentAppLang(row.lang);
+        const QVariantMap a = actions(model, A::eevee);
+        EXPECT_EQ(a.value("trackText").toString(), QString::fromUtf8(row.track));
+        EXPECT_EQ(a.value("useText").toString(), QString::fromUtf8(row.use));
+        EXPECT_EQ(hint(model, A::eevee).value("text").toString(), QString::fromUtf8(row.locked));
+        EXPECT_EQ(model.todayTitle(), QString::fromUtf8(row.today));
+    }
+}
+
 TEST_F(Albums, WithoutTrackingTheFirstCardInOrderOpens) {
     auto store = makeStore();
     catchAll(*store, species(A::volcano));
@@ -281,7 +314,7 @@ PokemonDailySummary summaryOf(int speciesCount) {
 TEST_F(Albums, JournalLines) {
     const PokemonCatalog catalog = makeStore()->catalog();
 
-    PokemonToday::Lines empty = PokemonToday::lines(summaryOf(0), catalog, false, false);
+    PokemonToday::Lines empty = PokemonToday::lines(summaryOf(0), catalog, false);
     EXPECT_EQ(empty.caught, QStringLiteral("0 caught"));
     EXPECT_EQ(empty.newSpecies, QStringLiteral("0 new species"));
     EXPECT_EQ(empty.shiny, QStringLiteral("0 Shiny"));
@@ -299,14 +332,14 @@ TEST_F(Albums, JournalLines) {
          {Case{75, true, 60, QStringLiteral("Showing 60/75 species in this image.")},
           Case{75, false, 75, QString()}, Case{60, true, 60, QString()}}) {
         const PokemonToday::Lines l =
-            PokemonToday::lines(summaryOf(c.species), catalog, c.exporting, false);
+            PokemonToday::lines(summaryOf(c.species), catalog, c.exporting);
         EXPECT_EQ(l.items.size(), c.items) << c.species << c.exporting;
         EXPECT_EQ(l.note, c.note) << c.species << c.exporting;
         EXPECT_EQ(l.items.first().speciesID, 1);
         EXPECT_EQ(l.items.last().speciesID, c.items); // the lowest ids, ascending
         EXPECT_TRUE(l.startHint.isEmpty());
     }
-    EXPECT_EQ(PokemonToday::lines(summaryOf(30), catalog, false, false).items.at(24).caption,
+    EXPECT_EQ(PokemonToday::lines(summaryOf(30), catalog, false).items.at(24).caption,
               QStringLiteral("Pikachu ×3"));
 
     // Unknown species are "Pokémon"; albums are listed by raw value; Vietnamese texts.
@@ -315,19 +348,34 @@ TEST_F(Albums, JournalLines) {
     s.catches = 2;
     s.albums = {A::starters, A::cave, A::eevee};
     setCurrentAppLang(AppLang::vi);
-    const PokemonToday::Lines vi = PokemonToday::lines(s, catalog, true, true);
+    const PokemonToday::Lines vi = PokemonToday::lines(s, catalog, true);
     EXPECT_EQ(vi.items.first().caption, QStringLiteral("Pokémon ×2"));
     EXPECT_EQ(vi.caught, QStringLiteral("2 đã bắt"));
     EXPECT_EQ(
         vi.albums,
         QStringLiteral("Album nhận quà: Bí ẩn hang động, Gia đình Eevee, Bộ ba khởi đầu Kanto"));
-    // Any other interface language reads English.
-    setCurrentAppLang(AppLang::de);
+    // Every interface language reads its own table.
+    const struct {
+        AppLang lang;
+        const char* title;
+        const char* save;
+        const char* caught;
+    } table[] = {
+        {AppLang::en, "Today's Pokémon", "Save image", "0 caught"},
+        {AppLang::de, "Heutige Pokémon", "Bild speichern", "0 gefangen"},
+        {AppLang::ru, "Pokémon за сегодня", "Сохранить изображение", "Поймано: 0"},
+    };
     auto store = makeStore();
     PokemonTodayModel model;
     model.setStore(store.get());
-    EXPECT_EQ(model.view().value("title").toString(), QStringLiteral("Today's Pokémon"));
-    EXPECT_EQ(model.view().value("saveText").toString(), QStringLiteral("Save image"));
+    for (const auto& row : table) {
+        SCOPED_TRACE(int(row.lang));
+        setCurrentAppLang(row.lang);
+        const QVariantMap view = model.view();
+        EXPECT_EQ(view.value("title").toString(), QString::fromUtf8(row.title));
+        EXPECT_EQ(view.value("saveText").toString(), QString::fromUtf8(row.save));
+        EXPECT_EQ(view.value("caught").toString(), QString::fromUtf8(row.caught));
+    }
 }
 
 TEST_F(Albums, JournalFollowsTodaysCatches) {

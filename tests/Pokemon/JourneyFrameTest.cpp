@@ -551,10 +551,22 @@ TEST_F(JourneyFrame, GoalBarLureEnablementAndPausedText) {
 }
 
 TEST_F(JourneyFrame, BerryHintsFollowTheLanguage) {
-    EXPECT_EQ(berryHint(PokemonBerry::razz, false), QStringLiteral("Easier catch"));
-    EXPECT_EQ(berryHint(PokemonBerry::pinap, false), QStringLiteral("Double Candy"));
-    EXPECT_EQ(berryHint(PokemonBerry::razz, true), QStringLiteral("Dễ bắt hơn"));
-    EXPECT_EQ(berryHint(PokemonBerry::pinap, true), QStringLiteral("Gấp đôi kẹo"));
+    const struct {
+        AppLang lang;
+        const char* razz;
+        const char* pinap;
+    } table[] = {
+        {AppLang::en, "Easier catch", "Double Candy"},
+        {AppLang::vi, "Dễ bắt hơn", "Gấp đôi kẹo"},
+        {AppLang::de, "Leichter fangen", "Doppelte Bonbons"},
+        {AppLang::ko, "더 쉽게 잡힘", "사탕 두 배"},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(int(row.lang));
+        setCurrentAppLang(row.lang);
+        EXPECT_EQ(berryHint(PokemonBerry::razz), QString::fromUtf8(row.razz));
+        EXPECT_EQ(berryHint(PokemonBerry::pinap), QString::fromUtf8(row.pinap));
+    }
 }
 
 } // namespace

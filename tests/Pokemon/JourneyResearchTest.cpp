@@ -131,22 +131,39 @@ TEST_F(JourneyResearch, FinishWaitsForEveryCardAndTheRareEncounter) {
     }
 }
 
-TEST_F(JourneyResearch, GroupTitlesFollowTheLanguage) {
+TEST_F(JourneyResearch, PageTextsFollowTheLanguage) {
     const struct {
         AppLang lang;
         const char* legends;
         const char* research;
+        const char* heading;
+        const char* hatch;
+        const char* status;
     } table[] = {
-        {AppLang::vi, "Hành trình huyền thoại", "Nghiên cứu dài hạn"},
-        {AppLang::en, "Legendary journeys", "Long-term research"},
-        {AppLang::fr, "Legendary journeys", "Long-term research"},
+        {AppLang::vi, "Hành trình huyền thoại", "Nghiên cứu dài hạn", "Việc nên làm",
+         "Ấp nở 1 trứng", "Sưu tầm 3 hệ"},
+        {AppLang::en, "Legendary journeys", "Long-term research", "Your next steps",
+         "Hatch one Egg", "Collect 3 types"},
+        {AppLang::fr, "Voyages légendaires", "Recherche à long terme", "Vos prochaines étapes",
+         "Faites éclore un œuf", "Collectez 3 types"},
+        {AppLang::de, "Legendäre Reisen", "Langzeitforschung", "Deine nächsten Schritte",
+         "Brüte ein Ei aus", "Sammle 3 Typen"},
     };
+    auto store = makeStore();
+    const PokemonCatalog& catalog = store->catalog();
     PokemonJourneyResearchModel model;
     for (const auto& row : table) {
+        SCOPED_TRACE(int(row.lang));
         setCurrentAppLang(row.lang);
         const QVariantMap j = model.journal();
         EXPECT_EQ(j.value("legendGroup").toString(), QString::fromUtf8(row.legends));
         EXPECT_EQ(j.value("researchGroup").toString(), QString::fromUtf8(row.research));
+        EXPECT_EQ(PokemonGoalPane::heading(), QString::fromUtf8(row.heading));
+        EXPECT_EQ(PokemonGoalPane::taskTitle({PokemonGoalKind::hatch, PokemonTerrain::all, 1, 0}),
+                  QString::fromUtf8(row.hatch));
+        const auto legend = PokemonGoalPane::legendRow(store->progress(), catalog,
+                                                       PokemonLegend::articuno, nullptr, false);
+        EXPECT_EQ(legend.status, QString::fromUtf8(row.status));
     }
 }
 
@@ -322,7 +339,7 @@ TEST_F(JourneyResearch, TaskRowsTitlesAndButtons) {
     for (const auto& row : table) {
         SCOPED_TRACE(row.title);
         setCurrentAppLang(row.vi ? AppLang::vi : AppLang::en);
-        const auto out = PokemonGoalPane::taskRow(row.task, row.vi);
+        const auto out = PokemonGoalPane::taskRow(row.task);
         EXPECT_EQ(out.title, QString::fromUtf8(row.title));
         EXPECT_EQ(out.count, QString::fromUtf8(row.count));
         EXPECT_EQ(out.titleEnabled, row.titleEnabled);
@@ -331,10 +348,10 @@ TEST_F(JourneyResearch, TaskRowsTitlesAndButtons) {
         EXPECT_EQ(out.button, QString::fromUtf8(row.button));
     }
     // Above the target the track gets the plain quotient; a target of 0 reads as empty.
-    EXPECT_DOUBLE_EQ(
-        PokemonGoalPane::taskRow({K::catches, PokemonTerrain::all, 3, 4}, false).fraction, 4.0 / 3);
-    EXPECT_DOUBLE_EQ(
-        PokemonGoalPane::taskRow({K::catches, PokemonTerrain::all, 0, 0}, false).fraction, 0.0);
+    EXPECT_DOUBLE_EQ(PokemonGoalPane::taskRow({K::catches, PokemonTerrain::all, 3, 4}).fraction,
+                     4.0 / 3);
+    EXPECT_DOUBLE_EQ(PokemonGoalPane::taskRow({K::catches, PokemonTerrain::all, 0, 0}).fraction,
+                     0.0);
 }
 
 TEST_F(JourneyResearch, ANewSetIsOfferedOnlyWhenNoTaskIsOpen) {
@@ -501,7 +518,7 @@ TEST_F(JourneyResearch, LegendRowsFollowTheTrail) {
         p.expansion.trails[trailKey(PokemonLegend::articuno)] = row.trail;
         p.adventure.berries = row.berries;
         const auto out = PokemonGoalPane::legendRow(p, catalog, PokemonLegend::articuno, articuno,
-                                                    row.encounterShown, false);
+                                                    row.encounterShown);
         EXPECT_EQ(out.name, QStringLiteral("Articuno"));
         EXPECT_EQ(out.status, QString::fromUtf8(row.status));
         EXPECT_EQ(out.button, QString::fromUtf8(row.button));
@@ -511,8 +528,8 @@ TEST_F(JourneyResearch, LegendRowsFollowTheTrail) {
     PokemonProgress p = store->progress();
     p.adventure.stamps = 4;
     p.expansion.trails[trailKey(PokemonLegend::moltres)] = {2, 0, false};
-    const auto out =
-        PokemonGoalPane::legendRow(p, catalog, PokemonLegend::moltres, nullptr, false, true);
+    setCurrentAppLang(AppLang::vi);
+    const auto out = PokemonGoalPane::legendRow(p, catalog, PokemonLegend::moltres, nullptr, false);
     EXPECT_EQ(out.button, QStringLiteral("3/3 →"));
     EXPECT_TRUE(out.buttonEnabled);
     EXPECT_EQ(out.name, QStringLiteral("Pokémon"));

@@ -342,8 +342,22 @@ TEST_F(JourneyTrips, ChooserOffersTheRoutesAndSavesTheChoice) {
     EXPECT_FALSE(c.value("canExplore").toBool());
     EXPECT_EQ(c.value("warning").toString(),
               QStringLiteral("Exploring requires a member matching the region’s types."));
-    setCurrentAppLang(AppLang::ja); // every language but Vietnamese reads English
-    EXPECT_EQ(chooser.choice().value("safe").toString(), QStringLiteral("Safe · 2 Berries"));
+    // Every interface language reads its own table.
+    const struct {
+        AppLang lang;
+        const char* safe;
+        const char* explore;
+    } table[] = {
+        {AppLang::vi, "An toàn · 2 quả mọng", "Khám phá · 2 Great + 3 kẹo"},
+        {AppLang::de, "Sicher · 2 Beeren", "Erkunden · 2 Great + 3 Bonbons"},
+        {AppLang::ja, "安全 · きのみ 2", "探検 · 2 Great + アメ 3"},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(int(row.lang));
+        setCurrentAppLang(row.lang);
+        EXPECT_EQ(chooser.choice().value("safe").toString(), QString::fromUtf8(row.safe));
+        EXPECT_EQ(chooser.choice().value("explore").toString(), QString::fromUtf8(row.explore));
+    }
     setCurrentAppLang(AppLang::vi);
     EXPECT_EQ(chooser.choice().value("title").toString(), QStringLiteral("Dấu vết tại Hang bí ẩn"));
     setCurrentAppLang(AppLang::en);
