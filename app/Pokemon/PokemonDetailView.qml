@@ -98,7 +98,9 @@ Item {
         id: header
         visible: !detail.sharing
         width: parent.width
-        height: 24
+        // A script whose glyphs stand taller (Chinese, Japanese, Korean) makes the buttons
+        // taller: the header grows with them instead of letting them reach above it.
+        height: Math.max(24, headerButtons.implicitHeight)
         MouseArea {
             objectName: "detailBack"
             width: backRow.implicitWidth
@@ -113,6 +115,7 @@ Item {
             }
         }
         Row {
+            id: headerButtons
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             spacing: 8

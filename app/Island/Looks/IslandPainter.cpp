@@ -225,6 +225,32 @@ std::pair<int, int> evenSpan(double from, double to, int size, int support) {
 // Cuts narrower than this many pixels are not worth it.
 constexpr int kMinCut = 8;
 
+// The straight stretch of a picture of `pixels` that is cut out and stretched back by the
+// renderer, on each axis: it starts at x0 (y0) and is cutX (cutY) pixels long. An axis too
+// short to be worth it, or rows when `cutRows` is false, is not cut: its length is 0 and its
+// start the last pixel.
+struct CornerCut {
+    int x0, cutX, y0, cutY;
+};
+
+CornerCut cornerCut(const QRectF& px, const CornerReach& reach, double sx, double sy, QSize pixels,
+                    int support, bool cutRows) {
+    const auto [x0, x1] = evenSpan(px.left() + reach.left * sx, px.right() - reach.right * sx,
+                                   pixels.width(), support);
+    const auto [y0, y1] = evenSpan(px.top() + reach.top * sy, px.bottom() - reach.bottom * sy,
+                                   pixels.height(), support);
+    CornerCut cut{x0, x1 - x0, y0, y1 - y0};
+    if (cut.cutX < kMinCut) {
+        cut.cutX = 0;
+        cut.x0 = pixels.width() - 1;
+    }
+    if (cut.cutY < kMinCut || !cutRows) {
+        cut.cutY = 0;
+        cut.y0 = pixels.height() - 1;
+    }
+    return cut;
+}
+
 } // namespace
 
 // Along its straight sides the blur of the outline is the same in every column (or row) a
@@ -266,20 +292,7 @@ OutlinePicture shadowPicture(const NotchShape& shape, const QRectF& rect,
     const CornerReach reach = cornerReach(shape);
     const QRectF px((rect.left() - layerArea.left()) * sx, (rect.top() - layerArea.top()) * sy,
                     rect.width() * sx, rect.height() * sy);
-    auto [x0, x1] = evenSpan(px.left() + reach.left * sx, px.right() - reach.right * sx,
-                             pixels.width(), support);
-    auto [y0, y1] = evenSpan(px.top() + reach.top * sy, px.bottom() - reach.bottom * sy,
-                             pixels.height(), support);
-    int cutX = x1 - x0;
-    int cutY = y1 - y0;
-    if (cutX < kMinCut) {
-        cutX = 0;
-        x0 = pixels.width() - 1;
-    }
-    if (cutY < kMinCut) {
-        cutY = 0;
-        y0 = pixels.height() - 1;
-    }
+    const auto [x0, cutX, y0, cutY] = cornerCut(px, reach, sx, sy, pixels, support, true);
 
     QImage mask(pixels.width() - cutX, pixels.height() - cutY, QImage::Format_Alpha8);
     if (mask.isNull())
@@ -401,22 +414,10 @@ OutlinePicture bodyPicture(const NotchShape& shape, const QRectF& rect,
     const CornerReach reach = cornerReach(shape);
     const QRectF px((rect.left() - bounds.left()) * scale, (rect.top() - bounds.top()) * scale,
                     rect.width() * scale, rect.height() * scale);
-    auto [x0, x1] = evenSpan(px.left() + reach.left * scale, px.right() - reach.right * scale,
-                             pixels.width(), support);
-    auto [y0, y1] = evenSpan(px.top() + reach.top * scale, px.bottom() - reach.bottom * scale,
-                             pixels.height(), support);
-    int cutX = x1 - x0;
-    int cutY = y1 - y0;
-    if (cutX < kMinCut) {
-        cutX = 0;
-        x0 = pixels.width() - 1;
-    }
     // A gradient changes from row to row.
     const bool oneColour = look.fill.size() <= 1;
-    if (cutY < kMinCut || !oneColour) {
-        cutY = 0;
-        y0 = pixels.height() - 1;
-    }
+    const auto [x0, cutX, y0, cutY] =
+        cornerCut(px, reach, scale, scale, pixels, support, oneColour);
 
     QImage image(pixels.width() - cutX, pixels.height() - cutY,
                  QImage::Format_ARGB32_Premultiplied);
