@@ -54,8 +54,9 @@ xsetroot -solid '#3060a0'
 move 960 5
 # Opened (its black panel over the desktop): the quit below is judged from an island at
 # rest, not from one still building its first opening on a busy machine.
-for _ in $(seq 300); do [ "$(pixel 960 195)" = "0,0,0" ] && break; sleep 0.1; done
-[ "$(pixel 960 195)" = "0,0,0" ] || fail "the pointer did not open the island"
+# A window not yet painted can read black for a moment too: the panel counts once it stays.
+panel_stays() { [ "$(pixel 960 195)" = "0,0,0" ] && sleep 0.5 && [ "$(pixel 960 195)" = "0,0,0" ]; }
+wait_for panel_stays || fail "the pointer did not open the island"
 sleep 1
 kill -0 "$pid" 2>/dev/null || fail "exited"
 
