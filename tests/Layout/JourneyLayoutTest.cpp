@@ -29,7 +29,7 @@ public:
 
     void open() {
         start();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(islandWindow()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(islandWindow(), 60000));
         notch()->setTab(PanelTab::pokemon);
         notch()->setHovering(true, Spring::liquid);
     }

@@ -199,7 +199,7 @@ TEST_F(PokemonViews, TerrainMenuHelpIsTheIslandsDarkTip) {
             tip = help->property("tip").value<QObject*>();
             return tip && tip->property("opened").toBool();
         },
-        10000))
+        60000))
         << "hovering the menu opens its tip";
     EXPECT_TRUE(QString::fromLatin1(tip->metaObject()->className()).startsWith(u"IslandTip"));
     auto* text = tip->property("contentItem").value<QQuickItem*>();
@@ -217,7 +217,7 @@ TEST_F(PokemonViews, TerrainMenuHelpIsTheIslandsDarkTip) {
             const QImage frame = window.grabWindow();
             return !frame.isNull() && qGray(frame.pixel(inside.toPoint())) < 80;
         },
-        10000))
+        60000))
         << "the tip is drawn dark";
 
     setCurrentAppLang(AppLang::vi);

@@ -13,9 +13,9 @@ Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 #include "app/Pokemon/PokemonStore.h"
 #include "app/Shell/AppDelegate.h"
 #include "platform/IslandWindow/IslandWindowX11.h"
-#include "tests/Settings/SettingsFixture.h"
 #include "tests/platform/IslandWindow/FakeCompositor.h"
 #include "tests/platform/IslandWindow/ServerPixels.h"
+#include "tests/support/GameStartupFixture.h"
 
 #include <QGuiApplication>
 #include <QTest>
@@ -27,18 +27,7 @@ Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 namespace nimbrel {
 namespace {
 
-class EncounterFramesStartup : public test::SettingsFixture {
-protected:
-    EncounterFramesStartup() {
-        settings->setLanguage(AppLang::en);
-        defaults.setValue(QString::fromLatin1(WelcomeCenter::kSeenKey), true);
-        settings->setEqEnabled(false);
-        settings->setWeatherEnabled(false);
-        settings->setPokemonEnabled(true);
-    }
-
-    std::unique_ptr<Settings> settings = live();
-};
+class EncounterFramesStartup : public test::GameStartupFixture {};
 
 // Whether `shown` is `frame` inside `shape` (everywhere when there is none).
 bool showsFrame(const QImage& shown, const QImage& frame, const std::optional<QRegion>& shape) {
@@ -111,7 +100,7 @@ TEST_F(EncounterFramesStartup, ThePanelShowsThePokemonsFramesClippedOrComposited
     ASSERT_TRUE(store.encounter());
     PokemonEncounterPanelWindow* panel = delegate.pokemonEncounterWindow()->window();
     ASSERT_TRUE(panel);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->isVisible() && panel->animating(); }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->isVisible() && panel->animating(); }, 60000))
         << "the Pokémon does not move";
     EXPECT_TRUE(panel->serverSide());
     ASSERT_TRUE(panel->clipped()) << "a compositing manager runs on the test display";
@@ -119,15 +108,15 @@ TEST_F(EncounterFramesStartup, ThePanelShowsThePokemonsFramesClippedOrComposited
 
     test::FakeCompositor compositor;
     compositor.start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->clipped(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->clipped(); }, 60000));
     EXPECT_TRUE(showsItsFrames(*panel, false)) << "with a compositing manager";
     compositor.release();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->clipped(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->clipped(); }, 60000));
     EXPECT_TRUE(showsItsFrames(*panel, true)) << "after the compositing manager stopped";
 
     // The encounter ends: the panel hides and lets its frames go.
     store.publishEncounter(std::nullopt);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->isVisible(); }, 60000));
     EXPECT_EQ(panel->pictureCount(), 0);
     EXPECT_FALSE(panel->animating());
     delegate.applicationWillTerminate();

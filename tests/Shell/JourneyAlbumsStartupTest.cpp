@@ -10,8 +10,8 @@ Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 #include "app/Pokemon/PokemonDexNavigation.h"
 #include "app/Pokemon/PokemonStore.h"
 #include "app/Shell/AppDelegate.h"
-#include "tests/Settings/SettingsFixture.h"
 #include "tests/SettingsWindow/FindItem.h"
+#include "tests/support/GameStartupFixture.h"
 #include "tests/support/StartedIsland.h"
 
 #include <QQuickItem>
@@ -23,20 +23,7 @@ Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 namespace nimbrel {
 namespace {
 
-class JourneyAlbumsStartup : public test::SettingsFixture {
-protected:
-    JourneyAlbumsStartup() {
-        settings->setLanguage(AppLang::en);
-        // Seen: the first-run welcome, due 1.2 s into the start, would take the island over
-        // on a machine busy enough to be slower than that.
-        defaults.setValue(QString::fromLatin1(WelcomeCenter::kSeenKey), true);
-        settings->setEqEnabled(false);
-        settings->setWeatherEnabled(false);
-        settings->setPokemonEnabled(true);
-    }
-
-    std::unique_ptr<Settings> settings = live();
-};
+class JourneyAlbumsStartup : public test::GameStartupFixture {};
 
 TEST_F(JourneyAlbumsStartup, TheAlbumRequestShowsTheAlbumsPageThatActsOnTheGameStore) {
     AppDelegate delegate(*settings, defaults);

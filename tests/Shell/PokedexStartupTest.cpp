@@ -13,8 +13,8 @@ Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 #include "app/Pokemon/PokemonEncounterWindow.h"
 #include "app/Pokemon/PokemonStore.h"
 #include "app/Shell/AppDelegate.h"
-#include "tests/Settings/SettingsFixture.h"
 #include "tests/SettingsWindow/FindItem.h"
+#include "tests/support/GameStartupFixture.h"
 #include "tests/support/StartedIsland.h"
 
 #include <QQuickItem>
@@ -26,20 +26,7 @@ Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 namespace nimbrel {
 namespace {
 
-class PokedexStartup : public test::SettingsFixture {
-protected:
-    PokedexStartup() {
-        settings->setLanguage(AppLang::en);
-        // Seen: the first-run welcome, due 1.2 s into the start, would take the island over
-        // on a machine busy enough to be slower than that.
-        defaults.setValue(QString::fromLatin1(WelcomeCenter::kSeenKey), true);
-        settings->setEqEnabled(false);
-        settings->setWeatherEnabled(false);
-        settings->setPokemonEnabled(true);
-    }
-
-    std::unique_ptr<Settings> settings = live();
-};
+class PokedexStartup : public test::GameStartupFixture {};
 
 TEST_F(PokedexStartup, ThePokemonTabShowsThePokedexWithTheApplicationsNavigation) {
     AppDelegate delegate(*settings, defaults);

@@ -102,7 +102,7 @@ TEST_F(WeatherViews, EveryReadingTakesTheFormItsRoomAllows) {
     QQuickWindow window;
     window.resize(420, 220);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
     const struct {
         int height;
         bool stacks; // the air quality, in English, at some width

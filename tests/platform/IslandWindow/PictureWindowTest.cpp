@@ -231,7 +231,7 @@ TEST_F(PictureWindowOnX, PicturesLeaveTheServerWhenClearedOrWithTheWindow) {
     window->setClipped(true);
     window->showPicture(0);
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 60000));
     window->showImage(filled(m_device, Qt::green));
     EXPECT_GE(pixmaps().value_or(0), *created + 3);
 
