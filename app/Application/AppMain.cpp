@@ -43,6 +43,14 @@ QStringList fileArguments(const QStringList& arguments) {
     return files;
 }
 
+// How the island's windows draw on this display (RendererChoice.h).
+nimbrel::RendererDecision islandRenderer(int argc, char** argv) {
+    return nimbrel::usesX11()
+               ? nimbrel::chooseRenderer(
+                     nimbrel::rendererInputs(nimbrel::x11DisplayName(argc, argv)))
+               : nimbrel::RendererDecision{nimbrel::Renderer::QtDefault, "Qt's default renderer"};
+}
+
 QString runtimeDir() {
     const QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
     return dir.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) : dir;
@@ -69,6 +77,10 @@ extern "C" __attribute__((visibility("default"))) int nimbrel_app_main(int argc,
     // A screen locker's saver module: the clock inside the locker's window, until the locker
     // destroys it or ends the module with SIGTERM. Not the island, so no single-instance claim.
     if (arguments.contains(QStringLiteral("--lock-clock"))) {
+        // Drawn as the island is. Where OpenGL runs on the CPU, Mesa's rasteriser writes past
+        // its buffer when the locker destroys the window under a frame (the heap was seen
+        // corrupted); the software renderer only loses that frame's flush.
+        nimbrel::applyRenderer(islandRenderer(argc, argv));
         nimbrel::Fonts::load();
         nimbrel::TerminationSignals termination;
         QObject::connect(&termination, &nimbrel::TerminationSignals::terminationRequested, &app,
@@ -103,10 +115,7 @@ extern "C" __attribute__((visibility("default"))) int nimbrel_app_main(int argc,
 
     // Chosen for the island only: the developer switches above render their sheets the way
     // their references were made.
-    const nimbrel::RendererDecision renderer =
-        nimbrel::usesX11()
-            ? nimbrel::chooseRenderer(nimbrel::rendererInputs(nimbrel::x11DisplayName(argc, argv)))
-            : nimbrel::RendererDecision{nimbrel::Renderer::QtDefault, "Qt's default renderer"};
+    const nimbrel::RendererDecision renderer = islandRenderer(argc, argv);
     nimbrel::applyRenderer(renderer);
     nimbrel::keepQtPaintingPoolSmall();
 

@@ -73,6 +73,8 @@ LockClockSession::Status LockClockSession::start(const QByteArray& windowIdText)
             [this](QSize size) { m_view->setGeometry(QRect(QPoint(0, 0), size)); });
     connect(m_watch.get(), &SaverWindowWatch::gone, this, [this] {
         qCInfo(lcLockScreen, "LockScreen: the locker's window is gone, the clock ends");
+        // Nothing more is drawn into a window the server has taken away with its parent.
+        m_view->hide();
         emit finished();
     });
     qCInfo(lcLockScreen, "LockScreen: drawing the clock into window 0x%x (%dx%d)",

@@ -7,7 +7,10 @@
 // already made are released again and the id holds nothing.
 //
 // Keycodes and the lock modifiers come from the server's keyboard mapping; when that
-// changes (another layout, xmodmap) every grab is made again for the new keycodes.
+// changes (another layout, xmodmap, or only another device typing: the server announces a
+// mapping change when key events start coming from another keyboard) every grab is made
+// again for the new keycodes. The new grabs are made before the stale ones are released, so
+// a key pressed while the mapping changes is never lost to a moment without its grab.
 
 #include "platform/Hotkeys/HotkeyBackend.h"
 #include "platform/Hotkeys/HotkeyLog.h"
@@ -45,10 +48,18 @@ QByteArray qtDisplayName() {
     return qgetenv("DISPLAY");
 }
 
+// One passive grab on the server: a keycode in an exact modifier state.
+struct KeyGrab {
+    xcb_keycode_t keycode = 0;
+    std::uint16_t state = 0;
+    bool operator==(const KeyGrab&) const = default;
+};
+
 struct Grab {
     hotkeys::KeyCombination combination;
     std::vector<xcb_keycode_t> keycodes; // what the grab holds now; empty when refused
     std::uint16_t modifiers = 0;
+    std::vector<KeyGrab> held; // every keycode and lock variant held on each root
 };
 
 class X11HotkeyBackend final : public HotkeyBackend {
@@ -68,7 +79,7 @@ public:
     ~X11HotkeyBackend() override {
         m_notifier.reset();
         for (auto it = m_grabs.begin(); it != m_grabs.end(); ++it)
-            ungrab(it.value());
+            ungrab(it.value().held);
         xcb_flush(m_connection);
         xcb_disconnect(m_connection);
     }
@@ -86,7 +97,7 @@ public:
         auto it = m_grabs.find(id);
         if (it == m_grabs.end())
             return;
-        ungrab(it.value());
+        ungrab(it.value().held);
         xcb_flush(m_connection);
         m_grabs.erase(it);
         m_results.remove(id);
@@ -109,26 +120,33 @@ private:
         return variants;
     }
 
+    // Grabs what the combination needs under the current mapping, then releases what the
+    // entry held before and no longer needs. Grabbing a key the client already holds only
+    // confirms it, so nothing is ever let go in between.
     GrabResult makeGrab(Grab& entry) {
+        const std::vector<KeyGrab> before = std::move(entry.held);
+        entry.held.clear();
         entry.keycodes.clear();
+        GrabResult outcome = GrabResult::grabbed;
         const auto keysym = hotkeys::keysymForKeyCode(entry.combination.keyCode);
-        if (!keysym)
-            return GrabResult::unknownKey;
-        const std::vector<xcb_keycode_t> keycodes = keycodesFor(*keysym);
+        const std::vector<xcb_keycode_t> keycodes =
+            keysym ? keycodesFor(*keysym) : std::vector<xcb_keycode_t>{};
         if (keycodes.empty())
-            return GrabResult::unknownKey;
+            outcome = GrabResult::unknownKey;
 
+        std::vector<KeyGrab> wanted;
+        for (xcb_keycode_t keycode : keycodes) {
+            for (std::uint16_t lock : lockVariants())
+                wanted.push_back({keycode, std::uint16_t(entry.modifiers | lock)});
+        }
         std::vector<xcb_void_cookie_t> cookies;
         for (xcb_window_t root : m_roots) {
-            for (xcb_keycode_t keycode : keycodes) {
-                for (std::uint16_t lock : lockVariants()) {
-                    cookies.push_back(xcb_grab_key_checked(
-                        m_connection, 1, root, std::uint16_t(entry.modifiers | lock), keycode,
-                        XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
-                }
+            for (const KeyGrab& key : wanted) {
+                cookies.push_back(xcb_grab_key_checked(m_connection, 1, root, key.state,
+                                                       key.keycode, XCB_GRAB_MODE_ASYNC,
+                                                       XCB_GRAB_MODE_ASYNC));
             }
         }
-        GrabResult outcome = GrabResult::grabbed;
         for (xcb_void_cookie_t cookie : cookies) {
             XcbPtr<xcb_generic_error_t> error(xcb_request_check(m_connection, cookie));
             if (!error)
@@ -138,24 +156,29 @@ private:
             else if (outcome == GrabResult::grabbed)
                 outcome = GrabResult::failed;
         }
-        entry.keycodes = keycodes;
-        if (outcome != GrabResult::grabbed) {
+        std::vector<KeyGrab> release;
+        if (outcome == GrabResult::grabbed) {
+            entry.keycodes = keycodes;
+            entry.held = wanted;
+        } else {
             // Releasing variants held by another client is harmless: an ungrab only ever
             // removes the caller's own grabs.
-            ungrab(entry);
-            entry.keycodes.clear();
-            xcb_flush(m_connection);
+            release = wanted;
         }
+        for (const KeyGrab& key : before) {
+            if (std::find(entry.held.begin(), entry.held.end(), key) == entry.held.end() &&
+                std::find(release.begin(), release.end(), key) == release.end())
+                release.push_back(key);
+        }
+        ungrab(release);
+        xcb_flush(m_connection);
         return outcome;
     }
 
-    void ungrab(const Grab& entry) {
+    void ungrab(const std::vector<KeyGrab>& keys) {
         for (xcb_window_t root : m_roots) {
-            for (xcb_keycode_t keycode : entry.keycodes) {
-                for (std::uint16_t lock : lockVariants())
-                    xcb_ungrab_key(m_connection, keycode, root,
-                                   std::uint16_t(entry.modifiers | lock));
-            }
+            for (const KeyGrab& key : keys)
+                xcb_ungrab_key(m_connection, key.keycode, root, key.state);
         }
     }
 
@@ -220,8 +243,6 @@ private:
     }
 
     void regrabAll() {
-        for (auto it = m_grabs.begin(); it != m_grabs.end(); ++it)
-            ungrab(it.value());
         readMapping();
         for (auto it = m_grabs.begin(); it != m_grabs.end(); ++it)
             m_results.insert(it.key(), makeGrab(it.value()));

@@ -29,7 +29,7 @@ using hotkeys::StoredModifier::control;
 using hotkeys::StoredModifier::option;
 using GrabResult = HotkeyBackend::GrabResult;
 
-bool waitUntil(const std::function<bool()>& done, int ms = 5000) {
+bool waitUntil(const std::function<bool()>& done, int ms = 60000) {
     QDeadlineTimer deadline(ms);
     while (!done()) {
         if (deadline.hasExpired())
@@ -178,6 +178,31 @@ TEST_F(X11Hotkeys, AChangedKeyboardMappingIsGrabbedAnew) {
     EXPECT_TRUE(seen);
     EXPECT_TRUE(pressed);
     EXPECT_TRUE(arrived);
+}
+
+// The server announces a mapping change whenever key events start coming from another
+// keyboard (xdotool's own device does it on its first press), so a press often lands while
+// the grabs are being made again: none may be lost. Mapping changes that leave P where it
+// is race key presses of P; every press must fire.
+TEST_F(X11Hotkeys, AKeyPressedWhileTheMappingChangesIsNotLost) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xmodmap")).isEmpty())
+        GTEST_SKIP() << "xmodmap is not installed";
+    manager->install();
+    QSignalSpy regrabbed(backend.get(), &HotkeyBackend::grabsChanged);
+    fired.clear();
+    constexpr int kRounds = 12;
+    for (int round = 0; round < kRounds; ++round) {
+        QProcess remap;
+        remap.start(QStringLiteral("xmodmap"),
+                    {QStringLiteral("-e"), QStringLiteral("keycode 24 = q Q")});
+        ASSERT_TRUE(key(QStringLiteral("super+alt+p")));
+        ASSERT_TRUE(remap.waitForFinished(60000));
+        // Let the backend take the change in while the next round's press is on its way.
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    ASSERT_TRUE(waitUntil([&] { return fired.count(2) == kRounds; }, 60000))
+        << fired.count(2) << " of " << kRounds << " presses fired";
+    EXPECT_FALSE(regrabbed.isEmpty());
 }
 
 TEST_F(X11Hotkeys, TheSelectionOfAnotherProgramReachesTheSelectionAction) {

@@ -2,6 +2,7 @@
 // window followed on its own X connection (size, resizes, its end), and the session that
 // draws LockScreenView into it and ends with it without writing the settings.
 #include "app/Application/IslandQmlPlugins.h"
+#include "app/Application/RendererChoice.h"
 #include "app/LockScreen/LockClock.h"
 #include "app/LockScreen/SaverWindow.h"
 #include "platform/Storage/Paths.h"
@@ -86,6 +87,9 @@ TEST(SaverWindowWatch, AWindowThatDoesNotExistIsNotOpened) {
 
 TEST(LockClockSession, DrawsTheClockInsideTheWindowAndEndsWithIt) {
     const test::TempHome home;
+    // As `Nimbrel --lock-clock` does before its first window. Mesa's software rasteriser (what
+    // OpenGL is on this display) corrupted the heap when the window went away under a frame.
+    const RendererDecision renderer = prepareIslandRenderer(nullptr);
     ForeignWindow window({480, 300});
     QQmlEngine engine;
     LockClockSession session(engine);
@@ -98,6 +102,10 @@ TEST(LockClockSession, DrawsTheClockInsideTheWindowAndEndsWithIt) {
     EXPECT_EQ(view->size(), QSize(480, 300));
     ASSERT_TRUE(view->rootObject());
     EXPECT_FALSE(view->rootObject()->property("preview").toBool());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view, 60000));
+    if (renderer.renderer == Renderer::Software) {
+        EXPECT_EQ(view->rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
+    }
 
     // The locker gives its window another size (a screen changed): the clock follows.
     window.resize({600, 360});

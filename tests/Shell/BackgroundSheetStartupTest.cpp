@@ -150,17 +150,23 @@ TEST_F(BackgroundSheetStartup, TheVideoBackgroundShowsItsPosterUnderTheSoftwareR
     EXPECT_TRUE(poster->property("outline").toBool()) << "clipped by painting, not by a mask";
     EXPECT_EQ(poster->property("slug").toString(), QStringLiteral("moon"));
 
-    const QImage grab = window->grabWindow();
-    const qreal dpr = grab.width() / window->width();
+    // The poster fades in over the island's own black: judged once it has come to rest.
+    QImage grab;
     auto at = [&](QPointF local) {
+        const qreal dpr = grab.width() / window->width();
         const QPointF p = poster->mapToScene(local) * dpr;
         return grab.pixelColor(p.toPoint());
     };
     const QImage drawn = ScenePoster::render(QStringLiteral("moon"), poster->size().toSize());
-    const QColor centre = at({poster->width() / 2, poster->height() / 2});
     const QColor inPoster = drawn.pixelColor(drawn.width() / 2, drawn.height() / 2);
-    EXPECT_LE(std::abs(centre.blue() - qRound(inPoster.blue() * 0.72)), 6)
-        << "the veiled poster at the centre: " << centre.name().toStdString();
+    const QPointF middle(poster->width() / 2, poster->height() / 2);
+    auto veiled = [&] {
+        grab = window->grabWindow();
+        return std::abs(at(middle).blue() - qRound(inPoster.blue() * 0.72)) <= 6;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(veiled, 60000))
+        << "the veiled poster at the centre: " << at(middle).name().toStdString();
+    const QColor centre = at(middle);
     EXPECT_GT(centre.blue() - centre.red(), 8) << "the night poster's blue";
     // The lower corners are cut away: no poster's blue there.
     for (const QPointF corner :

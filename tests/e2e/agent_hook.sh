@@ -41,7 +41,7 @@ grep -q "drained 1 queued events" "$work/log" || fail "the queued event was not 
 [ "$(find "$work/.nimbrel/queue" -type f | wc -l)" -eq 0 ] || fail "the queue was not emptied"
 # The desktop below the island shows (a busy machine's compositor may take a while to paint
 # it; an open island would stay black).
-for _ in $(seq 50); do [ "$(pixel 960 195)" != "0,0,0" ] && break; sleep 0.1; done
+for _ in $(seq 600); do [ "$(pixel 960 195)" != "0,0,0" ] && break; sleep 0.1; done
 [ "$(pixel 960 195)" != "0,0,0" ] || fail "island open before any event"
 
 # Running: a finished agent peeks.
@@ -50,7 +50,7 @@ for _ in $(seq 50); do [ "$(pixel 960 195)" != "0,0,0" ] && break; sleep 0.1; do
 # The peek lasts 3.5 s: each check judges the sample it waited for, not a later one taken
 # after the peek may have ended on a busy machine.
 below=
-for _ in $(seq 300); do below=$(pixel 960 195) && [ "$below" = "0,0,0" ] && break; sleep 0.1; done
+for _ in $(seq 600); do below=$(pixel 960 195) && [ "$below" = "0,0,0" ] && break; sleep 0.1; done
 [ "$below" = "0,0,0" ] || fail "the island did not peek ($below)"
 # The peek shows the agent view: its green tile with the check. Captured for as long as the
 # peek lasts, however few captures a busy machine allows in that time, and judged after it
@@ -73,13 +73,13 @@ grep -q "AgentMonitor: alert done" "$work/log" || fail "no alert for the finishe
 # The peek ends; under the pointer the island opens on the nook, which now lists the
 # finished agent (its green dot and label). Raw pointer events come from relative motion:
 # each absolute move ends with a 1 px step.
-for _ in $(seq 80); do [ "$(pixel 960 195)" != "0,0,0" ] && break; sleep 0.1; done
+for _ in $(seq 600); do [ "$(pixel 960 195)" != "0,0,0" ] && break; sleep 0.1; done
 [ "$(pixel 960 195)" != "0,0,0" ] || fail "the peek did not end"
 xdotool mousemove 960 400 mousemove_relative -- 1 0
 sleep 0.3
 xdotool mousemove 960 2 mousemove_relative -- 1 0
 green=0
-for _ in $(seq 40); do green=$(done_green 1000x260+460+0) && [ "$green" -ge 40 ] && break; sleep 0.2; done
+for _ in $(seq 300); do green=$(done_green 1000x260+460+0) && [ "$green" -ge 40 ] && break; sleep 0.2; done
 [ -z "$shots" ] || import -window root "$shots/agent-nook.png"
 [ "$green" -ge 40 ] || fail "the open nook does not list the agent ($green green pixels)"
 

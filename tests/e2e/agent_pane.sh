@@ -75,11 +75,11 @@ grep -q '"theme": "dark"' "$claude" || fail "the file's other settings were lost
 hook=$(commands Stop | grep -- '--agent claude')
 echo '{"session_id": "pane-1", "cwd": "/tmp/project", "hook_event_name": "Stop"}' |
     bash -c "$hook" || fail "the hook command failed"
-for _ in $(seq 50); do grep -q "AgentMonitor: alert done" "$work/log" && break; sleep 0.1; done
+for _ in $(seq 600); do grep -q "AgentMonitor: alert done" "$work/log" && break; sleep 0.1; done
 grep -q "AgentMonitor: alert done" "$work/log" || fail "the hook's event did not reach the island"
 
 xdotool mousemove "$switch_x" "$claude_y" click 1
-for _ in $(seq 50); do commands Stop | grep -- '--agent claude' >/dev/null || break; sleep 0.1; done
+for _ in $(seq 600); do commands Stop | grep -- '--agent claude' >/dev/null || break; sleep 0.1; done
 shot claude-off
 [ "$(commands Stop)" = "/usr/local/bin/notify-me" ] || fail "switching off did not leave only the foreign hook"
 

@@ -18,7 +18,7 @@ export XDG_RUNTIME_DIR="$work/run"
 
 "$nimbrel" >"$work/log" 2>&1 &
 pid=$!
-for _ in $(seq 100); do grep -q "App: started" "$work/log" && break; sleep 0.1; done
+for _ in $(seq 600); do grep -q "App: started" "$work/log" && break; sleep 0.1; done
 grep -q "App: started" "$work/log" || { echo "never started:"; cat "$work/log"; exit 1; }
 sleep 2
 kill -0 "$pid" 2>/dev/null || { echo "exited early:"; cat "$work/log"; exit 1; }

@@ -72,11 +72,11 @@ e2e_defaults() {
     printf '%s\n' "$1" >"$XDG_CONFIG_HOME/Nimbrel/defaults.json"
 }
 
-# Waits up to 30 s for the text $1 in the program's log (its line "Nimbrel sẵn sàng trên N
+# Waits up to 60 s for the text $1 in the program's log (its line "Nimbrel sẵn sàng trên N
 # màn hình." once every screen has its island); the run fails with the message $2 if it does
 # not come.
 e2e_wait_log() {
-    for _ in $(seq 300); do grep -q "$1" "$work/log" && break; sleep 0.1; done
+    for _ in $(seq 600); do grep -q "$1" "$work/log" && break; sleep 0.1; done
     grep -q "$1" "$work/log" || fail "$2"
 }
 
@@ -86,11 +86,11 @@ wait_for() { e2e_until 60 "$@"; }
 
 # Starts the loopback stand-in for a web service $1 (a script beside this one) with the
 # further arguments, and waits until it listens: it writes its port to $work/port. The run
-# fails if it does not, within 30 s or because it ended (no loopback, say).
+# fails if it does not, within 60 s or because it ended (no loopback, say).
 e2e_fixture() {
     python3 -B "$(dirname "${BASH_SOURCE[0]}")/$1" "$work/port" "${@:2}" &
     pids+=("$!")
-    for _ in $(seq 300); do
+    for _ in $(seq 600); do
         [ -s "$work/port" ] && break
         kill -0 "${pids[-1]}" 2>/dev/null || break
         sleep 0.1

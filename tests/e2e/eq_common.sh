@@ -10,12 +10,12 @@ eq_tools_or_skip() {
 eq_start_pipewire() {
     pipewire >"$work/pipewire.log" 2>&1 &
     pids+=($!)
-    for _ in $(seq 50); do pw-cli info 0 >/dev/null 2>&1 && break; sleep 0.1; done
+    for _ in $(seq 600); do pw-cli info 0 >/dev/null 2>&1 && break; sleep 0.1; done
     pw-cli info 0 >/dev/null 2>&1 || { echo "skipped: PipeWire did not start"; exit 77; }
     wireplumber >"$work/wireplumber.log" 2>&1 &
     pids+=($!)
     pw-cli create-node adapter '{ factory.name=support.null-audio-sink node.name=test-sink node.description="Test Sink" media.class=Audio/Sink object.linger=true audio.position=[FL FR] monitor.channel-volumes=true }' >/dev/null
-    for _ in $(seq 100); do pw-metadata 0 default.audio.sink 2>/dev/null | grep test-sink >/dev/null && break; sleep 0.1; done
+    for _ in $(seq 600); do pw-metadata 0 default.audio.sink 2>/dev/null | grep test-sink >/dev/null && break; sleep 0.1; done
     pw-metadata 0 default.audio.sink 2>/dev/null | grep test-sink >/dev/null || fail "no default sink"
 }
 

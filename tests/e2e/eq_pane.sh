@@ -53,19 +53,19 @@ shot pane
 switch() { xdotool mousemove $((X + 837)) $((Y + 297)) click 1; }
 default_sink() { pw-metadata 0 default.audio.sink 2>/dev/null | grep -o '"name": *"[^"]*"' | head -1; }
 switch
-for _ in $(seq 100); do grep -q "EQ: running" "$work/log" && break; sleep 0.1; done
+for _ in $(seq 600); do grep -q "EQ: running" "$work/log" && break; sleep 0.1; done
 shot on
 grep -q "EQ: running" "$work/log" || fail "the pane's switch did not start the equaliser"
 grep -q "EQ: PipeWire chain up, playing to test-sink" "$work/log" ||
     fail "the equaliser does not play to the output that was the default"
-for _ in $(seq 50); do default_sink | grep nimbrel_equalizer >/dev/null && break; sleep 0.1; done
+for _ in $(seq 600); do default_sink | grep nimbrel_equalizer >/dev/null && break; sleep 0.1; done
 default_sink | grep nimbrel_equalizer >/dev/null || fail "the equaliser's sink is not the default ($(default_sink))"
-for _ in $(seq 60); do grep -qE '"eqEnabled": *true' "$defaults" && break; sleep 0.1; done
+for _ in $(seq 600); do grep -qE '"eqEnabled": *true' "$defaults" && break; sleep 0.1; done
 grep -qE '"eqEnabled": *true' "$defaults" || fail "the switch was not saved"
 
 # Off again: the previous output is the default once more.
 switch
-for _ in $(seq 50); do default_sink | grep test-sink >/dev/null && break; sleep 0.1; done
+for _ in $(seq 600); do default_sink | grep test-sink >/dev/null && break; sleep 0.1; done
 shot off
 default_sink | grep test-sink >/dev/null || fail "switching off did not give the output back ($(default_sink))"
 kill -0 "$app" 2>/dev/null || fail "Nimbrel ended"

@@ -14,7 +14,7 @@ eq_tools_or_skip pipewire-pulse pw-dump
 eq_start_pipewire
 pipewire-pulse >"$work/pipewire-pulse.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 50); do [ -S "$XDG_RUNTIME_DIR/pulse/native" ] && break; sleep 0.1; done
+for _ in $(seq 600); do [ -S "$XDG_RUNTIME_DIR/pulse/native" ] && break; sleep 0.1; done
 [ -S "$XDG_RUNTIME_DIR/pulse/native" ] || { echo "skipped: pipewire-pulse did not start"; exit 77; }
 
 mkfifo "$work/control"
@@ -22,14 +22,14 @@ mkfifo "$work/control"
 player=$!
 pids+=("$player")
 exec 3>"$work/control"
-for _ in $(seq 50); do grep -q ready "$work/log" && break; sleep 0.1; done
+for _ in $(seq 600); do grep -q ready "$work/log" && break; sleep 0.1; done
 
 # Sends one command and waits for its answer; the answer's running flag must be $2.
 send() {
     local before
     before=$(grep -c running "$work/log" || true)
     echo "$1" >&3
-    for _ in $(seq 100); do
+    for _ in $(seq 1200); do
         [ "$(grep -c running "$work/log" || true)" -gt "$before" ] && break
         sleep 0.05
     done

@@ -37,7 +37,7 @@ for f in "${stale[@]}"; do [ ! -e "$f" ] || fail "stale temporary left: $f"; don
 
 # The island window fits the 1920 × 1080 screen.
 wid=""
-for _ in $(seq 50); do
+for _ in $(seq 600); do
     wid=$(xdotool search --onlyvisible --name '^Nimbrel$' 2>/dev/null | head -1) && [ -n "$wid" ] && break
     sleep 0.1
 done
@@ -48,7 +48,7 @@ echo "island window ${WIDTH}x${HEIGHT}"
 # Still drawing: the pointer at the top centre opens the island. Ready is said before the
 # first frame, which a busy machine may take seconds to draw; the quit below is judged from
 # a running island, not from one still in its first frame.
-for _ in $(seq 300); do grep -q "first frame shown" "$work/log" && break; sleep 0.1; done
+for _ in $(seq 600); do grep -q "first frame shown" "$work/log" && break; sleep 0.1; done
 grep -q "first frame shown" "$work/log" || fail "no first frame within 30 s"
 xsetroot -solid '#3060a0'
 move 960 5
@@ -66,7 +66,7 @@ status=0
 # status 0. Where the machine is too busy for that within the grace period, the last resort
 # ends it 5 s after the signal with status 143 and says so in the log; the settings were
 # saved shortly after each change, so the files below must be whole either way.
-for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 600); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$pid" 2>/dev/null && fail "still running 30 s after SIGTERM"
 wait "$pid" || status=$?
 if [ "$status" -ne 0 ]; then

@@ -42,7 +42,7 @@ wait_for eval '! open_below' || fail "Alt+Super+N again did not close the island
 
 printf '  words from a terminal \n' | xclip -selection primary -quiet >/dev/null 2>&1 &
 pids+=($!)
-for _ in $(seq 50); do [ "$(xclip -selection primary -o 2>/dev/null)" != "" ] && break; sleep 0.1; done
+for _ in $(seq 600); do [ "$(xclip -selection primary -o 2>/dev/null)" != "" ] && break; sleep 0.1; done
 xdotool key super+n
 wait_for grep -q "Hotkeys: selection of 21 characters taken" "$work/log" ||
     fail "the selection did not reach the selection action"

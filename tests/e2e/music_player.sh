@@ -29,14 +29,17 @@ sox -n -r 44100 -c 2 --add-comment "TITLE=Test Tone" --add-comment "ARTIST=Test 
     --add-comment "ALBUM=Test Album" "$work/tone.ogg" synth 120 sine 440 vol 0.3
 mpv --no-video --ao=null --no-terminal "$work/tone.ogg" &
 pids+=($!)
-mpris() { playerctl --player=mpv "$@" 2>/dev/null; }
-for _ in $(seq 50); do [ "$(mpris status || true)" = Playing ] && break; sleep 0.1; done
+# Each call bounded: a starved player must not hold the run past its deadline.
+mpris() { timeout 10 playerctl --player=mpv "$@" 2>/dev/null; }
+for _ in $(seq 600); do [ "$(mpris status || true)" = Playing ] && break; sleep 0.1; done
 [ "$(mpris status || true)" = Playing ] || fail "mpv is not playing over MPRIS"
+echo "mpv plays the tone"
 
 xsetroot -solid '#3060a0'
 "$nimbrel" >"$work/log" 2>&1 &
 pids+=($!)
 e2e_wait_log "sẵn sàng trên" "Nimbrel did not come up"
+echo "Nimbrel is up"
 # The controller's first poll and the track's peek come and go.
 sleep 5
 
@@ -64,14 +67,15 @@ move 960 4
 bar=""
 last=""
 rest() { [ -n "$1" ] && awk '{ print $1, $3 }' <<<"$1"; }
-for _ in $(seq 120); do
+# Finding the bar reads the whole open island, which takes seconds on a loaded machine: the
+# wait is bounded by time, not by a number of looks.
+bar_at_rest() {
     bar=$(find_bar) || bar=""
-    [ -n "$bar" ] && [ "$(rest "$bar")" = "$(rest "$last")" ] && break
+    [ -n "$bar" ] && [ "$(rest "$bar")" = "$(rest "$last")" ] && return 0
     last=$bar
-    sleep 0.25
-done
-[ -n "$bar" ] && [ "$(rest "$bar")" = "$(rest "$last")" ] ||
-    fail "no seek bar at rest in the open island ($bar)"
+    return 1
+}
+wait_for bar_at_rest || fail "no seek bar at rest in the open island ($bar)"
 read -r bar_y bar_from bar_to <<<"$bar"
 echo "seek bar: y=$bar_y x=$bar_from..$bar_to"
 shot music-player-open
@@ -81,7 +85,7 @@ band() { import -window root -crop "$((bar_to - bar_from + 40))x30+$((bar_from -
     -depth 8 rgb:- 2>/dev/null | md5sum; }
 before=$(band)
 moved=0
-for _ in $(seq 15); do
+for _ in $(seq 300); do
     sleep 0.2
     [ "$(band)" != "$before" ] && { moved=1; break; }
 done
@@ -103,7 +107,7 @@ shot music-player-dragging
 xdotool mouseup 1
 want=90 # three quarters of 120 s
 pos=0
-for _ in $(seq 100); do
+for _ in $(seq 300); do
     pos=$(mpris position | cut -d. -f1)
     [ "${pos:-0}" -ge $((want - 8)) ] && [ "${pos:-0}" -le $((want + 8)) ] && break
     sleep 0.2

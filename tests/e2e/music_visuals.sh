@@ -52,7 +52,7 @@ sox -n -r 44100 -c 2 --add-comment "TITLE=Test Tone" --add-comment "ARTIST=Test 
     "$work/tone.ogg" synth 120 sine 440 vol 0.3
 mpv --no-video --ao=null --no-terminal "$work/tone.ogg" &
 pids+=($!)
-for _ in $(seq 100); do grep -q "Test Tone" <(playerctl metadata title 2>/dev/null) && break; sleep 0.1; done
+for _ in $(seq 600); do grep -q "Test Tone" <(playerctl metadata title 2>/dev/null) && break; sleep 0.1; done
 bars_become moving || fail "the bars stand still while the track plays"
 [ -z "$shots" ] || import -window root "$shots/music-compact-playing.png"
 

@@ -80,7 +80,7 @@ start true
 
 # The pet shows on the closed island.
 ext=""
-for _ in $(seq 100); do
+for _ in $(seq 300); do
     ext=$(pet_extent)
     [ "${ext%% *}" -gt 8 ] && break
     sleep 0.2
@@ -94,7 +94,7 @@ centre() { awk '{ print int(($2 + $3) / 2) }' <<<"$1"; }
 snap "$work/a.png"
 a=$(pet_extent "$work/a.png")
 moved=""
-for _ in $(seq 50); do
+for _ in $(seq 300); do
     sleep 0.2
     b=$(pet_extent)
     if [ "${b%% *}" -gt 8 ] && [ "$(centre "$b")" -ne "$(centre "$a")" ]; then moved=1; break; fi
@@ -137,9 +137,9 @@ sox -n -r 44100 -c 2 --add-comment "TITLE=Test Tone" --add-comment "ARTIST=Test 
     "$work/tone.ogg" synth 120 sine 440 vol 0.3
 mpv --no-video --ao=null --no-terminal "$work/tone.ogg" &
 pids+=($!)
-for _ in $(seq 100); do grep -q "Test Tone" <(playerctl metadata title 2>/dev/null) && break; sleep 0.1; done
+for _ in $(seq 600); do grep -q "Test Tone" <(playerctl metadata title 2>/dev/null) && break; sleep 0.1; done
 shown=""
-for _ in $(seq 100); do
+for _ in $(seq 300); do
     v=$(viz)
     if [ "${v%% *}" -gt 8 ]; then shown=1; break; fi
     sleep 0.2

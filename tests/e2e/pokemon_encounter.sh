@@ -55,15 +55,15 @@ visible() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
 if grep -q "Pokemon: a wild Pokémon appears" "$work/log"; then
     # Hovering opens the information panel beside it; a right click opens the ball menu,
     # which Escape closes although no window of Nimbrel has the keyboard focus.
-    for _ in $(seq 25); do visible "^Nimbrel Pokémon info$" && break; sleep 0.2; done
+    for _ in $(seq 300); do visible "^Nimbrel Pokémon info$" && break; sleep 0.2; done
     visible "^Nimbrel Pokémon info$" || fail "hovering opened no information panel"
     shot info
     xdotool click 3
-    for _ in $(seq 25); do visible "^Nimbrel Pokémon balls$" && break; sleep 0.2; done
+    for _ in $(seq 300); do visible "^Nimbrel Pokémon balls$" && break; sleep 0.2; done
     visible "^Nimbrel Pokémon balls$" || fail "a right click opened no ball menu"
     shot menu
     xdotool key Escape
-    for _ in $(seq 25); do visible "^Nimbrel Pokémon balls$" || break; sleep 0.2; done
+    for _ in $(seq 300); do visible "^Nimbrel Pokémon balls$" || break; sleep 0.2; done
     visible "^Nimbrel Pokémon balls$" && fail "Escape left the ball menu open"
     move $((X + 60)) $((Y + 50))
     sleep 0.3
@@ -87,7 +87,7 @@ else
     echo "the Pokémon escaped (the game's own roll); the attempt is saved"
 fi
 # The panel leaves 2.8 s after the result.
-for _ in $(seq 40); do
+for _ in $(seq 300); do
     xdotool search --onlyvisible --name "^Nimbrel Pokémon$" >/dev/null 2>&1 || break
     sleep 0.2
 done

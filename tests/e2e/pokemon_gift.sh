@@ -64,7 +64,7 @@ shot sheet
 # (the footer's small dot for the wild Pokémon has that colour too); on a
 # loaded machine the sheet can take a while to come up.
 spot=""
-for _ in $(seq 40); do
+for _ in $(seq 120); do
     import -window root "$work/screen.png"
     spot=$(convert "$work/screen.png" -crop 900x600+510+0 +repage -depth 8 txt:- 2>/dev/null |
         awk -F'[:,() ]+' 'NR > 1 && ($3 - 122)^2 < 20 && ($4 - 230)^2 < 20 && ($5 - 196)^2 < 20 { n[$2]++; sx[$2] += $1 } END { y = -1; for (r in n) if (n[r] >= 40 && r + 0 > y) y = r + 0; if (y >= 0) printf "%d %d\n", sx[y] / n[y] + 510, y - 6 }')

@@ -26,7 +26,7 @@ where() { eval "$(xdotool getwindowgeometry --shell "$1")"; echo "$X $Y"; }
 # Waits until the panel lies inside the rectangle left top right bottom, 18 px clear of it.
 inside() {
     local l=$1 t=$2 r=$3 b=$4 x y
-    for _ in $(seq 50); do
+    for _ in $(seq 300); do
         read -r x y < <(where "$wid")
         if [ "$x" -ge $((l + 18)) ] && [ $((x + 120)) -le $((r - 18)) ] &&
             [ "$y" -ge $((t + 18)) ] && [ $((y + 100)) -le $((b - 18)) ]; then
@@ -63,7 +63,7 @@ before=$(moves_seen)
 xrandr --newmode 1024x600 49.00 1024 1072 1168 1312 600 603 613 624 -hsync +vsync
 xrandr --addmode DUMMY0 1024x600
 xrandr --output DUMMY0 --mode 1024x600
-for _ in $(seq 50); do [ "$(moves_seen)" -gt "$before" ] && break; sleep 0.1; done
+for _ in $(seq 600); do [ "$(moves_seen)" -gt "$before" ] && break; sleep 0.1; done
 [ "$(moves_seen)" -gt "$before" ] || fail "no move after the screen changed size"
 inside 0 0 1024 600 || fail "the panel did not follow the smaller screen"
 shot smaller

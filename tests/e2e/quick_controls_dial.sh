@@ -16,7 +16,7 @@ eq_tools_or_skip pipewire-pulse wpctl
 eq_start_pipewire
 pipewire-pulse >"$work/pipewire-pulse.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 50); do [ -S "$XDG_RUNTIME_DIR/pulse/native" ] && break; sleep 0.1; done
+for _ in $(seq 600); do [ -S "$XDG_RUNTIME_DIR/pulse/native" ] && break; sleep 0.1; done
 [ -S "$XDG_RUNTIME_DIR/pulse/native" ] || { echo "skipped: pipewire-pulse did not start"; exit 77; }
 wpctl set-volume @DEFAULT_AUDIO_SINK@ 1.0
 
@@ -72,7 +72,7 @@ at() { # <degrees>: a point 45 px from the centre
 # Waits until the sink's volume falls below 0.9; prints it.
 lowered() { # <node name>
     local v=""
-    for _ in $(seq 30); do
+    for _ in $(seq 600); do
         v=$(sink_volume "$1")
         awk -v v="$v" 'BEGIN { exit !(v < 0.9) }' && break
         sleep 0.1

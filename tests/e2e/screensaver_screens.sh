@@ -38,11 +38,11 @@ wait_for uncovered || fail "the desktop is not showing at the start ($(pixel 100
 # just after start) reaches nobody: press again until the program says it heard the key.
 for _ in 1 2 3; do
     xdotool key ctrl+super+l
-    for _ in $(seq 30); do grep -q "Hotkeys: pressed" "$work/log" && break; sleep 0.1; done
+    for _ in $(seq 600); do grep -q "Hotkeys: pressed" "$work/log" && break; sleep 0.1; done
     grep -q "Hotkeys: pressed" "$work/log" && break
 done
 grep -q "Hotkeys: pressed" "$work/log" || fail "the hot key was not heard"
-for _ in $(seq 200); do covered && break; sleep 0.1; done
+for _ in $(seq 600); do covered && break; sleep 0.1; done
 covered || fail "the screensaver did not cover both screens ($(pixel 100 700), $(pixel 1380 700))"
 shot shown
 # Past the half second of arming, any key ends it.

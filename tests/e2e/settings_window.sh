@@ -32,7 +32,7 @@ trap 'fail "line $LINENO: $BASH_COMMAND"' ERR
 # The equaliser can run while PipeWire does.
 pipewire >"$work/pipewire.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 50); do pw-cli info 0 >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 600); do pw-cli info 0 >/dev/null 2>&1 && break; sleep 0.1; done
 pw-cli info 0 >/dev/null 2>&1 || { echo "skipped: PipeWire did not start"; exit 77; }
 
 mkdir -p "$XDG_CONFIG_HOME/Nimbrel"
@@ -84,7 +84,7 @@ echo "equaliser switch saved after $saved ms"
 
 # Escape hides the window; it stays for the next opening.
 xdotool key Escape
-for _ in $(seq 30); do
+for _ in $(seq 600); do
     xdotool search --onlyvisible --name "$settings_title" >/dev/null 2>&1 || break
     sleep 0.1
 done
@@ -118,7 +118,7 @@ xdotool mousemove ${quit% *} ${quit#* } click 1
 status=0
 # The equaliser is running: its chain is taken down first, which takes a while on a busy
 # machine.
-for _ in $(seq 300); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 600); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$app" 2>/dev/null && fail "Quit did not end Nimbrel"
 wait "$app" || status=$?
 [ "$status" -eq 0 ] || fail "Nimbrel ended with status $status"

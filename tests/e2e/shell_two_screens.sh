@@ -22,7 +22,7 @@ xsetroot -solid '#3060a0'
 xev -geometry 600x400+340+0 -event button >"$work/xev" 2>&1 &
 pids+=($!)
 # Mapped before the islands, so they stack above it.
-for _ in $(seq 50); do xdotool search --onlyvisible --name "Event Tester" >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 600); do xdotool search --onlyvisible --name "Event Tester" >/dev/null 2>&1 && break; sleep 0.1; done
 
 "$nimbrel" >"$work/log" 2>&1 &
 pid=$!

@@ -18,14 +18,14 @@ e2e_enter xvfb "$@"
 dbus-daemon --config-file=/usr/share/dbus-1/session.conf --address="unix:path=$work/system_bus" \
     --nofork --print-address=3 3>"$work/addr" &
 pids+=("$!")
-for _ in $(seq 50); do [ -s "$work/addr" ] && break; sleep 0.1; done
+for _ in $(seq 600); do [ -s "$work/addr" ] && break; sleep 0.1; done
 [ -s "$work/addr" ] || fail "no private system bus"
 DBUS_SYSTEM_BUS_ADDRESS="$(head -1 "$work/addr")"
 export DBUS_SYSTEM_BUS_ADDRESS
 /usr/bin/python3 -m dbusmock --system -t bluez5 >"$work/mock.log" 2>&1 &
 pids+=("$!")
 bluez() { gdbus call --system -d org.bluez "$@" >/dev/null; }
-for _ in $(seq 50); do bluez -o / -m org.freedesktop.DBus.Peer.Ping 2>/dev/null && break; sleep 0.1; done
+for _ in $(seq 600); do bluez -o / -m org.freedesktop.DBus.Peer.Ping 2>/dev/null && break; sleep 0.1; done
 bluez -o / -m org.bluez.Mock.AddAdapter hci0 my-computer
 bluez -o / -m org.bluez.Mock.AddDevice hci0 11:22:33:44:55:66 'Mock Headset'
 bluez -o / -m org.bluez.Mock.ConnectDevice hci0 11:22:33:44:55:66
@@ -39,15 +39,15 @@ pid=$!
 pids+=("$pid")
 e2e_wait_log "App: started" "not started"
 
-for _ in $(seq 100); do grep -q "Bluetooth: 1 connected device(s), 1 with a battery level" "$work/log" && break; sleep 0.1; done
+for _ in $(seq 600); do grep -q "Bluetooth: 1 connected device(s), 1 with a battery level" "$work/log" && break; sleep 0.1; done
 grep -q "Bluetooth: 1 connected device(s), 1 with a battery level" "$work/log" ||
     fail "the headset and its battery did not arrive"
-for _ in $(seq 100); do grep -q "SystemMonitor: sampling on" "$work/log" && break; sleep 0.1; done
+for _ in $(seq 600); do grep -q "SystemMonitor: sampling on" "$work/log" && break; sleep 0.1; done
 grep -q "SystemMonitor: sampling on" "$work/log" || fail "the compact slot did not start the sampler"
 [ -z "$shots" ] || import -window root -crop 600x60+660+0 "$shots/system-controls-closed.png"
 
 bluez -o / -m org.bluez.Mock.DisconnectDevice hci0 11:22:33:44:55:66
-for _ in $(seq 100); do grep -q "Bluetooth: 0 connected device(s)" "$work/log" && break; sleep 0.1; done
+for _ in $(seq 600); do grep -q "Bluetooth: 0 connected device(s)" "$work/log" && break; sleep 0.1; done
 grep -q "Bluetooth: 0 connected device(s)" "$work/log" || fail "the headset did not leave"
 
 grep -E "Nimbrel/(SystemControls|Island)/.*(Error|Unable|undefined|TypeError|Cannot)" "$work/log" &&

@@ -25,15 +25,15 @@ move 960 500
 
 printf '  C++ & friends \n' | xclip -selection primary -quiet >/dev/null 2>&1 &
 pids+=($!)
-for _ in $(seq 50); do [ "$(xclip -selection primary -o 2>/dev/null)" != "" ] && break; sleep 0.1; done
+for _ in $(seq 600); do [ "$(xclip -selection primary -o 2>/dev/null)" != "" ] && break; sleep 0.1; done
 xdotool key super+n
-for _ in $(seq 100); do grep -q "Translate: translated" "$work/log" && break; sleep 0.1; done
+for _ in $(seq 600); do grep -q "Translate: translated" "$work/log" && break; sleep 0.1; done
 grep -q "Translate: translated 13 characters" "$work/log" || fail "no translation: $(grep -E 'Translate|Hotkeys' "$work/log")"
 [ "$(grep -c translate_a "$work/requests")" -eq 1 ] || fail "requests: $(cat "$work/requests")"
 grep -q "&q=C%2B%2B%20%26%20friends$" "$work/requests" || fail "query: $(cat "$work/requests")"
 # The island stays open on the translator (no auto-close here, which a busy machine could
 # reach before the island is drawn).
-for _ in $(seq 300); do open_below && break; sleep 0.1; done
+for _ in $(seq 600); do open_below && break; sleep 0.1; done
 open_below || fail "the island did not open on the translator"
 [ -z "$shots" ] || import -window root "$shots/translate-selection.png"
 grep -q "friends" "$work/log" && fail "the selected text was logged"

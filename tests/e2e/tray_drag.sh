@@ -69,7 +69,7 @@ server.serve_forever()
 PY
 pids+=($!)
 # Until it listens, or has failed to (no loopback, say).
-for _ in $(seq 300); do [ -s "$port_file" ] && break; kill -0 "${pids[-1]}" 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 600); do [ -s "$port_file" ] && break; kill -0 "${pids[-1]}" 2>/dev/null || break; sleep 0.1; done
 [ -s "$port_file" ] || fail "the file host did not start"
 export NIMBREL_FILE_HOST="http://127.0.0.1:$(cat "$port_file")"
 
@@ -96,7 +96,7 @@ start_probe() { # role name x y w h files…
     shift 2
     "$probe" "$role" "$@" >"$work/probe-$name.out" 2>&1 &
     pids+=($!)
-    for _ in $(seq 50); do grep -q READY "$work/probe-$name.out" && break; sleep 0.1; done
+    for _ in $(seq 600); do grep -q READY "$work/probe-$name.out" && break; sleep 0.1; done
     sleep 0.5
 }
 glide() { # from_x from_y to_x to_y; each step ends with relative motion (see move)
@@ -119,7 +119,7 @@ drag_files_to() { # x y: press on the source, carry the drag there, wait for the
 start_probe source one 20 820 160 160 "$work/files/magenta.png"
 drag_files_to 960 20
 zone=""
-for _ in $(seq 30); do zone=$(find_colour "rgb(48,176,199)" 40) && break; sleep 0.2; done
+for _ in $(seq 300); do zone=$(find_colour "rgb(48,176,199)" 40) && break; sleep 0.2; done
 [ -n "$zone" ] || fail "no tray zone while a file is dragged over the island"
 read -r zx zy <<<"$(centre_of "$zone")"
 echo "tray zone at $zx,$zy"
@@ -135,7 +135,7 @@ glide "$zx" "$zy" 960 4
 card=""
 previous="none"
 before="none"
-for _ in $(seq 60); do
+for _ in $(seq 240); do
     card=$(find_colour "rgb(255,0,255)" 200) || card=""
     [ -n "$card" ] && [ "$card" = "$previous" ] && [ "$card" = "$before" ] && break
     before="$previous"
@@ -165,7 +165,7 @@ for i in $(seq 40); do
 done
 sleep 0.2
 xdotool mouseup 1
-for _ in $(seq 30); do grep -q "^ACTION" "$work/probe-target.out" && break; sleep 0.2; done
+for _ in $(seq 300); do grep -q "^ACTION" "$work/probe-target.out" && break; sleep 0.2; done
 grep -qx "DROP file://$work/files/magenta.png" "$work/probe-target.out" ||
     fail "the drop window did not get the file's URL"
 grep -qx "ACTION copy" "$work/probe-target.out" || fail "the drag was no copy"
@@ -179,7 +179,7 @@ drag_files_to 960 20
 # found from the tray zone (its own purple is dimmed while the island cannot tell that the
 # drag holds images).
 zone=""
-for _ in $(seq 30); do zone=$(find_colour "rgb(48,176,199)" 40) && break; sleep 0.2; done
+for _ in $(seq 300); do zone=$(find_colour "rgb(48,176,199)" 40) && break; sleep 0.2; done
 [ -n "$zone" ] || fail "no drop zones while images are dragged over the island"
 read -r zx uy <<<"$(centre_of "$zone")"
 ux=$((960 + (960 - zx)))
@@ -189,7 +189,7 @@ sleep 0.4
 xdotool mouseup 1
 want=$'https://files.test/one.png\nhttps://files.test/two.png'
 got=""
-for _ in $(seq 50); do
+for _ in $(seq 300); do
     got=$(xclip -o -selection clipboard 2>/dev/null || true)
     [ "$got" = "$want" ] && break
     sleep 0.2

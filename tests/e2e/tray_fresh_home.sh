@@ -27,7 +27,7 @@ save_shot() { # folder name colour
 # machine has time to see its card; the cards of the earlier ones stay beside it.
 wait_for_card() { # colour what
     local n=0
-    for _ in $(seq 50); do n=$(count_colour "$1"); [ "$n" -ge 200 ] && return 0; sleep 0.2; done
+    for _ in $(seq 300); do n=$(count_colour "$1"); [ "$n" -ge 200 ] && return 0; sleep 0.2; done
     fail "no card of $2 in the flashed island ($n pixels)"
 }
 

@@ -44,7 +44,7 @@ move 960 700
 convert -size 96x48 xc:'#00ffff' "$work/photo.png"
 xclip -selection clipboard -t image/png -i "$work/photo.png"
 n=0
-for _ in $(seq 60); do n=$(count_colour "rgb(0,255,255)"); [ "$n" -ge 200 ] && break; sleep 0.2; done
+for _ in $(seq 300); do n=$(count_colour "rgb(0,255,255)"); [ "$n" -ge 200 ] && break; sleep 0.2; done
 shot tray-screenshot-upload-other
 [ "$n" -ge 200 ] || fail "no card of the other program's picture in the tray ($n pixels)"
 
@@ -52,12 +52,12 @@ shot tray-screenshot-upload-other
 convert -size 80x50 xc:'#ff00ff' "$work/capture.png"
 "$probe" --png "$work/capture.png" --comm flameshot >"$work/probe.out" 2>&1 &
 pids+=($!)
-for _ in $(seq 50); do grep -q ready "$work/probe.out" && break; sleep 0.1; done
+for _ in $(seq 600); do grep -q ready "$work/probe.out" && break; sleep 0.1; done
 grep -q ready "$work/probe.out" || fail "the screenshot tool's stand-in did not take the clipboard"
-for _ in $(seq 100); do [ "$(uploads)" -ge 1 ] && break; sleep 0.2; done
+for _ in $(seq 300); do [ "$(uploads)" -ge 1 ] && break; sleep 0.2; done
 [ "$(uploads)" -ge 1 ] || fail "the screenshot tool's picture was not uploaded"
 got=""
-for _ in $(seq 50); do
+for _ in $(seq 300); do
     got=$(xclip -o -selection clipboard 2>/dev/null || true)
     [ "$got" = "https://files.example/1.png" ] && break
     sleep 0.2

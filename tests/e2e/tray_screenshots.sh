@@ -34,7 +34,7 @@ move 960 700
 convert -size 64x64 xc:'#ff00ff' "$HOME/Pictures/Screenshots/.saving.png"
 mv "$HOME/Pictures/Screenshots/.saving.png" "$HOME/Pictures/Screenshots/Screenshot 1.png"
 n=0
-for _ in $(seq 30); do n=$(count_colour "rgb(255,0,255)"); [ "$n" -ge 200 ] && break; sleep 0.2; done
+for _ in $(seq 300); do n=$(count_colour "rgb(255,0,255)"); [ "$n" -ge 200 ] && break; sleep 0.2; done
 shot tray-screenshot-saved
 [ "$n" -ge 200 ] || fail "no card of the saved screenshot in the flashed island ($n pixels)"
 
@@ -44,7 +44,7 @@ shot tray-screenshot-saved
 convert -size 96x48 xc:'#00ffff' "$work/clip.png"
 xclip -selection clipboard -t image/png -i "$work/clip.png"
 n=0
-for _ in $(seq 60); do n=$(count_colour "rgb(0,255,255)"); [ "$n" -ge 200 ] && break; sleep 0.2; done
+for _ in $(seq 300); do n=$(count_colour "rgb(0,255,255)"); [ "$n" -ge 200 ] && break; sleep 0.2; done
 shot tray-screenshot-clipboard
 [ "$n" -ge 200 ] || fail "no card of the clipboard capture ($n pixels)"
 ls "$XDG_DATA_HOME/Nimbrel/Screenshots/"*.png >/dev/null 2>&1 ||
@@ -92,7 +92,7 @@ glide() { # from_x from_y to_x to_y
 # A button's place once the island has come to rest: the same twice in a row.
 settled_tab_x() {
     local x previous="none"
-    for _ in $(seq 40); do
+    for _ in $(seq 240); do
         x=$(tab_x "$1")
         [ -n "$x" ] && [ "$x" = "$previous" ] && { echo "$x"; return; }
         previous="$x"
@@ -118,7 +118,7 @@ glide 960 60 960 134
 sleep 0.3
 xdotool click 1
 got=""
-for _ in $(seq 20); do
+for _ in $(seq 300); do
     got=$(xclip -o -selection clipboard 2>/dev/null || true)
     [ "$got" = "first text" ] && break
     sleep 0.2

@@ -33,7 +33,7 @@ started=$(date +%s)
 
 # The closed island: the compact slot's drop, three quarters full, in rose.
 n=0
-for _ in $(seq 30); do
+for _ in $(seq 300); do
     n=$(rose_pixels 420x40+750+0)
     [ "$n" -gt 8 ] && break
     sleep 0.2

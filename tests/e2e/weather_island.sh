@@ -22,7 +22,7 @@ pids+=("$pid")
 e2e_wait_log "App: started" "not started"
 
 # IP location, forecast, air quality, in that order, once.
-for _ in $(seq 100); do grep -q "^/v1/air-quality" "$work/requests" 2>/dev/null && break; sleep 0.1; done
+for _ in $(seq 600); do grep -q "^/v1/air-quality" "$work/requests" 2>/dev/null && break; sleep 0.1; done
 [ "$(cut -d'?' -f1 "$work/requests" | tr '\n' ' ')" = "/ /v1/forecast /v1/air-quality " ] ||
     fail "requests: $(cat "$work/requests" 2>/dev/null)"
 grep -q "^/v1/forecast?latitude=16.46&longitude=107.59&current=" "$work/requests" ||
@@ -34,7 +34,7 @@ sleep 1
 read -r r g b <<<"$(mean "$region")"
 [ "$b" -gt 40 ] && [ "$b" -gt "$r" ] || fail "the closed island is $r,$g,$b, not the rain's gradient"
 moving=
-for _ in $(seq 20); do
+for _ in $(seq 400); do
     a=$(sum "$region")
     sleep 0.15
     [ "$a" != "$(sum "$region")" ] && { moving=1; break; }

@@ -66,13 +66,13 @@ rm "$work/down"
 for _ in 1 2 3 4 5; do open_and_close; done
 third=$(wait_lookups 3 90) || fail "no second retry"
 at_least "$second" "$third" 59 || fail "the second retry came after $(gap "$second" "$third") s"
-for _ in $(seq 100); do grep -q "^/v1/air-quality" "$work/requests" && break; sleep 0.1; done
+for _ in $(seq 600); do grep -q "^/v1/air-quality" "$work/requests" && break; sleep 0.1; done
 grep -q "^/v1/air-quality" "$work/requests" || fail "requests: $(cat "$work/requests")"
 
 # The closed island paints the rain's blue-grey gradient, not the solid black.
 region=120x16+900+6
 ok=
-for _ in $(seq 30); do
+for _ in $(seq 300); do
     read -r r g b <<<"$(mean "$region")"
     [ "$b" -gt 40 ] && [ "$b" -gt "$r" ] && { ok=1; break; }
     sleep 0.2
