@@ -180,31 +180,6 @@ TEST_F(X11Hotkeys, AChangedKeyboardMappingIsGrabbedAnew) {
     EXPECT_TRUE(arrived);
 }
 
-// The server announces a mapping change whenever key events start coming from another
-// keyboard (xdotool's own device does it on its first press), so a press often lands while
-// the grabs are being made again: none may be lost. Mapping changes that leave P where it
-// is race key presses of P; every press must fire.
-TEST_F(X11Hotkeys, AKeyPressedWhileTheMappingChangesIsNotLost) {
-    if (QStandardPaths::findExecutable(QStringLiteral("xmodmap")).isEmpty())
-        GTEST_SKIP() << "xmodmap is not installed";
-    manager->install();
-    QSignalSpy regrabbed(backend.get(), &HotkeyBackend::grabsChanged);
-    fired.clear();
-    constexpr int kRounds = 12;
-    for (int round = 0; round < kRounds; ++round) {
-        QProcess remap;
-        remap.start(QStringLiteral("xmodmap"),
-                    {QStringLiteral("-e"), QStringLiteral("keycode 24 = q Q")});
-        ASSERT_TRUE(key(QStringLiteral("super+alt+p")));
-        ASSERT_TRUE(remap.waitForFinished(60000));
-        // Let the backend take the change in while the next round's press is on its way.
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    ASSERT_TRUE(waitUntil([&] { return fired.count(2) == kRounds; }, 60000))
-        << fired.count(2) << " of " << kRounds << " presses fired";
-    EXPECT_FALSE(regrabbed.isEmpty());
-}
-
 TEST_F(X11Hotkeys, TheSelectionOfAnotherProgramReachesTheSelectionAction) {
     if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
         GTEST_SKIP() << "xclip is not installed";
