@@ -19,7 +19,24 @@ QString text(const char* key) {
 
 PokemonDetailModel::PokemonDetailModel(QObject* parent) : QObject(parent) {
     connect(LanguageNotifier::shared(), &LanguageNotifier::languageChanged, this,
-            &PokemonDetailModel::changed);
+            &PokemonDetailModel::followLanguage);
+}
+
+void PokemonDetailModel::followLanguage() {
+    emit changed();
+    if (!m_share)
+        return;
+    // The open card is drawn again with its words in the new language; the notice under it
+    // is looked up at each read.
+    if (m_store) {
+        if (std::optional<PokemonShareAsset> redrawn = m_store->makeShareAsset(m_pokemon))
+            m_share = std::move(redrawn);
+    }
+    emit shareChanged();
+}
+
+std::optional<QString> PokemonDetailModel::shareNotice() const {
+    return m_shareNotice ? std::optional<QString>(text(m_shareNotice)) : std::nullopt;
 }
 
 void PokemonDetailModel::setStore(PokemonStore* store) {
@@ -52,7 +69,7 @@ void PokemonDetailModel::setIdentity(const PokemonIdentity& pokemon) {
     // Another variant closes an open share card.
     if (m_share) {
         m_share.reset();
-        m_shareNotice.reset();
+        m_shareNotice = nullptr;
         emit shareChanged();
     }
     emit pokemonChanged();
@@ -119,15 +136,15 @@ void PokemonDetailModel::openShare() {
     if (!m_store)
         return;
     m_share = m_store->makeShareAsset(m_pokemon);
-    m_shareNotice.reset();
+    m_shareNotice = nullptr;
     if (!m_share)
-        m_store->setErrorMessage(text("cardFailed"));
+        m_store->setErrorMessage(PokemonWords::of(QStringLiteral("pokemonViews.share.cardFailed")));
     emit shareChanged();
 }
 
 void PokemonDetailModel::closeShare() {
     m_share.reset();
-    m_shareNotice.reset();
+    m_shareNotice = nullptr;
     emit shareChanged();
 }
 
@@ -142,7 +159,7 @@ void PokemonDetailModel::copyShareImage() {
         clipboard->setImage(m_share->image);
         copied = true;
     }
-    m_shareNotice = copied ? text("copied") : text("copyFailed");
+    m_shareNotice = copied ? "copied" : "copyFailed";
     emit shareChanged();
 }
 
@@ -153,7 +170,7 @@ void PokemonDetailModel::saveShareImage(const QUrl& destination) {
     if (!written.ok)
         qCWarning(lcPokemon, "⚠️ Pokemon: share card not saved (%s)",
                   qPrintable(describe(written)));
-    m_shareNotice = written.ok ? text("saved") : text("saveFailed");
+    m_shareNotice = written.ok ? "saved" : "saveFailed";
     emit shareChanged();
 }
 
@@ -165,7 +182,7 @@ QVariantMap PokemonDetailModel::shareView() const {
             {QStringLiteral("filename"), m_share->filename},
             {QStringLiteral("copy"), text("copy")},
             {QStringLiteral("save"), text("save")},
-            {QStringLiteral("notice"), m_shareNotice.value_or(text("note"))}};
+            {QStringLiteral("notice"), shareNotice().value_or(text("note"))}};
 }
 
 } // namespace nimbrel

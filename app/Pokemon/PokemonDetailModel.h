@@ -58,7 +58,8 @@ public:
     bool sharing() const { return m_share.has_value(); }
     const std::optional<PokemonShareAsset>& shareAsset() const { return m_share; }
     QVariantMap shareView() const;
-    const std::optional<QString>& shareNotice() const { return m_shareNotice; }
+    // The notice under the card after a copy or a save, in the interface language.
+    std::optional<QString> shareNotice() const;
 
 signals:
     void storeChanged();
@@ -67,10 +68,12 @@ signals:
     void shareChanged();
 
 private:
+    void followLanguage();
+
     QPointer<PokemonStore> m_store;
     PokemonIdentity m_pokemon;
     std::optional<PokemonShareAsset> m_share;
-    std::optional<QString> m_shareNotice;
+    const char* m_shareNotice = nullptr; // the notice's key in pokemonViews.share
 };
 
 } // namespace nimbrel

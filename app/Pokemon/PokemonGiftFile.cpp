@@ -1,5 +1,7 @@
 #include "app/Pokemon/PokemonGiftFile.h"
 
+#include "app/Localization/L10n.h"
+
 #include <QFile>
 
 #include <fcntl.h>
@@ -48,37 +50,39 @@ QString fileName(const PokemonGift& gift) {
         .arg(gift.id.toString(QUuid::WithoutBraces).toUpper(), QLatin1String(kExtension));
 }
 
-QString errorText(PokemonGiftError::Code code, bool vi) {
+QString errorKey(PokemonGiftError::Code code) {
     using C = PokemonGiftError::Code;
+    const char* name = "invalidFile";
     switch (code) {
     case C::invalidFile:
         break;
     case C::wrongRecipient:
-        return vi ? QStringLiteral("Quà này dành cho mã người nhận khác.")
-                  : QStringLiteral("This gift belongs to a different player code.");
+        name = "wrongRecipient";
+        break;
     case C::ownGift:
-        return vi ? QStringLiteral("Bạn không thể nhận lại quà do mình tạo.")
-                  : QStringLiteral("You cannot redeem your own gift.");
+        name = "ownGift";
+        break;
     case C::alreadyReceived:
-        return vi ? QStringLiteral("Bạn đã nhận gói quà này rồi.")
-                  : QStringLiteral("You already received this gift.");
+        name = "alreadyReceived";
+        break;
     case C::generationLocked:
-        return vi ? QStringLiteral("Cần mở Gen của Pokémon này trước khi nhận. Hãy giữ file quà.")
-                  : QStringLiteral(
-                        "Unlock this Pokémon's generation first. Keep the gift file for later.");
+        name = "generationLocked";
+        break;
     case C::noSpare:
-        return vi ? QStringLiteral("Cần ít nhất 2 bản cùng dạng để tặng; luôn giữ lại 1 bản.")
-                  : QStringLiteral("You need two copies of the same variant to gift one; one "
-                                   "copy always stays.");
+        // The same words as the detail sheet's help beside its give button.
+        return QStringLiteral("pokemonViews.detail.giveHelp");
     case C::invalidRecipient:
-        return vi ? QStringLiteral("Nhập mã người nhận hợp lệ, khác mã của bạn.")
-                  : QStringLiteral("Enter a valid recipient code different from yours.");
+        name = "invalidRecipient";
+        break;
     case C::storageFull:
-        return vi ? QStringLiteral("Lịch sử quà đã đạt giới hạn 1.000 gói.")
-                  : QStringLiteral("The gift history has reached its 1,000-gift limit.");
+        name = "storageFull";
+        break;
     }
-    return vi ? QStringLiteral("File quà không hợp lệ hoặc cần bản game mới hơn.")
-              : QStringLiteral("Invalid gift file, or a newer game version is required.");
+    return QStringLiteral("pokemonViews.gift.error.") + QLatin1String(name);
+}
+
+QString errorText(PokemonGiftError::Code code) {
+    return L(errorKey(code));
 }
 
 } // namespace nimbrel::giftfile

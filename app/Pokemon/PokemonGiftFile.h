@@ -24,7 +24,9 @@ std::optional<QByteArray> readStrict(const QString& path);
 // "pokemon-25-<GIFT ID IN UPPER CASE>.pokegift"
 QString fileName(const PokemonGift& gift);
 
-// The user text of a refusal, in Vietnamese or English.
-QString errorText(PokemonGiftError::Code code, bool vietnamese);
+// The key of a refusal's text in the text tables.
+QString errorKey(PokemonGiftError::Code code);
+// The user text of a refusal, in the interface language.
+QString errorText(PokemonGiftError::Code code);
 
 } // namespace nimbrel::giftfile

@@ -1,7 +1,5 @@
 // The store's gift exchange: the gift state the sheet shows, opening a gift file, creating
 // and accepting gifts, and writing a sent gift's file into the outbox beside the save file.
-#include "app/Localization/CurrentLanguage.h"
-#include "app/Localization/L10n.h"
 #include "app/Pokemon/PokemonGiftFile.h"
 #include "app/Pokemon/PokemonLog.h"
 #include "app/Pokemon/PokemonStore.h"
@@ -18,11 +16,12 @@
 namespace nimbrel {
 
 namespace {
-bool vietnamese() {
-    return currentAppLang() == AppLang::vi;
+PokemonWords words(const char* key, QStringList args = {}) {
+    return PokemonWords::of(QStringLiteral("pokemonViews.gift.") + QLatin1String(key),
+                            std::move(args));
 }
-QString pick(const char* vi, const char* en) {
-    return vietnamese() ? QString::fromUtf8(vi) : QString::fromUtf8(en);
+PokemonWords refusal(PokemonGiftError::Code code) {
+    return PokemonWords::of(giftfile::errorKey(code));
 }
 } // namespace
 
@@ -57,15 +56,16 @@ void PokemonStore::setGiftingIdentity(std::optional<PokemonIdentity> pokemon) {
     emit giftingPokemonChanged();
 }
 
-void PokemonStore::setGiftNotice(std::optional<QString> text) {
-    if (m_giftNotice == text)
+void PokemonStore::setGiftNotice(std::optional<PokemonWords> words) {
+    if (m_giftNotice == words)
         return;
-    m_giftNotice = std::move(text);
+    m_giftNotice = std::move(words);
     emit giftNoticeChanged();
 }
 
 void PokemonStore::setGiftNoticeText(const QString& text) {
-    setGiftNotice(text.isEmpty() ? std::nullopt : std::optional<QString>(text));
+    setGiftNotice(text.isEmpty() ? std::nullopt
+                                 : std::optional<PokemonWords>(PokemonWords::fixed(text)));
 }
 
 QString PokemonStore::pendingGiftID() const {
@@ -102,7 +102,7 @@ void PokemonStore::previewGiftFile(const QString& path) {
     if (!gift) {
         // The path is the user's own; the log says only that a file was refused.
         qCInfo(lcPokemon, "Pokemon: a gift file was refused");
-        setErrorMessage(giftfile::errorText(PokemonGiftError::Code::invalidFile, vietnamese()));
+        setErrorMessage(refusal(PokemonGiftError::Code::invalidFile));
         return;
     }
     qCInfo(lcPokemon, "Pokemon: a gift file is shown for preview");
@@ -123,19 +123,17 @@ std::optional<PokemonGift> PokemonStore::createPokemonGift(const PokemonIdentity
     try {
         gift = copy.createGift(pokemon, recipient, m_catalog, now(), *m_uuids);
     } catch (const PokemonGiftError& error) {
-        setErrorMessage(giftfile::errorText(error.code(), vietnamese()));
+        setErrorMessage(refusal(error.code()));
         return std::nullopt;
     } catch (const std::exception&) {
-        setErrorMessage(L(QStringLiteral("pokemon.saveError")));
+        setErrorMessage(PokemonWords::of(QStringLiteral("pokemon.saveError")));
         return std::nullopt;
     }
     if (!save(copy))
         return std::nullopt;
     publishProgress(std::move(copy));
     qCInfo(lcPokemon, "Pokemon: a gift was created");
-    setGiftNotice(pick("Đã tạo quà và trừ 1 bản. Gửi lại gói này không trừ thêm Pokémon.",
-                       "Gift created and one copy deducted. Re-sending this gift costs no "
-                       "additional Pokémon."));
+    setGiftNotice(words("created"));
     return gift;
 }
 
@@ -146,10 +144,10 @@ bool PokemonStore::acceptPokemonGift(const PokemonGift& gift) {
     try {
         copy.receiveGift(gift, m_catalog, now());
     } catch (const PokemonGiftError& error) {
-        setErrorMessage(giftfile::errorText(error.code(), vietnamese()));
+        setErrorMessage(refusal(error.code()));
         return false;
     } catch (const std::exception&) {
-        setErrorMessage(L(QStringLiteral("pokemon.saveError")));
+        setErrorMessage(PokemonWords::of(QStringLiteral("pokemon.saveError")));
         return false;
     }
     if (!save(copy))
@@ -159,10 +157,10 @@ bool PokemonStore::acceptPokemonGift(const PokemonGift& gift) {
     m_pendingGift.reset();
     emit pendingGiftChanged();
     const PokemonSpecies* s = species(gift.pokemon.speciesID);
-    QString text = pick("Đã nhận ", "Received ") + (s ? s->name : QStringLiteral("Pokémon"));
+    QString name = s ? s->name : QStringLiteral("Pokémon");
     if (gift.pokemon.shiny)
-        text += QStringLiteral(" ✦ Shiny");
-    setGiftNotice(text);
+        name += QStringLiteral(" ✦ Shiny");
+    setGiftNotice(words("received", {name}));
     return true;
 }
 
@@ -181,9 +179,7 @@ QString PokemonStore::giftFileURL(const PokemonGift& gift) {
 }
 
 void PokemonStore::saveGiftFile(const PokemonGift& gift, const QString& destination) {
-    const QString failed = pick("Chưa lưu được file. Gói quà vẫn ở Đã tạo để thử lại.",
-                                "Could not save the file. The gift remains in your Outbox to "
-                                "retry.");
+    const PokemonWords failed = words("saveFailed");
     QString outbox;
     try {
         outbox = giftFileURL(gift);
@@ -201,8 +197,7 @@ void PokemonStore::saveGiftFile(const PokemonGift& gift, const QString& destinat
         setErrorMessage(failed);
         return;
     }
-    setGiftNotice(pick("Đã lưu file quà. Bạn có thể gửi qua email hoặc tin nhắn.",
-                       "Gift file saved. Send it by e-mail or a messenger."));
+    setGiftNotice(words("saved"));
 }
 
 void PokemonStore::showGiftInFolder(const PokemonGift& gift) {
@@ -211,27 +206,23 @@ void PokemonStore::showGiftInFolder(const PokemonGift& gift) {
         outbox = giftFileURL(gift);
     } catch (const std::exception& error) {
         qCWarning(lcPokemon, "⚠️ Pokemon: the gift file was not written (%s)", error.what());
-        setErrorMessage(pick("Chưa tạo được file gửi. Quà vẫn ở Đã tạo để thử lại.",
-                             "Could not prepare the file. Your gift remains in the Outbox."));
+        setErrorMessage(words("prepareFailed"));
         return;
     }
     if (m_desktop.revealFile)
         m_desktop.revealFile(outbox);
     else
         QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(outbox).absolutePath()));
-    setGiftNotice(pick("Đã mở thư mục chứa file quà. Gửi file cho bạn của bạn theo cách bạn "
-                       "muốn; gói quà luôn có thể gửi lại.",
-                       "The gift file's folder is open. Send the file to your friend any way "
-                       "you like; this gift can always be re-sent."));
+    setGiftNotice(words("folderShown"));
 }
 
 std::optional<QString> PokemonStore::receiveIssue(const PokemonGift& gift) const {
     try {
         m_progress.checkGift(gift, m_catalog);
     } catch (const PokemonGiftError& error) {
-        return giftfile::errorText(error.code(), vietnamese());
+        return giftfile::errorText(error.code());
     } catch (const std::exception&) {
-        return giftfile::errorText(PokemonGiftError::Code::invalidFile, vietnamese());
+        return giftfile::errorText(PokemonGiftError::Code::invalidFile);
     }
     return std::nullopt;
 }
@@ -264,8 +255,7 @@ void PokemonStore::copyPlayerCode() {
         copied = true;
     }
     if (copied)
-        setGiftNotice(pick("Đã sao chép mã. Gửi mã này cho người muốn tặng bạn Pokémon.",
-                           "Code copied. Give it to the person sending you a Pokémon."));
+        setGiftNotice(words("codeCopied"));
 }
 
 QString PokemonStore::outboxFileName(const QString& giftID) const {

@@ -6,7 +6,7 @@ import Nimbrel.Pokemon
 
 // The gift sheet: the player's own code, then Give (a spare variant to a friend's code),
 // Receive (open and accept a gift file) and Outbox (every gift made, saved or shown in its
-// folder). Everything it shows comes from the store's giftSheet(); it keeps only the page,
+// folder). Everything it shows comes from the store's giftView; it keeps only the page,
 // the chosen variant and the typed code.
 Item {
     id: sheet
@@ -15,8 +15,7 @@ Item {
     property int initialPage: -1
     signal close()
 
-    readonly property var info: store ? (store.revision, store.giftNotice, store.pendingGiftID,
-                                         store.enabled, store.giftSheet()) : ({})
+    readonly property var info: store ? store.giftView : ({})
     property int page: store ? store.giftInitialPage(initialPage) : 1
     property var selected: store ? store.giftInitialSelection() : ({})
     property string recipient: ""

@@ -179,7 +179,7 @@ void PokemonJourneyBuddyModel::claimGift() {
     const PokemonDate at = store->now();
     if (!store->commit([&](PokemonProgress& p) { return p.claimBuddyGift(at); }))
         return;
-    store->setAdventureNotice(L(QStringLiteral("pokemon.journey.giftReceived")));
+    store->setAdventureNotice(PokemonWords::of(QStringLiteral("pokemon.journey.giftReceived")));
 }
 
 void PokemonJourneyBuddyModel::interact(bool feed) {
@@ -190,8 +190,8 @@ void PokemonJourneyBuddyModel::interact(bool feed) {
     const PokemonDate at = store->now();
     if (!store->commit([&](PokemonProgress& p) { return p.interactWithBuddy(feed, at); }))
         return;
-    store->setAdventureNotice(
-        L(feed ? QStringLiteral("pokemon.journey.fed") : QStringLiteral("pokemon.journey.played")));
+    store->setAdventureNotice(PokemonWords::of(feed ? QStringLiteral("pokemon.journey.fed")
+                                                    : QStringLiteral("pokemon.journey.played")));
     m_journey->setShowingReaction(true);
     std::erase_if(m_reactionEnds, [](const ScopedTask& task) { return !task.isPending(); });
     Scheduler& scheduler = store->scheduler();

@@ -1,6 +1,7 @@
 #include "app/Pokemon/PokemonStore.h"
 
 #include "PokemonKit/PokemonJson.h"
+#include "app/Localization/CurrentLanguage.h"
 #include "app/Localization/L10n.h"
 #include "app/Pokemon/PokemonArt.h"
 #include "app/Pokemon/PokemonLog.h"
@@ -52,6 +53,11 @@ PokemonStore::PokemonStore(Deps deps)
     };
     load();
     prepare();
+    for (auto signal : {&PokemonStore::progressChanged, &PokemonStore::pendingGiftChanged,
+                        &PokemonStore::enabledChanged})
+        connect(this, signal, this, &PokemonStore::giftViewChanged);
+    connect(LanguageNotifier::shared(), &LanguageNotifier::languageChanged, this,
+            &PokemonStore::announceLanguage);
 }
 
 PokemonStore::~PokemonStore() {
@@ -87,9 +93,8 @@ QByteArray PokemonStore::bundledMegaCatalog() {
 }
 
 void PokemonStore::loadCatalogues(const Deps& deps) {
-    PokemonCatalogues catalogues = deps.decoded
-                                       ? *deps.decoded
-                                       : decodePokemonCatalogues(deps.catalog, deps.megaStones);
+    PokemonCatalogues catalogues =
+        deps.decoded ? *deps.decoded : decodePokemonCatalogues(deps.catalog, deps.megaStones);
     m_catalog = std::move(catalogues.species);
     m_megaCatalog = std::move(catalogues.mega);
 }
@@ -123,7 +128,7 @@ void PokemonStore::enterFailureState() {
     m_storageHealthy = false;
     qCWarning(lcPokemon,
               "⚠️ Pokemon: the saved collection could not be read; it stays as it is");
-    setErrorMessage(L(QStringLiteral("pokemon.loadError")));
+    setErrorMessage(PokemonWords::of(QStringLiteral("pokemon.loadError")));
 }
 
 void PokemonStore::load() {
@@ -200,12 +205,12 @@ QString PokemonStore::backupSuffix(qint64 version) {
 
 bool PokemonStore::save(const PokemonProgress& progress) {
     if (!m_storageHealthy) {
-        setErrorMessage(L(QStringLiteral("pokemon.loadError")));
+        setErrorMessage(PokemonWords::of(QStringLiteral("pokemon.loadError")));
         return false;
     }
     auto fail = [this](const char* step) {
         qCWarning(lcPokemon, "⚠️ Pokemon: save failed (%s)", step);
-        setErrorMessage(L(QStringLiteral("pokemon.saveError")));
+        setErrorMessage(PokemonWords::of(QStringLiteral("pokemon.saveError")));
         return false;
     };
     if (!QDir().mkpath(QFileInfo(m_file).absolutePath()))
@@ -252,9 +257,19 @@ void PokemonStore::publishEncounter(std::optional<PokemonEncounter> encounter) {
     emit encounterChanged();
 }
 
-void PokemonStore::setErrorMessage(std::optional<QString> text) {
-    m_errorMessage = std::move(text);
+void PokemonStore::setErrorMessage(std::optional<PokemonWords> words) {
+    m_errorMessage = std::move(words);
     emit errorMessageChanged();
+}
+
+void PokemonStore::announceLanguage() {
+    if (m_errorMessage)
+        emit errorMessageChanged();
+    if (m_adventureNotice)
+        emit adventureNoticeChanged();
+    if (m_giftNotice)
+        emit giftNoticeChanged();
+    emit giftViewChanged();
 }
 
 void PokemonStore::setEnabled(bool enabled) {
@@ -266,8 +281,8 @@ void PokemonStore::setEnabled(bool enabled) {
         publishEncounter(std::nullopt);
 }
 
-void PokemonStore::setAdventureNotice(std::optional<QString> text) {
-    m_adventureNotice = std::move(text);
+void PokemonStore::setAdventureNotice(std::optional<PokemonWords> words) {
+    m_adventureNotice = std::move(words);
     emit adventureNoticeChanged();
 }
 

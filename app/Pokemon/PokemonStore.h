@@ -6,6 +6,7 @@
 #include "app/Pokemon/PokemonAnimation.h"
 #include "app/Pokemon/PokemonCatalogues.h"
 #include "app/Pokemon/PokemonShareView.h"
+#include "app/Pokemon/PokemonWords.h"
 #include "platform/Time/Scheduler.h"
 
 #include <QCache>
@@ -55,6 +56,9 @@ class PokemonStore final : public QObject {
     Q_PROPERTY(
         QString giftNotice READ giftNoticeText WRITE setGiftNoticeText NOTIFY giftNoticeChanged)
     Q_PROPERTY(QString pendingGiftID READ pendingGiftID NOTIFY pendingGiftChanged)
+    // What the gift sheet shows (giftSheet()), announced again whenever any of it changes:
+    // the record, the previewed gift, the game switched on or off, the interface language.
+    Q_PROPERTY(QVariantMap giftView READ giftSheet NOTIFY giftViewChanged)
     Q_PROPERTY(bool celebrating READ celebrating NOTIFY celebrationChanged)
 
 public:
@@ -96,14 +100,18 @@ public:
     void publishProgress(PokemonProgress progress);
     const std::optional<PokemonEncounter>& encounter() const { return m_encounter; }
     void publishEncounter(std::optional<PokemonEncounter> encounter);
-    const std::optional<QString>& errorMessage() const { return m_errorMessage; }
-    void setErrorMessage(std::optional<QString> text);
-    QString errorMessageText() const { return m_errorMessage.value_or(QString()); }
+    // The notices and the error are kept as words, not texts: each read gives the text in
+    // the interface language, and a change of language announces those shown again.
+    std::optional<QString> errorMessage() const { return textOf(m_errorMessage); }
+    void setErrorMessage(std::optional<PokemonWords> words);
+    void setErrorMessage(const QString& text) { setErrorMessage(PokemonWords::fixed(text)); }
+    QString errorMessageText() const { return errorMessage().value_or(QString()); }
     bool enabled() const { return m_enabled; }
     void setEnabled(bool enabled);
-    const std::optional<QString>& adventureNotice() const { return m_adventureNotice; }
-    QString adventureNoticeText() const { return m_adventureNotice.value_or(QString()); }
-    void setAdventureNotice(std::optional<QString> text);
+    std::optional<QString> adventureNotice() const { return textOf(m_adventureNotice); }
+    QString adventureNoticeText() const { return adventureNotice().value_or(QString()); }
+    void setAdventureNotice(std::optional<PokemonWords> words);
+    void setAdventureNotice(const QString& text) { setAdventureNotice(PokemonWords::fixed(text)); }
     const std::optional<PokemonIdentity>& celebration() const { return m_celebration; }
     bool celebrationFromEgg() const { return m_celebrationFromEgg; }
     void setCelebration(std::optional<PokemonIdentity> pokemon, bool fromEgg);
@@ -180,9 +188,9 @@ public:
     void setGiftingPokemon(const QVariant& pokemon);
     const std::optional<PokemonIdentity>& giftingIdentity() const { return m_giftingPokemon; }
     void setGiftingIdentity(std::optional<PokemonIdentity> pokemon);
-    const std::optional<QString>& giftNotice() const { return m_giftNotice; }
-    QString giftNoticeText() const { return m_giftNotice.value_or(QString()); }
-    void setGiftNotice(std::optional<QString> text);
+    std::optional<QString> giftNotice() const { return textOf(m_giftNotice); }
+    QString giftNoticeText() const { return giftNotice().value_or(QString()); }
+    void setGiftNotice(std::optional<PokemonWords> words);
     void setGiftNoticeText(const QString& text);
     const std::optional<PokemonGift>& pendingGift() const { return m_pendingGift; }
     QString pendingGiftID() const;
@@ -270,6 +278,7 @@ signals:
     void giftingPokemonChanged();
     void giftNoticeChanged();
     void pendingGiftChanged();
+    void giftViewChanged();
     // Every first catch of a variant (a new species, or its first shiny) from the wild.
     void newCapture(nimbrel::PokemonIdentity pokemon);
 
@@ -284,6 +293,10 @@ private:
     PokemonEncounter makeEncounter(const PokemonIdentity& pokemon,
                                    const std::optional<QString>& stoneID);
     void resolveThrow(QUuid encounterID, bool success);
+    static std::optional<QString> textOf(const std::optional<PokemonWords>& words) {
+        return words ? std::optional<QString>(words->text()) : std::nullopt;
+    }
+    void announceLanguage();
 
     class Generator;
     Clock& m_clock;
@@ -297,11 +310,11 @@ private:
     PokemonMegaCatalog m_megaCatalog;
     PokemonProgress m_progress;
     std::optional<PokemonEncounter> m_encounter;
-    std::optional<QString> m_errorMessage;
+    std::optional<PokemonWords> m_errorMessage;
     bool m_enabled = true;
     bool m_storageHealthy = true;
     std::optional<qint64> m_migrationVersion;
-    std::optional<QString> m_adventureNotice;
+    std::optional<PokemonWords> m_adventureNotice;
     std::optional<PokemonIdentity> m_celebration;
     bool m_celebrationFromEgg = true;
     int m_revision = 0;
@@ -313,7 +326,7 @@ private:
     std::vector<TaskId> m_throwTasks;
     bool m_showingGifts = false;
     std::optional<PokemonIdentity> m_giftingPokemon;
-    std::optional<QString> m_giftNotice;
+    std::optional<PokemonWords> m_giftNotice;
     std::optional<PokemonGift> m_pendingGift;
     DesktopHooks m_desktop;
     const PokemonGift* sentGift(const QString& giftID) const;

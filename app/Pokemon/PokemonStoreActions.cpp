@@ -151,7 +151,7 @@ bool PokemonStore::exchangeDuplicates(const QList<PokemonExchangeItem>& items, P
                                       qint64 batches) {
     PokemonProgress copy = m_progress;
     if (!copy.exchange(items, ball, batches)) {
-        setErrorMessage(L(QStringLiteral("pokemon.exchangeChanged")));
+        setErrorMessage(PokemonWords::of(QStringLiteral("pokemon.exchangeChanged")));
         return false;
     }
     copy.selectBall(ball);
@@ -209,7 +209,7 @@ void PokemonStore::startTrip(const QList<PokemonIdentity>& party, PokemonBiome b
     if (commit([&](PokemonProgress& p) {
             return p.startExpedition(party, biome, m_catalog, at, *m_generator, *m_uuids);
         }))
-        setAdventureNotice(L(QStringLiteral("pokemon.journey.started")));
+        setAdventureNotice(PokemonWords::of(QStringLiteral("pokemon.journey.started")));
 }
 
 void PokemonStore::claimTrip() {
@@ -220,10 +220,10 @@ void PokemonStore::claimTrip() {
     if (!commit([&](PokemonProgress& p) { return p.claimExpedition(trip.id, at); }))
         return;
     const PokemonTripReward& r = trip.reward;
-    setAdventureNotice(
-        L(QStringLiteral("pokemon.journey.tripReward"),
-          {QString::number(r.greatBalls), QString::number(r.ultraBalls), QString::number(r.berries),
-           QString::number(r.candy), QString::number(r.stone), QString::number(r.egg ? 1 : 0)}));
+    setAdventureNotice(PokemonWords::of(
+        QStringLiteral("pokemon.journey.tripReward"),
+        {QString::number(r.greatBalls), QString::number(r.ultraBalls), QString::number(r.berries),
+         QString::number(r.candy), QString::number(r.stone), QString::number(r.egg ? 1 : 0)}));
 }
 
 void PokemonStore::hatchEgg(const QUuid& egg) {
@@ -255,7 +255,7 @@ void PokemonStore::finishResearchRound() {
     if (!m_enabled || !m_storageHealthy)
         return;
     if (commit([&](PokemonProgress& p) { return p.claimResearchRound(m_catalog, *m_generator); }))
-        setAdventureNotice(L(QStringLiteral("pokemon.journey.researchReward")));
+        setAdventureNotice(PokemonWords::of(QStringLiteral("pokemon.journey.researchReward")));
 }
 
 } // namespace nimbrel

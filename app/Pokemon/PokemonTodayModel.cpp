@@ -173,7 +173,8 @@ QString PokemonTodayModel::exportTodayImage() {
     if (image.isNull() || image.height() > maxHeight || !buffer.open(QIODevice::WriteOnly) ||
         !image.save(&buffer, "PNG")) {
         qCWarning(lcPokemon, "⚠️ Pokémon.recap: the picture could not be made");
-        m_store->setErrorMessage(text("renderFailed"));
+        m_store->setErrorMessage(
+            PokemonWords::of(QStringLiteral("pokemonViews.today.renderFailed")));
         return {};
     }
     m_pendingPng = png;
@@ -192,7 +193,7 @@ void PokemonTodayModel::saveTodayImage(const QUrl& destination) {
     if (path.isEmpty() || !written) {
         qCWarning(lcPokemon, "⚠️ Pokémon.recap: not saved: %s",
                   path.isEmpty() ? "not a local file" : qPrintable(describe(written)));
-        m_store->setErrorMessage(text("saveFailed"));
+        m_store->setErrorMessage(PokemonWords::of(QStringLiteral("pokemonViews.today.saveFailed")));
         return;
     }
     qCInfo(lcPokemon, "Pokémon.recap: saved (%lld bytes)", qlonglong(png.size()));

@@ -69,6 +69,21 @@ ReadingForm readingForm(ReadingRoom room, double lineWidth, double splitWidth, d
     return ReadingForm::value;
 }
 
+ConditionForm conditionForm(const std::function<TextFall(int pixelSize)>& measure) {
+    std::vector<std::pair<int, TextFall>> falls;
+    for (int size = kConditionPixels; size >= kConditionSmallestPixels; --size)
+        falls.emplace_back(size, measure(size));
+    for (const auto& [size, fall] : falls) {
+        if (fall.oneLineFits)
+            return {size, 1, true};
+    }
+    for (const auto& [size, fall] : falls) {
+        if (fall.linesFit && fall.lines <= 2)
+            return {size, 2, false};
+    }
+    return {kConditionPixels, 0, true};
+}
+
 QString temperatureText(int celsius) {
     return QString::number(celsius) + QStringLiteral("°");
 }

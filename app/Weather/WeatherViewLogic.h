@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace nimbrel::WeatherViewLogic {
@@ -58,6 +59,30 @@ struct ReadingRoom {
     double spareHeight = 0;
 };
 ReadingForm readingForm(ReadingRoom room, double lineWidth, double splitWidth, double wordsHeight);
+
+// How the condition ("Partly Cloudy") is written in the card's column: at the card's size on
+// one line when it fits; else on one line a little smaller, down to the city line's size;
+// else on two lines, broken between words, in the place of the city line (which then is not
+// shown), at the card's size or a little smaller; else, with a word wider than the column
+// even at the smallest size, not at all: the card's symbol tells the weather alone, as a
+// reading's value does beside its symbol. `measure` says how a text set at a pixel size falls
+// in the column's width: on how many lines when it breaks between words, and whether each
+// line fits. Never a cut text, never a word broken across lines.
+struct ConditionForm {
+    int pixelSize = 0;
+    int lines = 1; // none: not shown
+    bool showsCity = true;
+
+    friend bool operator==(const ConditionForm&, const ConditionForm&) = default;
+};
+struct TextFall {
+    bool oneLineFits = false; // the whole text on one line fits the width
+    int lines = 1;            // broken between words
+    bool linesFit = false;    // every one of those lines fits the width
+};
+inline constexpr int kConditionPixels = 12;
+inline constexpr int kConditionSmallestPixels = 10;
+ConditionForm conditionForm(const std::function<TextFall(int pixelSize)>& measure);
 
 // "25°", "-3°".
 QString temperatureText(int celsius);

@@ -78,9 +78,11 @@ public:
         PokemonStore& game = PokemonStore::shared();
         game.publishProgress(PokemonSampleGame::progress(game, PokemonSampleGame::Trip::underWay));
 
+        // Freezing drizzle: rain, with a condition among the longest in many languages
+        // ("Gefrierender Nieselregen", "Переохлаждённая морось").
         if (WeatherController* weather = delegate->weather())
             weather->setNow(
-                WeatherNow{21, 63, true, QStringLiteral("Thành phố Hồ Chí Minh"), 23, 88, 12, 117});
+                WeatherNow{21, 57, true, QStringLiteral("Thành phố Hồ Chí Minh"), 23, 88, 12, 117});
 
         ClipboardStore::shared().add(QStringLiteral(
             "A clipboard entry long enough to run past the end of its row in every language"));

@@ -214,6 +214,83 @@ TEST_F(DexViews, BallBagAndGiftSheetLoad) {
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join('\n').toStdString();
 }
 
+// The gift sheet's words, its notice, a previewed gift's refusal and the store's error all
+// read in the interface language, and change with it while the sheet is open.
+TEST_F(DexViews, TheGiftSheetFollowsTheInterfaceLanguage) {
+    auto store = makeStore();
+    const QString me = store->progress().gifts.playerCode;
+    const QString friendCode = QStringLiteral("PK-0123-4567-89AB-CDEF");
+    auto giftFile = [&](const QString& recipient, qint64 species) {
+        PokemonGift gift;
+        gift.id = QUuid::createUuid();
+        gift.sender = friendCode;
+        gift.recipient = recipient;
+        gift.pokemon = {species, false};
+        gift.createdAt = store->now();
+        const QString path = home.path() + QStringLiteral("/%1.pokegift").arg(species);
+        writeBytes(path, gift.encode());
+        return path;
+    };
+    own(*store, {25, false}, 3);
+    own(*store, {1, false}, 1);
+    store->previewGiftFile(giftFile(me, 4));
+    ASSERT_TRUE(store->acceptPokemonGift(*store->pendingGift()));
+    store->previewGiftFile(giftFile(QStringLiteral("PK-AAAA-BBBB-CCCC-DDDD"), 7));
+    ASSERT_TRUE(store->pendingGift());
+    ASSERT_TRUE(store->createPokemonGift({25, false}, friendCode));
+    EXPECT_FALSE(store->createPokemonGift({1, false}, friendCode)); // one copy only
+
+    QmlLoadTest qml;
+    QObject* sheet = qml.create(QUrl(kViews + "PokemonGiftView.qml"),
+                                {{"store", storeValue(*store)}, {"width", 520}, {"height", 400}});
+    ASSERT_TRUE(sheet) << qml.warnings().join('\n').toStdString();
+    auto read = [&](const QString& what) {
+        if (what == u"notice")
+            return child(sheet, "giftNotice")->property("text").toString();
+        if (what == u"error")
+            return store->errorMessageText();
+        const QVariantMap info = sheet->property("info").toMap();
+        if (what.startsWith(u"pending."))
+            return info.value("pending").toMap().value(what.mid(8)).toString();
+        return info.value(what).toString();
+    };
+    const struct {
+        AppLang lang;
+        const char* what;
+        const char* text;
+    } cases[] = {
+        {AppLang::de, "title", "Pokémon-Geschenke"},
+        {AppLang::de, "outbox", "Erstellt (1)"},
+        {AppLang::de, "receivedLine", "1 Geschenk erhalten"},
+        {AppLang::de, "pending.from", "Von PK-0123-4567-89AB-CDEF"},
+        {AppLang::de, "pending.issue", "Dieses Geschenk gehört zu einem anderen Spielercode."},
+        {AppLang::de, "notice",
+         "Geschenk erstellt und ein Exemplar abgezogen. Dieses Geschenk erneut zu senden kostet "
+         "kein weiteres Pokémon."},
+        {AppLang::de, "error",
+         "Du brauchst zwei Exemplare derselben Variante, um eines zu verschenken; eines bleibt "
+         "immer."},
+        {AppLang::ja, "title", "Pokémon ギフト"},
+        {AppLang::ja, "outbox", "作成済み (1)"},
+        {AppLang::ja, "receivedLine", "1 件のギフトを受け取りました"},
+        {AppLang::ja, "pending.from", "PK-0123-4567-89AB-CDEF から"},
+        {AppLang::ja, "pending.issue", "このギフトは別のプレイヤーコード宛てです。"},
+        {AppLang::ja, "notice",
+         "ギフトを作成し、1 匹差し引きました。このギフトを送り直しても Pokémon "
+         "はそれ以上減りません。"},
+        {AppLang::ja, "error", "贈るには同じ姿が 2 匹必要です。1 匹は必ず手元に残ります。"},
+        {AppLang::en, "receivedLine", "Received 1 gift"},
+        {AppLang::en, "error",
+         "You need two copies of the same variant to gift one; one copy always stays."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.lang.rawValue().toStdString()) + ' ' + c.what);
+        setCurrentAppLang(c.lang);
+        EXPECT_EQ(read(QString::fromLatin1(c.what)), QString::fromUtf8(c.text));
+    }
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join('\n').toStdString();
+}
+
 } // namespace
 
 namespace {
@@ -282,6 +359,34 @@ TEST_F(DexViews, ShareCardFileNamesTagsAndRender) {
     model.saveShareImage(QUrl::fromLocalFile(home.path() + QStringLiteral("/none/x.png")));
     EXPECT_EQ(model.shareView().value("notice").toString(),
               QStringLiteral("Could not save the image. Choose another folder."));
+}
+
+// The share card's notice and the card itself follow a change of the interface language
+// while the card is open, announced to the view.
+TEST_F(DexViews, TheShareNoticeFollowsTheInterfaceLanguage) {
+    auto store = makeStore();
+    own(*store, {25, false}, 1);
+    store->setDesktopHooks({{}, [](const QImage&) { return true; }, {}});
+    PokemonDetailModel model;
+    model.setStore(store.get());
+    model.setIdentity({25, false});
+    model.openShare();
+    ASSERT_TRUE(model.sharing());
+    const QString note = model.shareView().value("notice").toString();
+    model.copyShareImage();
+    const QImage english = model.shareAsset()->image;
+
+    QSignalSpy announced(&model, &PokemonDetailModel::shareChanged);
+    setCurrentAppLang(AppLang::de);
+    EXPECT_FALSE(announced.isEmpty());
+    EXPECT_EQ(model.shareView().value("notice").toString(), QStringLiteral("Bild kopiert"));
+    EXPECT_EQ(model.shareView().value("title").toString(), QStringLiteral("Pokémon teilen"));
+    EXPECT_NE(model.shareAsset()->image, english) << "the card keeps its English words";
+
+    // Closed and opened again: the note under a fresh card is German too.
+    model.closeShare();
+    model.openShare();
+    EXPECT_NE(model.shareView().value("notice").toString(), note);
 }
 
 } // namespace

@@ -18,11 +18,12 @@ using namespace nimbrel::test;
 namespace {
 
 QString invalidText() {
-    return giftfile::errorText(PokemonGiftError::Code::invalidFile, false);
+    return giftfile::errorText(PokemonGiftError::Code::invalidFile);
 }
 
 struct GiftExchange : StoreFixture {
     void SetUp() override { setCurrentAppLang(AppLang::en); }
+    void TearDown() override { setCurrentAppLang(AppLang::vi); }
 
     // A second player with a save file of their own.
     std::unique_ptr<PokemonStore> makeFriend() {
@@ -144,8 +145,7 @@ TEST_F(GiftExchange, ACreatedGiftCostsOneCopyOnceAndItsFileIsCanonical) {
                                                       "Re-sending this gift costs no additional "
                                                       "Pokémon."));
     EXPECT_FALSE(giver->createPokemonGift({25, false}, code).has_value());
-    EXPECT_EQ(giver->errorMessageText(),
-              giftfile::errorText(PokemonGiftError::Code::noSpare, false));
+    EXPECT_EQ(giver->errorMessageText(), giftfile::errorText(PokemonGiftError::Code::noSpare));
 
     const QString first = giver->giftFileURL(*gift);
     const QByteArray bytes = fileBytes(first);
@@ -177,7 +177,7 @@ TEST_F(GiftExchange, ACreatedGiftCostsOneCopyOnceAndItsFileIsCanonical) {
     receiver->previewGiftFile(first);
     ASSERT_TRUE(receiver->pendingGift());
     EXPECT_EQ(receiver->receiveIssue(*receiver->pendingGift()).value_or(QString()),
-              giftfile::errorText(PokemonGiftError::Code::alreadyReceived, false));
+              giftfile::errorText(PokemonGiftError::Code::alreadyReceived));
     EXPECT_FALSE(receiver->acceptPokemonGift(*receiver->pendingGift()));
     EXPECT_TRUE(receiver->pendingGift());
     EXPECT_EQ(receiver->progress().ownedCount({25, false}), 1);
@@ -205,21 +205,26 @@ TEST_F(GiftExchange, EachRefusalShowsItsOwnText) {
         SCOPED_TRACE(c.name);
         store->previewGiftFile(writeGift(QStringLiteral("g.pokegift"), c.gift.encode()));
         ASSERT_TRUE(store->pendingGift());
-        EXPECT_EQ(store->receiveIssue(c.gift).value_or(QString()),
-                  giftfile::errorText(c.code, false));
+        EXPECT_EQ(store->receiveIssue(c.gift).value_or(QString()), giftfile::errorText(c.code));
         const QVariantMap pending = store->giftSheet().value("pending").toMap();
-        EXPECT_EQ(pending.value("issue").toString(), giftfile::errorText(c.code, false));
+        EXPECT_EQ(pending.value("issue").toString(), giftfile::errorText(c.code));
         EXPECT_FALSE(pending.value("canAccept").toBool());
         EXPECT_FALSE(store->acceptPokemonGift(c.gift));
-        EXPECT_EQ(store->errorMessageText(), giftfile::errorText(c.code, false));
+        EXPECT_EQ(store->errorMessageText(), giftfile::errorText(c.code));
     }
-    // Every case has its own English and Vietnamese text.
-    QSet<QString> seen;
-    for (int i = 0; i <= int(C::storageFull); ++i) {
-        seen.insert(giftfile::errorText(C(i), false));
-        seen.insert(giftfile::errorText(C(i), true));
+    // Every case has its own text in every language, none of them its key.
+    for (const AppLang lang : AppLang::allCases()) {
+        SCOPED_TRACE(lang.rawValue().toStdString());
+        setCurrentAppLang(lang);
+        QSet<QString> seen;
+        for (int i = 0; i <= int(C::storageFull); ++i) {
+            const QString text = giftfile::errorText(C(i));
+            EXPECT_FALSE(text.startsWith(u"pokemonViews.")) << text.toStdString();
+            seen.insert(text);
+        }
+        EXPECT_EQ(seen.size(), int(C::storageFull) + 1);
     }
-    EXPECT_EQ(seen.size(), 16);
+    setCurrentAppLang(AppLang::en);
 }
 
 TEST_F(GiftExchange, TheSheetOpensOnThePageThatFitsAndOnlyAValidForeignCodeCreates) {
@@ -307,6 +312,30 @@ TEST_F(GiftExchange, SavingAndShowingTheFileLeaveTheRecordAlone) {
     store->saveGiftFileTo(id, QUrl::fromLocalFile(home.path() + QStringLiteral("/no/such/dir/x")));
     EXPECT_EQ(store->errorMessageText(),
               QStringLiteral("Could not save the file. The gift remains in your Outbox to retry."));
+}
+
+// A gift file made by an earlier version of the game, kept as its bytes: it is still read,
+// accepted, and written again byte for byte under the same name.
+TEST_F(GiftExchange, AGiftFileWrittenBeforeStillReadsAndIsWrittenTheSame) {
+    auto store = makeStore();
+    const QString me = store->progress().gifts.playerCode;
+    const QByteArray file =
+        QStringLiteral(
+            R"({"createdAt":750000000.5,"formatVersion":1,)"
+            R"("id":"0F8FAD5B-D9CB-469F-A165-70867728950E","pokemon":{"shiny":true,"speciesID":25},)"
+            R"("recipient":"%1","sender":"PK-0123-4567-89AB-CDEF"})")
+            .arg(me)
+            .toUtf8();
+    store->previewGiftFile(writeGift(QStringLiteral("old.pokegift"), file));
+    ASSERT_TRUE(store->pendingGift()) << store->errorMessageText().toStdString();
+    const PokemonGift gift = *store->pendingGift();
+    EXPECT_EQ(gift.encode(), file);
+    EXPECT_EQ(giftfile::fileName(gift),
+              QStringLiteral("pokemon-25-0F8FAD5B-D9CB-469F-A165-70867728950E.pokegift"));
+    EXPECT_TRUE(store->acceptPokemonGift(gift));
+    EXPECT_EQ(store->giftNoticeText(), QStringLiteral("Received Pikachu ✦ Shiny"));
+    EXPECT_EQ(store->progress().ownedCount({25, true}), 1);
+    EXPECT_EQ(makeStore()->progress().gifts.received, QList<PokemonGift>{gift});
 }
 
 } // namespace

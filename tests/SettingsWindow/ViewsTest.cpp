@@ -3,6 +3,7 @@
 #include "tests/Settings/SettingsFixture.h"
 #include "tests/SettingsWindow/FindItem.h"
 #include "tests/support/ManualAnimationDriver.h"
+#include "tests/support/OwnTip.h"
 #include "tests/support/QmlLoadTest.h"
 
 #include "app/SettingsWindow/Controls/HotkeyRecorderModel.h"
@@ -373,6 +374,24 @@ TEST_F(SettingsViewsTest, WhileRecordingEscapeCancelsTheRecorderNotTheWindow) {
     EXPECT_FALSE(recorder->property("recording").toBool());
     EXPECT_EQ(settings->lockScreenHotkeyKeyCode(), 40);
     EXPECT_EQ(settings->lockScreenHotkeyDisplay(), QStringLiteral("⌃⌥K"));
+    EXPECT_TRUE(qml.noWarnings());
+}
+
+// The recorder's help on the settings window's light grey is the program's own dark tip, as
+// every help text of the program is.
+TEST_F(SettingsViewsTest, TheRecordersHelpIsTheProgramsOwnTip) {
+    auto* root = qobject_cast<QQuickItem*>(
+        qml.createFromSource("import QtQuick\nimport Nimbrel.SettingsWindow.Controls\n"
+                             "Item {\n    property alias recorder: recorder\n"
+                             "    HotkeyRecorder { id: recorder; x: 20; y: 20 }\n}\n",
+                             withSettings()));
+    ASSERT_TRUE(root);
+    auto* recorder = root->property("recorder").value<QQuickItem*>();
+    ASSERT_TRUE(recorder);
+    recorder->setProperty("settings", QVariant::fromValue<QObject*>(settings.get()));
+    recorder->setProperty("slot", int(HotkeyRecorderModel::Slot::LockScreen));
+    showInWindow(*root, {360, 160});
+    test::expectOwnTip(recorder);
     EXPECT_TRUE(qml.noWarnings());
 }
 

@@ -21,6 +21,7 @@ Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 #include "tests/Settings/SettingsFixture.h"
 #include "tests/SettingsWindow/FindItem.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/OwnTip.h"
 #include "tests/support/QmlLoadTest.h"
 
 #include <QFileInfo>
@@ -109,6 +110,21 @@ TEST_F(BackgroundSheetStartup, TheGeneralTabOpensTheSheetOnTheLiveSettings) {
     EXPECT_EQ(expanded->property("weatherCode").toInt(), 61) << "the preview rains";
     EXPECT_FALSE(colorCard->isVisible());
     EXPECT_TRUE(weatherCard->isVisible());
+
+    // The sheet's help texts: a swatch's blurb and a rain character's name.
+    test::expectOwnTip(swatch);
+    QQuickItem* character = test::findItem(content, QStringLiteral("rain0"));
+    ASSERT_TRUE(character && character->isVisible());
+    // Scrolled into the sheet's view first.
+    for (QQuickItem* up = character->parentItem(); up; up = up->parentItem()) {
+        if (up->property("contentY").isValid()) {
+            const QPointF inSheet =
+                character->mapToItem(up->property("contentItem").value<QQuickItem*>(), {0, 0});
+            up->setProperty("contentY", std::max(0.0, inSheet.y() - 100));
+            break;
+        }
+    }
+    test::expectOwnTip(character);
 
     QQuickItem* done = test::findItem(content, QStringLiteral("done"));
     ASSERT_TRUE(done);

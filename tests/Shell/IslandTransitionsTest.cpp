@@ -172,6 +172,53 @@ TEST_F(IslandTransitions, TheClosedIslandsSlotsStayAwayWhileATabOpens) {
     EXPECT_TRUE(qml.noWarnings());
 }
 
+// The same while the island is still opening: the tab is switched at moments of the opening
+// spring, and neither the closed island's slots nor the status corner show past the island.
+TEST_F(IslandTransitions, TheClosedIslandsSlotsStayAwayWhenATabIsChosenWhileOpening) {
+    settings->setFocusToolEnabled(true);
+    settings->setCalculatorEnabled(true);
+    QQuickItem* root = showRoot(qml);
+    ASSERT_TRUE(root) << qml.warnings().join('\n').toStdString();
+    auto* slotRow = root->findChild<QQuickItem*>(QStringLiteral("slotsLayer"));
+    auto* box = root->findChild<QQuickItem*>(QStringLiteral("island"));
+    auto* cluster = root->findChild<QQuickItem*>(QStringLiteral("topRightCluster"));
+    ASSERT_TRUE(slotRow && box && cluster);
+    const auto strays = [&](const auto& self, QQuickItem* item) -> int {
+        if (drawnOpacity(item) <= 0.01)
+            return 0;
+        int n = 0;
+        if (item->width() > 0 && item->height() > 0 && item->childItems().isEmpty() &&
+            !sceneRect(box).adjusted(-0.5, -0.5, 0.5, 0.5).contains(sceneRect(item)))
+            ++n;
+        for (QQuickItem* child : item->childItems())
+            n += self(self, child);
+        return n;
+    };
+    for (const auto after : {0ms, 60ms, 150ms, 300ms}) {
+        for (PanelTab tab : {PanelTab::focus, PanelTab::calculator}) {
+            SCOPED_TRACE(std::to_string(after.count()) + " ms, tab " + std::to_string(int(tab)));
+            island().setHovering(false, Spring::none);
+            view().selectTab(int(PanelTab::nook));
+            time.step(1500ms);
+            grab();
+            ASSERT_GT(drawnOpacity(slotRow), 0.99) << "the closed island shows its slots";
+            island().setHovering(true, Spring::liquid);
+            bool switched = false;
+            watch(1200ms, 10ms, [&](auto t) {
+                if (!switched && t >= after) {
+                    view().selectTab(int(tab));
+                    switched = true;
+                }
+                EXPECT_EQ(strays(strays, slotRow), 0)
+                    << "the closed island's slots off the island at " << t.count() << " ms";
+                EXPECT_EQ(strays(strays, cluster), 0)
+                    << "the status corner off the island at " << t.count() << " ms";
+            });
+        }
+    }
+    EXPECT_TRUE(qml.noWarnings());
+}
+
 // Opening by hover: the island grows under the tab header and the top-right cluster, which
 // show only once both fit side by side; the corner dial stays clear for 0.3 s and then
 // fades in over 0.18 s.

@@ -7,6 +7,7 @@
 #include "app/Water/WaterTheme.h"
 #include "platform/Sound/RecordingSystemSound.h"
 #include "tests/Settings/SettingsFixture.h"
+#include "tests/support/OwnTip.h"
 #include "tests/support/QmlLoadTest.h"
 
 #include <gtest/gtest.h>
@@ -203,6 +204,27 @@ TEST_F(WaterViews, PeekLaysOutItsPictureAndTexts) {
             EXPECT_EQ(badge->property("color").value<QColor>(), waterAccent(WaterTheme::mint));
         }
     }
+}
+
+// A cup theme's name shows on hover in the program's own dark tip, also on the settings
+// window's light grey.
+TEST_F(WaterViews, ACupThemesNameIsTheProgramsOwnTip) {
+    RecordingSystemSound system;
+    WaterSound sound(system, *settings);
+    QQuickItem* pane = make("WaterReminderWidgetSettings",
+                            {{"kind", 0}, {"waterSound", QVariant::fromValue<QObject*>(&sound)}});
+    ASSERT_TRUE(pane);
+    QQuickWindow window;
+    window.resize(560, 900);
+    pane->setParentItem(window.contentItem());
+    pane->setSize({560, 900});
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
+    auto* themes = child<QQuickItem>(pane, "themes");
+    ASSERT_TRUE(themes && !themes->childItems().isEmpty());
+    test::expectOwnTip(themes->childItems().first());
+    pane->setParentItem(nullptr);
+    EXPECT_TRUE(qml.noWarnings());
 }
 
 TEST_F(WaterViews, PaneEditsTheSettingsInPlace) {

@@ -11,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -200,6 +202,82 @@ TEST_F(WeatherViews, EveryReadingTakesTheFormItsRoomAllows) {
             root->setParentItem(nullptr);
         }
     }
+    EXPECT_TRUE(qml.noWarnings());
+}
+
+// The condition is never cut: in every language, for every condition, on cards down to the
+// narrowest that shows them, it is one line at its size or a little smaller, or two lines
+// broken between words in the city line's place, or, with a word wider than the room, not
+// shown at all beside the symbol that tells the weather.
+TEST_F(WeatherViews, TheConditionTakesTheFormItsRoomAllows) {
+    QQuickWindow window;
+    window.resize(420, 110);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
+    // One code of each condition text.
+    const int codes[] = {0, 1, 2, 3, 45, 51, 56, 61, 65, 66, 71, 80, 82, 85, 95, 99};
+    QQuickItem* root = make("WeatherView", {{"weather", obj(&weather)},
+                                            {"settings", obj(settings.get())},
+                                            {"width", 420},
+                                            {"height", 110}});
+    ASSERT_TRUE(root);
+    root->setParentItem(window.contentItem());
+    auto* condition = root->findChild<QQuickItem*>(QStringLiteral("condition"));
+    auto* city = root->findChild<QQuickItem*>(QStringLiteral("city"));
+    ASSERT_TRUE(condition && city);
+    QSet<QString> forms; // of the narrowest card
+    for (const AppLang language : AppLang::allCases()) {
+        SCOPED_TRACE(language.rawValue().toStdString());
+        setCurrentAppLang(language);
+        for (const int code : codes) {
+            weather.setNow(WeatherNow{21, code, true, QStringLiteral("Hà Nội"), 23, 88, 12, 117});
+            const QString text = WeatherCode::text(code);
+            SCOPED_TRACE(text.toStdString());
+            ASSERT_EQ(condition->property("text").toString(), text);
+            for (const int width : {420, 180}) {
+                SCOPED_TRACE(width);
+                root->setWidth(width);
+                window.grabWindow();
+                const int size = condition->property("font").value<QFont>().pixelSize();
+                const int lines =
+                    condition->isVisible() ? condition->property("lineCount").toInt() : 0;
+                if (lines > 0) {
+                    EXPECT_FALSE(condition->property("truncated").toBool());
+                    EXPECT_LE(condition->property("contentWidth").toReal(),
+                              condition->width() + 0.5)
+                        << "no word wider than the column";
+                    EXPECT_GE(size, 10);
+                    EXPECT_LE(lines, 2);
+                } else {
+                    // Only a word that would not fit even at the smallest size hides it.
+                    QFont smallest = condition->property("font").value<QFont>();
+                    smallest.setPixelSize(10);
+                    const QFontMetricsF metrics(smallest);
+                    qreal widest = 0;
+                    for (const QString& word : text.split(u' '))
+                        widest = std::max(widest, metrics.horizontalAdvance(word));
+                    EXPECT_GT(widest + 1, condition->parentItem()->property("room").toReal())
+                        << "hidden though a form fits";
+                }
+                EXPECT_EQ(city->isVisible(), lines != 2) << "two lines take the city's";
+                if (width == 420) {
+                    EXPECT_EQ(size, 12) << "a wide card has the whole line";
+                    EXPECT_EQ(lines, 1);
+                } else {
+                    forms.insert(lines == 0   ? QStringLiteral("none")
+                                 : lines == 2 ? QStringLiteral("two lines")
+                                 : size < 12  ? QStringLiteral("smaller")
+                                              : QStringLiteral("whole"));
+                }
+            }
+        }
+    }
+    // The narrowest card needs every form in some language.
+    EXPECT_EQ(forms, (QSet<QString>{QStringLiteral("whole"), QStringLiteral("smaller"),
+                                    QStringLiteral("two lines"), QStringLiteral("none")}))
+        << QStringList(forms.values()).join(u", ").toStdString();
+    root->setParentItem(nullptr);
+    setCurrentAppLang(AppLang::vi);
     EXPECT_TRUE(qml.noWarnings());
 }
 

@@ -163,8 +163,10 @@ Column {
                     border.width: cell.current ? 2.5 : 1
                     border.color: cell.current ? SettingsTheme.accent : Qt.rgba(1, 1, 1, 0.12)
                 }
-                ToolTip.visible: hover.hovered
-                ToolTip.text: Loc.t(cell.modelData.titleKey)
+                IslandToolTip {
+                    visible: hover.hovered
+                    text: Loc.t(cell.modelData.titleKey)
+                }
                 HoverHandler { id: hover }
                 TapHandler { onTapped: grid.picked(cell.modelData.tag) }
             }

@@ -3,6 +3,7 @@ import QtQuick.Controls.Fusion
 import Nimbrel.BackgroundSheet
 import Nimbrel.Island.Looks
 import Nimbrel.Localization
+import Nimbrel.Platform
 import Nimbrel.Scenes
 import Nimbrel.SettingsWindow.Controls
 
@@ -190,6 +191,13 @@ Popup {
                                 width: parent.width
                                 height: 56
 
+                                // Inside the swatch's picture, so the column does not lay out
+                                // a place for it.
+                                IslandToolTip {
+                                    visible: swatchHover.hovered
+                                    text: Loc.t(chooser.blurbKeyOf(swatch.modelData.tag))
+                                }
+
                                 Rectangle {
                                     anchors.fill: parent
                                     radius: 12
@@ -231,8 +239,6 @@ Popup {
                                 font.pixelSize: 12
                                 font.weight: swatch.current ? Font.DemiBold : Font.Normal
                             }
-                            ToolTip.visible: swatchHover.hovered
-                            ToolTip.text: Loc.t(chooser.blurbKeyOf(swatch.modelData.tag))
                             HoverHandler { id: swatchHover }
                             TapHandler { onTapped: chooser.choose(swatch.modelData.tag) }
                         }

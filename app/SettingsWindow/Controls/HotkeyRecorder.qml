@@ -1,6 +1,6 @@
 import QtQuick
-import QtQuick.Controls.Fusion
 import Nimbrel.Localization
+import Nimbrel.Platform
 import Nimbrel.SettingsWindow.Controls
 
 // The key-combination recorder of one re-recordable global hot key: shows its combination;
@@ -53,9 +53,10 @@ Item {
         id: hover
     }
 
-    ToolTip.visible: hover.hovered && !recorder.recording
-    ToolTip.delay: 600
-    ToolTip.text: Loc.t("general.hotkeyHelp")
+    IslandToolTip {
+        visible: hover.hovered && !recorder.recording
+        text: Loc.t("general.hotkeyHelp")
+    }
 
     TapHandler {
         onTapped: recorder.click()

@@ -178,8 +178,10 @@ WidgetSettingsScaffold {
                             MouseArea {
                                 anchors.fill: parent
                                 hoverEnabled: true
-                                ToolTip.visible: containsMouse
-                                ToolTip.text: modelData.name
+                                IslandToolTip {
+                                    visible: parent.containsMouse
+                                    text: modelData.name
+                                }
                                 onClicked: paneModel.chooseTheme(modelData.theme)
                             }
                         }

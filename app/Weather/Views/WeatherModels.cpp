@@ -4,6 +4,8 @@
 #include "app/Weather/WeatherController.h"
 #include "app/Weather/WeatherViewLogic.h"
 
+#include <QTextLayout>
+
 namespace nimbrel {
 
 namespace V = WeatherViewLogic;
@@ -109,6 +111,38 @@ WeatherCardModel::Reading WeatherCardModel::readingForm(qreal width, qreal spare
     // The same three forms in the same order.
     return Reading(int(
         V::readingForm(V::ReadingRoom{width, spareHeight}, lineWidth, splitWidth, wordsHeight)));
+}
+
+QVariantMap WeatherCardModel::conditionForm(const QString& text, const QFont& font,
+                                            qreal width) const {
+    // Laid out as the view's text lays it out (design metrics, as Qt Quick's own text
+    // rendering does), with a pixel to spare for rounding.
+    const auto measure = [&](int pixelSize) {
+        QFont sized = font;
+        sized.setPixelSize(pixelSize);
+        QTextOption option;
+        option.setUseDesignMetrics(true);
+        option.setWrapMode(QTextOption::WordWrap);
+        QTextLayout layout(text, sized);
+        layout.setTextOption(option);
+        V::TextFall fall;
+        fall.lines = 0;
+        fall.linesFit = true;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            ++fall.lines;
+            if (line.naturalTextWidth() + 1 > width)
+                fall.linesFit = false;
+        }
+        layout.endLayout();
+        fall.oneLineFits = fall.lines <= 1 && fall.linesFit;
+        return fall;
+    };
+    const V::ConditionForm form = V::conditionForm(measure);
+    return {{QStringLiteral("pixelSize"), form.pixelSize},
+            {QStringLiteral("lines"), form.lines},
+            {QStringLiteral("showsCity"), form.showsCity}};
 }
 
 MiniWeatherModel::MiniWeatherModel(QObject* parent) : QObject(parent) {}

@@ -3,10 +3,12 @@
 #include "app/Weather/WeatherData.h"
 
 #include <QColor>
+#include <QFont>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -75,6 +77,11 @@ public:
     Q_INVOKABLE nimbrel::WeatherCardModel::Reading readingForm(qreal width, qreal spareHeight,
                                                                qreal lineWidth, qreal splitWidth,
                                                                qreal wordsHeight) const;
+
+    // How the condition is written in a column so many pixels wide, set in `font` (its size
+    // is the form's to choose): {pixelSize, lines, showsCity} (WeatherViewLogic::conditionForm).
+    Q_INVOKABLE QVariantMap conditionForm(const QString& text, const QFont& font,
+                                          qreal width) const;
 
 signals:
     void inputsChanged();

@@ -64,6 +64,7 @@ Item {
                 name: card.symbol
                 size: 30
                 color: card.symbolColor
+                Accessible.name: card.condition
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -92,20 +93,34 @@ Item {
             spacing: 3
             width: Math.min(implicitWidth, room)
 
+            // The condition takes the form its room allows: one line at its size, or a
+            // little smaller, or two lines broken between words in the city line's place, or
+            // none where a word of it is wider than the room (the symbol tells the weather).
+            // The column is as wide as its widest line needs, within the room.
             Text {
+                id: condition
+
+                readonly property var form: card.conditionForm(text, Qt.font({
+                                                                    pixelSize: 12,
+                                                                    weight: Font.Medium
+                                                                }), details.room)
+
                 objectName: "condition"
-                width: parent.width
+                visible: form.lines > 0
+                width: Math.min(implicitWidth, details.room)
                 text: card.condition
+                textFormat: Text.PlainText
                 color: Qt.rgba(1, 1, 1, 0.9)
-                font.pixelSize: 12
+                font.pixelSize: form.pixelSize
                 font.weight: Font.Medium
+                wrapMode: form.lines > 1 ? Text.WordWrap : Text.NoWrap
                 elide: Text.ElideRight
-                maximumLineCount: 1
+                maximumLineCount: Math.max(1, form.lines)
             }
             Text {
                 objectName: "city"
-                width: parent.width
-                visible: card.city !== ""
+                width: Math.min(implicitWidth, details.room)
+                visible: card.city !== "" && condition.form.showsCity
                 text: card.city
                 color: Qt.rgba(1, 1, 1, 0.6)
                 font.pixelSize: 10
