@@ -89,19 +89,15 @@ QUrl nookGridFile() {
     return QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Grid/IslandGridView.qml"));
 }
 
-QList<QUrl> firstPaneFiles(const Settings& settings) {
+QList<QUrl> firstPaneFiles(const Settings& settings, bool musicPlaying) {
     QList<QUrl> files{paneFile(Pane::nook)};
     if (settings.islandUsesGrid()) {
         files.append(nookGridFile());
         return files;
     }
     for (const NookWidgetList& page : settings.nookPages()) {
-        for (NookWidget widget : page) {
-            // Either of the music views may show when the island opens.
-            appendOnce(files, nookWidgetFile(widget, false));
-            if (widget == NookWidget::music)
-                appendOnce(files, nookWidgetFile(widget, true));
-        }
+        for (NookWidget widget : page)
+            appendOnce(files, nookWidgetFile(widget, musicPlaying));
     }
     return files;
 }

@@ -29,9 +29,11 @@ QUrl nookWidgetFile(NookWidget widget, bool musicPlaying);
 QUrl nookGridFile();
 
 // What the open island shows first with `settings`: the nook (the tab the island opens on)
-// and the widgets or the grid it draws. Compiled in the background once the first frame is
-// shown, so the first opening does not wait for them; other tabs compile when chosen.
-QList<QUrl> firstPaneFiles(const Settings& settings);
+// and the widgets or the grid it draws, the music widget as it shows now (a track that
+// comes later brings its own peek, the player, compiled then). Compiled in the background
+// once the first frame is shown, so the first opening does not wait for them; other tabs
+// compile when chosen.
+QList<QUrl> firstPaneFiles(const Settings& settings, bool musicPlaying);
 
 } // namespace island
 

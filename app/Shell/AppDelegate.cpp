@@ -295,7 +295,7 @@ void AppDelegate::startApp() {
     // not wait for it; the engine keeps what it compiled for the view.
     m_firstFrame->then([this] {
         QList<QUrl> files{kOpenIslandPane};
-        files += island::firstPaneFiles(m_settings);
+        files += island::firstPaneFiles(m_settings, !m_music->title().isEmpty());
         for (const QUrl& file : files)
             m_firstIslandPanes.push_back(
                 std::make_unique<QQmlComponent>(m_engine.get(), file, QQmlComponent::Asynchronous));
