@@ -12,6 +12,9 @@ Item {
     property var timer: FocusTimer
     signal expand()
 
+    // Opens the focus room, for a host that loads this panel by its file.
+    function openRoom() { FocusLauncher.open() }
+
     readonly property color accent: timer ? timer.accent : "white"
 
     implicitWidth: row.implicitWidth

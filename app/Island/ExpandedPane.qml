@@ -1,20 +1,12 @@
 import QtQuick
 import Nimbrel.Island
-import Nimbrel.Agent
-import Nimbrel.Island.Welcome
-import Nimbrel.Equalizer
-import Nimbrel.Music.Player
-import Nimbrel.FileTray
-import Nimbrel.Water
-import Nimbrel.Pokemon
-import Nimbrel.Mirror
-import Nimbrel.Focus
-import Nimbrel.Tools
 
 // The one pane of the open island. A new pane key while the island stays open cross-fades
 // the old pane out and the new one in; the pane as a whole fades in with the opening spring
 // and out with the closing one, and exists only while the island is open without a file
 // drag over it. Which pane each of the two slots holds is the view model's (paneSlots).
+// Each pane comes from its own file (PaneFiles), compiled the first time it shows: the panes
+// not shown cost no memory. The start-up prepares the nook's (the tab the island opens on).
 Item {
     id: pane
 
@@ -111,135 +103,104 @@ Item {
         Behavior on fade {
             SpringMotion { curve: slot.isFront ? IslandSprings.liquid : IslandSprings.liquidClose }
         }
-        sourceComponent: {
-            switch (paneKind) {
-            case "welcome": return welcomePane
-            case "quickUpload": return quickUploadPane
-            case "pokemonPeek": return pokemonPeekPane
-            case "waterPeek": return waterPeekPane
-            case "agentPeek": return agentPeekPane
-            case "musicPeek": return musicPane
-            case "nook": return nookPane
-            case "khay": return trayPane
-            case "bluetooth": return bluetoothPane
-            case "calculator": return calculatorPane
-            case "translate": return translatePane
-            case "mirror": return mirrorPane
-            case "focus": return focusPane
-            case "clipboard": return clipboardPane
-            case "equalizer": return equalizerPane
-            case "pokemon": return pokemonPane
-            }
-            return null
+        // Loaded with its properties bound from the first moment, so a pane never starts
+        // without its models.
+        readonly property url file: paneKind !== "" ? PaneFiles.pane(paneKind) : ""
+        onFileChanged: load()
+        Component.onCompleted: load()
+        function load() {
+            if (file.toString() === "")
+                source = ""
+            else
+                setSource(file, host.paneProperties(paneKind))
         }
+        onLoaded: host.connectPane(paneKind, item)
     }
 
-    Component {
-        id: welcomePane
-        WelcomeIslandView {
-            onStart: pane.welcome.finish()
-        }
-    }
-    Component {
-        id: quickUploadPane
-        QuickUploadPanel { screen: pane.island }
-    }
-    Component {
-        id: pokemonPeekPane
-        PokemonCapturePeekView {
-            store: pane.pokemon
-            speciesID: pane.island.pokemonPeekSpecies
-            shiny: pane.island.pokemonPeekShiny
-            preview: pane.island.pokemonPeekIsPreview
-        }
-    }
-    Component {
-        id: waterPeekPane
-        WaterPeekView {
-            vertical: false
-            settings: pane.settings
-        }
-    }
-    Component {
-        id: agentPeekPane
-        AgentPeekView {
-            agentState: pane.island.agentPeekState
-            title: pane.island.agentPeekTitle
-            project: pane.island.agentPeekProject
-        }
-    }
-    Component {
-        id: musicPane
-        MusicPlayerView {
-            music: pane.music
-            settings: pane.settings
-            titleFontSize: 14
-        }
-    }
-    Component {
-        id: nookPane
-        NookContent {
-            view: pane.view
-            settings: pane.settings
-            music: pane.music
-            agents: pane.agents
-            weather: pane.weather
-            systemMonitor: pane.systemMonitor
-            pokemon: pane.pokemon
-        }
-    }
-    Component {
-        id: trayPane
-        TrayPane {
-            tray: pane.tray
-            settings: pane.settings
-            island: pane.island
-            preview: pane.preview
-            menuBounds: pane
-        }
-    }
-    Component {
-        id: bluetoothPane
-        BluetoothPane {
-            devices: pane.bluetooth ? pane.bluetooth.devices : []
-        }
-    }
-    Component {
-        id: calculatorPane
-        CalculatorView {}
-    }
-    Component {
-        id: translatePane
-        TranslateView {
-            settings: pane.settings
-            translator: pane.translator
-            onClose: {
-                pane.settings.manualOpen = false
-                pane.settings.translateFlash = false
+    // The properties of each kind of pane, bound to this pane's.
+    function paneProperties(kind) {
+        switch (kind) {
+        case "quickUpload":
+            return { screen: Qt.binding(() => pane.island) }
+        case "pokemonPeek":
+            return {
+                store: Qt.binding(() => pane.pokemon),
+                speciesID: Qt.binding(() => pane.island.pokemonPeekSpecies),
+                shiny: Qt.binding(() => pane.island.pokemonPeekShiny),
+                preview: Qt.binding(() => pane.island.pokemonPeekIsPreview)
+            }
+        case "waterPeek":
+            return { vertical: false, settings: Qt.binding(() => pane.settings) }
+        case "agentPeek":
+            return {
+                agentState: Qt.binding(() => pane.island.agentPeekState),
+                title: Qt.binding(() => pane.island.agentPeekTitle),
+                project: Qt.binding(() => pane.island.agentPeekProject)
+            }
+        case "musicPeek":
+            return {
+                music: Qt.binding(() => pane.music),
+                settings: Qt.binding(() => pane.settings),
+                titleFontSize: 14
+            }
+        case "nook":
+            return {
+                view: Qt.binding(() => pane.view),
+                settings: Qt.binding(() => pane.settings),
+                music: Qt.binding(() => pane.music),
+                agents: Qt.binding(() => pane.agents),
+                weather: Qt.binding(() => pane.weather),
+                systemMonitor: Qt.binding(() => pane.systemMonitor),
+                pokemon: Qt.binding(() => pane.pokemon)
+            }
+        case "khay":
+            return {
+                tray: Qt.binding(() => pane.tray),
+                settings: Qt.binding(() => pane.settings),
+                island: Qt.binding(() => pane.island),
+                preview: Qt.binding(() => pane.preview),
+                menuBounds: pane
+            }
+        case "bluetooth":
+            return { devices: Qt.binding(() => pane.bluetooth ? pane.bluetooth.devices : []) }
+        case "translate":
+            return {
+                settings: Qt.binding(() => pane.settings),
+                translator: Qt.binding(() => pane.translator)
+            }
+        case "focus":
+            return { objectName: "focusPanel" }
+        case "clipboard":
+            return { store: Qt.binding(() => pane.clipboard) }
+        case "equalizer":
+            return {
+                settings: Qt.binding(() => pane.settings),
+                controller: Qt.binding(() => pane.equalizer)
+            }
+        case "pokemon":
+            return {
+                store: Qt.binding(() => pane.pokemon),
+                navigation: Qt.binding(() => pane.pokemonNavigation)
             }
         }
+        return {}
     }
-    Component {
-        id: mirrorPane
-        MirrorView {}
-    }
-    Component {
-        id: focusPane
-        FocusToolPanel {
-            objectName: "focusPanel"
-            onExpand: FocusLauncher.open()
+
+    // What a pane asks of the island.
+    function connectPane(kind, item) {
+        switch (kind) {
+        case "welcome":
+            item.start.connect(() => pane.welcome.finish())
+            break
+        case "translate":
+            item.close.connect(() => {
+                pane.settings.manualOpen = false
+                pane.settings.translateFlash = false
+            })
+            break
+        case "focus":
+            item.expand.connect(item.openRoom)
+            break
         }
-    }
-    Component {
-        id: clipboardPane
-        ClipboardPanelView { store: pane.clipboard }
-    }
-    Component {
-        id: equalizerPane
-        EqualizerPanelView { settings: pane.settings; controller: pane.equalizer }
-    }
-    Component {
-        id: pokemonPane
-        PokemonIslandView { store: pane.pokemon; navigation: pane.pokemonNavigation }
     }
 }

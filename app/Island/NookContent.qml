@@ -1,5 +1,5 @@
 import QtQuick
-import Nimbrel.Grid
+import Nimbrel.Island
 import Nimbrel.Island.Pager
 
 // The nook: the tile grid when the user chose it, else the enabled widgets, one row per
@@ -18,18 +18,19 @@ Item {
     readonly property var pages: view !== null ? view.nookPages : []
     readonly property bool grid: settings !== null && settings.islandUsesGrid
 
+    // The grid comes from its own file, compiled only for a user who chose it.
     Loader {
         anchors.fill: parent
         active: nook.grid
-        sourceComponent: IslandGridView {
-            settings: nook.settings
-            music: nook.music
-            weather: nook.weather
-            agents: nook.agents
-            systemMonitor: nook.systemMonitor
-            pokemon: nook.pokemon
-            onOpenPokemon: (journey) => nook.view.openPokemon(journey)
-        }
+        Component.onCompleted: setSource(PaneFiles.grid(), {
+            settings: Qt.binding(() => nook.settings),
+            music: Qt.binding(() => nook.music),
+            weather: Qt.binding(() => nook.weather),
+            agents: Qt.binding(() => nook.agents),
+            systemMonitor: Qt.binding(() => nook.systemMonitor),
+            pokemon: Qt.binding(() => nook.pokemon)
+        })
+        onLoaded: item.openPokemon.connect((journey) => nook.view.openPokemon(journey))
     }
 
     // One page: its widgets side by side.

@@ -1,14 +1,8 @@
 import QtQuick
-import Nimbrel.Agent
-import Nimbrel.Tools
-import Nimbrel.Weather
-import Nimbrel.Water
-import Nimbrel.SystemControls
-import Nimbrel.Music.Player
-import Nimbrel.Music.Visuals
-import Nimbrel.Pokemon
+import Nimbrel.Island
 
-// One widget of the nook, by its name.
+// One widget of the nook, by its name, from the widget's own file (PaneFiles): only the
+// widgets the nook shows are compiled.
 Loader {
     id: widgetView
 
@@ -22,79 +16,71 @@ Loader {
     property var systemMonitor: null // SystemMonitorController
     property var pokemon: null
 
-    sourceComponent: {
-        switch (widget) {
-        case "pokemon": return pokemonWidget
-        case "music": return music !== null && music.title !== "" ? playerWidget : emptyMusicWidget
-        case "clock": return clockWidget
-        case "weather": return weatherWidget
-        case "quickLinks": return linksWidget
-        case "water": return waterWidget
-        case "agentMonitor": return agentWidget
-        case "ticker": return tickerWidget
-        case "systemMonitor": return monitorWidget
-        }
-        return null
+    readonly property bool musicPlaying: music !== null && music.title !== ""
+    readonly property url file: widget !== "" ? PaneFiles.widget(widget, musicPlaying) : ""
+
+    onFileChanged: load()
+    Component.onCompleted: load()
+    onLoaded: {
+        if (widget === "pokemon")
+            item.open.connect((journey) => widgetView.view.openPokemon(journey))
     }
 
-    Component {
-        id: pokemonWidget
-        PokemonNookWidget {
-            store: widgetView.pokemon
-            compact: false
-            interactive: true
-            onOpen: (journey) => widgetView.view.openPokemon(journey)
+    function load() {
+        if (file.toString() === "")
+            source = ""
+        else
+            setSource(file, properties())
+    }
+
+    // The widget's properties, bound to this view's.
+    function properties() {
+        switch (widget) {
+        case "pokemon":
+            return { store: Qt.binding(() => widgetView.pokemon), compact: false, interactive: true }
+        case "music":
+            if (!musicPlaying)
+                return {}
+            return {
+                music: Qt.binding(() => widgetView.music),
+                settings: Qt.binding(() => widgetView.settings),
+                compact: Qt.binding(() => widgetView.compact),
+                titleFontSize: 14
+            }
+        case "clock":
+            return {
+                settings: Qt.binding(() => widgetView.settings),
+                music: Qt.binding(() => widgetView.music)
+            }
+        case "weather":
+            return {
+                weather: Qt.binding(() => widgetView.weather),
+                settings: Qt.binding(() => widgetView.settings)
+            }
+        case "quickLinks":
+            return {
+                links: Qt.binding(() => widgetView.settings.quickLinks),
+                compact: Qt.binding(() => widgetView.compact),
+                theme: Qt.binding(() => widgetView.settings.quickLinksTheme),
+                perRow: Qt.binding(() => widgetView.settings.quickLinksPerRow),
+                showName: Qt.binding(() => widgetView.settings.quickLinksShowName)
+            }
+        case "water":
+            return { settings: Qt.binding(() => widgetView.settings) }
+        case "agentMonitor":
+            return {
+                monitor: Qt.binding(() => widgetView.agents),
+                settings: Qt.binding(() => widgetView.settings),
+                compact: false
+            }
+        case "ticker":
+            return { settings: Qt.binding(() => widgetView.settings) }
+        case "systemMonitor":
+            return {
+                settings: Qt.binding(() => widgetView.settings),
+                monitor: Qt.binding(() => widgetView.systemMonitor)
+            }
         }
-    }
-    Component {
-        id: playerWidget
-        MusicPlayerView {
-            music: widgetView.music
-            settings: widgetView.settings
-            compact: widgetView.compact
-            titleFontSize: 14
-        }
-    }
-    Component {
-        id: emptyMusicWidget
-        MusicEmptyView {}
-    }
-    Component {
-        id: clockWidget
-        ClockView { settings: widgetView.settings; music: widgetView.music }
-    }
-    Component {
-        id: weatherWidget
-        WeatherView { weather: widgetView.weather; settings: widgetView.settings }
-    }
-    Component {
-        id: linksWidget
-        QuickLinksView {
-            links: widgetView.settings.quickLinks
-            compact: widgetView.compact
-            theme: widgetView.settings.quickLinksTheme
-            perRow: widgetView.settings.quickLinksPerRow
-            showName: widgetView.settings.quickLinksShowName
-        }
-    }
-    Component {
-        id: waterWidget
-        WaterCupView { settings: widgetView.settings }
-    }
-    Component {
-        id: agentWidget
-        AgentMonitorView {
-            monitor: widgetView.agents
-            settings: widgetView.settings
-            compact: false
-        }
-    }
-    Component {
-        id: tickerWidget
-        TickerView { settings: widgetView.settings }
-    }
-    Component {
-        id: monitorWidget
-        SystemMonitorView { settings: widgetView.settings; monitor: widgetView.systemMonitor }
+        return {}
     }
 }

@@ -17,6 +17,7 @@
 #include "app/Focus/FocusLauncher.h"
 #include "app/Focus/FocusModeWindowController.h"
 #include "app/Focus/FocusSceneStore.h"
+#include "app/Island/PaneFiles.h"
 #include "app/Island/Welcome/WelcomeCenter.h"
 #include "app/LockScreen/LockScreenController.h"
 #include "app/LockScreen/LockScreenLauncher.h"
@@ -102,8 +103,8 @@ namespace nimbrel {
 
 namespace {
 const QUrl kIslandView(QStringLiteral("qrc:/qt/qml/Nimbrel/Island/NotchView.qml"));
-// Loaded by the island view when it first opens.
-const QUrl kOpenIslandPanes(QStringLiteral("qrc:/qt/qml/Nimbrel/Island/ExpandedPane.qml"));
+// Loaded by the island view when it first opens; it loads each pane from the pane's own file.
+const QUrl kOpenIslandPane(QStringLiteral("qrc:/qt/qml/Nimbrel/Island/ExpandedPane.qml"));
 // An island window that has not drawn by then (never exposed) lets the deferred work start.
 constexpr std::chrono::milliseconds kFirstFrameFallback(3000);
 } // namespace
@@ -288,22 +289,28 @@ void AppDelegate::startApp() {
     m_clipboardOwner = createX11ClipboardOwner();
     m_engine = std::make_unique<QQmlEngine>();
     registerQmlModules(*m_engine);
-    // The island's view leaves its open panes (and the modules they draw with) until it first
-    // opens; they are compiled in the background once the first frame is shown, so that
-    // opening does not wait for them. The engine keeps what it compiled for the view.
+    // The island's view leaves its open pane until it first opens, and each tab's pane until
+    // it first shows. The pane the island opens on (the nook, with the widgets it draws) is
+    // compiled in the background once the first frame is shown, so the first opening does
+    // not wait for it; the engine keeps what it compiled for the view.
     m_firstFrame->then([this] {
-        m_openIslandPanes = std::make_unique<QQmlComponent>(m_engine.get(), kOpenIslandPanes,
-                                                            QQmlComponent::Asynchronous);
-        // Compiling leaves megabytes of freed memory in the loader thread's heap: handed
-        // back once done (the compiled panes stay).
-        auto compiled = [](QQmlComponent::Status status) {
-            if (status == QQmlComponent::Ready || status == QQmlComponent::Error)
-                handBackHeap("the open island's panes were compiled");
+        QList<QUrl> files{kOpenIslandPane};
+        files += island::firstPaneFiles(m_settings, !m_music->title().isEmpty());
+        for (const QUrl& file : files)
+            m_firstIslandPanes.push_back(
+                std::make_unique<QQmlComponent>(m_engine.get(), file, QQmlComponent::Asynchronous));
+        // Compiling leaves freed memory in the loader thread's heap: handed back once done
+        // (the compiled panes stay).
+        auto compiled = [this] {
+            for (const auto& pane : m_firstIslandPanes)
+                if (pane->isLoading())
+                    return;
+            handBackHeap("the open island's first pane was compiled");
         };
-        if (m_openIslandPanes->isLoading())
-            connect(m_openIslandPanes.get(), &QQmlComponent::statusChanged, this, compiled);
-        else
-            compiled(m_openIslandPanes->status());
+        for (const auto& pane : m_firstIslandPanes)
+            if (pane->isLoading())
+                connect(pane.get(), &QQmlComponent::statusChanged, this, compiled);
+        compiled();
     });
     // Wild Pokémon on the desktop while the user is at the computer.
     m_idle = createX11IdleTime();

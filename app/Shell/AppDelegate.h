@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QQmlComponent;
 class QQmlEngine;
@@ -119,9 +120,11 @@ public:
     // Opens once the first island has drawn; what that frame does not need starts then.
     FirstFrameGate* firstFrame() const { return m_firstFrame.get(); }
     HeapRest* heapRest() const { return m_heapRest.get(); }
-    // The open island's panes, compiled in the background once the first frame is shown;
-    // null before.
-    QQmlComponent* openIslandPanes() const { return m_openIslandPanes.get(); }
+    // The open island's pane and the tab it opens on (island::firstPaneFiles), compiled in
+    // the background once the first frame is shown; empty before.
+    const std::vector<std::unique_ptr<QQmlComponent>>& firstIslandPanes() const {
+        return m_firstIslandPanes;
+    }
 
 private:
     void startApp();
@@ -205,7 +208,7 @@ private:
     // The game's gift preview; set when the game store starts.
     std::function<void(const QString&)> m_previewGift;
     // Compiled from the engine above, so it goes before it.
-    std::unique_ptr<QQmlComponent> m_openIslandPanes;
+    std::vector<std::unique_ptr<QQmlComponent>> m_firstIslandPanes;
     // Last, so it goes first: its waiting work refers to everything above.
     std::unique_ptr<FirstFrameGate> m_firstFrame;
 };

@@ -1,5 +1,6 @@
 #include "app/Shell/NotchViewModel.h"
 
+#include "app/Island/PaneFiles.h"
 #include "app/Settings/Settings.h"
 #include "app/Shell/NotchGeometry.h"
 #include "app/Shell/ShellServices.h"
@@ -147,18 +148,8 @@ QString NotchViewModel::compact() const {
     return {};
 }
 
-namespace {
-QString paneName(island::Pane pane) {
-    static const char* const names[] = {"welcome",   "quickUpload", "pokemonPeek", "waterPeek",
-                                        "agentPeek", "musicPeek",   "nook",        "khay",
-                                        "bluetooth", "calculator",  "translate",   "mirror",
-                                        "focus",     "clipboard",   "equalizer",   "pokemon"};
-    return QString::fromLatin1(names[int(pane)]);
-}
-} // namespace
-
 QString NotchViewModel::pane() const {
-    return paneName(m_p.pane);
+    return island::paneKind(m_p.pane);
 }
 
 QVariantList NotchViewModel::paneSlots() const {
@@ -167,7 +158,7 @@ QVariantList NotchViewModel::paneSlots() const {
         const island::PaneSlots::Slot& slot = m_slots.slot(i);
         out << QVariantMap{
             {QStringLiteral("key"), slot.key},
-            {QStringLiteral("kind"), slot.key.isEmpty() ? QString() : paneName(slot.pane)},
+            {QStringLiteral("kind"), slot.key.isEmpty() ? QString() : island::paneKind(slot.pane)},
             {QStringLiteral("front"), m_slots.front() == i}};
     }
     return out;

@@ -1,7 +1,10 @@
 #include "app/Application/IslandQmlPlugins.h"
 #include "tests/Shell/IslandViewFixture.h"
 
+#include "app/Island/PaneFiles.h"
 #include "tests/support/QmlLoadTest.h"
+
+#include <QQmlComponent>
 
 #include <QQuickItem>
 #include <QtQml/qqmlextensionplugin.h>
@@ -11,7 +14,18 @@
 namespace nimbrel::test {
 namespace {
 
-class IslandViewTest : public IslandViewFixture {};
+class IslandViewTest : public IslandViewFixture {
+protected:
+    // The pane the front slot of the open island shows; null when none is loaded.
+    static QQuickItem* frontPane(QObject* root) {
+        for (const char* name : {"paneSlotA", "paneSlotB"}) {
+            auto* slot = root->findChild<QQuickItem*>(QString::fromLatin1(name));
+            if (slot && slot->z() > 0)
+                return slot->property("item").value<QQuickItem*>();
+        }
+        return nullptr;
+    }
+};
 
 // The island's view loads without a warning and follows the island's state.
 TEST_F(IslandViewTest, RootFollowsTheIslandState) {
@@ -109,9 +123,35 @@ TEST_F(IslandViewTest, EveryStateLoadsWithoutWarnings) {
         QCoreApplication::processEvents();
         if (*step.pane) {
             EXPECT_EQ(view().pane(), QString::fromLatin1(step.pane)) << step.name;
+            // The pane came from its own file.
+            EXPECT_TRUE(frontPane(root)) << step.name;
         }
         EXPECT_TRUE(qml.noWarnings()) << step.name;
     }
+}
+
+// Each pane and nook widget is loaded by its file the first time it shows: every file the
+// table names compiles, the unknown name gives none.
+TEST(IslandPaneFiles, EveryPaneAndWidgetFileCompiles) {
+    QmlLoadTest qml;
+    QList<QUrl> files;
+    for (int pane = 0; pane <= int(island::Pane::pokemon); ++pane)
+        files.append(island::paneFile(island::Pane(pane)));
+    for (int widget = 0; widget <= int(NookWidget::systemMonitor); ++widget) {
+        files.append(island::nookWidgetFile(NookWidget(widget), false));
+        files.append(island::nookWidgetFile(NookWidget(widget), true));
+    }
+    files.append(island::nookGridFile());
+    for (const QUrl& file : files) {
+        QQmlComponent component(&qml.engine(), file);
+        EXPECT_TRUE(component.isReady()) << component.errorString().toStdString();
+    }
+    PaneFiles* names = PaneFiles::create(nullptr, nullptr);
+    EXPECT_EQ(names->pane(QStringLiteral("equalizer")), island::paneFile(island::Pane::equalizer));
+    EXPECT_EQ(names->widget(QStringLiteral("music"), true),
+              island::nookWidgetFile(NookWidget::music, true));
+    EXPECT_TRUE(names->pane(QStringLiteral("unknown")).isEmpty());
+    EXPECT_TRUE(names->widget(QStringLiteral("unknown"), false).isEmpty());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 
+#include "app/Island/PaneFiles.h"
 #include "app/Shell/FirstFrame.h"
 #include "app/Shell/HeapTrim.h"
 #include "app/Shell/NotchController.h"
@@ -188,16 +189,25 @@ TEST_F(StartupOrder, TheWeatherStartsOnceTheIslandHasDrawnItsFirstFrame) {
     delegate.applicationWillTerminate();
 }
 
-TEST_F(StartupOrder, TheOpenIslandsPanesCompileInTheBackgroundAfterTheFirstFrame) {
+TEST_F(StartupOrder, TheTabTheIslandOpensOnCompilesInTheBackgroundAfterTheFirstFrame) {
     AppDelegate delegate(*settings, defaults);
     delegate.applicationDidFinishLaunching();
-    EXPECT_FALSE(delegate.openIslandPanes());
+    EXPECT_TRUE(delegate.firstIslandPanes().empty());
     ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.firstFrame()->isOpen(); }, 60000));
-    QQmlComponent* panes = delegate.openIslandPanes();
-    ASSERT_TRUE(panes);
-    // Every pane and the modules it draws with compile without an error.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !panes->isLoading(); }, 60000));
-    EXPECT_TRUE(panes->isReady()) << panes->errorString().toStdString();
+    QList<QUrl> files;
+    for (const auto& pane : delegate.firstIslandPanes()) {
+        // Each compiles without an error.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !pane->isLoading(); }, 60000));
+        EXPECT_TRUE(pane->isReady()) << pane->errorString().toStdString();
+        files.append(pane->url());
+    }
+    // The open pane and the nook with its widgets; no other tab's pane.
+    EXPECT_TRUE(
+        files.contains(QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Island/ExpandedPane.qml"))));
+    EXPECT_TRUE(files.contains(island::paneFile(island::Pane::nook)));
+    EXPECT_TRUE(files.contains(island::nookWidgetFile(NookWidget::clock, false)));
+    EXPECT_FALSE(files.contains(island::paneFile(island::Pane::equalizer)));
+    EXPECT_FALSE(files.contains(island::paneFile(island::Pane::khay)));
     delegate.applicationWillTerminate();
 }
 
