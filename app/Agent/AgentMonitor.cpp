@@ -88,7 +88,18 @@ void AgentMonitor::start() {
         qCWarning(lcAgent).noquote() << "⚠️ AgentMonitor: không mở được socket:"
                                      << QString::fromStdString(error->describe());
     }
-    m_pruneTask = ScopedTask(m_scheduler, m_scheduler.every(kPruneInterval, [this] { prune(); }));
+    m_pruning = true;
+    updatePruning();
+}
+
+void AgentMonitor::updatePruning() {
+    // Sessions age and their counts move only while there are some: with none, nothing
+    // needs a look.
+    if (!m_pruning || m_sessions.empty())
+        m_pruneTask.cancel();
+    else if (!m_pruneTask.isPending())
+        m_pruneTask =
+            ScopedTask(m_scheduler, m_scheduler.every(kPruneInterval, [this] { prune(); }));
 }
 
 void AgentMonitor::ingest(const AgentEvent& event) {
@@ -121,6 +132,7 @@ void AgentMonitor::prune() {
 
 void AgentMonitor::publish() {
     m_sessions = m_store.sorted();
+    updatePruning();
     emit sessionsChanged();
 }
 

@@ -74,6 +74,8 @@ signals:
 private:
     void ingest(const AgentEvent& event);
     void prune();
+    // A prune every kPruneInterval while there are sessions, none without.
+    void updatePruning();
     void publish();
     void resolveTitle(const AgentSession& session, const AgentEvent& event);
     void refineDoneIfQuestion(const AgentEvent& event, const AgentSession& session);
@@ -99,6 +101,7 @@ private:
     std::vector<AgentSession> m_sessions;
     AlertHandler m_onAlert;
     ScopedTask m_pruneTask;
+    bool m_pruning = false;
     bool m_started = false;
     std::optional<EventSocketServer::Error> m_socketError;
     std::optional<std::string> m_folderProblem;

@@ -30,14 +30,85 @@ AquariumGame::~AquariumGame() = default;
 
 void AquariumGame::start() {
     m_lastTick = m_deps.clock.now();
-    m_timer = ScopedTask(
-        m_deps.scheduler,
-        m_deps.scheduler.every(std::chrono::duration_cast<std::chrono::milliseconds>(kTickInterval),
-                               [this] { tick(); }));
+    m_started = true;
+    updateTimer();
 }
 
 void AquariumGame::stop() {
+    m_started = false;
     m_timer.cancel();
+    m_settle.cancel();
+}
+
+void AquariumGame::updateTimer() {
+    if (!m_started) {
+        m_timer.cancel();
+        m_settle.cancel();
+        return;
+    }
+    if (m_viewing) {
+        // A tank on screen: coins come and go by the second.
+        m_settle.cancel();
+        if (!m_timer.isPending())
+            m_timer =
+                ScopedTask(m_deps.scheduler,
+                           m_deps.scheduler.every(
+                               std::chrono::duration_cast<std::chrono::milliseconds>(kTickInterval),
+                               [this] { tick(); }));
+        return;
+    }
+    // Nobody looks: the seconds are counted when asked for, and once more when the last fed
+    // fish turns hungry (after which nothing changes), so that time is saved.
+    m_timer.cancel();
+    const std::optional<QDateTime> hungry = lastHungerAt();
+    const QDateTime now = m_deps.clock.now();
+    if (!hungry || *hungry < now) {
+        m_settle.cancel();
+        return;
+    }
+    const qint64 wait = now.msecsTo(*hungry) + 1000;
+    m_settle = ScopedTask(m_deps.scheduler,
+                          m_deps.scheduler.after(std::chrono::milliseconds(wait), [this] {
+                              m_settle = ScopedTask();
+                              settle();
+                              if (m_dirty)
+                                  requestSave();
+                              emit changed();
+                          }));
+}
+
+std::optional<QDateTime> AquariumGame::lastHungerAt() const {
+    std::optional<QDateTime> latest;
+    for (const Fish& f : m_fish) {
+        const QDateTime at = f.fed.addMSecs(qint64(kHungerSeconds * 1000));
+        if (!latest || at > *latest)
+            latest = at;
+    }
+    return latest;
+}
+
+void AquariumGame::settle() {
+    if (!m_started || m_viewing)
+        return;
+    const QDateTime now = m_deps.clock.now();
+    const qint64 ms = m_lastTick.msecsTo(now);
+    if (ms < 0) {
+        // A clock set back advances nothing.
+        m_lastTick = now;
+        return;
+    }
+    // The whole seconds since the last one counted, each as the tick of that second would
+    // have counted it; past the moment every fish is hungry they change nothing.
+    const std::optional<QDateTime> hungry = lastHungerAt();
+    for (qint64 step = ms / 1000; step > 0; --step) {
+        const QDateTime at = m_lastTick.addSecs(1);
+        if (!hungry || secondsBetween(*hungry, at) > 0) {
+            m_lastTick = m_lastTick.addSecs(step);
+            break;
+        }
+        advance(at, 1);
+        m_lastTick = at;
+    }
 }
 
 Fish AquariumGame::newFish(FishSpecies species) {
@@ -110,7 +181,9 @@ void AquariumGame::clearOfflineReport() {
 void AquariumGame::setViewing(bool viewing) {
     if (viewing == m_viewing)
         return;
+    settle();
     m_viewing = viewing;
+    updateTimer();
     if (!viewing && !m_floating.isEmpty()) {
         for (const FloatingCoin& c : std::as_const(m_floating))
             m_coins += c.value;
@@ -121,24 +194,28 @@ void AquariumGame::setViewing(bool viewing) {
 }
 
 void AquariumGame::feed() {
+    settle();
     const QDateTime now = m_deps.clock.now();
     for (Fish& f : m_fish) {
         f.fed = now;
         if (f.growth < 1)
             f.growth = std::min(f.growth + kFeedGrowth, 1.0);
     }
+    updateTimer();
     emit changed();
     requestSave();
 }
 
 void AquariumGame::collect(const FloatingCoin& coin) {
+    settle();
     m_coins += coin.value;
     m_floating.removeIf([&](const FloatingCoin& c) { return c.id == coin.id; });
     emit changed();
     requestSave();
 }
 
-bool AquariumGame::canBuy(FishSpecies species) const {
+bool AquariumGame::canBuy(FishSpecies species) {
+    settle();
     return m_coins >= speciesInfo(species).price && m_fish.size() < m_capacity;
 }
 
@@ -147,11 +224,13 @@ void AquariumGame::buy(FishSpecies species) {
         return;
     m_coins -= speciesInfo(species).price;
     m_fish.append(newFish(species));
+    updateTimer();
     emit changed();
     requestSave();
 }
 
 void AquariumGame::sell(const Fish& fish) {
+    settle();
     const qsizetype i = m_fish.indexOf(fish);
     if (i < 0)
         return;
@@ -163,6 +242,7 @@ void AquariumGame::sell(const Fish& fish) {
 }
 
 void AquariumGame::upgradeCapacity() {
+    settle();
     const qint64 price = capacityPrice(m_capacity);
     if (m_coins < price)
         return;
@@ -173,6 +253,7 @@ void AquariumGame::upgradeCapacity() {
 }
 
 void AquariumGame::buyAutoCollect() {
+    settle();
     if (m_autoCollect || m_coins < kAutoCollectCost)
         return;
     m_coins -= kAutoCollectCost;
@@ -187,6 +268,8 @@ void AquariumGame::reset() {
     m_floating.clear();
     m_spawnAcc.clear();
     m_offlineReport.reset();
+    m_lastTick = m_deps.clock.now();
+    updateTimer();
     emit changed();
     save();
 }
@@ -206,7 +289,15 @@ void AquariumGame::tick() {
     const double dt0 = secondsBetween(m_lastTick, now);
     m_lastTick = now;
     const double dt = std::isfinite(dt0) ? std::clamp(dt0, 0.0, kMaxTickSeconds) : 0.0;
+    advance(now, dt);
+    emit changed();
 
+    ++m_saveTick;
+    if (m_dirty && m_saveTick % 12 == 0)
+        requestSave();
+}
+
+void AquariumGame::advance(const QDateTime& now, double dt) {
     for (Fish& f : m_fish) {
         if (secondsBetween(f.fed, now) > kHungerSeconds)
             continue;
@@ -254,11 +345,6 @@ void AquariumGame::tick() {
     }
     m_floating.removeIf(
         [&](const FloatingCoin& c) { return secondsBetween(c.born, now) > kCoinLifetime; });
-    emit changed();
-
-    ++m_saveTick;
-    if (m_dirty && m_saveTick % 12 == 0)
-        requestSave();
 }
 
 void AquariumGame::requestSave() {
@@ -280,6 +366,7 @@ void AquariumGame::requestSave() {
 }
 
 void AquariumGame::save() {
+    settle();
     m_pendingSave.cancel();
     m_lastSeen = m_deps.clock.now();
     AquariumSaveData data;

@@ -271,7 +271,35 @@ NowPlaying recordFrom(const PlayerState& state, double nowSeconds) {
 // ---- MprisBus ------------------------------------------------------------------------------
 
 MprisBus::MprisBus(QDBusConnection connection, QObject* parent)
-    : PlayerBus(parent), m_bus(std::move(connection)) {}
+    : PlayerBus(parent), m_bus(std::move(connection)) {
+    // Players announce what changes (MPRIS requires it of the status and the track), and the
+    // bus announces players coming and going: followed here, nothing needs reading while
+    // nothing plays.
+    const QString dbus = QStringLiteral("org.freedesktop.DBus");
+    m_announces = m_bus.isConnected() &&
+                  m_bus.connect(dbus, QStringLiteral("/org/freedesktop/DBus"), dbus,
+                                QStringLiteral("NameOwnerChanged"), this,
+                                SLOT(nameOwnerChanged(QString, QString, QString))) &&
+                  m_bus.connect(QString(), kMprisPath, kPropertiesInterface,
+                                QStringLiteral("PropertiesChanged"), this,
+                                SLOT(propertiesChanged(QString, QVariantMap, QStringList))) &&
+                  m_bus.connect(QString(), kMprisPath, kPlayerInterface, QStringLiteral("Seeked"),
+                                this, SLOT(seeked(qlonglong)));
+}
+
+void MprisBus::nameOwnerChanged(const QString& name, const QString&, const QString&) {
+    if (name.startsWith(kMprisPrefix))
+        emit playersChanged();
+}
+
+void MprisBus::propertiesChanged(const QString& interface, const QVariantMap&, const QStringList&) {
+    if (interface == kPlayerInterface || interface == kRootInterface)
+        emit playersChanged();
+}
+
+void MprisBus::seeked(qlonglong) {
+    emit playersChanged();
+}
 
 PlayerState MprisBus::stateFrom(const QString& busName, const QVariantMap& root,
                                 const QVariantMap& player) {

@@ -93,6 +93,13 @@ public:
     virtual void seekBy(const QString& busName, qint64 offsetUs) = 0;
     // The bus names of the players present at the last reading.
     virtual QStringList knownPlayers() const = 0;
+    // Whether playersChanged() reports players coming and going and their announced changes;
+    // a bus that cannot tell must be read again and again to follow them.
+    virtual bool announcesChanges() const { return false; }
+
+signals:
+    // A player came or went, announced a change of its properties, or moved its position.
+    void playersChanged();
 };
 
 // PlayerBus over QtDBus. Calls never start a service that is not running.
@@ -108,10 +115,17 @@ public:
     void setPosition(const QString& busName, const QString& trackId, qint64 us) override;
     void seekBy(const QString& busName, qint64 offsetUs) override;
     QStringList knownPlayers() const override { return m_known; }
+    bool announcesChanges() const override { return m_announces; }
 
     // Fills a player's fields from GetAll replies of the root and Player interfaces.
     static PlayerState stateFrom(const QString& busName, const QVariantMap& root,
                                  const QVariantMap& player);
+
+private slots:
+    void nameOwnerChanged(const QString& name, const QString& oldOwner, const QString& newOwner);
+    void propertiesChanged(const QString& interface, const QVariantMap& changed,
+                           const QStringList& invalidated);
+    void seeked(qlonglong positionUs);
 
 private:
     void callPlayer(const QString& busName, const QString& interface, const QString& method,
@@ -119,6 +133,7 @@ private:
 
     QDBusConnection m_bus;
     QStringList m_known;
+    bool m_announces = false;
 };
 
 } // namespace nimbrel

@@ -9,7 +9,9 @@
 
 #include <QPointer>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace nimbrel {
 
@@ -136,8 +138,9 @@ void MusicController::start() {
     if (m_started)
         return;
     m_started = true;
+    connect(m_bus, &PlayerBus::playersChanged, this, &MusicController::playersAnnounced);
     refresh();
-    m_pollTask = ScopedTask(m_scheduler, m_scheduler.every(kPollInterval, [this] { refresh(); }));
+    updatePolling();
     QPointer<MusicController> self(this);
     // The switches take effect on the next turn of the main loop, never inside the
     // setter that announced them.
@@ -150,6 +153,7 @@ void MusicController::start() {
                         self->refresh();
                     else
                         self->setNow(NowPlaying{}, true);
+                    self->updatePolling();
                 });
             });
     observe(&m_settings, &Settings::lyricsEnabled, &Settings::lyricsEnabledChanged, this,
@@ -164,6 +168,34 @@ void MusicController::start() {
                 });
             });
     qCInfo(lcMusic) << "Music: started, polling every" << kPollInterval.count() << "ms";
+}
+
+void MusicController::playersAnnounced() {
+    // A player often announces several changes at once: one reading for them all, and one
+    // more after a reading already on its way, which may have left before the change.
+    if (m_refreshing) {
+        m_readAgain = true;
+        return;
+    }
+    if (m_announced.isPending())
+        return;
+    m_announced =
+        ScopedTask(m_scheduler, m_scheduler.after(kAnnouncedDelay, [this] { refresh(); }));
+}
+
+void MusicController::updatePolling() {
+    // The players are read again and again only while one plays (its position moves, and
+    // a player may change its track without a word), or when the bus cannot announce them.
+    const bool playing = std::any_of(m_players.begin(), m_players.end(), [](const PlayerState& p) {
+        return p.status == QLatin1String("Playing");
+    });
+    const bool poll =
+        m_started && m_settings.musicEnabled() && (!m_bus->announcesChanges() || playing);
+    if (!poll)
+        m_pollTask.cancel();
+    else if (!m_pollTask.isPending())
+        m_pollTask =
+            ScopedTask(m_scheduler, m_scheduler.every(kPollInterval, [this] { refresh(); }));
 }
 
 void MusicController::refresh() {
@@ -183,10 +215,13 @@ void MusicController::onPlayers(const QList<PlayerState>& players) {
     if (!m_settings.musicEnabled()) {
         // Switched off while the reading was on its way: the empty record stands.
         m_refreshing = false;
-        return;
+    } else {
+        const auto chosen = selectPlayer(players, m_settings.musicSource(), m_activity);
+        applyUpdate(chosen ? recordFrom(*chosen, nowSeconds()) : NowPlaying{});
     }
-    const auto chosen = selectPlayer(players, m_settings.musicSource(), m_activity);
-    applyUpdate(chosen ? recordFrom(*chosen, nowSeconds()) : NowPlaying{});
+    updatePolling();
+    if (std::exchange(m_readAgain, false))
+        playersAnnounced();
 }
 
 void MusicController::applyUpdate(const NowPlaying& incoming) {

@@ -11,8 +11,8 @@
 #include <QDBusConnection>
 #include <QDateTime>
 #include <QImage>
-#include <QVariant>
 #include <QObject>
+#include <QVariant>
 
 #include <chrono>
 #include <memory>
@@ -59,7 +59,8 @@ struct MusicEndpoints {
     ArtworkHosts artwork = ArtworkHosts::defaults();
 };
 
-// The one now-playing controller: polls the MPRIS players every 1.5 s, reconciles what
+// The one now-playing controller: reads the MPRIS players when they announce a change, and
+// every 1.5 s while one plays (or always, on a bus that cannot announce), reconciles what
 // they report into `now`, drives them, finds artwork and its colour, and keeps the synced
 // lyrics of the current track. Main thread only.
 class MusicController final : public QObject {
@@ -83,6 +84,8 @@ class MusicController final : public QObject {
 
 public:
     static constexpr std::chrono::milliseconds kPollInterval{1500};
+    // From a player's announcement to the reading that follows it.
+    static constexpr std::chrono::milliseconds kAnnouncedDelay{100};
     static constexpr std::chrono::milliseconds kSyncSoonDelay{350};
     static constexpr std::chrono::milliseconds kCalibrationDelay{800};
     static constexpr double kSeekHoldSeconds = 4.0;
@@ -95,11 +98,14 @@ public:
                     PlayerBus& players, MusicEndpoints endpoints = {}, QObject* parent = nullptr);
     ~MusicController() override;
 
-    // Polls at once and then every 1.5 s, and follows the music and lyrics switches. Later
-    // calls do nothing. An instance that is never started never polls.
+    // Reads the players at once, then as they announce changes and every 1.5 s while one
+    // plays, and follows the music and lyrics switches. Later calls do nothing. An instance
+    // that is never started never reads.
     void start();
     // One poll; nothing while music is off or a poll is in flight.
     void refresh();
+    // Whether the players are read every kPollInterval now.
+    bool polling() const { return m_pollTask.isPending(); }
 
     const NowPlaying& now() const { return m_now; }
     // Whether the last change of `now` should be animated (a track starts after silence,
@@ -166,6 +172,8 @@ signals:
 
 private:
     void onPlayers(const QList<PlayerState>& players);
+    void playersAnnounced();
+    void updatePolling();
     void applyUpdate(const NowPlaying& incoming);
     void setNow(const NowPlaying& record, bool animate);
     void setArtwork(const QImage& image);
@@ -198,6 +206,8 @@ private:
     bool m_refreshing = false;
     double m_seekHoldUntil = 0;
     ScopedTask m_pollTask;
+    ScopedTask m_announced;
+    bool m_readAgain = false;
     QList<PlayerState> m_players;
     PlayerActivity m_activity;
 };

@@ -7,6 +7,7 @@
 #include "platform/UserPresence/UserPresence.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace nimbrel {
 
@@ -84,12 +85,39 @@ void PokemonDesktopController::setPaused(bool paused) {
     configureTimer();
 }
 
+std::optional<double> PokemonDesktopController::nextDue() const {
+    if (!m_running || !m_deps.store.enabled() || m_paused)
+        return std::nullopt;
+    double due = m_deps.store.progress().adventure.biomeChangesAt.secondsSinceReference();
+    const auto& e = m_deps.store.encounter();
+    if (e && e->phase == PokemonEncounter::Phase::waiting)
+        due = std::min(due, e->expiresAt.secondsSinceReference());
+    if (!e && m_next)
+        due = std::min(due, *m_next);
+    return due;
+}
+
 void PokemonDesktopController::configureTimer() {
     if (m_tick)
         m_deps.scheduler.cancel(m_tick);
     m_tick = 0;
-    if (m_running && m_deps.store.enabled() && !m_paused)
-        m_tick = m_deps.scheduler.every(std::chrono::seconds(1), [this] { tick(); });
+    const std::optional<double> due = nextDue();
+    if (!due)
+        return;
+    // Asleep until the next thing falls due, a millisecond past it so the wake-up finds it
+    // due. The wall clock may be set meanwhile: the wait is never longer than kLongestSleep.
+    // Something already due that the last wake-up could not move (a biome the store cannot
+    // save) is looked at again a second later, as often as it always was.
+    const double wait = *due - now();
+    const auto delay =
+        wait > 0
+            ? std::min(std::chrono::milliseconds(qint64(std::ceil(wait * 1000)) + 1), kLongestSleep)
+            : std::chrono::milliseconds(1000);
+    m_tick = m_deps.scheduler.after(delay, [this] {
+        m_tick = 0;
+        tick();
+        configureTimer();
+    });
 }
 
 void PokemonDesktopController::tick() {
@@ -120,6 +148,12 @@ void PokemonDesktopController::syncWindows() {
 void PokemonDesktopController::syncEncounter() {
     if (!m_running)
         return;
+    showEncounter();
+    // What falls due next changes with the encounter (its expiry, the next one's time).
+    configureTimer();
+}
+
+void PokemonDesktopController::showEncounter() {
     const auto& e = m_deps.store.encounter();
     if (m_deps.store.enabled() && !m_paused && e) {
         // The information panel goes as soon as a ball is thrown.

@@ -9,6 +9,7 @@
 #include <QSizeF>
 #include <QUuid>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -56,6 +57,9 @@ class PokemonDesktopController final : public QObject {
     Q_OBJECT
 public:
     static constexpr double kIdleLimit = 120;
+    // The longest the controller sleeps between two looks at the time, so a wall clock set
+    // by hand delays nothing by more than this.
+    static constexpr std::chrono::milliseconds kLongestSleep{60'000};
 
     struct Deps {
         PokemonStore& store;
@@ -82,7 +86,12 @@ public:
 
     bool running() const { return m_running; }
     bool paused() const { return m_paused; }
+    // Whether a wake-up is due: only while the game is on and the user is here, and only at
+    // the next moment something falls due (an encounter's expiry, the next spawn attempt,
+    // the biome's change), never more often.
     bool ticking() const { return m_tick != 0; }
+    // Seconds since 2001 of the next thing that falls due; nothing while asleep for good.
+    std::optional<double> nextDue() const;
     bool panelShown() const { return m_displayed.has_value(); }
     bool infoShown() const { return m_infoShown; }
     // The encounter panel's top-left corner while it is shown.
@@ -106,6 +115,7 @@ private:
     void configureTimer();
     void syncWindows();
     void syncEncounter();
+    void showEncounter();
     void tick();
     void closeInfo();
     void showPanel();

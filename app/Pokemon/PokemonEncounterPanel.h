@@ -72,6 +72,8 @@ public:
     bool reduceMotion() const { return m_animator.reduceMotion(); }
     // Whether a swap of the waiting Pokémon's frames is due later.
     bool animating() const { return m_nextFrame.isPending(); }
+    // The scheduler's task of that swap; 0 when none is due.
+    TaskId frameTask() const { return m_nextFrame.isPending() ? m_nextFrame.id() : 0; }
     // The scene for the store's encounter now (frame `clipFrame` of the waiting animation
     // when one is given).
     PokemonEncounterScene scene(std::optional<int> clipFrame = std::nullopt) const;

@@ -155,6 +155,8 @@ public:
     static constexpr double kAgentPeek = 3.5;
     static constexpr double kPokemonPeek = 5;
     static constexpr std::chrono::seconds kBatteryInterval{10};
+    // Whether the battery is read every kBatteryInterval: only while there is one.
+    bool readsBattery() const { return m_batteryTimer.isPending(); }
     // A screenshot's file name counts as handled this long.
     static constexpr std::chrono::seconds kRecentShot{30};
     // A clipboard capture waits this long for its saved twin before it is offered.
@@ -196,6 +198,7 @@ private:
     ScopedTask m_peekWork;
     std::optional<SteadyTime> m_peekDeadline; // none: the distant past
     ScopedTask m_batteryTimer;
+    bool m_watchCharge = false;
     std::optional<bool> m_lastPlugged;
     bool m_lastFull = false;
     ScopedTask m_waterTimer;

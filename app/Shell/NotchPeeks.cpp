@@ -76,9 +76,8 @@ void NotchController::triggerPeek() {
 // ---- charger and battery --------------------------------------------------------------------
 
 void NotchController::observeChargeState() {
+    m_watchCharge = true;
     checkCharge(); // the first reading only records the state
-    m_batteryTimer = ScopedTask(
-        m_deps.scheduler, m_deps.scheduler.every(kBatteryInterval, [this] { checkCharge(); }));
     observe(&m_deps.settings, &Settings::chargeTestPing, &Settings::chargeTestPingChanged, this,
             [this](qint64) {
                 const auto reading = m_deps.readBattery ? m_deps.readBattery() : std::nullopt;
@@ -90,6 +89,14 @@ void NotchController::observeChargeState() {
 
 void NotchController::checkCharge() {
     const auto reading = m_deps.readBattery ? m_deps.readBattery() : std::nullopt;
+    // A battery is read again every kBatteryInterval (a power source need not announce its
+    // changes); a machine without one is looked at again when the power source announces a
+    // change, which calls this.
+    if (!reading)
+        m_batteryTimer.cancel();
+    else if (m_watchCharge && !m_batteryTimer.isPending())
+        m_batteryTimer = ScopedTask(
+            m_deps.scheduler, m_deps.scheduler.every(kBatteryInterval, [this] { checkCharge(); }));
     if (!reading)
         return;
     const Settings& s = m_deps.settings;

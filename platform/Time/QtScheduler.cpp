@@ -1,5 +1,6 @@
 #include "platform/Time/QtScheduler.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QTimerEvent>
 
@@ -26,7 +27,8 @@ TaskId QtScheduler::start(std::chrono::milliseconds delay, bool repeat,
     // Precise timers: the deadlines here are user-visible (peeks, debounces, frames), and a
     // coarse timer may fire 5 % early.
     const int timer = startTimer(std::max(delay, std::chrono::milliseconds(0)), Qt::PreciseTimer);
-    Task entry{timer, repeat, std::make_shared<std::function<void()>>(std::move(task))};
+    Task entry{timer, repeat, repeat ? delay : std::chrono::milliseconds(0),
+               std::make_shared<std::function<void()>>(std::move(task))};
     m_tasks.emplace(id, std::move(entry));
     if (timer != 0)
         m_byTimer.emplace(timer, id);
@@ -46,6 +48,16 @@ void QtScheduler::cancel(TaskId id) {
 
 bool QtScheduler::isPending(TaskId id) const {
     return m_tasks.find(id) != m_tasks.end();
+}
+
+std::vector<QtScheduler::PendingTask> QtScheduler::pendingTasks() const {
+    std::vector<PendingTask> pending;
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread());
+    for (const auto& [id, task] : m_tasks) {
+        const int left = dispatcher && task.timer ? dispatcher->remainingTime(task.timer) : 0;
+        pending.push_back({id, std::chrono::milliseconds(std::max(left, 0)), task.interval});
+    }
+    return pending;
 }
 
 void QtScheduler::timerEvent(QTimerEvent* event) {

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace nimbrel {
 
@@ -24,6 +25,16 @@ public:
     void cancel(TaskId id) override;
     bool isPending(TaskId id) const override;
 
+    // A task waiting to run: how long until it does, and its interval (zero for a task that
+    // runs once).
+    struct PendingTask {
+        TaskId id;
+        std::chrono::milliseconds dueIn;
+        std::chrono::milliseconds interval;
+    };
+    // Every task waiting now, for a look at what will wake the thread.
+    std::vector<PendingTask> pendingTasks() const;
+
 protected:
     void timerEvent(QTimerEvent* event) override;
 
@@ -31,6 +42,7 @@ private:
     struct Task {
         int timer = 0;
         bool repeat = false;
+        std::chrono::milliseconds interval{0};
         // Shared with a run in progress, so a task that cancels itself runs to its end.
         std::shared_ptr<std::function<void()>> run;
     };

@@ -259,6 +259,20 @@ TEST_F(Monitor, SessionEndRemovesWithoutAlertAndActivityCounts) {
     EXPECT_TRUE(alerts.empty());
 }
 
+// Sessions are looked at every prune interval only while there are some: a machine without
+// coding agents holds no such wake-up.
+TEST_F(Monitor, LooksAtSessionsOnlyWhileThereAreSome) {
+    auto monitor = make();
+    monitor->start();
+    EXPECT_EQ(scheduler.pendingCount(), 0u);
+    send(ev("r", AgentKind::claude, "SessionStart"));
+    ASSERT_TRUE(waitUntil([&] { return monitor->sessions().size() == 1; }));
+    EXPECT_EQ(scheduler.pendingCount(), 1u);
+    send(ev("r", AgentKind::claude, "SessionEnd"));
+    ASSERT_TRUE(waitUntil([&] { return monitor->sessions().empty(); }));
+    EXPECT_EQ(scheduler.pendingCount(), 0u);
+}
+
 TEST_F(Monitor, TitlesComeFromTheEventsTranscriptOrTheInferredPath) {
     const std::string inferred = config.homeDir + "/.claude/projects/-w-app/s.jsonl";
     transcripts.titles[inferred] = "Fix the login";

@@ -97,6 +97,54 @@ TEST_F(AquariumGameTest, EarnsAtHalfRateWhileNotViewed) {
     EXPECT_TRUE(game->floating().isEmpty());
 }
 
+// Unseen, the tank holds no ticking timer: it wakes once, a second after its last fed fish
+// turns hungry, and counts on that wake-up (or when read) exactly the seconds a tick each
+// second would have counted. Shown, it ticks every second again.
+TEST_F(AquariumGameTest, AnUnseenTankWakesOnlyWhenItsLastFishTurnsHungry) {
+    store(record({fishOf(FishSpecies::goldfish, 0.1), fishOf(FishSpecies::koi, 0.4, 30)}, 0));
+    // The same tank on a clock of its own, ticked by hand once a second.
+    ManualClock otherClock{clock.now()};
+    ManualScheduler otherScheduler{otherClock};
+    auto ticked = std::make_unique<AquariumGame>(
+        AquariumGame::Deps{defaults, otherClock, otherScheduler, random});
+    auto game = makeGame();
+    game->start();
+    // The goldfish, fed now, turns hungry in 100 s: one wake-up a second after that.
+    EXPECT_EQ(scheduler.nextDelay(), std::chrono::milliseconds(101'000));
+    EXPECT_EQ(scheduler.pendingCount(), 1u);
+    for (int second = 0; second < 130; ++second) {
+        otherClock.advance(std::chrono::milliseconds(1000));
+        ticked->tick();
+    }
+    seconds(130);
+    EXPECT_FALSE(game->awake());
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_DOUBLE_EQ(game->fish()[i].growth, ticked->fish()[i].growth) << i;
+    }
+    EXPECT_EQ(game->coins(), ticked->coins());
+    EXPECT_DOUBLE_EQ(game->coinAccrual(), ticked->coinAccrual());
+    EXPECT_GT(game->coins(), 0);
+    // Saved on that wake-up, without waiting for a quit.
+    ASSERT_TRUE(stored());
+    EXPECT_EQ(stored()->coins, game->coins());
+
+    // Fed again: awake until a second past the hunger, then asleep.
+    game->feed();
+    seconds(100.5);
+    EXPECT_TRUE(game->awake());
+    seconds(1);
+    EXPECT_FALSE(game->awake());
+    // Shown, it ticks; hidden again with every fish hungry, nothing is left to wake for.
+    game->setViewing(true);
+    const double growth = game->fish()[0].growth;
+    game->feed();
+    seconds(1);
+    EXPECT_GT(game->fish()[0].growth, growth + kFeedGrowth);
+    game->setViewing(false);
+    seconds(102);
+    EXPECT_FALSE(game->awake());
+}
+
 TEST_F(AquariumGameTest, CoinsSpawnWhileViewedUpToSixteen) {
     QList<Fish> tank;
     for (int i = 0; i < 20; ++i)

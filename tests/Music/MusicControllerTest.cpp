@@ -52,6 +52,57 @@ TEST_F(MusicControllerTest, MusicSwitchEmptiesAtOnceAndPollsWhenBack) {
     EXPECT_EQ(controller().now().title, QStringLiteral("Song"));
 }
 
+// On a bus that announces changes, the players are read when they announce one (several at
+// once in one reading) and every poll interval only while one plays; with nothing playing
+// nothing is read, however long.
+TEST_F(MusicControllerTest, ReadsOnAnnouncementsAndPollsOnlyWhilePlaying) {
+    bus.announces = true;
+    startWith({player(kMpv, "Paused", "Song")});
+    EXPECT_EQ(controller().now().title, QStringLiteral("Song"));
+    EXPECT_FALSE(controller().polling());
+    scheduler.advance(10min);
+    EXPECT_TRUE(bus.pendingReads.isEmpty());
+
+    // The player starts: its announcements bring one reading, and polls follow it.
+    bus.players[0].status = QStringLiteral("Playing");
+    for (int i = 0; i < 3; ++i)
+        emit bus.playersChanged();
+    scheduler.advance(MusicController::kAnnouncedDelay);
+    EXPECT_EQ(bus.answerReads(), 1);
+    EXPECT_TRUE(controller().now().isPlaying);
+    EXPECT_TRUE(controller().polling());
+    nextPoll();
+    EXPECT_TRUE(controller().now().isPlaying);
+
+    // A change announced while a reading is on its way is read once more after it.
+    scheduler.advance(MusicController::kPollInterval);
+    ASSERT_EQ(bus.pendingReads.size(), 1);
+    emit bus.playersChanged();
+    EXPECT_EQ(bus.answerReads(), 1); // what it saw when it left: still the old track
+    bus.players[0].title = QStringLiteral("Next Song");
+    scheduler.advance(MusicController::kAnnouncedDelay);
+    EXPECT_EQ(bus.answerReads(), 1);
+    EXPECT_EQ(controller().now().title, QStringLiteral("Next Song"));
+
+    // The player leaves: nothing plays, nothing is polled.
+    bus.players.clear();
+    emit bus.playersChanged();
+    scheduler.advance(MusicController::kAnnouncedDelay);
+    EXPECT_EQ(bus.answerReads(), 1);
+    EXPECT_TRUE(controller().now().title.isEmpty());
+    EXPECT_FALSE(controller().polling());
+    scheduler.advance(10min);
+    EXPECT_TRUE(bus.pendingReads.isEmpty());
+}
+
+// A bus that cannot announce is read every poll interval, playing or not.
+TEST_F(MusicControllerTest, ABusThatCannotAnnounceIsPolled) {
+    startWith({player(kMpv, "Paused", "Song")});
+    EXPECT_TRUE(controller().polling());
+    scheduler.advance(MusicController::kPollInterval);
+    EXPECT_EQ(bus.answerReads(), 1);
+}
+
 TEST(MusicRoute, PrecedenceTable) {
     const QList<PlayerState> all = {player(kSpotify, "Paused", "S"), player(kCider, "Paused", "C"),
                                     player(kMpv, "Paused", "M")};

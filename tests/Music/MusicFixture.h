@@ -50,6 +50,9 @@ public:
             names.append(p.busName);
         return names;
     }
+    // Whether this bus announces changes (playersChanged()), as the session bus does.
+    bool announces = false;
+    bool announcesChanges() const override { return announces; }
 
     // Answers every reading asked for so far with the current players.
     int answerReads() {

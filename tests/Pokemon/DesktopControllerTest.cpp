@@ -10,6 +10,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
+
 using namespace nimbrel;
 using namespace nimbrel::test;
 
@@ -153,6 +155,44 @@ TEST_F(DesktopController, StopLeavesTheStoreAloneAndStartTwiceChangesNothing) {
     EXPECT_TRUE(store->encounter());
     EXPECT_FALSE(panels.shown);
     EXPECT_FALSE(controller.ticking());
+}
+
+// Between encounters the controller sleeps until the next thing falls due instead of looking
+// every second: its wake-ups, on a scheduler of its own, come at the next spawn attempt, at a
+// waiting encounter's expiry, or after the longest sleep, and each finds something to do.
+TEST_F(DesktopController, WakesOnlyWhenSomethingFallsDue) {
+    ManualScheduler wakes{clock};
+    PokemonDesktopController own{{*store, clock, wakes, random, &idle, panels}};
+    own.start();
+    int encounters = 0;
+    const double end = now() + 1800;
+    // Polling once a second would need 1800 wake-ups for the half hour.
+    for (int i = 0; i < 200 && now() < end; ++i) {
+        const std::optional<std::chrono::milliseconds> delay = wakes.nextDelay();
+        ASSERT_TRUE(delay);
+        const bool hadEncounter = store->encounter().has_value();
+        const std::optional<double> due = own.nextDue();
+        ASSERT_TRUE(due);
+        if (*due > now()) {
+            // Asleep exactly until it falls due (a millisecond past), or for the longest sleep.
+            const auto exact = std::chrono::milliseconds(qint64(std::ceil((*due - now()) * 1000)));
+            EXPECT_EQ(*delay, std::min(exact + std::chrono::milliseconds(1),
+                                       PokemonDesktopController::kLongestSleep));
+        }
+        if (hadEncounter) {
+            EXPECT_NEAR(*due, store->encounter()->expiresAt.secondsSinceReference(), 1e-9);
+        }
+        wakes.advance(*delay);
+        scheduler.runDue();
+        if (!hadEncounter && store->encounter())
+            ++encounters;
+        if (hadEncounter) { // the expiry: the encounter leaves
+            EXPECT_FALSE(store->encounter());
+        }
+    }
+    EXPECT_GE(now(), end);
+    // Encounters kept coming and going on those wake-ups alone.
+    EXPECT_GE(encounters, 3);
 }
 
 TEST_F(DesktopController, ATooSmallScreenGetsItsCorner) {

@@ -13,6 +13,7 @@ Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 #include "app/Pokemon/PokemonStore.h"
 #include "app/Shell/AppDelegate.h"
 #include "platform/IslandWindow/IslandWindowX11.h"
+#include "platform/Time/QtScheduler.h"
 #include "tests/platform/IslandWindow/FakeCompositor.h"
 #include "tests/platform/IslandWindow/ServerPixels.h"
 #include "tests/support/GameStartupFixture.h"
@@ -119,6 +120,45 @@ TEST_F(EncounterFramesStartup, ThePanelShowsThePokemonsFramesClippedOrComposited
     ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->isVisible(); }, 60000));
     EXPECT_EQ(panel->pictureCount(), 0);
     EXPECT_FALSE(panel->animating());
+    delegate.applicationWillTerminate();
+}
+
+// With the game on and a wild Pokémon on the desktop, the collapsed island at rest holds
+// nothing that wakes it again and again: no task repeats more often than every half minute,
+// and whatever is due within two seconds is the Pokémon's next frame (the clocks, the game,
+// the aquarium and the music sleep until their next change).
+TEST_F(EncounterFramesStartup, AtRestOnlyThePokemonsFramesWakeTheIsland) {
+    if (!qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+        GTEST_SKIP() << "needs an X display";
+    auto* scheduler = dynamic_cast<QtScheduler*>(&Scheduler::main());
+    ASSERT_TRUE(scheduler);
+    AppDelegate delegate(*settings, defaults);
+    delegate.applicationDidFinishLaunching();
+    PokemonStore& store = PokemonStore::shared();
+    store.summon(false);
+    ASSERT_TRUE(store.encounter());
+    PokemonEncounterPanelWindow* panel = delegate.pokemonEncounterWindow()->window();
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->isVisible() && panel->animating(); }, 60000))
+        << "the Pokémon does not move";
+    using std::chrono::milliseconds;
+    QStringList seen;
+    const auto atRest = [&] {
+        seen.clear();
+        for (const QtScheduler::PendingTask& t : scheduler->pendingTasks()) {
+            const bool frame = t.id == panel->frameTask();
+            if ((t.interval > milliseconds(0) && t.interval < std::chrono::seconds(30)) ||
+                (!frame && t.interval == milliseconds(0) && t.dueIn < std::chrono::seconds(2)))
+                seen.append(QStringLiteral("task %1: due in %2 ms, every %3 ms")
+                                .arg(t.id)
+                                .arg(t.dueIn.count())
+                                .arg(t.interval.count()));
+        }
+        return seen.isEmpty();
+    };
+    // Start-up's own deferred work finishes first.
+    EXPECT_TRUE(QTest::qWaitFor(atRest, 60000)) << seen.join(u'\n').toStdString();
+    EXPECT_TRUE(panel->animating());
     delegate.applicationWillTerminate();
 }
 

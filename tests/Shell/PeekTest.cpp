@@ -145,14 +145,22 @@ TEST_F(PeekTest, ChangesWhileNotificationsAreOffAreRecorded) {
     EXPECT_FALSE(peeking());
 }
 
+// A battery is read every ten seconds; without one nothing is read until the power source
+// announces a change (which checks the charge), and from then on every ten seconds.
 TEST_F(PeekTest, BatteryIsCheckedEveryTenSeconds) {
+    EXPECT_FALSE(controller().readsBattery()) << "no battery, nothing to look at";
     battery = BatterySample{30, false};
+    controller().checkCharge(); // the power source found a battery
     advance(10);
     battery = BatterySample{30, true};
     advance(9.9);
     EXPECT_FALSE(peeking());
     advance(0.1);
     EXPECT_TRUE(peeking());
+    EXPECT_TRUE(controller().readsBattery());
+    battery.reset();
+    advance(10);
+    EXPECT_FALSE(controller().readsBattery()) << "the battery went";
 }
 
 TEST_F(PeekTest, ChargeTestUsesTheReadingOr80AndTheCustomSound) {

@@ -1,11 +1,13 @@
 // The weather and clock views offscreen: each loads without a warning, shows what its
 // model says, reports rain surfaces to its island, and animates only while it is shown.
 #include "app/Localization/L10n.h"
+#include "app/Weather/Views/ClockItems.h"
 #include "app/Weather/Views/RainCollide.h"
 #include "app/Weather/Views/SkySceneItem.h"
 #include "app/Weather/Views/WeatherContactSheet.h"
 #include "app/Weather/WeatherController.h"
 #include "app/Weather/WeatherViewLogic.h"
+#include "platform/Time/ManualScheduler.h"
 #include "tests/Settings/SettingsFixture.h"
 #include "tests/support/QmlLoadTest.h"
 
@@ -16,8 +18,10 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <functional>
@@ -363,6 +367,50 @@ TEST_F(WeatherViews, ClockShowsTheChosenFace) {
     EXPECT_EQ(QString::fromLatin1(face()->metaObject()->className()),
               QStringLiteral("nimbrel::AnalogClockItem"));
     EXPECT_TRUE(qml.noWarnings());
+}
+
+// A running clock wakes when its text changes and not in between: at each whole minute, or
+// each whole second while it shows seconds (the analog face's hands always do); stopped, it
+// holds no wake-up at all.
+TEST_F(WeatherViews, ClocksWakeOnlyWhenTheirTimeChanges) {
+    using std::chrono::milliseconds;
+    ManualScheduler wakes{clock};
+    ClockTime::setTimeSource(&clock, &wakes);
+    clock.setWall(QDateTime(QDate(2026, 3, 10), QTime(9, 0, 20, 250), QTimeZone::utc()));
+
+    MiniClockModel mini;
+    mini.setRunning(true);
+    EXPECT_EQ(wakes.nextDelay(), milliseconds(39'750));
+    QSignalSpy changes(&mini, &MiniClockModel::changed);
+    const QString before = mini.text();
+    wakes.advance(milliseconds(39'749));
+    EXPECT_TRUE(changes.isEmpty());
+    wakes.advance(milliseconds(1));
+    EXPECT_EQ(changes.size(), 1);
+    EXPECT_NE(mini.text(), before);
+    EXPECT_EQ(wakes.nextDelay(), milliseconds(60'000));
+    // Seconds shown: the next whole second.
+    wakes.advance(milliseconds(400));
+    mini.setProperty("showSeconds", true);
+    EXPECT_EQ(wakes.nextDelay(), milliseconds(600));
+    mini.setProperty("showSeconds", false);
+    EXPECT_EQ(wakes.nextDelay(), milliseconds(59'600));
+    mini.setRunning(false);
+    EXPECT_EQ(wakes.pendingCount(), 0u);
+
+    ClockFaceModel face;
+    face.setSettings(settings.get());
+    face.setRunning(true);
+    EXPECT_EQ(wakes.nextDelay(), milliseconds(59'600));
+    settings->setClockStyle(ClockStyle::analog);
+    EXPECT_EQ(wakes.nextDelay(), milliseconds(600));
+    QSignalSpy faceChanges(&face, &ClockFaceModel::changed);
+    wakes.advance(milliseconds(600));
+    EXPECT_EQ(faceChanges.size(), 1);
+    EXPECT_EQ(face.now().time().msec(), 0);
+    face.setRunning(false);
+    EXPECT_EQ(wakes.pendingCount(), 0u);
+    ClockTime::setTimeSource(nullptr, nullptr);
 }
 
 TEST_F(WeatherViews, CompactClockDigitsKeepTheirWidth) {

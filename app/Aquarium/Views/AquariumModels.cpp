@@ -106,7 +106,7 @@ AquariumShopModel::AquariumShopModel(QObject* parent) : AquariumGameLink(parent)
 }
 
 void AquariumShopModel::refresh() {
-    const AquariumGame* g = game();
+    AquariumGame* g = game();
     QVariantList buy;
     const bool full = !g || g->fish().size() >= g->capacity();
     for (FishSpecies species : allSpecies()) {

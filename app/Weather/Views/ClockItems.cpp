@@ -21,8 +21,6 @@ namespace {
 const Clock* g_clock = nullptr;
 Scheduler* g_scheduler = nullptr;
 
-constexpr std::chrono::milliseconds kSecond{1000};
-
 QColor orTransparent(const std::optional<QColor>& color) {
     return color.value_or(QColor(Qt::transparent));
 }
@@ -62,16 +60,39 @@ QDateTime ClockTime::current() const {
     return (g_clock ? *g_clock : Clock::system()).now().toLocalTime();
 }
 
+std::chrono::milliseconds ClockTime::untilNextChange(const QDateTime& now, bool seconds) {
+    // Local time changes its minute with the UTC minute in every zone of whole minutes.
+    const qint64 ms = now.toMSecsSinceEpoch();
+    const qint64 step = seconds ? 1000 : 60'000;
+    const qint64 into = ((ms % step) + step) % step;
+    return std::chrono::milliseconds(step - into);
+}
+
 void ClockTime::updateTicking() {
     const bool want = m_running && !m_pinned.isValid();
     if (want == m_tick.isPending())
         return;
-    if (want) {
-        Scheduler& scheduler = g_scheduler ? *g_scheduler : Scheduler::main();
-        m_tick = ScopedTask(scheduler, scheduler.every(kSecond, [this] { emit ticked(); }));
-    } else {
+    if (want)
+        scheduleTick();
+    else
         m_tick.cancel();
-    }
+}
+
+void ClockTime::scheduleTick() {
+    // One wake-up when the shown text changes: at the next whole second while seconds are
+    // shown, else at the next whole minute.
+    Scheduler& scheduler = g_scheduler ? *g_scheduler : Scheduler::main();
+    const QDateTime now = (g_clock ? *g_clock : Clock::system()).now();
+    m_tickSeconds = showsSeconds();
+    m_tick = ScopedTask(scheduler, scheduler.after(untilNextChange(now, m_tickSeconds), [this] {
+        scheduleTick();
+        emit ticked();
+    }));
+}
+
+void ClockTime::precisionChanged() {
+    if (m_tick.isPending() && showsSeconds() != m_tickSeconds)
+        scheduleTick();
 }
 
 // ---- ClockFaceModel ----------------------------------------------------------------------
@@ -100,7 +121,13 @@ void ClockFaceModel::setSettings(QObject* object) {
 
 void ClockFaceModel::refresh() {
     m_now = current();
+    precisionChanged();
     emit changed();
+}
+
+bool ClockFaceModel::showsSeconds() const {
+    // The analog face's hands move every second.
+    return analog() || showSeconds();
 }
 
 bool ClockFaceModel::analog() const {
@@ -180,6 +207,7 @@ QColor ClockFaceModel::analogTint() const {
 MiniClockModel::MiniClockModel(QObject* parent) : ClockTime(parent) {
     connect(this, &ClockTime::ticked, this, &MiniClockModel::changed);
     connect(this, &MiniClockModel::inputsChanged, this, &MiniClockModel::changed);
+    connect(this, &MiniClockModel::inputsChanged, this, [this] { precisionChanged(); });
 }
 
 QString MiniClockModel::text() const {

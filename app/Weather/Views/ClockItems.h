@@ -2,14 +2,15 @@
 
 #include "platform/Time/Scheduler.h"
 
+#include "platform/Quick/PaintedItem.h"
 #include <QColor>
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
-#include "platform/Quick/PaintedItem.h"
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <chrono>
 #include <optional>
 
 namespace nimbrel {
@@ -17,8 +18,9 @@ namespace nimbrel {
 class Clock;
 class Settings;
 
-// A clock's "now", ticking once a second while `running`; `pinnedTime`, when valid, stands
-// instead and does not tick.
+// A clock's "now", ticking while `running` whenever the shown time changes: at each whole
+// second while seconds are shown, else at each whole minute; `pinnedTime`, when valid,
+// stands instead and does not tick.
 class ClockTime : public QObject {
     Q_OBJECT
     QML_ANONYMOUS
@@ -38,17 +40,27 @@ public:
 
     // For tests: the clock and scheduler of every clock view.
     static void setTimeSource(const Clock* clock, Scheduler* scheduler);
+    // Time from `now` to the next whole second (`seconds`) or minute.
+    static std::chrono::milliseconds untilNextChange(const QDateTime& now, bool seconds);
 
 signals:
     void runningChanged();
     void ticked();
 
+protected:
+    // Whether the shown time has seconds; the ticks follow.
+    virtual bool showsSeconds() const { return true; }
+    // Call when showsSeconds() may have changed.
+    void precisionChanged();
+
 private:
     void updateTicking();
+    void scheduleTick();
 
     bool m_running = false;
     QDateTime m_pinned;
     ScopedTask m_tick;
+    bool m_tickSeconds = true;
 };
 
 // What ClockView.qml draws, from the settings and the music: the face, the digital face's
@@ -102,6 +114,9 @@ signals:
     void inputsChanged();
     void changed();
 
+protected:
+    bool showsSeconds() const override;
+
 private:
     void refresh();
     std::optional<QColor> customColor() const;
@@ -130,6 +145,9 @@ public:
 signals:
     void inputsChanged();
     void changed();
+
+protected:
+    bool showsSeconds() const override { return m_showSeconds; }
 
 private:
     bool m_showSeconds = false;

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,31 @@ TEST(RandomSourceTest, UnitIsHalfOpen) {
     ScriptedRandom r{0, UINT64_MAX};
     EXPECT_EQ(r.unit(), 0.0);
     EXPECT_LT(r.unit(), 1.0);
+}
+
+} // namespace
+
+namespace {
+
+// What will wake the thread: each waiting task with the time left (never more than asked)
+// and its interval; a task that ran or was cancelled is gone from the list.
+TEST(QtSchedulerTest, ListsTheTasksWaitingWithTheirTimeLeft) {
+    QtScheduler scheduler;
+    const TaskId once = scheduler.after(60s, [] {});
+    const TaskId repeating = scheduler.every(30s, [] {});
+    const TaskId gone = scheduler.after(45s, [] {});
+    scheduler.cancel(gone);
+    std::vector<QtScheduler::PendingTask> pending = scheduler.pendingTasks();
+    ASSERT_EQ(pending.size(), 2u);
+    std::sort(pending.begin(), pending.end(),
+              [](const auto& a, const auto& b) { return a.id < b.id; });
+    EXPECT_EQ(pending[0].id, once);
+    EXPECT_EQ(pending[0].interval, 0ms);
+    EXPECT_LE(pending[0].dueIn, 60s);
+    EXPECT_GT(pending[0].dueIn, 30s);
+    EXPECT_EQ(pending[1].id, repeating);
+    EXPECT_EQ(pending[1].interval, 30s);
+    EXPECT_LE(pending[1].dueIn, 30s);
 }
 
 } // namespace
