@@ -96,12 +96,9 @@ TEST_F(EncounterFramesStartup, ThePanelShowsThePokemonsFramesClippedOrComposited
         GTEST_SKIP() << "needs an X display";
     AppDelegate delegate(*settings, defaults);
     delegate.applicationDidFinishLaunching();
-    PokemonStore& store = PokemonStore::shared();
-    store.summon(false);
-    ASSERT_TRUE(store.encounter());
-    PokemonEncounterPanelWindow* panel = delegate.pokemonEncounterWindow()->window();
+    PokemonEncounterPanelWindow* panel = test::summonWildPokemon(delegate);
     ASSERT_TRUE(panel);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->isVisible() && panel->animating(); }, 60000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->animating(); }, 60000))
         << "the Pokémon does not move";
     EXPECT_TRUE(panel->serverSide());
     ASSERT_TRUE(panel->clipped()) << "a compositing manager runs on the test display";
@@ -116,7 +113,7 @@ TEST_F(EncounterFramesStartup, ThePanelShowsThePokemonsFramesClippedOrComposited
     EXPECT_TRUE(showsItsFrames(*panel, true)) << "after the compositing manager stopped";
 
     // The encounter ends: the panel hides and lets its frames go.
-    store.publishEncounter(std::nullopt);
+    PokemonStore::shared().publishEncounter(std::nullopt);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->isVisible(); }, 60000));
     EXPECT_EQ(panel->pictureCount(), 0);
     EXPECT_FALSE(panel->animating());
@@ -134,12 +131,9 @@ TEST_F(EncounterFramesStartup, AtRestOnlyThePokemonsFramesWakeTheIsland) {
     ASSERT_TRUE(scheduler);
     AppDelegate delegate(*settings, defaults);
     delegate.applicationDidFinishLaunching();
-    PokemonStore& store = PokemonStore::shared();
-    store.summon(false);
-    ASSERT_TRUE(store.encounter());
-    PokemonEncounterPanelWindow* panel = delegate.pokemonEncounterWindow()->window();
+    PokemonEncounterPanelWindow* panel = test::summonWildPokemon(delegate);
     ASSERT_TRUE(panel);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->isVisible() && panel->animating(); }, 60000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->animating(); }, 60000))
         << "the Pokémon does not move";
     using std::chrono::milliseconds;
     QStringList seen;

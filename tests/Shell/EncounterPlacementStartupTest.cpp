@@ -17,6 +17,7 @@ Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 #include "tests/Settings/SettingsFixture.h"
 #include "tests/SettingsWindow/FindItem.h"
 #include "tests/platform/IslandWindow/FakeCompositor.h"
+#include "tests/support/GameStartupFixture.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -90,12 +91,8 @@ TEST_F(EncounterPlacementStartup, ThePokemonsWindowClipsExactlyWhileNoCompositor
         GTEST_SKIP() << "needs an X display";
     AppDelegate delegate(*settings, defaults);
     delegate.applicationDidFinishLaunching();
-    PokemonStore& store = PokemonStore::shared();
-    store.summon(false);
-    ASSERT_TRUE(store.encounter());
-    PokemonEncounterPanelWindow* panel = delegate.pokemonEncounterWindow()->window();
+    PokemonEncounterPanelWindow* panel = test::summonWildPokemon(delegate);
     ASSERT_TRUE(panel);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->isVisible(); }, 60000));
     ASSERT_TRUE(panel->clipped()) << "a compositing manager runs on the test display";
 
     test::FakeCompositor compositor;
@@ -107,7 +104,7 @@ TEST_F(EncounterPlacementStartup, ThePokemonsWindowClipsExactlyWhileNoCompositor
     ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->clipped(); }, 60000));
     compositor.quit();
     EXPECT_TRUE(QTest::qWaitFor([&] { return panel->clipped(); }, 60000)) << "died";
-    store.publishEncounter(std::nullopt);
+    PokemonStore::shared().publishEncounter(std::nullopt);
     delegate.applicationWillTerminate();
 }
 

@@ -25,6 +25,18 @@ protected:
             n += drawnOpacity(nook) > 0.01 ? 1 : 0;
         return n;
     }
+    // The drawn leaves under `item` that reach outside the island `box`.
+    int strays(QQuickItem* item, QQuickItem* box) {
+        if (drawnOpacity(item) <= 0.01)
+            return 0;
+        int n = 0;
+        if (item->width() > 0 && item->height() > 0 && item->childItems().isEmpty() &&
+            !sceneRect(box).adjusted(-0.5, -0.5, 0.5, 0.5).contains(sceneRect(item)))
+            ++n;
+        for (QQuickItem* child : item->childItems())
+            n += strays(child, box);
+        return n;
+    }
     // Steps time in frames of `frame` for `span`, drawing and judging each.
     void watch(std::chrono::milliseconds span, std::chrono::milliseconds frame,
                const std::function<void(std::chrono::milliseconds)>& judge) {
@@ -149,23 +161,12 @@ TEST_F(IslandTransitions, TheClosedIslandsSlotsStayAwayWhileATabOpens) {
     auto* cluster = root->findChild<QQuickItem*>(QStringLiteral("topRightCluster"));
     ASSERT_TRUE(box && cluster);
     // The status corner's clock and battery, wherever they show, lie on the island.
-    const auto strays = [&](const auto& self, QQuickItem* item) -> int {
-        if (drawnOpacity(item) <= 0.01)
-            return 0;
-        int n = 0;
-        if (item->width() > 0 && item->height() > 0 && item->childItems().isEmpty() &&
-            !sceneRect(box).adjusted(-0.5, -0.5, 0.5, 0.5).contains(sceneRect(item)))
-            ++n;
-        for (QQuickItem* child : item->childItems())
-            n += self(self, child);
-        return n;
-    };
     for (PanelTab tab : {PanelTab::focus, PanelTab::calculator, PanelTab::nook}) {
         SCOPED_TRACE(int(tab));
         view().selectTab(int(tab));
         watch(1000ms, 10ms, [&](auto t) {
             EXPECT_EQ(drawnOpacity(slotRow), 0) << "the slots at " << t.count() << " ms";
-            EXPECT_EQ(strays(strays, cluster), 0)
+            EXPECT_EQ(strays(cluster, box), 0)
                 << "the status corner off the island at " << t.count() << " ms";
         });
     }
@@ -183,17 +184,6 @@ TEST_F(IslandTransitions, TheClosedIslandsSlotsStayAwayWhenATabIsChosenWhileOpen
     auto* box = root->findChild<QQuickItem*>(QStringLiteral("island"));
     auto* cluster = root->findChild<QQuickItem*>(QStringLiteral("topRightCluster"));
     ASSERT_TRUE(slotRow && box && cluster);
-    const auto strays = [&](const auto& self, QQuickItem* item) -> int {
-        if (drawnOpacity(item) <= 0.01)
-            return 0;
-        int n = 0;
-        if (item->width() > 0 && item->height() > 0 && item->childItems().isEmpty() &&
-            !sceneRect(box).adjusted(-0.5, -0.5, 0.5, 0.5).contains(sceneRect(item)))
-            ++n;
-        for (QQuickItem* child : item->childItems())
-            n += self(self, child);
-        return n;
-    };
     for (const auto after : {0ms, 60ms, 150ms, 300ms}) {
         for (PanelTab tab : {PanelTab::focus, PanelTab::calculator}) {
             SCOPED_TRACE(std::to_string(after.count()) + " ms, tab " + std::to_string(int(tab)));
@@ -209,9 +199,9 @@ TEST_F(IslandTransitions, TheClosedIslandsSlotsStayAwayWhenATabIsChosenWhileOpen
                     view().selectTab(int(tab));
                     switched = true;
                 }
-                EXPECT_EQ(strays(strays, slotRow), 0)
+                EXPECT_EQ(strays(slotRow, box), 0)
                     << "the closed island's slots off the island at " << t.count() << " ms";
-                EXPECT_EQ(strays(strays, cluster), 0)
+                EXPECT_EQ(strays(cluster, box), 0)
                     << "the status corner off the island at " << t.count() << " ms";
             });
         }

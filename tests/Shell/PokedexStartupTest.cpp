@@ -67,12 +67,9 @@ TEST_F(PokedexStartup, ThePokemonTabShowsThePokedexWithTheApplicationsNavigation
 TEST_F(PokedexStartup, AWildEncounterShowsFromFramesDrawnOnce) {
     AppDelegate delegate(*settings, defaults);
     delegate.applicationDidFinishLaunching();
-    PokemonStore& store = PokemonStore::shared();
-    store.summon(false);
-    ASSERT_TRUE(store.encounter());
-    PokemonEncounterPanelWindow* panel = delegate.pokemonEncounterWindow()->window();
+    PokemonEncounterPanelWindow* panel = test::summonWildPokemon(delegate);
     ASSERT_TRUE(panel);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->isVisible(); }, 60000));
+    PokemonStore& store = PokemonStore::shared();
     // The panel is no Qt Quick window: no scene is drawn for its frames.
     EXPECT_FALSE(qobject_cast<QQuickWindow*>(panel));
     if (!panel->reduceMotion()) {

@@ -1,7 +1,15 @@
 #pragma once
 
 #include "app/Island/Welcome/WelcomeCenter.h"
+#include "app/Pokemon/PokemonEncounterPanel.h"
+#include "app/Pokemon/PokemonEncounterWindow.h"
+#include "app/Pokemon/PokemonStore.h"
+#include "app/Shell/AppDelegate.h"
 #include "tests/Settings/SettingsFixture.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -22,5 +30,22 @@ protected:
 
     std::unique_ptr<Settings> settings = live();
 };
+
+// A wild Pokémon summoned onto the desktop of the application `delegate` started: its
+// window once shown, or null (the failure recorded).
+inline PokemonEncounterPanelWindow* summonWildPokemon(AppDelegate& delegate) {
+    PokemonStore& store = PokemonStore::shared();
+    store.summon(false);
+    if (!store.encounter()) {
+        ADD_FAILURE() << "no wild Pokémon came";
+        return nullptr;
+    }
+    PokemonEncounterPanelWindow* panel = delegate.pokemonEncounterWindow()->window();
+    if (!panel || !QTest::qWaitFor([&] { return panel->isVisible(); }, 60000)) {
+        ADD_FAILURE() << "the wild Pokémon's window does not show";
+        return nullptr;
+    }
+    return panel;
+}
 
 } // namespace nimbrel::test
