@@ -44,7 +44,10 @@ protected:
         defaults.setValue(QString::fromLatin1(WelcomeCenter::kSeenKey), true);
         settings->setEqEnabled(false);
         settings->setIslandBackground(IslandBackground::neon);
+        // The weather runs (its background is chosen here), asking only the loopback.
+        qputenv("NIMBREL_WEATHER_LOOPBACK_PORT", "9");
     }
+    ~BackgroundSheetStartup() override { qunsetenv("NIMBREL_WEATHER_LOOPBACK_PORT"); }
 
     static void click(QQuickItem* item) {
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));

@@ -31,6 +31,12 @@ _e2e_enter() {
     trap e2e_cleanup EXIT
     export HOME="$work" XDG_CONFIG_HOME="$work/.config" XDG_DATA_HOME="$work/.local/share"
     export QT_QPA_PLATFORM=xcb
+    # The outside services the program asks are the loopback's discard port, unless the script
+    # starts a stand-in of its own (it sets the variable after this): no run reaches beyond
+    # the machine, whether or not the machine lets the tests run without a network.
+    local nowhere=http://127.0.0.1:9
+    export NIMBREL_WEATHER_LOOPBACK_PORT=9 NIMBREL_SCENE_HOST="$nowhere/" \
+        NIMBREL_TICKER_HOST="$nowhere" NIMBREL_TRANSLATE_HOST="$nowhere" NIMBREL_FILE_HOST="$nowhere"
 }
 
 e2e_cleanup() {
