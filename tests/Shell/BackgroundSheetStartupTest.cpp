@@ -169,22 +169,27 @@ TEST_F(BackgroundSheetStartup, TheVideoBackgroundShowsItsPosterUnderTheSoftwareR
     EXPECT_TRUE(poster->property("outline").toBool()) << "clipped by painting, not by a mask";
     EXPECT_EQ(poster->property("slug").toString(), QStringLiteral("moon"));
 
-    // The poster fades in over the island's own black: judged once it has come to rest.
+    // Judged once it has come to rest (it fades in over the island's own black, and the
+    // island may still be taking its size), against the poster drawn at its size then.
     QImage grab;
     auto at = [&](QPointF local) {
         const qreal dpr = grab.width() / window->width();
         const QPointF p = poster->mapToScene(local) * dpr;
         return grab.pixelColor(p.toPoint());
     };
-    const QImage drawn = ScenePoster::render(QStringLiteral("moon"), poster->size().toSize());
-    const QColor inPoster = drawn.pixelColor(drawn.width() / 2, drawn.height() / 2);
-    const QPointF middle(poster->width() / 2, poster->height() / 2);
+    QPointF middle;
+    int expectedBlue = 0;
     auto veiled = [&] {
         grab = window->grabWindow();
-        return std::abs(at(middle).blue() - qRound(inPoster.blue() * 0.72)) <= 6;
+        const QImage drawn = ScenePoster::render(QStringLiteral("moon"), poster->size().toSize());
+        expectedBlue =
+            qRound(drawn.pixelColor(drawn.width() / 2, drawn.height() / 2).blue() * 0.72);
+        middle = QPointF(poster->width() / 2, poster->height() / 2);
+        return std::abs(at(middle).blue() - expectedBlue) <= 6;
     };
     EXPECT_TRUE(QTest::qWaitFor(veiled, 60000))
-        << "the veiled poster at the centre: " << at(middle).name().toStdString();
+        << "the veiled poster at the centre: " << at(middle).name().toStdString() << ", blue "
+        << expectedBlue << " expected; poster " << poster->width() << "x" << poster->height();
     const QColor centre = at(middle);
     EXPECT_GT(centre.blue() - centre.red(), 8) << "the night poster's blue";
     // The lower corners are cut away: no poster's blue there.
