@@ -11,6 +11,7 @@
 #include "platform/Pasteboard/FakePasteboard.h"
 #include "platform/Time/ManualScheduler.h"
 #include "tests/support/FakeUploader.h"
+#include "tests/support/OwnTip.h"
 #include "tests/support/QmlLoadTest.h"
 #include "tests/support/QtPrinters.h"
 
@@ -343,16 +344,8 @@ TEST_F(TrayViewsTest, HelpTextsAreTheIslandsDarkTips) {
         QTest::mouseMove(
             &stage.window,
             control->mapToScene(QPointF(control->width() / 2, control->height() / 2)).toPoint());
-        QObject* tip = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                for (QObject* candidate : control->findChildren<QObject*>())
-                    if (candidate->inherits("QQuickToolTip"))
-                        tip = candidate;
-                return tip && tip->property("opened").toBool();
-            },
-            60000))
-            << "a help text";
+        QObject* tip = test::openedTip(control);
+        ASSERT_TRUE(tip) << "a help text";
         auto* background = tip->property("background").value<QQuickItem*>();
         ASSERT_TRUE(background);
         EXPECT_LT(background->property("color").value<QColor>().lightness(), 80)

@@ -28,7 +28,18 @@ Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 namespace nimbrel {
 namespace {
 
-class EncounterFramesStartup : public test::GameStartupFixture {};
+class EncounterFramesStartup : public test::GameStartupFixture {
+protected:
+    // A wild Pokémon on the desktop, once its window shows and its frames turn; else null.
+    static PokemonEncounterPanelWindow* movingWildPokemon(AppDelegate& delegate) {
+        PokemonEncounterPanelWindow* panel = test::summonWildPokemon(delegate);
+        if (panel && !QTest::qWaitFor([&] { return panel->animating(); }, 60000)) {
+            ADD_FAILURE() << "the Pokémon does not move";
+            return nullptr;
+        }
+        return panel;
+    }
+};
 
 // Whether `shown` is `frame` inside `shape` (everywhere when there is none).
 bool showsFrame(const QImage& shown, const QImage& frame, const std::optional<QRegion>& shape) {
@@ -96,10 +107,8 @@ TEST_F(EncounterFramesStartup, ThePanelShowsThePokemonsFramesClippedOrComposited
         GTEST_SKIP() << "needs an X display";
     AppDelegate delegate(*settings, defaults);
     delegate.applicationDidFinishLaunching();
-    PokemonEncounterPanelWindow* panel = test::summonWildPokemon(delegate);
+    PokemonEncounterPanelWindow* panel = movingWildPokemon(delegate);
     ASSERT_TRUE(panel);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->animating(); }, 60000))
-        << "the Pokémon does not move";
     EXPECT_TRUE(panel->serverSide());
     ASSERT_TRUE(panel->clipped()) << "a compositing manager runs on the test display";
     EXPECT_TRUE(showsItsFrames(*panel, true)) << "without a compositing manager";
@@ -131,10 +140,8 @@ TEST_F(EncounterFramesStartup, AtRestOnlyThePokemonsFramesWakeTheIsland) {
     ASSERT_TRUE(scheduler);
     AppDelegate delegate(*settings, defaults);
     delegate.applicationDidFinishLaunching();
-    PokemonEncounterPanelWindow* panel = test::summonWildPokemon(delegate);
+    PokemonEncounterPanelWindow* panel = movingWildPokemon(delegate);
     ASSERT_TRUE(panel);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->animating(); }, 60000))
-        << "the Pokémon does not move";
     using std::chrono::milliseconds;
     QStringList seen;
     const auto atRest = [&] {

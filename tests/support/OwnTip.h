@@ -12,6 +12,20 @@
 
 namespace nimbrel::test {
 
+// The tip of `control` once it has opened (the pointer resting on it); null when none opens.
+inline QObject* openedTip(QQuickItem* control) {
+    QObject* tip = nullptr;
+    const bool opened = QTest::qWaitFor(
+        [&] {
+            for (QObject* candidate : control->findChildren<QObject*>())
+                if (candidate->inherits("QQuickToolTip"))
+                    tip = candidate;
+            return tip && tip->property("opened").toBool();
+        },
+        60000);
+    return opened ? tip : nullptr;
+}
+
 inline void expectOwnTip(QQuickItem* control) {
     ASSERT_TRUE(control && control->window());
     QQuickWindow* window = control->window();
@@ -22,16 +36,8 @@ inline void expectOwnTip(QQuickItem* control) {
         << "the control is in the window's view";
     QTest::mouseMove(window, QPoint(1, 1));
     QTest::mouseMove(window, centre.toPoint());
-    QObject* tip = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            for (QObject* candidate : control->findChildren<QObject*>())
-                if (candidate->inherits("QQuickToolTip"))
-                    tip = candidate;
-            return tip && tip->property("opened").toBool();
-        },
-        60000))
-        << "a help text of the program's own";
+    QObject* tip = openedTip(control);
+    ASSERT_TRUE(tip) << "a help text of the program's own";
     EXPECT_TRUE(QString::fromLatin1(tip->metaObject()->className()).startsWith(u"IslandTip"));
     auto* background = tip->property("background").value<QQuickItem*>();
     ASSERT_TRUE(background);
