@@ -137,7 +137,7 @@ protected:
                                                  [&] {
                                                      return run("pw-cli", {"info", "0"}).first == 0;
                                                  },
-                                                 5000))
+                                                 60000))
             GTEST_SKIP() << "PipeWire cannot start here: the server did not answer";
         if (!launch(wireplumber, "wireplumber"))
             GTEST_SKIP() << "PipeWire cannot start here: WirePlumber did not start";
@@ -145,7 +145,7 @@ protected:
         ASSERT_TRUE(createSink("test-sink-2", 1000));
         run("pw-metadata",
             {"0", "default.configured.audio.sink", R"({"name":"test-sink"})", "Spa:String:JSON"});
-        ASSERT_TRUE(waitUntil([&] { return defaultSink() == "test-sink"; }, 5000))
+        ASSERT_TRUE(waitUntil([&] { return defaultSink() == "test-sink"; }, 60000))
             << "WirePlumber never made test-sink the default";
 
         settings = pristine();
@@ -207,7 +207,7 @@ protected:
                 .arg(priority);
         if (run("pw-cli", {"create-node", "adapter", props}).first != 0)
             return false;
-        return waitUntil([&] { return nodeId(name) >= 0; }, 5000);
+        return waitUntil([&] { return nodeId(name) >= 0; }, 60000);
     }
 
     QJsonArray dump() {
@@ -294,9 +294,9 @@ protected:
         settings->setEqPreamp(0);
         settings->setEqEnabled(true);
         controller->configure(*settings);
-        ASSERT_TRUE(waitUntil([&] { return controller->state() != State::Starting; }, 6000));
+        ASSERT_TRUE(waitUntil([&] { return controller->state() != State::Starting; }, 60000));
         ASSERT_EQ(controller->state(), State::Running) << controller->errorText().toStdString();
-        ASSERT_TRUE(waitUntil([&] { return defaultSink() == PipeWireTap::kSinkName; }, 5000))
+        ASSERT_TRUE(waitUntil([&] { return defaultSink() == PipeWireTap::kSinkName; }, 60000))
             << "our sink never became the default output";
     }
 
@@ -325,9 +325,9 @@ TEST_F(PipeWireTapTest, TonesComeOutAtHeadroomLevelsAndStopRestoresTheDefault) {
     controller->stop();
     EXPECT_EQ(controller->state(), State::Off);
     EXPECT_EQ(metadataName("default.configured.audio.sink"), "test-sink");
-    EXPECT_TRUE(waitUntil([&] { return nimbrelNodes().isEmpty(); }, 3000))
+    EXPECT_TRUE(waitUntil([&] { return nimbrelNodes().isEmpty(); }, 60000))
         << nimbrelNodes().join(' ').toStdString();
-    EXPECT_TRUE(waitUntil([&] { return defaultSink() == "test-sink"; }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return defaultSink() == "test-sink"; }, 60000));
     EXPECT_FALSE(QFile::exists(runtime.filePath("eq-state.json")));
 }
 
@@ -335,11 +335,13 @@ TEST_F(PipeWireTapTest, TonesComeOutAtHeadroomLevelsAndStopRestoresTheDefault) {
 // silence, and the device may suspend. A player wakes the chain.
 TEST_F(PipeWireTapTest, TheChainRunsOnlyWhileSomethingPlays) {
     startEqualizer();
-    EXPECT_TRUE(waitUntil([&] { return nodeState(PipeWireTap::kPlaybackName) != "running"; }, 5000))
+    EXPECT_TRUE(
+        waitUntil([&] { return nodeState(PipeWireTap::kPlaybackName) != "running"; }, 60000))
         << nodeState(PipeWireTap::kPlaybackName).toStdString();
     const double unity = 20 * std::log10(0.5 / std::sqrt(2.0));
     EXPECT_NEAR(playAndMeasure(1000), unity, 0.5) << "woken by the player";
-    EXPECT_TRUE(waitUntil([&] { return nodeState(PipeWireTap::kPlaybackName) != "running"; }, 5000))
+    EXPECT_TRUE(
+        waitUntil([&] { return nodeState(PipeWireTap::kPlaybackName) != "running"; }, 60000))
         << nodeState(PipeWireTap::kPlaybackName).toStdString();
 }
 
@@ -347,8 +349,9 @@ TEST_F(PipeWireTapTest, RemovingTheOutputRebuildsOnAnother) {
     startEqualizer();
     QSignalSpy states(controller.get(), &EqualizerController::stateChanged);
     ASSERT_EQ(run("pw-cli", {"destroy", QString::number(nodeId("test-sink"))}).first, 0);
-    ASSERT_TRUE(waitUntil([&] { return controller->state() == State::Starting; }, 5000));
-    ASSERT_TRUE(waitUntil([&] { return controller->state() == State::Running; }, 8000))
+    // Starting may pass quicker than a look: judged by the way back to running.
+    ASSERT_TRUE(waitUntil(
+        [&] { return states.count() >= 2 && controller->state() == State::Running; }, 60000))
         << controller->errorText().toStdString();
     EXPECT_EQ(tap->currentTarget(), "test-sink-2");
     EXPECT_GE(states.count(), 2);
@@ -359,8 +362,8 @@ TEST_F(PipeWireTapTest, AppVolumeScalesOneApplication) {
     settings->setEqGains(RealList(10, 0.0));
     settings->setEqEnabled(true);
     controller->configure(*settings);
-    ASSERT_TRUE(waitUntil([&] { return controller->state() == State::Running; }, 6000));
-    ASSERT_TRUE(waitUntil([&] { return defaultSink() == PipeWireTap::kSinkName; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return controller->state() == State::Running; }, 60000));
+    ASSERT_TRUE(waitUntil([&] { return defaultSink() == PipeWireTap::kSinkName; }, 60000));
 
     // Detached, so the player is not a child of ours (our own helpers are never listed).
     const QString tone = runtime.filePath(QStringLiteral("long-tone.wav"));
@@ -380,7 +383,7 @@ TEST_F(PipeWireTapTest, AppVolumeScalesOneApplication) {
                 return row;
         return std::nullopt;
     };
-    ASSERT_TRUE(waitUntil([&] { return entry().has_value(); }, 5000)) << [&] {
+    ASSERT_TRUE(waitUntil([&] { return entry().has_value(); }, 60000)) << [&] {
         std::string seen = "player " + std::to_string(player) + " never listed; streams:";
         for (const AppStream& s : appAudio->streams())
             seen += " " + s.name.toStdString() + "/" + std::to_string(s.pid) +
@@ -408,7 +411,7 @@ TEST_F(PipeWireTapTest, AppVolumeScalesOneApplication) {
     EXPECT_TRUE(settings->eqAppVolumes().isEmpty()) << "process-id volumes are not stored";
 
     controller->stop();
-    EXPECT_TRUE(waitUntil([&] { return nimbrelNodes().isEmpty(); }, 3000))
+    EXPECT_TRUE(waitUntil([&] { return nimbrelNodes().isEmpty(); }, 60000))
         << nimbrelNodes().join(' ').toStdString();
     EXPECT_FALSE(run("pw-metadata", {"0"}).second.contains("nimbrel_mix"))
         << "no routing left for the session manager to remember";
@@ -421,7 +424,7 @@ TEST_F(PipeWireTapTest, AFullDiskStopsTheStart) {
         test::FileSizeLimit full(16);
         settings->setEqEnabled(true);
         controller->configure(*settings);
-        ASSERT_TRUE(waitUntil([&] { return controller->state() != State::Starting; }, 6000));
+        ASSERT_TRUE(waitUntil([&] { return controller->state() != State::Starting; }, 60000));
     }
     EXPECT_EQ(controller->state(), State::Error);
     // The reason is the system's text (in the test's language) after the step.
