@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Nimbrel.Localization
 import Nimbrel.SettingsWindow
 import Nimbrel.SettingsWindow.Controls
