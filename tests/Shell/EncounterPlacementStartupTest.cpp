@@ -6,7 +6,6 @@
 
 Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 
-#include "app/Island/Welcome/WelcomeCenter.h"
 #include "app/Pokemon/PokemonDesktopController.h"
 #include "app/Pokemon/PokemonEncounterWindow.h"
 #include "app/Pokemon/PokemonStore.h"
@@ -14,7 +13,6 @@ Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 #include "app/Shell/NotchController.h"
 #include "app/Shell/NotchWindow.h"
 #include "app/Shell/ScreenNotch.h"
-#include "tests/Settings/SettingsFixture.h"
 #include "tests/SettingsWindow/FindItem.h"
 #include "tests/platform/IslandWindow/FakeCompositor.h"
 #include "tests/support/GameStartupFixture.h"
@@ -29,18 +27,7 @@ Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 namespace nimbrel {
 namespace {
 
-class EncounterPlacementStartup : public test::SettingsFixture {
-protected:
-    EncounterPlacementStartup() {
-        settings->setLanguage(AppLang::en);
-        defaults.setValue(QString::fromLatin1(WelcomeCenter::kSeenKey), true);
-        settings->setEqEnabled(false);
-        settings->setWeatherEnabled(false);
-        settings->setPokemonEnabled(true);
-    }
-
-    std::unique_ptr<Settings> settings = live();
-};
+class EncounterPlacementStartup : public test::GameStartupFixture {};
 
 // The island's drawn shape on the screen (global coordinates).
 QRectF islandOnScreen(QQuickItem& box) {
