@@ -23,9 +23,10 @@ Rectangle {
     width: 900
     height: 640
     color: SettingsTheme.window
-    // The controls' own greys, in this window's: a placeholder reads at 4.5:1, a disabled
-    // control's text at 3:1 inside its dimmed row.
-    palette.placeholderText: SettingsTheme.tertiary
+    // The controls' own greys, in this window's: a disabled control's text reads at 3:1
+    // inside its dimmed row. Each text field sets its placeholder's grey itself: the
+    // palette's placeholder role is a later revision than the palette type, and when that
+    // type was first resolved elsewhere the whole window refused to load.
     palette.disabled.text: SettingsTheme.secondary
     palette.disabled.buttonText: SettingsTheme.secondary
     palette.disabled.windowText: SettingsTheme.secondary

@@ -171,6 +171,7 @@ WidgetSettingsScaffold {
                                 objectName: "searchField"
                                 width: parent.width - 14 - 20 - 2 * parent.spacing
                                 placeholderText: Loc.t("widgets.ticker.searchPlaceholder")
+                                placeholderTextColor: SettingsTheme.tertiary
                                 text: paneModel.query
                                 Accessible.name: Loc.t("widgets.ticker.searchPlaceholder")
                                 onTextEdited: paneModel.query = text

@@ -78,6 +78,7 @@ Popup {
                 width: parent.width - 60
                 anchors.verticalCenter: parent.verticalCenter
                 placeholderText: Loc.t("widgets.pet.search")
+                placeholderTextColor: SettingsTheme.tertiary
                 text: browseModel.query
                 background: null
                 onTextEdited: browseModel.query = text

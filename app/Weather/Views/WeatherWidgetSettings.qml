@@ -151,6 +151,7 @@ WidgetSettingsScaffold {
                     width: parent.width
                     text: pane.settings ? pane.settings.weatherCity : ""
                     placeholderText: Loc.t("widgets.weather.autoNetwork")
+                    placeholderTextColor: SettingsTheme.tertiary
                     Accessible.name: Loc.t("widgets.weather.city")
                     // Every keystroke is stored; the weather waits for a pause itself.
                     onTextEdited: pane.settings.weatherCity = text
