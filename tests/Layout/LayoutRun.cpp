@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QQmlEngine>
+#include <QQmlIncubationController>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -21,7 +23,32 @@
 namespace nimbrel::test::layout {
 namespace {
 
+// Whether the engine is still building objects a piece per frame: a list's new rows come in
+// so, and until one is done it sits at the list's top left, hidden from drawing but with
+// nothing in its state that says so.
+bool incubating(QQuickItem* root) {
+    const QQmlEngine* engine = qmlEngine(root);
+    const QQmlIncubationController* controller = engine ? engine->incubationController() : nullptr;
+    return controller && controller->incubatingObjectCount() > 0;
+}
+
+// The window drawn once every row a list asked for is built and in its place: drawing lays
+// the rows out and may ask for more.
+QImage grabBuilt(QQuickWindow& window, QQuickItem* root) {
+    QImage frame;
+    for (int round = 0; round < 10; ++round) {
+        EXPECT_TRUE(QTest::qWaitFor([root] { return !incubating(root); }, 60000))
+            << "the list's rows are built";
+        frame = window.grabWindow();
+        if (!incubating(root))
+            break;
+    }
+    return frame;
+}
+
 bool loading(QQuickItem* root) {
+    if (incubating(root))
+        return true;
     for (QQuickItem* item : visualItems(root)) {
         // Loader.Loading and Image.Loading are both 2.
         if ((item->inherits("QQuickLoader") || item->inherits("QQuickImageBase")) &&
@@ -69,7 +96,7 @@ void settle(ManualAnimationDriver& time, QQuickItem* root) {
 }
 
 QList<Finding> checkDrawn(Scene scene, QQuickWindow& window) {
-    scene.frame = window.grabWindow();
+    scene.frame = grabBuilt(window, scene.root);
     QList<Finding> found = check(scene);
     // For whoever mends what was found: the frame of each view.
     if (const QString folder = qEnvironmentVariable("NIMBREL_LAYOUT_FRAMES"); !folder.isEmpty()) {
@@ -106,7 +133,7 @@ QList<Finding> checkDrawn(Scene scene, QQuickWindow& window) {
                 list->property(axis == Qt::Vertical ? "originY" : "originX").toReal();
             for (qreal at = origin + page; at < origin + extent + page; at += page) {
                 list->setProperty(position, std::min(at, origin + extent));
-                scene.frame = window.grabWindow();
+                scene.frame = grabBuilt(window, scene.root);
                 // What a list shows only further on: its texts' contrast, and what its rows
                 // overlap there.
                 for (const Finding& f : check(scene)) {
