@@ -2,8 +2,10 @@
 # and heap addresses, so the same QML gives different C++ on every run, and every fresh
 # build compiled all of it again: some 300 files of several seconds each, most of a fresh
 # build's time on two cores. Run with a fixed hash seed and without address randomisation,
-# it writes the same C++ for the same QML and the compiler cache finds it. Where the machine
-# does not let a program turn randomisation off, qmlcachegen runs as before.
+# it writes the same C++ for the same QML in the same place (the heap's layout still follows
+# the lengths of the paths it is given), so a fresh clone where the last one was finds its
+# objects in the compiler cache. Where the machine does not let a program turn randomisation
+# off, qmlcachegen runs as before.
 if(NOT TARGET Qt6::qmlcachegen)
     return()
 endif()
