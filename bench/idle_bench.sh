@@ -12,6 +12,12 @@
 # manager by default (the encounter's panel is then clipped to the Pokémon's own pixels);
 # with --compositor, under one. The program and the peer run in turn, pinned to the same
 # cores (process_cost.sh), so both see the same load; the figures are medians.
+#
+# Where bench_frame_swap_floor sits beside the peer, it runs in turn too: the least any
+# program showing the encounter's frames can spend (one thread, no toolkit, one write to the
+# server a frame, at the bundled sprites' clip timing). Its CPU per wake-up is what a
+# wake-up costs on this machine; the program's, beside it, shows what its own work adds.
+# The threads of the program that woke in the last run are listed too.
 # Usage: idle_bench.sh [--compositor] <path to Nimbrel> <path to the peer> [seconds] [runs]
 set -euo pipefail
 compositor=""
@@ -24,6 +30,10 @@ peer="$2"
 seconds="${3:-20}"
 runs="${4:-3}"
 here="$(cd "$(dirname "$0")" && pwd)"
+floor="$(dirname "$peer")/bench_frame_swap_floor"
+# Each bundled sprite's waiting clip: four frames of 0.5, 0.25, 0.5 and 0.15 s
+# (PokemonArt::animate).
+clip_ms=(500 250 500 150)
 if [ "${NIMBREL_BENCH_INNER:-}" != 1 ]; then
     NIMBREL_BENCH_INNER=1 exec "$here/../tests/env/with-test-env" --display xvfb $compositor -- \
         bash "$0" ${compositor:+"$compositor"} "$@"
@@ -51,6 +61,9 @@ stop() {
 }
 
 cpu=() wake=() peer_cpu=() peer_wake=() rss=() anon=() peer_anon=() renderer="" peer_renderer=""
+floor_cpu=() floor_wake=() per_wake=() floor_per_wake=() threads=""
+# Microseconds of CPU per wake-up from "CPU-% WAKEUPS/s".
+per_wakeup() { awk -v c="$1" -v w="$2" 'BEGIN {if (w > 0) printf "%.0f\n", c * 1e4 / w}'; }
 for run in $(seq "$runs"); do
     fresh_home
     # The user is at the computer: a first encounter comes 5 to 15 s after start and stays
@@ -71,8 +84,17 @@ for run in $(seq "$runs"); do
         stop
         continue
     fi
+    # A Mega Stone stands still: the run would not measure the Pokémon's frames.
+    if grep -q "a Mega Stone appears" "$work/log"; then
+        echo "idle: run $run left out: a Mega Stone came instead of a Pokémon"
+        stop
+        continue
+    fi
     read -r c w < <(cost_between "$work/before" "$work/after" "$seconds")
     cpu+=("$c") wake+=("$w")
+    per_wake+=("$(per_wakeup "$c" "$w")")
+    threads=$(cost_by_thread "$work/before" "$work/after" "$seconds" |
+        awk '{printf "%s%s %s/s", (NR > 1 ? ", " : ""), $1, $3}')
     rss+=("$(awk '/^VmRSS:/ {print $2 / 1024}' "/proc/$pid/status")")
     anon+=("$(awk '/^RssAnon:/ {print $2 / 1024}' "/proc/$pid/status")")
     line=$(grep -o "App: the island draws with .*" "$work/log" | head -1 || true)
@@ -91,6 +113,19 @@ for run in $(seq "$runs"); do
     peer_cpu+=("$c") peer_wake+=("$w")
     peer_anon+=("$(awk '/^RssAnon:/ {print $2 / 1024}' "/proc/$pid/status")")
     stop
+
+    if [ -x "$floor" ]; then
+        "${PIN[@]}" "$floor" "${clip_ms[@]}" >"$work/floor.log" 2>&1 &
+        pid=$!
+        sleep 2
+        cost_snapshot "$pid" "$work/before"
+        sleep "$seconds"
+        cost_snapshot "$pid" "$work/after"
+        read -r c w < <(cost_between "$work/before" "$work/after" "$seconds")
+        floor_cpu+=("$c") floor_wake+=("$w")
+        floor_per_wake+=("$(per_wakeup "$c" "$w")")
+        stop
+    fi
 done
 [ "${#cpu[@]}" -gt 0 ] || { echo "idle: no run measured"; exit 1; }
 peer_renderer=$(timeout 20 "${PIN[@]}" "$peer" --describe 2>/dev/null || echo "not known")
@@ -102,5 +137,12 @@ echo "idle: Nimbrel draws with ${renderer:-(not logged)}; the peer with ${peer_r
 echo "idle: Nimbrel CPU $(median_of "${cpu[@]}") % of one core (target <= 0.1 %)," \
      "$(median_of "${wake[@]}") wake-ups/s (target <= 10); bare Qt Quick window" \
      "$(median_of "${peer_cpu[@]}") %, $(median_of "${peer_wake[@]}") wake-ups/s"
+if [ "${#floor_cpu[@]}" -gt 0 ]; then
+    echo "idle: the least for the Pokémon's frames (bench_frame_swap_floor)" \
+         "$(median_of "${floor_cpu[@]}") %, $(median_of "${floor_wake[@]}") wake-ups/s;" \
+         "CPU per wake-up: Nimbrel $(median_of "${per_wake[@]}") µs," \
+         "the least $(median_of "${floor_per_wake[@]}") µs"
+fi
+echo "idle: Nimbrel's threads that woke (last run): ${threads:-none}"
 echo "idle: resident memory $(median_of "${rss[@]}") MB, anonymous $(median_of "${anon[@]}") MB" \
      "(bare window: $(median_of "${peer_anon[@]}") MB anonymous)"

@@ -6,6 +6,7 @@
 #
 #   cost_snapshot PID FILE          notes every thread's counters in FILE
 #   cost_between BEFORE AFTER SECS  prints "CPU-% WAKEUPS/s" between two snapshots
+#   cost_by_thread BEFORE AFTER SECS  the same for each thread name that woke ("name CPU-% W/s")
 #   set_pin                         the pinning prefix, in PIN
 
 cost_snapshot() {
@@ -13,8 +14,9 @@ cost_snapshot() {
     : >"$out"
     for task in /proc/"$pid"/task/*; do
         awk -v tid="${task##*/}" 'FILENAME ~ /schedstat$/ {ns = $1}
+            /^Name:/ {sub(/^Name:[ \t]*/, ""); gsub(/[ \t]+/, "_"); name = $0}
             /^voluntary_ctxt_switches:/ {sw = $2}
-            END {if (ns != "") print tid, ns, sw + 0}' \
+            END {if (ns != "") print tid, ns, sw + 0, name}' \
             "$task/schedstat" "$task/status" 2>/dev/null >>"$out" || true
     done
 }
@@ -24,6 +26,15 @@ cost_between() {
     awk -v s="$3" 'NR == FNR {ns[$1] = $2; sw[$1] = $3; next}
         {dns += $2 - ns[$1]; dsw += $3 - sw[$1]}
         END {printf "%.3f %.1f\n", 100 * dns / 1e9 / s, dsw / s}' "$1" "$2"
+}
+
+# Threads of the same name are added up; names that did not wake are left out.
+cost_by_thread() {
+    awk -v s="$3" 'NR == FNR {ns[$1] = $2; sw[$1] = $3; next}
+        {dns[$4] += $2 - ns[$1]; dsw[$4] += $3 - sw[$1]}
+        END {for (n in dsw) if (dsw[n] > 0)
+            printf "%s %.3f %.2f\n", n, 100 * dns[n] / 1e9 / s, dsw[n] / s}' "$1" "$2" |
+        sort -k3,3gr
 }
 
 # The median of the numbers given as arguments.
