@@ -56,6 +56,8 @@ Row {
         battery: cluster.battery
         powerSource: cluster.powerSource
         bluetoothActive: cluster.view !== null && cluster.view.bluetoothTab
+        // Made as the island first opens, before the row's width decides where it fits.
+        wanted: cluster.view !== null && (cluster.view.open || cluster.view.hoverControls)
         active: cluster.view !== null && cluster.view.statusLive
         opacity: active ? 1 : 0
         enabled: active
