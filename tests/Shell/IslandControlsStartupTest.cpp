@@ -1,7 +1,8 @@
 // The open island's own controls as the application starts them: the closed island shows
-// neither the tab header's buttons nor the status corner's items, so they are made only as
-// the island first opens. Once it has, the header has a button for each tab and switches
-// the island's tab, and the status corner shows the items the user chose.
+// neither the tab header's buttons nor the status corner's items nor the file drop zones,
+// so they are made only as the island first opens (the zones at the first file drag). Once
+// made, the header has a button for each tab and switches the island's tab, the status
+// corner shows the items the user chose, and the zones stand in the island.
 #include "app/Application/IslandQmlPlugins.h"
 #include "app/Application/SettingsQmlPlugins.h"
 
@@ -85,6 +86,44 @@ TEST_F(IslandControlsStartup, TheHeaderAndTheStatusCornerAreMadeAsTheIslandFirst
                !t.contains(u"TopRightCluster") && !t.contains(u"StatusCorner");
     });
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+    delegate.applicationWillTerminate();
+}
+
+// The first item made from the QML type `type` (its class is named after the file).
+QQuickItem* findByType(QQuickItem& root, const char* type) {
+    const QByteArray prefix = QByteArray(type) + "_QMLTYPE_";
+    for (QQuickItem* item : root.findChildren<QQuickItem*>())
+        if (QByteArray(item->metaObject()->className()).startsWith(prefix))
+            return item;
+    return nullptr;
+}
+
+TEST_F(IslandControlsStartup, TheDropZonesAreMadeAtTheFirstFileDrag) {
+    settings->setFileTrayEnabled(true);
+    AppDelegate delegate(*settings, defaults);
+    delegate.applicationDidFinishLaunching();
+    const test::StartedIsland started = test::startedIsland(delegate);
+    ASSERT_TRUE(started.view) << "no island view on the first screen";
+    ScreenNotch& island = *delegate.notch()->notches().front();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(started.window->quickWindow(), 60000));
+    EXPECT_FALSE(findByType(*started.root, "DropZones")) << "made before any drag";
+
+    island.setDragOver(true, IslandSpring::Kind::liquid);
+    QQuickItem* zones = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (zones = findByType(*started.root, "DropZones")) != nullptr; }, 60000));
+    EXPECT_TRUE(zones->isVisible());
+    EXPECT_EQ(zones->opacity(), 1);
+    // The tray's zone, drawn where the island has opened.
+    QQuickItem* box = started.root->findChild<QQuickItem*>(QStringLiteral("island"));
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->height() > 100; }, 60000));
+    EXPECT_GT(zones->height(), 100);
+
+    // The drag leaves: the zones fade with it and stay made for the next one.
+    island.setDragOver(false, IslandSpring::Kind::liquidClose);
+    EXPECT_EQ(zones->opacity(), 0);
+    EXPECT_EQ(findByType(*started.root, "DropZones"), zones);
     delegate.applicationWillTerminate();
 }
 

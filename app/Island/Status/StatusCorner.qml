@@ -18,12 +18,6 @@ Item {
     property QtObject powerSource: null
     property bool bluetoothActive: false
     property bool active: false
-    // The items are made once this is first true (the island opened): the closed island
-    // shows no status corner, and its texts and pictures cost nothing until then.
-    property bool wanted: true
-    property bool made: false
-    onWantedChanged: if (wanted) made = true
-    Component.onCompleted: if (wanted) made = true
 
     signal bluetoothTap
 
@@ -56,7 +50,7 @@ Item {
         layer.effect: layer.enabled ? Qt.createComponent("StatusRowShadow.qml") : null
 
         Repeater {
-            model: root.made ? cornerModel.items : []
+            model: cornerModel.items
 
             Loader {
                 required property string modelData
