@@ -12,6 +12,7 @@
 #include "app/Settings/Settings.h"
 #include "app/Shell/AppDelegate.h"
 #include "app/Shell/DeveloperSwitches.h"
+#include "app/Shell/HeapTrim.h"
 #include "platform/Icons/Fonts.h"
 #include "platform/Process/WorkPool.h"
 #include "platform/SingleInstance/SingleInstance.h"
@@ -59,6 +60,7 @@ QString runtimeDir() {
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) int nimbrel_app_main(int argc, char** argv) {
+    nimbrel::limitHeapArenas();
     QGuiApplication::setApplicationName(QStringLiteral("Nimbrel"));
     QGuiApplication::setOrganizationName(QStringLiteral("Nimbrel"));
     QGuiApplication::setDesktopFileName(QStringLiteral("nimbrel"));

@@ -7,8 +7,10 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace nimbrel {
@@ -25,7 +27,12 @@ public:
     static_assert(Capacity >= 2 * (kMaxFill + kKeep),
                   "a lapping writer must not reach the kept frames");
 
-    StereoRing() : m_buf(new float[Capacity * 2]()) {}
+    // Zeroed by calloc, which takes fresh pages from the system as they are (already zero):
+    // a ring no sound has passed through costs no memory, and the equaliser is mostly off.
+    StereoRing() : m_buf(static_cast<float*>(std::calloc(Capacity * 2, sizeof(float)))) {
+        if (!m_buf)
+            throw std::bad_alloc();
+    }
 
     // Only while neither side runs.
     void reset() {
@@ -73,7 +80,10 @@ private:
         return w - r > kMaxFill ? w - kKeep : r;
     }
 
-    std::unique_ptr<float[]> m_buf;
+    struct Free {
+        void operator()(float* p) const { std::free(p); }
+    };
+    std::unique_ptr<float[], Free> m_buf;
     alignas(64) std::atomic<std::uint64_t> m_write{0};
     alignas(64) std::atomic<std::uint64_t> m_read{0};
 };

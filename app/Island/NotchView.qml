@@ -107,14 +107,15 @@ Item {
         // Made at the first file drag over the island: the closed island never shows them.
         Loader {
             readonly property bool wanted: root.ready && root.view.dropZones
+            readonly property bool dragged: wanted && root.island !== null && root.island.dragOver
 
             anchors.fill: parent
             active: false
             visible: wanted
             source: "DropZones.qml"
             // Kept once made, as the open panes are.
-            onWantedChanged: if (wanted) active = true
-            Component.onCompleted: if (wanted) active = true
+            onDraggedChanged: if (dragged) active = true
+            Component.onCompleted: if (dragged) active = true
             onLoaded: {
                 item.island = Qt.binding(() => root.island)
                 item.view = Qt.binding(() => root.view)

@@ -9,6 +9,12 @@ Row {
     property var view: null
     property var island: null
     property bool shown: false
+    // The buttons are made as the island first opens, before the header's width decides
+    // whether it fits: the closed island never shows them.
+    readonly property bool wanted: view !== null && (view.open || view.hoverControls)
+    property bool made: false
+    onWantedChanged: if (wanted) made = true
+    Component.onCompleted: if (wanted) made = true
 
     spacing: 8
     opacity: 0
@@ -42,7 +48,7 @@ Row {
     ]
 
     Repeater {
-        model: header.view ? header.view.headerEntries : []
+        model: header.made && header.view ? header.view.headerEntries : []
 
         TabButton {
             required property var modelData

@@ -1,6 +1,5 @@
 import QtQuick
 import Nimbrel.Island
-import Nimbrel.Island.Status
 
 // The status corner and the settings button at the island's top right. The row fades in
 // and out; its two parts show by their own rules within it.
@@ -49,17 +48,33 @@ Row {
         }
     ]
 
-    StatusCorner {
+    // The status corner comes from its own file, made as the island first opens (before
+    // the row's width decides where it fits): the closed island shows none of it.
+    Loader {
+        id: corner
+
+        readonly property bool wanted: cluster.view !== null
+                                       && (cluster.view.open || cluster.view.hoverControls)
+        readonly property bool live: cluster.view !== null && cluster.view.statusLive
+
         anchors.verticalCenter: parent.verticalCenter
+        active: false
         visible: cluster.settings !== null && cluster.settings.statusCornerEnabled
-        settings: cluster.settings
-        battery: cluster.battery
-        powerSource: cluster.powerSource
-        bluetoothActive: cluster.view !== null && cluster.view.bluetoothTab
-        active: cluster.view !== null && cluster.view.statusLive
-        opacity: active ? 1 : 0
-        enabled: active
-        onBluetoothTap: cluster.view.toggleBluetooth()
+        opacity: live ? 1 : 0
+        enabled: live
+        onWantedChanged: if (wanted) active = true
+        Component.onCompleted: {
+            setSource("qrc:/qt/qml/Nimbrel/Island/Status/StatusCorner.qml", {
+                settings: Qt.binding(() => cluster.settings),
+                battery: Qt.binding(() => cluster.battery),
+                powerSource: Qt.binding(() => cluster.powerSource),
+                bluetoothActive: Qt.binding(() => cluster.view !== null && cluster.view.bluetoothTab),
+                active: Qt.binding(() => corner.live)
+            })
+            if (wanted)
+                active = true
+        }
+        onLoaded: item.bluetoothTap.connect(() => cluster.view.toggleBluetooth())
     }
 
     RoundButton {

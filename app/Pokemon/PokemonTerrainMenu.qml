@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Nimbrel.Localization
 import Nimbrel.Platform
 import Nimbrel.Pokemon
@@ -11,6 +10,8 @@ Item {
 
     property var store: null
     readonly property int revision: store ? store.revision : 0
+    // The menu, made the first time it opens (PokemonTerrainPopup).
+    property QtObject menu: null
 
     implicitWidth: face.implicitWidth
     implicitHeight: face.implicitHeight
@@ -39,7 +40,7 @@ Item {
         anchors.fill: parent
         hoverEnabled: true
         enabled: menuButton.enabled
-        onClicked: menu.popup()
+        onClicked: menuButton.openMenu()
     }
     IslandToolTip {
         objectName: "terrainHelp"
@@ -47,16 +48,13 @@ Item {
         text: menuButton.store ? (Loc.language, menuButton.store.terrainHelp()) : ""
     }
 
-    Menu {
-        id: menu
-        Repeater {
-            model: menuButton.store ? (menuButton.revision, Loc.language, menuButton.store.terrainItems()) : []
-            delegate: MenuItem {
-                required property var modelData
-                text: modelData.text
-                enabled: modelData.enabled
-                onTriggered: menuButton.store.chooseTerrain(modelData.terrain)
-            }
+    function openMenu() {
+        if (!menu) {
+            menu = Qt.createComponent("PokemonTerrainPopup.qml").createObject(menuButton)
+            if (menu)
+                menu.game = Qt.binding(() => menuButton.store)
         }
+        if (menu)
+            menu.popup()
     }
 }

@@ -299,12 +299,14 @@ void AppDelegate::startApp() {
         for (const QUrl& file : files)
             m_firstIslandPanes.push_back(
                 std::make_unique<QQmlComponent>(m_engine.get(), file, QQmlComponent::Asynchronous));
-        // Compiling leaves freed memory in the loader thread's heap: handed back once done
-        // (the compiled panes stay).
+        // Compiling leaves freed memory in the loader thread's heap, and start-up's bindings
+        // leave garbage in the script heap: both handed back once done (the compiled panes
+        // stay).
         auto compiled = [this] {
             for (const auto& pane : m_firstIslandPanes)
                 if (pane->isLoading())
                     return;
+            m_engine->collectGarbage();
             handBackHeap("the open island's first pane was compiled");
         };
         for (const auto& pane : m_firstIslandPanes)

@@ -6,6 +6,12 @@
 
 namespace nimbrel {
 
+void limitHeapArenas() {
+    // The main thread's heap and one for every other thread: the island's threads allocate
+    // seldom, so they hardly ever wait for one another.
+    mallopt(M_ARENA_MAX, 2);
+}
+
 void handBackHeap(const char* after) {
     malloc_trim(0);
     qCDebug(lcShell, "App: free heap handed back after %s", after);

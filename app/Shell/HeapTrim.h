@@ -8,6 +8,13 @@
 
 namespace nimbrel {
 
+// Keeps the allocator to a few heaps for the whole process. By default each thread that
+// allocates gets a heap of its own (up to eight per core): the QML loader, the start-up's
+// workers, D-Bus, the sound servers' and the network's threads each hold a heap's worth of
+// pages for a few allocations, and what one thread frees only it reuses. Call first in
+// main, before any thread starts.
+void limitHeapArenas();
+
 // Hands the heap's free pages back to the system (the allocator keeps them unless asked).
 // Start-up builds much that is freed again once the first frame is drawn (the scene, the
 // shaders, the parsed views): run once after the first frame with "start-up".

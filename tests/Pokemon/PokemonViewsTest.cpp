@@ -228,6 +228,48 @@ TEST_F(PokemonViews, TerrainMenuHelpIsTheIslandsDarkTip) {
     EXPECT_TRUE(qml.noWarnings()) << qml.warnings().join('\n').toStdString();
 }
 
+// The terrain menu's list is made the first time it opens: a click opens it with a row for
+// each terrain, and a row chooses its terrain through the store.
+TEST_F(PokemonViews, TerrainMenuOpensOnAClickAndChoosesTheTerrain) {
+    auto store = makeStore();
+    QQuickWindow window;
+    QmlLoadTest qml;
+    window.resize(320, 420);
+    auto* menu = qobject_cast<QQuickItem*>(qml.create(
+        QUrl(kViews + "PokemonTerrainMenu.qml"),
+        {{"store", storeValue(*store)}, {"width", 140}, {"height", 20}, {"x", 90}, {"y", 20}}));
+    ASSERT_TRUE(menu) << qml.warnings().join('\n').toStdString();
+    menu->setParentItem(window.contentItem());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 5000));
+    EXPECT_FALSE(menu->property("menu").value<QObject*>()) << "made before it opens";
+
+    QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(150, 30));
+    QObject* popup = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            popup = menu->property("menu").value<QObject*>();
+            return popup && popup->property("opened").toBool();
+        },
+        60000))
+        << "a click opens the menu";
+    const QList<TerrainMenuItem> items = terrainMenu(store->progress(), store->catalog());
+    ASSERT_EQ(popup->property("count").toInt(), items.size());
+    int pick = -1;
+    for (int i = 0; i < items.size() && pick < 0; ++i)
+        if (items[i].enabled && !items[i].current)
+            pick = i;
+    ASSERT_GE(pick, 0) << "a terrain to choose";
+    QQuickItem* row = nullptr;
+    ASSERT_TRUE(QMetaObject::invokeMethod(popup, "itemAt", Q_RETURN_ARG(QQuickItem*, row),
+                                          Q_ARG(int, pick)));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->property("text").toString(), items[pick].text);
+    QMetaObject::invokeMethod(row, "triggered");
+    EXPECT_EQ(store->progress().terrain, items[pick].terrain);
+    EXPECT_TRUE(qml.noWarnings()) << qml.warnings().join('\n').toStdString();
+}
+
 struct PokemonPane : SettingsFixture {};
 
 TEST_F(PokemonPane, TestButtonNeedsTheGameThePopupAndTheIsland) {

@@ -2,13 +2,8 @@ import QtQuick
 import QtQuick.Layouts
 import Nimbrel.Island
 import Nimbrel.Island.Looks
-import Nimbrel.Agent
 import Nimbrel.Pets
 import Nimbrel.Music.Visuals
-import Nimbrel.Weather
-import Nimbrel.Water
-import Nimbrel.SystemControls
-import Nimbrel.Tools
 
 // What the closed island shows beside the notch, framed to this item (the island's size):
 // the charge view, the music row (artwork, visualiser, progress line), the two compact
@@ -213,16 +208,8 @@ Item {
                     SpringMotion { target: closedPet; property: "opacity"; curve: IslandSprings.petSwap }
                 }
             ]
-            sourceComponent: PetDecorLayer {
-                objectName: "closedPetLayer"
-                petHeight: look.closedPetHeight
-                walk: root.settings.petWalk
-                speed: root.settings.petSpeed
-                posX: root.settings.petPosX
-                playing: root.petShown
-                bottomInset: 1
-                liveHeight: false
-            }
+            onActiveChanged: root.load(closedPet, active ? "PetDecorLayer" : "")
+            Component.onCompleted: if (active) root.load(closedPet, "PetDecorLayer")
         }
 
         ContentLayer {
@@ -234,17 +221,16 @@ Item {
             pops: true
 
             Loader {
+                id: chargeView
+
                 anchors.fill: parent
                 anchors.leftMargin: 20
                 anchors.rightMargin: 20
                 active: charge.visible || charge.shown
-                sourceComponent: ChargeCompactView {
-                    percent: root.chargePercent
-                    full: root.chargeFull
-                    unplugged: root.chargeUnplugged
-                    layer.enabled: root.shaderEffects
-                    layer.effect: root.contentShadow
-                }
+                layer.enabled: root.shaderEffects
+                layer.effect: root.contentShadow
+                onActiveChanged: root.load(chargeView, active ? "ChargeCompactView" : "")
+                Component.onCompleted: if (active) root.load(chargeView, "ChargeCompactView")
             }
         }
 
@@ -294,16 +280,9 @@ Item {
                             objectName: "visualizer"
                             anchors.right: parent.right
                             anchors.verticalCenter: parent.verticalCenter
-                            sourceComponent: ({
-                                "EqualizerView": equalizer,
-                                "WaveView": waves,
-                                "VibratingCircleView": circle,
-                                "DotsView": dots,
-                                "MiniClockView": clock,
-                                "MacBatteryView": battery,
-                                "GIFView": gif,
-                                "PetVisualizerView": petVisualizer
-                            })[look.visualizerView] ?? null
+                            readonly property string view: look.visualizerView
+                            onViewChanged: root.load(visualizer, view, "visualizer")
+                            Component.onCompleted: root.load(visualizer, view, "visualizer")
                         }
                     }
 
@@ -343,18 +322,26 @@ Item {
                         spacing: 0
 
                         Loader {
+                            id: leftSlot
+
                             objectName: "leftSlot"
                             Layout.alignment: Qt.AlignVCenter
-                            sourceComponent: root.slotViews[look.leftSlotView] ?? null
+                            readonly property string view: look.leftSlotView
+                            onViewChanged: root.load(leftSlot, view, "slot")
+                            Component.onCompleted: root.load(leftSlot, view, "slot")
                         }
                         Item {
                             Layout.fillWidth: true
                             Layout.minimumWidth: 8
                         }
                         Loader {
+                            id: rightSlot
+
                             objectName: "rightSlot"
                             Layout.alignment: Qt.AlignVCenter
-                            sourceComponent: root.slotViews[look.rightSlotView] ?? null
+                            readonly property string view: look.rightSlotView
+                            onViewChanged: root.load(rightSlot, view, "slot")
+                            Component.onCompleted: root.load(rightSlot, view, "slot")
                         }
                     }
                 }
@@ -369,75 +356,113 @@ Item {
             shown: root.content === "agent"
 
             Loader {
+                id: agentView
+
                 anchors.fill: parent
                 anchors.leftMargin: 20
                 anchors.rightMargin: 20
                 active: agent.visible || agent.shown
                 layer.enabled: root.shaderEffects
                 layer.effect: root.contentShadow
-                sourceComponent: AgentCompactView {
-                    monitor: root.agentMonitor
-                }
+                onActiveChanged: root.load(agentView, active ? "AgentCompactView" : "")
+                Component.onCompleted: if (active) root.load(agentView, "AgentCompactView")
             }
         }
     }
 
-    readonly property var slotViews: ({
-        "MiniClockView": slotClock,
-        "MacBatteryView": slotBattery,
-        "MiniWeatherView": slotWeather,
-        "MiniWaterView": slotWater,
-        "MiniTickerView": slotTicker,
-        "MiniSystemMonitorView": slotMonitor
+    // The closed island's views that show only with some content or choice, each from its
+    // own file, compiled the first time it shows: a closed island that shows none of them
+    // never loads them nor the modules they draw with.
+    readonly property var viewFiles: ({
+        "EqualizerView": "qrc:/qt/qml/Nimbrel/Music/Visuals/EqualizerView.qml",
+        "WaveView": "qrc:/qt/qml/Nimbrel/Music/Visuals/WaveView.qml",
+        "VibratingCircleView": "qrc:/qt/qml/Nimbrel/Music/Visuals/VibratingCircleView.qml",
+        "DotsView": "qrc:/qt/qml/Nimbrel/Music/Visuals/DotsView.qml",
+        "MiniClockView": "qrc:/qt/qml/Nimbrel/Weather/MiniClockView.qml",
+        "MacBatteryView": "qrc:/qt/qml/Nimbrel/SystemControls/MacBatteryView.qml",
+        "PetVisualizerView": "qrc:/qt/qml/Nimbrel/Pets/Views/PetVisualizerView.qml",
+        "MiniWeatherView": "qrc:/qt/qml/Nimbrel/Weather/MiniWeatherView.qml",
+        "MiniWaterView": "qrc:/qt/qml/Nimbrel/Water/MiniWaterView.qml",
+        "MiniTickerView": "qrc:/qt/qml/Nimbrel/Tools/MiniTickerView.qml",
+        "MiniSystemMonitorView": "qrc:/qt/qml/Nimbrel/SystemControls/MiniSystemMonitorView.qml",
+        "AgentCompactView": "qrc:/qt/qml/Nimbrel/Agent/AgentCompactView.qml",
+        "ChargeCompactView": "qrc:/qt/qml/Nimbrel/SystemControls/ChargeCompactView.qml",
+        "PetDecorLayer": "qrc:/qt/qml/Nimbrel/Pets/Views/PetDecorLayer.qml"
     })
 
-    // ---- the visualisers ----
-    Component {
-        id: equalizer
-        EqualizerView {
-            playing: look.playing
-            colors: look.visualizerColors
-            count: 4
-            maxH: 13
-        }
+    // Loads the view `name` into `loader` with its properties bound from the first moment;
+    // an unknown name (none chosen) leaves it empty. The GIF visualiser sits in a clipping
+    // frame of its own, made here. `role`: "visualizer" (the music row, in the visualiser's
+    // colours), "slot" (white) or none.
+    function load(loader, name, role) {
+        const file = viewFiles[name]
+        if (name === "GIFView" && role === "visualizer")
+            loader.sourceComponent = gif
+        else if (file === undefined)
+            loader.sourceComponent = null
+        else
+            loader.setSource(file, viewProperties(name, role))
     }
-    Component {
-        id: waves
-        WaveView {
-            playing: look.playing
-            colors: look.visualizerColors
+
+    function viewProperties(name, role) {
+        const colors = role === "visualizer" ? Qt.binding(() => look.visualizerColors)
+                                             : ["white"]
+        switch (name) {
+        case "EqualizerView":
+            return { playing: Qt.binding(() => look.playing), colors: colors, count: 4, maxH: 13 }
+        case "WaveView":
+        case "VibratingCircleView":
+            return { playing: Qt.binding(() => look.playing), colors: colors }
+        case "DotsView":
+            return { playing: Qt.binding(() => look.playing), colors: colors, count: 3 }
+        case "MiniClockView":
+            return {
+                colors: colors,
+                showSeconds: Qt.binding(() => root.settings ? root.settings.clockShowSeconds : false),
+                use24Hour: Qt.binding(() => root.settings ? root.settings.clock24Hour : true)
+            }
+        case "MacBatteryView":
+            return { powerSource: Qt.binding(() => root.powerSource), colors: colors }
+        case "PetVisualizerView":
+            return {
+                petHeight: Qt.binding(() => look.petVisualizerHeight),
+                playing: Qt.binding(() => look.playing)
+            }
+        case "MiniWeatherView":
+            return { weather: Qt.binding(() => root.weather) }
+        case "MiniWaterView":
+            return { settings: Qt.binding(() => root.settings) }
+        case "MiniTickerView":
+            return {
+                ticker: Qt.binding(() => root.ticker),
+                currency: Qt.binding(() => look.tickerCurrency)
+            }
+        case "MiniSystemMonitorView":
+            return { monitor: Qt.binding(() => root.systemMonitor) }
+        case "AgentCompactView":
+            return { monitor: Qt.binding(() => root.agentMonitor) }
+        case "ChargeCompactView":
+            return {
+                percent: Qt.binding(() => root.chargePercent),
+                full: Qt.binding(() => root.chargeFull),
+                unplugged: Qt.binding(() => root.chargeUnplugged)
+            }
+        case "PetDecorLayer":
+            return {
+                objectName: "closedPetLayer",
+                petHeight: Qt.binding(() => look.closedPetHeight),
+                walk: Qt.binding(() => root.settings.petWalk),
+                speed: Qt.binding(() => root.settings.petSpeed),
+                posX: Qt.binding(() => root.settings.petPosX),
+                playing: Qt.binding(() => root.petShown),
+                bottomInset: 1,
+                liveHeight: false
+            }
         }
+        return {}
     }
-    Component {
-        id: circle
-        VibratingCircleView {
-            playing: look.playing
-            colors: look.visualizerColors
-        }
-    }
-    Component {
-        id: dots
-        DotsView {
-            playing: look.playing
-            colors: look.visualizerColors
-            count: 3
-        }
-    }
-    Component {
-        id: clock
-        MiniClockView {
-            colors: look.visualizerColors
-            showSeconds: root.settings ? root.settings.clockShowSeconds : false
-            use24Hour: root.settings ? root.settings.clock24Hour : true
-        }
-    }
-    Component {
-        id: battery
-        MacBatteryView {
-            powerSource: root.powerSource
-            colors: look.visualizerColors
-        }
-    }
+
+    // ---- the GIF visualiser, in its frame ----
     Component {
         id: gif
         Item {
@@ -455,55 +480,6 @@ Item {
                 pixelPerfect: look.gifPixelPerfect
                 playing: look.playing
             }
-        }
-    }
-    Component {
-        id: petVisualizer
-        PetVisualizerView {
-            petHeight: look.petVisualizerHeight
-            playing: look.playing
-        }
-    }
-
-    // ---- the compact slots (white) ----
-    Component {
-        id: slotClock
-        MiniClockView {
-            colors: ["white"]
-            showSeconds: root.settings ? root.settings.clockShowSeconds : false
-            use24Hour: root.settings ? root.settings.clock24Hour : true
-        }
-    }
-    Component {
-        id: slotBattery
-        MacBatteryView {
-            powerSource: root.powerSource
-            colors: ["white"]
-        }
-    }
-    Component {
-        id: slotWeather
-        MiniWeatherView {
-            weather: root.weather
-        }
-    }
-    Component {
-        id: slotWater
-        MiniWaterView {
-            settings: root.settings
-        }
-    }
-    Component {
-        id: slotTicker
-        MiniTickerView {
-            ticker: root.ticker
-            currency: look.tickerCurrency
-        }
-    }
-    Component {
-        id: slotMonitor
-        MiniSystemMonitorView {
-            monitor: root.systemMonitor
         }
     }
 }

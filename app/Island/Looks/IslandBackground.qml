@@ -129,12 +129,17 @@ Item {
         // The video scene, clipped to the outline: by a layer mask where shader effects
         // draw, and layer by layer by painted items under the software renderer, where the
         // masked layer would vanish.
+        // Each comes from its own file the first time a video scene shows.
         Loader {
+            id: videoScene
+
             objectName: "videoScene"
             anchors.fill: parent
             active: look.video && root.scenes !== null && !root.plainlyClosed
-            sourceComponent: GraphicsInfo.api === GraphicsInfo.Software ? paintedVideoScene
-                                                                        : root.maskedVideoScene
+            readonly property bool software: GraphicsInfo.api === GraphicsInfo.Software
+            onActiveChanged: root.loadVideoScene()
+            onSoftwareChanged: root.loadVideoScene()
+            Component.onCompleted: root.loadVideoScene()
             onLoaded: if (item.background !== undefined) item.background = root
         }
 
@@ -164,38 +169,58 @@ Item {
 
         // The pet of the open island, along the bottom.
         Loader {
+            id: openPet
+
             anchors.fill: parent
             active: root.hasPet && root.settings !== null && root.settings.petEnabled
                     && root.settings.petOnLarge
-            sourceComponent: PetDecorLayer {
-                objectName: "openPetLayer"
-                petHeight: compactLook.openPetHeight
-                walk: root.settings.petWalk
-                speed: root.settings.petSpeed
-                posX: root.settings.petPosX
-                playing: root.open
-                bottomInset: 4
-                liveHeight: true
-                heightFadeLo: root.settings.collapsedHeight + 45
-                heightFadeHi: root.settings.collapsedHeight + 90
-            }
+            onActiveChanged: root.loadOpenPet()
+            Component.onCompleted: root.loadOpenPet()
         }
     }
 
-    Component {
-        id: paintedVideoScene
+    onMaskedVideoSceneChanged: loadVideoScene()
 
-        IslandSceneBG {
-            opacity: root.settings ? root.settings.opacity : 1
-            store: root.scenes
-            playing: root.playing
-            outline: true
-            topRadius: root.topRadius
-            bottomRadius: root.bottomRadius
-            ringInset: root.ringInset
-            leftRing: root.leftRing
-            rightRing: root.rightRing
+    // The video scene as it draws now: painted layer by layer under the software renderer,
+    // else masked (none until Qt Quick says how it draws); nothing while none shows.
+    function loadVideoScene() {
+        if (!videoScene.active) {
+            videoScene.sourceComponent = null
+        } else if (videoScene.software) {
+            videoScene.setSource("qrc:/qt/qml/Nimbrel/Scenes/IslandSceneBG.qml", {
+                opacity: Qt.binding(() => root.settings ? root.settings.opacity : 1),
+                store: Qt.binding(() => root.scenes),
+                playing: Qt.binding(() => root.playing),
+                outline: true,
+                topRadius: Qt.binding(() => root.topRadius),
+                bottomRadius: Qt.binding(() => root.bottomRadius),
+                ringInset: Qt.binding(() => root.ringInset),
+                leftRing: Qt.binding(() => root.leftRing),
+                rightRing: Qt.binding(() => root.rightRing)
+            })
+        } else {
+            videoScene.sourceComponent = root.maskedVideoScene
         }
+    }
+
+    // The pet of the open island, from its own file the first time it walks there.
+    function loadOpenPet() {
+        if (!openPet.active) {
+            openPet.sourceComponent = null
+            return
+        }
+        openPet.setSource("qrc:/qt/qml/Nimbrel/Pets/Views/PetDecorLayer.qml", {
+            objectName: "openPetLayer",
+            petHeight: Qt.binding(() => compactLook.openPetHeight),
+            walk: Qt.binding(() => root.settings.petWalk),
+            speed: Qt.binding(() => root.settings.petSpeed),
+            posX: Qt.binding(() => root.settings.petPosX),
+            playing: Qt.binding(() => root.open),
+            bottomInset: 4,
+            liveHeight: true,
+            heightFadeLo: Qt.binding(() => root.settings.collapsedHeight + 45),
+            heightFadeHi: Qt.binding(() => root.settings.collapsedHeight + 90)
+        })
     }
 
     Component {

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Nimbrel.Island
 import Nimbrel.Localization
 import Nimbrel.Music.Visuals

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Nimbrel.Platform
 import Nimbrel.Localization
 import Nimbrel.Weather
@@ -268,13 +267,15 @@ Item {
         }
     }
 
-    BusyIndicator {
-        objectName: "spinner"
+    // Made the first time the weather loads, and kept.
+    Loader {
+        readonly property bool loading: card.state === WeatherCard.Loading
+
         anchors.centerIn: parent
-        width: 22
-        height: 22
-        visible: card.state === WeatherCard.Loading
-        running: visible
-        palette.dark: "white"
+        active: false
+        visible: loading
+        source: "WeatherSpinner.qml"
+        onLoadingChanged: if (loading) active = true
+        Component.onCompleted: if (loading) active = true
     }
 }
