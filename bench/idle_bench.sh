@@ -64,6 +64,13 @@ cpu=() wake=() peer_cpu=() peer_wake=() rss=() anon=() peer_anon=() renderer="" 
 floor_cpu=() floor_wake=() per_wake=() floor_per_wake=() threads=""
 # Microseconds of CPU per wake-up from "CPU-% WAKEUPS/s".
 per_wakeup() { awk -v c="$1" -v w="$2" 'BEGIN {if (w > 0) printf "%.0f\n", c * 1e4 / w}'; }
+# The cost of process $pid over the measurement, taken after 2 s more to settle.
+sample() {
+    sleep 2
+    cost_snapshot "$pid" "$work/before"
+    sleep "$seconds"
+    cost_snapshot "$pid" "$work/after"
+}
 for run in $(seq "$runs"); do
     fresh_home
     # The user is at the computer: a first encounter comes 5 to 15 s after start and stays
@@ -75,10 +82,7 @@ for run in $(seq "$runs"); do
     grep -q "sẵn sàng trên" "$work/log" || { echo "idle: did not start"; cat "$work/log"; exit 1; }
     for _ in $(seq 250); do encounter_shown && break; sleep 0.1; done
     encounter_shown || { echo "idle: no wild encounter within 25 s"; cat "$work/log"; exit 1; }
-    sleep 2 # the panel's pictures are ready; start-up's deferred work is done
-    cost_snapshot "$pid" "$work/before"
-    sleep "$seconds"
-    cost_snapshot "$pid" "$work/after"
+    sample # by then the panel's pictures are ready and start-up's deferred work is done
     if ! encounter_shown; then
         echo "idle: run $run left out: the encounter ended during the measurement"
         stop
@@ -105,10 +109,7 @@ for run in $(seq "$runs"); do
     "${PIN[@]}" "$peer" >"$work/peer.log" 2>&1 &
     pid=$!
     for _ in $(seq 100); do xdotool search --onlyvisible --name '^peer$' >/dev/null 2>&1 && break; sleep 0.1; done
-    sleep 2
-    cost_snapshot "$pid" "$work/before"
-    sleep "$seconds"
-    cost_snapshot "$pid" "$work/after"
+    sample
     read -r c w < <(cost_between "$work/before" "$work/after" "$seconds")
     peer_cpu+=("$c") peer_wake+=("$w")
     peer_anon+=("$(awk '/^RssAnon:/ {print $2 / 1024}' "/proc/$pid/status")")
@@ -117,10 +118,7 @@ for run in $(seq "$runs"); do
     if [ -x "$floor" ]; then
         "${PIN[@]}" "$floor" "${clip_ms[@]}" >"$work/floor.log" 2>&1 &
         pid=$!
-        sleep 2
-        cost_snapshot "$pid" "$work/before"
-        sleep "$seconds"
-        cost_snapshot "$pid" "$work/after"
+        sample
         read -r c w < <(cost_between "$work/before" "$work/after" "$seconds")
         floor_cpu+=("$c") floor_wake+=("$w")
         floor_per_wake+=("$(per_wakeup "$c" "$w")")

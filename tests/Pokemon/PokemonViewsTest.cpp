@@ -38,6 +38,21 @@ struct PokemonViews : StoreFixture {
     PokemonViews() { setCurrentAppLang(AppLang::en); }
     ~PokemonViews() override { setCurrentAppLang(AppLang::vi); }
     QVariant storeValue(PokemonStore& store) { return QVariant::fromValue<QObject*>(&store); }
+    // The terrain menu's button, shown at (90, 20) in `window` of `height`.
+    QQuickItem* showTerrainMenu(PokemonStore& store, QmlLoadTest& qml, QQuickWindow& window,
+                                int height) {
+        window.resize(320, height);
+        auto* menu = qobject_cast<QQuickItem*>(qml.create(
+            QUrl(kViews + "PokemonTerrainMenu.qml"),
+            {{"store", storeValue(store)}, {"width", 140}, {"height", 20}, {"x", 90}, {"y", 20}}));
+        EXPECT_TRUE(menu) << qml.warnings().join('\n').toStdString();
+        if (!menu)
+            return nullptr;
+        menu->setParentItem(window.contentItem());
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window, 5000));
+        return menu;
+    }
 };
 
 TEST_F(PokemonViews, CapturePeekShowsTheVariantAndWhetherItWasAdded) {
@@ -181,14 +196,8 @@ TEST_F(PokemonViews, TerrainMenuHelpIsTheIslandsDarkTip) {
     QQuickWindow window;
     QmlLoadTest qml;
     window.setColor(Qt::white);
-    window.resize(320, 220);
-    auto* menu = qobject_cast<QQuickItem*>(qml.create(
-        QUrl(kViews + "PokemonTerrainMenu.qml"),
-        {{"store", storeValue(*store)}, {"width", 140}, {"height", 20}, {"x", 90}, {"y", 20}}));
-    ASSERT_TRUE(menu) << qml.warnings().join('\n').toStdString();
-    menu->setParentItem(window.contentItem());
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 5000));
+    QQuickItem* menu = showTerrainMenu(*store, qml, window, 220);
+    ASSERT_TRUE(menu);
     QObject* help = menu->findChild<QObject*>(QStringLiteral("terrainHelp"));
     ASSERT_TRUE(help);
 
@@ -234,14 +243,8 @@ TEST_F(PokemonViews, TerrainMenuOpensOnAClickAndChoosesTheTerrain) {
     auto store = makeStore();
     QQuickWindow window;
     QmlLoadTest qml;
-    window.resize(320, 420);
-    auto* menu = qobject_cast<QQuickItem*>(qml.create(
-        QUrl(kViews + "PokemonTerrainMenu.qml"),
-        {{"store", storeValue(*store)}, {"width", 140}, {"height", 20}, {"x", 90}, {"y", 20}}));
-    ASSERT_TRUE(menu) << qml.warnings().join('\n').toStdString();
-    menu->setParentItem(window.contentItem());
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 5000));
+    QQuickItem* menu = showTerrainMenu(*store, qml, window, 420);
+    ASSERT_TRUE(menu);
     EXPECT_FALSE(menu->property("menu").value<QObject*>()) << "made before it opens";
 
     QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(150, 30));

@@ -43,6 +43,20 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
     }
 
+    // The lock-screen slot's hot key recorder of `root` (its `recorder` property), set up and
+    // shown in a window of `size`.
+    QQuickItem* showRecorder(QQuickItem* root, const QSize& size) {
+        if (!root)
+            return nullptr;
+        auto* recorder = root->property("recorder").value<QQuickItem*>();
+        if (!recorder)
+            return nullptr;
+        recorder->setProperty("settings", QVariant::fromValue<QObject*>(settings.get()));
+        recorder->setProperty("slot", int(HotkeyRecorderModel::Slot::LockScreen));
+        showInWindow(*root, size);
+        return recorder;
+    }
+
     std::unique_ptr<Settings> settings = live();
     WidgetPaneRegistry registry;
     test::QmlLoadTest qml;
@@ -350,12 +364,8 @@ TEST_F(SettingsViewsTest, WhileRecordingEscapeCancelsTheRecorderNotTheWindow) {
         "    HotkeyRecorder { id: recorder; objectName: \"recorder\"; x: 20; y: 20 }\n"
         "    Shortcut { sequences: [StandardKey.Cancel]; onActivated: closed++ }\n}\n",
         withSettings()));
-    ASSERT_TRUE(root);
-    auto* recorder = root->property("recorder").value<QQuickItem*>();
+    QQuickItem* recorder = showRecorder(root, {300, 100});
     ASSERT_TRUE(recorder);
-    recorder->setProperty("settings", QVariant::fromValue<QObject*>(settings.get()));
-    recorder->setProperty("slot", int(HotkeyRecorderModel::Slot::LockScreen));
-    showInWindow(*root, {300, 100});
     window.requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
@@ -385,12 +395,8 @@ TEST_F(SettingsViewsTest, TheRecordersHelpIsTheProgramsOwnTip) {
                              "Item {\n    property alias recorder: recorder\n"
                              "    HotkeyRecorder { id: recorder; x: 20; y: 20 }\n}\n",
                              withSettings()));
-    ASSERT_TRUE(root);
-    auto* recorder = root->property("recorder").value<QQuickItem*>();
+    QQuickItem* recorder = showRecorder(root, {360, 160});
     ASSERT_TRUE(recorder);
-    recorder->setProperty("settings", QVariant::fromValue<QObject*>(settings.get()));
-    recorder->setProperty("slot", int(HotkeyRecorderModel::Slot::LockScreen));
-    showInWindow(*root, {360, 160});
     test::expectOwnTip(recorder);
     EXPECT_TRUE(qml.noWarnings());
 }

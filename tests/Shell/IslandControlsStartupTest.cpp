@@ -20,7 +20,18 @@ Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 namespace nimbrel {
 namespace {
 
-class IslandControlsStartup : public test::StartupFixture {};
+class IslandControlsStartup : public test::StartupFixture {
+public:
+    // The delegate started, with its first island's window shown.
+    test::StartedIsland startShown(AppDelegate& delegate) {
+        delegate.applicationDidFinishLaunching();
+        test::StartedIsland started = test::startedIsland(delegate);
+        EXPECT_TRUE(started.view) << "no island view on the first screen";
+        if (started.view)
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(started.window->quickWindow(), 60000));
+        return started;
+    }
+};
 
 // The header's tab buttons: its children other than the repeater that makes them.
 QList<QQuickItem*> tabButtons(QQuickItem* header) {
@@ -36,11 +47,9 @@ TEST_F(IslandControlsStartup, TheHeaderAndTheStatusCornerAreMadeAsTheIslandFirst
     settings->setStatusCornerEnabled(true);
     settings->setStatusOrder({StatusItem::date, StatusItem::clock});
     AppDelegate delegate(*settings, defaults);
-    delegate.applicationDidFinishLaunching();
-    const test::StartedIsland started = test::startedIsland(delegate);
-    ASSERT_TRUE(started.view) << "no island view on the first screen";
+    const test::StartedIsland started = startShown(delegate);
+    ASSERT_TRUE(started.view);
     ScreenNotch& island = *delegate.notch()->notches().front();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(started.window->quickWindow(), 60000));
     auto* header = started.root->findChild<QQuickItem*>(QStringLiteral("tabHeader"));
     auto* cluster = started.root->findChild<QQuickItem*>(QStringLiteral("topRightCluster"));
     ASSERT_TRUE(header && cluster);
@@ -101,11 +110,9 @@ QQuickItem* findByType(QQuickItem& root, const char* type) {
 TEST_F(IslandControlsStartup, TheDropZonesAreMadeAtTheFirstFileDrag) {
     settings->setFileTrayEnabled(true);
     AppDelegate delegate(*settings, defaults);
-    delegate.applicationDidFinishLaunching();
-    const test::StartedIsland started = test::startedIsland(delegate);
-    ASSERT_TRUE(started.view) << "no island view on the first screen";
+    const test::StartedIsland started = startShown(delegate);
+    ASSERT_TRUE(started.view);
     ScreenNotch& island = *delegate.notch()->notches().front();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(started.window->quickWindow(), 60000));
     EXPECT_FALSE(findByType(*started.root, "DropZones")) << "made before any drag";
 
     island.setDragOver(true, IslandSpring::Kind::liquid);
