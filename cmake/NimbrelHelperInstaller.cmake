@@ -9,8 +9,12 @@ if(NOT EXISTS "${helper}" OR IS_DIRECTORY "${helper}")
     message(FATAL_ERROR "The helper was not installed: ${helper}")
 endif()
 file(SHA256 "${helper}" NIMBREL_HELPER_SHA256)
-configure_file("${NIMBREL_INSTALL_SCRIPT_TEMPLATE}" "${NIMBREL_INSTALL_STAGE}/nbsmc-install"
-               @ONLY)
-file(INSTALL "${NIMBREL_INSTALL_STAGE}/nbsmc-install" DESTINATION "${NIMBREL_HELPER_DIR}"
+# Staged apart for each destination: installs into two roots at once (the tests' dry runs)
+# would otherwise write and remove the same staging file under each other.
+string(SHA256 stage_key "$ENV{DESTDIR}")
+set(stage "${NIMBREL_INSTALL_STAGE}/${stage_key}")
+configure_file("${NIMBREL_INSTALL_SCRIPT_TEMPLATE}" "${stage}/nbsmc-install" @ONLY)
+file(INSTALL "${stage}/nbsmc-install" DESTINATION "${NIMBREL_HELPER_DIR}"
      FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                       WORLD_READ WORLD_EXECUTE)
+file(REMOVE_RECURSE "${stage}")
