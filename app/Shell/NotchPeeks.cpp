@@ -92,13 +92,13 @@ void NotchController::checkCharge() {
     // A battery is read again every kBatteryInterval (a power source need not announce its
     // changes); a machine without one is looked at again when the power source announces a
     // change, which calls this.
-    if (!reading)
+    if (!reading) {
         m_batteryTimer.cancel();
-    else if (m_watchCharge && !m_batteryTimer.isPending())
+        return;
+    }
+    if (m_watchCharge && !m_batteryTimer.isPending())
         m_batteryTimer = ScopedTask(
             m_deps.scheduler, m_deps.scheduler.every(kBatteryInterval, [this] { checkCharge(); }));
-    if (!reading)
-        return;
     const Settings& s = m_deps.settings;
     const bool plugged = reading->plugged;
     const bool full = plugged && reading->percent >= 100;
