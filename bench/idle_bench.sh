@@ -17,7 +17,9 @@
 # program showing the encounter's frames can spend (one thread, no toolkit, one write to the
 # server a frame, at the bundled sprites' clip timing). Its CPU per wake-up is what a
 # wake-up costs on this machine; the program's, beside it, shows what its own work adds.
-# The threads of the program that woke in the last run are listed too.
+# The threads of the program that woke in the last run are listed too. The program's figures
+# include its child processes: the frame player (nimbrel-frame-player), which swaps the
+# Pokémon's frames for it, counts as the program's own, and is listed on a line of its own.
 # Usage: idle_bench.sh [--compositor] <path to Nimbrel> <path to the peer> [seconds] [runs]
 set -euo pipefail
 compositor=""
@@ -61,15 +63,16 @@ stop() {
 }
 
 cpu=() wake=() peer_cpu=() peer_wake=() rss=() anon=() peer_anon=() renderer="" peer_renderer=""
-floor_cpu=() floor_wake=() per_wake=() floor_per_wake=() threads=""
+floor_cpu=() floor_wake=() per_wake=() floor_per_wake=() threads="" player_cpu=() player_wake=()
 # Microseconds of CPU per wake-up from "CPU-% WAKEUPS/s".
 per_wakeup() { awk -v c="$1" -v w="$2" 'BEGIN {if (w > 0) printf "%.0f\n", c * 1e4 / w}'; }
-# The cost of process $pid over the measurement, taken after 2 s more to settle.
+# The cost of process $pid and its children over the measurement, taken after 2 s more to
+# settle.
 sample() {
     sleep 2
-    cost_snapshot "$pid" "$work/before"
+    cost_snapshot_tree "$pid" "$work/before"
     sleep "$seconds"
-    cost_snapshot "$pid" "$work/after"
+    cost_snapshot_tree "$pid" "$work/after"
 }
 for run in $(seq "$runs"); do
     fresh_home
@@ -97,6 +100,10 @@ for run in $(seq "$runs"); do
     read -r c w < <(cost_between "$work/before" "$work/after" "$seconds")
     cpu+=("$c") wake+=("$w")
     per_wake+=("$(per_wakeup "$c" "$w")")
+    cost_only_children "$pid" "$work/before" "$work/before.children"
+    cost_only_children "$pid" "$work/after" "$work/after.children"
+    read -r c w < <(cost_between "$work/before.children" "$work/after.children" "$seconds")
+    player_cpu+=("$c") player_wake+=("$w")
     threads=$(cost_by_thread "$work/before" "$work/after" "$seconds" |
         awk '{printf "%s%s %s/s", (NR > 1 ? ", " : ""), $1, $3}')
     rss+=("$(awk '/^VmRSS:/ {print $2 / 1024}' "/proc/$pid/status")")
@@ -135,12 +142,14 @@ echo "idle: Nimbrel draws with ${renderer:-(not logged)}; the peer with ${peer_r
 echo "idle: Nimbrel CPU $(median_of "${cpu[@]}") % of one core (target <= 0.1 %)," \
      "$(median_of "${wake[@]}") wake-ups/s (target <= 10); bare Qt Quick window" \
      "$(median_of "${peer_cpu[@]}") %, $(median_of "${peer_wake[@]}") wake-ups/s"
+echo "idle: of which its child processes (the frame player)" \
+     "$(median_of "${player_cpu[@]}") %, $(median_of "${player_wake[@]}") wake-ups/s"
 if [ "${#floor_cpu[@]}" -gt 0 ]; then
     echo "idle: the least for the Pokémon's frames (bench_frame_swap_floor)" \
          "$(median_of "${floor_cpu[@]}") %, $(median_of "${floor_wake[@]}") wake-ups/s;" \
          "CPU per wake-up: Nimbrel $(median_of "${per_wake[@]}") µs," \
          "the least $(median_of "${floor_per_wake[@]}") µs"
 fi
-echo "idle: Nimbrel's threads that woke (last run): ${threads:-none}"
+echo "idle: Nimbrel's threads (its children's too) that woke (last run): ${threads:-none}"
 echo "idle: resident memory $(median_of "${rss[@]}") MB, anonymous $(median_of "${anon[@]}") MB" \
      "(bare window: $(median_of "${peer_anon[@]}") MB anonymous)"

@@ -5,6 +5,9 @@
 # are left out: they count how often other work on a busy machine took the core away.
 #
 #   cost_snapshot PID FILE          notes every thread's counters in FILE
+#   cost_snapshot_tree PID FILE     the same for PID and its child processes (a helper it
+#                                   started counts as its own); each line ends with its pid
+#   cost_only_children PID IN OUT   keeps the lines of such a snapshot of PID's children
 #   cost_between BEFORE AFTER SECS  prints "CPU-% WAKEUPS/s" between two snapshots
 #   cost_by_thread BEFORE AFTER SECS  the same for each thread name that woke ("name CPU-% W/s")
 #   set_pin                         the pinning prefix, in PIN
@@ -19,6 +22,24 @@ cost_snapshot() {
             END {if (ns != "") print tid, ns, sw + 0, name}' \
             "$task/schedstat" "$task/status" 2>/dev/null >>"$out" || true
     done
+}
+
+cost_snapshot_tree() {
+    local pid="$1" out="$2" p task
+    : >"$out"
+    for p in "$pid" $(cat /proc/"$pid"/task/*/children 2>/dev/null); do
+        for task in /proc/"$p"/task/*; do
+            awk -v tid="${task##*/}" -v pid="$p" 'FILENAME ~ /schedstat$/ {ns = $1}
+                /^Name:/ {sub(/^Name:[ \t]*/, ""); gsub(/[ \t]+/, "_"); name = $0}
+                /^voluntary_ctxt_switches:/ {sw = $2}
+                END {if (ns != "") print tid, ns, sw + 0, name, pid}' \
+                "$task/schedstat" "$task/status" 2>/dev/null >>"$out" || true
+        done
+    done
+}
+
+cost_only_children() {
+    awk -v pid="$1" '$5 != "" && $5 != pid' "$2" >"$3"
 }
 
 # A thread that ended between the two snapshots is left out; one that started counts whole.

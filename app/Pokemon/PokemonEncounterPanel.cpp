@@ -105,6 +105,11 @@ PokemonEncounterPanelWindow::PokemonEncounterPanelWindow(PokemonStore& store) : 
             &PokemonEncounterPanelWindow::sync);
     // Another screen may have another pixel ratio: the pictures are drawn again for it.
     connect(this, &QWindow::screenChanged, this, &PokemonEncounterPanelWindow::sync);
+    // The player ended, or the clipping changed under it: the frames go on from the
+    // timeline's moment (here, or in the player again).
+    m_mayPlay = &m_store.scheduler() == &Scheduler::main();
+    connect(this, &PictureWindow::playingInterrupted, this,
+            &PokemonEncounterPanelWindow::showFrameNow);
 }
 
 PokemonEncounterPanelWindow::~PokemonEncounterPanelWindow() = default;
@@ -206,11 +211,25 @@ void PokemonEncounterPanelWindow::forgetPictures() {
 }
 
 void PokemonEncounterPanelWindow::showFrameNow() {
-    if (!m_clip || !isVisible())
+    if (!m_clip || !isVisible() || playing())
         return;
     // The frame for this moment of the shared timeline, then a wake-up when it changes.
     const double now = m_store.now().secondsSinceReference();
     const int index = m_clip->index(now);
+    if (m_mayPlay) {
+        using std::chrono::microseconds;
+        QList<microseconds> durations;
+        double start = 0;
+        for (const double end : m_clip->ends()) {
+            durations.append(microseconds(qint64(std::llround((end - start) * 1e6))));
+            start = end;
+        }
+        const microseconds untilChange(qint64(std::ceil(m_clip->secondsUntilChange(now) * 1e6)));
+        if (playPictures(index, untilChange, durations)) {
+            m_nextFrame.cancel();
+            return;
+        }
+    }
     showPicture(index);
     const double wait = std::max(m_clip->secondsUntilChange(now),
                                  std::chrono::duration<double>(kMinFrameInterval).count());

@@ -50,8 +50,11 @@ void paintEncounterPanel(QPainter& painter, const PokemonEncounterScene& scene);
 // The wild Pokémon on the desktop: a PictureWindow whose pictures are drawn here in C++.
 // While the Pokémon waits, every frame of its animation is drawn once, when the encounter
 // arrives, and the window then only swaps them at the moments the clip's frame changes on
-// the shared timeline (at most 12 times a second): no drawing and no scene per frame, one
-// timer wake-up each. The frames go when the window hides or the encounter ends. A
+// the shared timeline (at most 12 times a second): no drawing and no scene per frame. On an
+// X server the frame player swaps them, handed the frame of the timeline's moment and the
+// time to its change, so this process does not wake for them at all; elsewhere, with an
+// injected scheduler, or once the player has ended, a timer here does, one wake-up a frame.
+// The frames go when the window hides or the encounter ends. A
 // throw draws each of its steps once, at most 30 a second, until everything rests. A click
 // on the Pokémon throws a regular Poké Ball, a right click asks for the ball menu; clicks
 // during and after a throw do nothing.
@@ -70,9 +73,9 @@ public:
 
     void setReduceMotion(bool on);
     bool reduceMotion() const { return m_animator.reduceMotion(); }
-    // Whether a swap of the waiting Pokémon's frames is due later.
-    bool animating() const { return m_nextFrame.isPending(); }
-    // The scheduler's task of that swap; 0 when none is due.
+    // Whether a swap of the waiting Pokémon's frames is due later (here or in the player).
+    bool animating() const { return m_nextFrame.isPending() || playing(); }
+    // The scheduler's task of that swap here; 0 when none is due (the player swaps them).
     TaskId frameTask() const { return m_nextFrame.isPending() ? m_nextFrame.id() : 0; }
     // The scene for the store's encounter now (frame `clipFrame` of the waiting animation
     // when one is given).
@@ -102,6 +105,8 @@ private:
     QUuid m_preparedFor;
     qreal m_preparedRatio = 0;
     ScopedTask m_nextFrame;
+    // The frame player keeps the real clock: only with the application's own scheduler.
+    bool m_mayPlay = false;
     bool m_hovered = false;
     Qt::MouseButton m_pressed = Qt::NoButton;
 };

@@ -4,8 +4,10 @@
 #include <QList>
 #include <QRegion>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QWindow;
 
@@ -16,6 +18,16 @@ namespace nimbrel {
 // two change in the same instant; otherwise the bounding region stays as it is.
 class PictureSurface {
 public:
+    // What another client of the same X server names to show the prepared pictures: the
+    // window, the child whose background shows them, and each picture's pixmap and one-bit
+    // shape (0: none).
+    struct ServerIds {
+        uint32_t window = 0;
+        uint32_t child = 0;
+        std::vector<uint32_t> pictures;
+        std::vector<uint32_t> shapes;
+    };
+
     virtual ~PictureSurface() = default;
     virtual bool serverSide() const = 0;
     // Takes the pictures (premultiplied ARGB of the window's device size) and the region
@@ -33,6 +45,10 @@ public:
     virtual void exposed() {}
     // The window has a new size in device pixels.
     virtual void resized(QSize) {}
+    // The ids of the prepared pictures, once the server has taken everything this process
+    // sent it (a round trip), so that another client may use them at once; nothing where
+    // they are not on an X server.
+    virtual std::optional<ServerIds> serverIds() { return std::nullopt; }
 };
 
 // On the X server, for a created window of a 24- or 32-bit TrueColor visual whose pixels

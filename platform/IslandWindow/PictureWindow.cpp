@@ -1,5 +1,6 @@
 #include "platform/IslandWindow/PictureWindow.h"
 
+#include "platform/IslandWindow/FramePlayer.h"
 #include "platform/IslandWindow/IslandWindowLog.h"
 #include "platform/IslandWindow/IslandWindowX11.h"
 #include "platform/IslandWindow/PictureSurface.h"
@@ -79,7 +80,10 @@ PictureWindow::PictureWindow(QWindow* parent) : QWindow(parent) {
     setSurfaceType(QSurface::RasterSurface);
 }
 
-PictureWindow::~PictureWindow() = default;
+PictureWindow::~PictureWindow() {
+    // The player lets go of the pictures before the surface frees them.
+    stopPlay();
+}
 
 bool PictureWindow::serverSide() const {
     return m_surface && m_surface->serverSide();
@@ -113,6 +117,8 @@ QImage fitted(const QImage& picture, QSize size) {
 } // namespace
 
 bool PictureWindow::setPictures(const QList<QImage>& pictures) {
+    stopPlay();
+    m_playerLost = false;
     const QSize device = (QSizeF(size()) * devicePixelRatio()).toSize();
     const qint64 bytes = qint64(device.width()) * device.height() * 4 * pictures.size();
     m_regions.clear();
@@ -139,6 +145,8 @@ bool PictureWindow::setPictures(const QList<QImage>& pictures) {
 }
 
 void PictureWindow::clearPictures() {
+    stopPlay();
+    m_playerLost = false;
     m_regions.clear();
     m_shapeOf.clear();
     m_shapeShown = -1;
@@ -151,6 +159,7 @@ void PictureWindow::clearPictures() {
 void PictureWindow::showPicture(int index) {
     if (index < 0 || index >= m_regions.size())
         return;
+    stopPlay();
     m_shown = index;
     // The shape goes along only when it is not the one the window has already.
     const bool shaped = m_clipped && m_shapeOf.at(index) != m_shapeShown;
@@ -160,6 +169,7 @@ void PictureWindow::showPicture(int index) {
 }
 
 void PictureWindow::showImage(const QImage& picture) {
+    stopPlay();
     const QImage prepared = fitted(picture, (QSizeF(size()) * devicePixelRatio()).toSize());
     m_onceRegion = opaqueRegion(prepared);
     m_shown = -1;
@@ -170,16 +180,105 @@ void PictureWindow::showImage(const QImage& picture) {
 void PictureWindow::setClipped(bool clipped) {
     if (m_clipped == clipped)
         return;
+    // The player shapes the window, or not, as it was told when the play began.
+    const bool played = stopPlay();
     m_clipped = clipped;
     m_shapeShown = -1;
-    if (!m_surface)
+    if (m_surface) {
+        if (!clipped)
+            m_surface->unshape();
+        else if (m_shown >= 0)
+            showPicture(m_shown);
+        else if (!played)
+            islandwindow::setBoundingRegion(this, m_onceRegion);
+    }
+    // The owner plays the pictures again, now clipped or not (which shapes them at once).
+    if (played)
+        emit playingInterrupted();
+}
+
+bool PictureWindow::playPictures(int index, std::chrono::microseconds untilChange,
+                                 const QList<std::chrono::microseconds>& durations) {
+    stopPlay();
+    const int count = int(m_regions.size());
+    if (m_playerLost || !m_surface || !m_surface->serverSide() || count < 2 ||
+        count > FP_MAX_FRAMES || durations.size() != count || index < 0 || index >= count)
+        return false;
+    if (!m_player) {
+        const QString program = m_playerProgram.value_or(FramePlayer::besideApplication());
+        if (program.isEmpty() || m_playerStarts >= kMaxPlayerStarts)
+            return false;
+        ++m_playerStarts;
+        auto player = std::make_unique<FramePlayer>(program);
+        if (!player->start())
+            return false;
+        connect(player.get(), &FramePlayer::ended, this, &PictureWindow::playerEnded);
+        m_player = std::move(player);
+    }
+    const std::optional<PictureSurface::ServerIds> ids = m_surface->serverIds();
+    if (!ids || int(ids->pictures.size()) != count || int(ids->shapes.size()) != count)
+        return false;
+    fp_message play{};
+    play.type = FP_PLAY;
+    play.clipped = m_clipped;
+    play.window = ids->window;
+    play.child = ids->child;
+    play.index = uint32_t(index);
+    play.until_change_us = uint32_t(std::clamp<qint64>(untilChange.count(), 0, FP_MAX_DURATION_US));
+    play.count = uint32_t(count);
+    for (int i = 0; i < count; ++i) {
+        // Clipped, the player sets shapes only from their one-bit pictures.
+        if (m_clipped && ids->shapes.at(size_t(i)) == 0)
+            return false;
+        // Pictures of the same shape name the same one-bit picture: the player sends a shape
+        // only when it changes.
+        play.frames[i] = {ids->pictures.at(size_t(i)), ids->shapes.at(size_t(m_shapeOf.at(i))),
+                          uint32_t(std::clamp<qint64>(durations.at(i).count(), FP_MIN_DURATION_US,
+                                                      FP_MAX_DURATION_US))};
+    }
+    if (!m_player->play(play)) {
+        m_player.reset();
+        return false;
+    }
+    // What is on show is the player's to say from now on.
+    m_playing = true;
+    m_shown = -1;
+    m_shapeShown = -1;
+    return true;
+}
+
+void PictureWindow::stopPlaying() {
+    stopPlay();
+}
+
+bool PictureWindow::stopPlay() {
+    if (!m_playing)
+        return false;
+    m_playing = false;
+    m_shown = -1;
+    m_shapeShown = -1;
+    // A player that did not let go in time was killed: the pictures may go either way.
+    if (m_player && !m_player->stop())
+        m_player.reset();
+    return true;
+}
+
+qint64 PictureWindow::framePlayerProcessId() const {
+    return m_player ? m_player->processId() : 0;
+}
+
+void PictureWindow::playerEnded() {
+    // Not deleted here: the player is inside its own signal.
+    if (m_player)
+        m_player.release()->deleteLater();
+    if (!m_playing)
         return;
-    if (!clipped)
-        m_surface->unshape();
-    else if (m_shown >= 0)
-        showPicture(m_shown);
-    else
-        islandwindow::setBoundingRegion(this, m_onceRegion);
+    m_playing = false;
+    m_shown = -1;
+    m_shapeShown = -1;
+    m_playerLost = true;
+    qCWarning(lcIslandWindow, "⚠️ Picture window: the frame player ended; frames shown here");
+    emit playingInterrupted();
 }
 
 QRegion PictureWindow::opaqueRegion(const QImage& picture) {
@@ -223,6 +322,7 @@ bool PictureWindow::event(QEvent* event) {
         static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
             QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed) {
         // The pictures belong to the platform window; a new one starts without any.
+        stopPlay();
         m_surface.reset();
         m_regions.clear();
         m_shapeOf.clear();

@@ -5,11 +5,13 @@
 #include <QRegion>
 #include <QWindow>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
 namespace nimbrel {
 
+class FramePlayer;
 class PictureSurface;
 
 // A small top-level window that only ever shows whole pictures prepared beforehand: no scene
@@ -32,12 +34,21 @@ class PictureSurface;
 //
 // The prepared pictures are bounded: at most kMaxPictures of them, and kMaxPictureBytes in
 // all. They stay (on the server) until replaced, cleared, or the window goes.
+//
+// On an X server the prepared pictures can also be played in a loop by the frame player
+// (FramePlayer), a small process of its own that swaps them at their times, so that this
+// process does not wake for each of them at all. Any other change of what the window shows
+// (new or cleared pictures, another picture, clipping switched, the platform window going)
+// stops the player first, and waits for it to let go of the pictures.
 class PictureWindow : public QWindow {
     Q_OBJECT
 public:
     static constexpr int kOpaqueAlpha = 160;
     static constexpr int kMaxPictures = 64;
     static constexpr qint64 kMaxPictureBytes = qint64(64) << 20;
+    // How many times one window starts a frame player in all: a player that ends while
+    // playing is started again for the next pictures, but not for ever.
+    static constexpr int kMaxPlayerStarts = 4;
 
     explicit PictureWindow(QWindow* parent = nullptr);
     ~PictureWindow() override;
@@ -65,6 +76,28 @@ public:
     // The pixels of `picture` with alpha at least kOpaqueAlpha, in its own pixels.
     static QRegion opaqueRegion(const QImage& picture);
 
+    // Loops the prepared pictures in the frame player: `index` is on show now and gives way
+    // after `untilChange`, then each shows for its entry of `durations` (one a picture), in
+    // turn, for as long as nothing else changes. False where the player cannot (not on an X
+    // server, no player program, a player that ended while playing these pictures, the
+    // bounds of the player's starts reached, or arguments that do not fit the pictures):
+    // the caller then shows them itself, with showPicture().
+    bool playPictures(int index, std::chrono::microseconds untilChange,
+                      const QList<std::chrono::microseconds>& durations);
+    bool playing() const { return m_playing; }
+    // Stops a play, once the player let go of the pictures (or was killed for not doing so).
+    void stopPlaying();
+    // The frame player program; by default the one beside the application's executable.
+    // Empty: none.
+    void setFramePlayerProgram(const QString& program) { m_playerProgram = program; }
+    // The running player's process, 0 when none.
+    qint64 framePlayerProcessId() const;
+
+signals:
+    // A play ended without being stopped (the player ended), or was stopped because the
+    // clipping changed: the owner shows the pictures itself or plays them again.
+    void playingInterrupted();
+
 protected:
     bool event(QEvent* event) override;
     void exposeEvent(QExposeEvent* event) override;
@@ -72,6 +105,9 @@ protected:
 
 private:
     PictureSurface& surface();
+    void playerEnded();
+    // Stops a play; whether there was one.
+    bool stopPlay();
 
     std::unique_ptr<PictureSurface> m_surface;
     QList<QRegion> m_regions;
@@ -82,6 +118,12 @@ private:
     QRegion m_onceRegion;
     int m_shown = -1;
     bool m_clipped = false;
+    std::unique_ptr<FramePlayer> m_player;
+    std::optional<QString> m_playerProgram;
+    int m_playerStarts = 0;
+    bool m_playing = false;
+    // The player ended while playing the pictures held now: they are not played again.
+    bool m_playerLost = false;
 };
 
 } // namespace nimbrel

@@ -190,6 +190,17 @@ public:
         xcb_flush(m_c);
     }
 
+    std::optional<ServerIds> serverIds() override {
+        XcbPtr<xcb_get_input_focus_reply_t>(
+            xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
+        ServerIds ids;
+        ids.window = m_window;
+        ids.child = m_child;
+        ids.pictures.assign(m_pixmaps.begin(), m_pixmaps.end());
+        ids.shapes.assign(m_masks.begin(), m_masks.end());
+        return ids;
+    }
+
 private:
     void freePixmaps(std::vector<xcb_pixmap_t>& pixmaps) {
         for (xcb_pixmap_t pixmap : pixmaps) {

@@ -1,7 +1,9 @@
 // The wild Pokémon's window as the application makes it, read back from a real X display:
 // what it shows is always one of the Pokémon's own frames, drawn once and swapped as its clip
 // moves on; with a compositing manager the whole panel (glow and all), without one clipped to
-// the frame's own opaque pixels, which show exactly that frame.
+// the frame's own opaque pixels, which show exactly that frame. The frame player beside the
+// application swaps them (the test's program sits beside it as Nimbrel does); hiding the
+// window stops it, and when it is killed the window swaps its frames itself.
 #include "app/Application/IslandQmlPlugins.h"
 #include "app/Application/SettingsQmlPlugins.h"
 
@@ -12,6 +14,7 @@ Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 #include "app/Pokemon/PokemonEncounterWindow.h"
 #include "app/Pokemon/PokemonStore.h"
 #include "app/Shell/AppDelegate.h"
+#include "platform/IslandWindow/FramePlayer.h"
 #include "platform/IslandWindow/IslandWindowX11.h"
 #include "platform/Time/QtScheduler.h"
 #include "tests/platform/IslandWindow/FakeCompositor.h"
@@ -23,6 +26,11 @@ Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 
 #include <gtest/gtest.h>
 
+#include <xcb/shape.h>
+
+#include <QElapsedTimer>
+
+#include <csignal>
 #include <set>
 
 namespace nimbrel {
@@ -58,40 +66,108 @@ bool showsFrame(const QImage& shown, const QImage& frame, const std::optional<QR
     return true;
 }
 
+// What the server shows of `window` at one instant (the server grabbed meanwhile, so that
+// no other client changes it between the readings): its pixels, and its bounding shape
+// when it has one.
+struct ServerShot {
+    QImage pixels;
+    std::optional<QRegion> shape;
+};
+
+ServerShot serverShot(xcb_window_t window) {
+    test::XcbConnection c;
+    xcb_grab_server(c.get());
+    ServerShot shot;
+    test::XcbOwned<xcb_shape_query_extents_reply_t> extents(
+        xcb_shape_query_extents_reply(c.get(), xcb_shape_query_extents(c.get(), window), nullptr));
+    if (extents && extents->bounding_shaped) {
+        test::XcbOwned<xcb_shape_get_rectangles_reply_t> rects(xcb_shape_get_rectangles_reply(
+            c.get(), xcb_shape_get_rectangles(c.get(), window, XCB_SHAPE_SK_BOUNDING), nullptr));
+        QRegion region;
+        if (rects) {
+            const xcb_rectangle_t* r = xcb_shape_get_rectangles_rectangles(rects.get());
+            for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(rects.get()); ++i)
+                region += QRect(r[i].x, r[i].y, r[i].width, r[i].height);
+        }
+        shot.shape = region;
+    }
+    test::XcbOwned<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(c.get(), xcb_get_geometry(c.get(), window), nullptr));
+    if (geometry) {
+        test::XcbOwned<xcb_get_image_reply_t> image(
+            xcb_get_image_reply(c.get(),
+                                xcb_get_image(c.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0,
+                                              geometry->width, geometry->height, ~0u),
+                                nullptr));
+        if (image &&
+            xcb_get_image_data_length(image.get()) == int(geometry->width) * geometry->height * 4) {
+            shot.pixels = QImage(xcb_get_image_data(image.get()), geometry->width, geometry->height,
+                                 QImage::Format_ARGB32_Premultiplied)
+                              .copy();
+            if (geometry->depth == 24)
+                shot.pixels = shot.pixels.convertToFormat(QImage::Format_RGB32);
+        }
+    }
+    xcb_ungrab_server(c.get());
+    test::roundTrip(c.get());
+    return shot;
+}
+
 // Watches the panel until it has shown two different frames of the Pokémon's, or ten
-// seconds have passed. Each reading comes after a round trip on the application's own
-// connection, so the server has done all the panel asked for: what it shows is then exactly
-// the frame the panel says it shows (whole, or inside that frame's own shape when clipped).
+// seconds have passed. Each reading is one instant of the server's, after a round trip on
+// the application's own connection, so the server has done all the panel asked for. Swapped
+// here, what it shows is then exactly the frame the panel says it shows; swapped by the frame
+// player, it is one of the frames (whole, or inside that frame's own shape when clipped), and
+// a reading that caught the player between the requests of one change is read again: the
+// panel fails when nothing it showed for two seconds was one of its frames.
 ::testing::AssertionResult showsItsFrames(PokemonEncounterPanelWindow& panel, bool clipped) {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     const auto id = static_cast<xcb_window_t>(panel.winId());
     const int depth = test::windowDepth(id);
     const qreal dpr = panel.devicePixelRatio();
     QList<QImage> drawn, expected;
+    QList<QRegion> shapes;
     for (int i = 0; i < panel.pictureCount(); ++i) {
         drawn.append(PokemonEncounterPanelWindow::draw(panel.scene(i), dpr));
         expected.append(test::asShown(drawn.last(), depth));
+        shapes.append(PictureWindow::opaqueRegion(drawn.last()));
     }
     if (expected.size() < 2)
         return ::testing::AssertionFailure() << "the panel holds " << expected.size() << " frames";
     std::set<int> seen;
     QString fault;
+    QElapsedTimer sinceAFrame;
+    sinceAFrame.start();
     (void)QTest::qWaitFor(
         [&] {
             test::roundTrip(x11->connection());
-            const int frame = panel.shownPicture();
-            const std::optional<QRegion> shape = islandwindow::boundingRegion(&panel);
-            const QImage shown = test::serverPixels(id);
-            if (frame < 0 || frame >= expected.size())
-                fault = QStringLiteral("no frame on show");
-            else if (shape.has_value() != clipped)
-                fault = clipped ? QStringLiteral("not clipped") : QStringLiteral("clipped");
-            else if (clipped && *shape != PictureWindow::opaqueRegion(drawn.at(frame)))
-                fault = QStringLiteral("frame %1 in another shape").arg(frame);
-            else if (!showsFrame(shown, expected.at(frame), shape))
-                fault = QStringLiteral("frame %1 is not what the window shows").arg(frame);
-            else
+            const bool played = panel.playing();
+            const int said = panel.shownPicture();
+            const ServerShot shot = serverShot(id);
+            QString wrong;
+            int frame = -1;
+            if (!played && (said < 0 || said >= expected.size())) {
+                wrong = QStringLiteral("no frame on show");
+            } else if (shot.shape.has_value() != clipped) {
+                wrong = clipped ? QStringLiteral("not clipped") : QStringLiteral("clipped");
+            } else {
+                for (int i = 0; i < expected.size() && frame < 0; ++i) {
+                    if ((played || i == said) && (!clipped || *shot.shape == shapes.at(i)) &&
+                        showsFrame(shot.pixels, expected.at(i), shot.shape))
+                        frame = i;
+                }
+                if (frame < 0)
+                    wrong = played ? QStringLiteral("the window shows none of its frames")
+                                   : QStringLiteral("frame %1 is not what the window shows "
+                                                    "(or not in its shape)")
+                                         .arg(said);
+            }
+            if (frame >= 0) {
                 seen.insert(frame);
+                sinceAFrame.restart();
+            } else if (!played || sinceAFrame.elapsed() > 2000) {
+                fault = wrong;
+            }
             return !fault.isEmpty() || seen.size() >= 2;
         },
         10000);
@@ -102,37 +178,88 @@ bool showsFrame(const QImage& shown, const QImage& frame, const std::optional<QR
     return ::testing::AssertionSuccess();
 }
 
+// The frame player swaps the panel's frames, and this process holds no timer for them.
+::testing::AssertionResult playedByThePlayer(PokemonEncounterPanelWindow& panel) {
+    if (!panel.playing() || panel.framePlayerProcessId() == 0)
+        return ::testing::AssertionFailure() << "the frame player does not play the frames";
+    if (panel.frameTask() != 0)
+        return ::testing::AssertionFailure() << "the island still wakes for the frames";
+    return ::testing::AssertionSuccess();
+}
+
 TEST_F(EncounterFramesStartup, ThePanelShowsThePokemonsFramesClippedOrComposited) {
+    if (!qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+        GTEST_SKIP() << "needs an X display";
+    AppDelegate delegate(*settings, defaults);
+    delegate.applicationDidFinishLaunching();
+    ASSERT_FALSE(FramePlayer::besideApplication().isEmpty()) << "the frame player is built";
+    PokemonEncounterPanelWindow* panel = movingWildPokemon(delegate);
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->serverSide());
+    ASSERT_TRUE(panel->clipped()) << "a compositing manager runs on the test display";
+    EXPECT_TRUE(playedByThePlayer(*panel));
+    EXPECT_TRUE(showsItsFrames(*panel, true)) << "without a compositing manager";
+
+    test::FakeCompositor compositor;
+    compositor.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->clipped(); }, 60000));
+    EXPECT_TRUE(playedByThePlayer(*panel)) << "with a compositing manager";
+    EXPECT_TRUE(showsItsFrames(*panel, false)) << "with a compositing manager";
+    compositor.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->clipped(); }, 60000));
+    EXPECT_TRUE(playedByThePlayer(*panel)) << "after the compositing manager stopped";
+    EXPECT_TRUE(showsItsFrames(*panel, true)) << "after the compositing manager stopped";
+
+    // The encounter ends: the panel hides, stops the player (which says it let go, so it is
+    // not killed) and lets its frames go.
+    const qint64 player = panel->framePlayerProcessId();
+    PokemonStore::shared().publishEncounter(std::nullopt);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->isVisible(); }, 60000));
+    EXPECT_EQ(panel->pictureCount(), 0);
+    EXPECT_FALSE(panel->animating());
+    EXPECT_FALSE(panel->playing());
+    EXPECT_EQ(panel->framePlayerProcessId(), player) << "the stopped player is kept for later";
+    delegate.applicationWillTerminate();
+}
+
+// Killed, the frame player leaves the panel to swap its frames itself, as it would without
+// one, clipped or composited; the next Pokémon has a player again.
+TEST_F(EncounterFramesStartup, WhenThePlayerIsKilledThePanelSwapsItsFramesItself) {
     if (!qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
         GTEST_SKIP() << "needs an X display";
     AppDelegate delegate(*settings, defaults);
     delegate.applicationDidFinishLaunching();
     PokemonEncounterPanelWindow* panel = movingWildPokemon(delegate);
     ASSERT_TRUE(panel);
-    EXPECT_TRUE(panel->serverSide());
-    ASSERT_TRUE(panel->clipped()) << "a compositing manager runs on the test display";
+    ASSERT_TRUE(playedByThePlayer(*panel));
+    ASSERT_EQ(::kill(pid_t(panel->framePlayerProcessId()), SIGKILL), 0);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !panel->playing() && panel->frameTask() != 0; }, 60000))
+        << "the panel does not take the frames over";
     EXPECT_TRUE(showsItsFrames(*panel, true)) << "without a compositing manager";
 
     test::FakeCompositor compositor;
     compositor.start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->clipped(); }, 60000));
+    EXPECT_FALSE(panel->playing()) << "the lost player's pictures stay with the panel";
     EXPECT_TRUE(showsItsFrames(*panel, false)) << "with a compositing manager";
     compositor.release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return panel->clipped(); }, 60000));
-    EXPECT_TRUE(showsItsFrames(*panel, true)) << "after the compositing manager stopped";
 
-    // The encounter ends: the panel hides and lets its frames go.
     PokemonStore::shared().publishEncounter(std::nullopt);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->isVisible(); }, 60000));
-    EXPECT_EQ(panel->pictureCount(), 0);
-    EXPECT_FALSE(panel->animating());
+    panel = movingWildPokemon(delegate);
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(playedByThePlayer(*panel)) << "a new Pokémon, a new player";
+    EXPECT_TRUE(showsItsFrames(*panel, true));
     delegate.applicationWillTerminate();
 }
 
 // With the game on and a wild Pokémon on the desktop, the collapsed island at rest holds
 // nothing that wakes it again and again: no task repeats more often than every half minute,
-// and whatever is due within two seconds is the Pokémon's next frame (the clocks, the game,
-// the aquarium and the music sleep until their next change).
+// and nothing is due within two seconds but, where the frame player cannot swap them, the
+// Pokémon's next frame (the clocks, the game, the aquarium and the music sleep until their
+// next change).
 TEST_F(EncounterFramesStartup, AtRestOnlyThePokemonsFramesWakeTheIsland) {
     if (!qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
         GTEST_SKIP() << "needs an X display";
@@ -160,6 +287,8 @@ TEST_F(EncounterFramesStartup, AtRestOnlyThePokemonsFramesWakeTheIsland) {
     // Start-up's own deferred work finishes first.
     EXPECT_TRUE(QTest::qWaitFor(atRest, 60000)) << seen.join(u'\n').toStdString();
     EXPECT_TRUE(panel->animating());
+    // The frames themselves are swapped by the player: not even they wake the island.
+    EXPECT_TRUE(playedByThePlayer(*panel));
     delegate.applicationWillTerminate();
 }
 
