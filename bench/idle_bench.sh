@@ -135,7 +135,9 @@ done
 [ "${#cpu[@]}" -gt 0 ] || { echo "idle: no run measured"; exit 1; }
 peer_renderer=$(timeout 20 "${PIN[@]}" "$peer" --describe 2>/dev/null || echo "not known")
 cpus=$(bench_cpus)
-echo "idle (Xvfb, ${compositor:+with a compositing manager}${compositor:-no compositing manager}," \
+setting="no compositing manager"
+[ -z "$compositor" ] || setting="with a compositing manager"
+echo "idle (Xvfb, $setting," \
      "default settings, a wild encounter shown; ${#cpu[@]} runs of ${seconds} s, pinned to CPUs" \
      "${cpus:-none}; machine: $(machine_load))"
 echo "idle: Nimbrel draws with ${renderer:-(not logged)}; the peer with ${peer_renderer}"

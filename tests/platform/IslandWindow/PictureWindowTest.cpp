@@ -1,9 +1,12 @@
 // A PictureWindow against a real X server (Xvfb, no window manager): the pictures live on
 // the server, showing one puts exactly its pixels in the window, and clipped, the window's
-// bounding region follows each picture's opaque pixels. Built twice, at Qt's plain scale and
-// with QT_SCALE_FACTOR=2, where the pictures have twice as many pixels each way.
+// bounding region follows each picture's opaque pixels; the frame player loops them by
+// itself until stopped, and the window shows them itself where the player cannot. Built
+// twice, at Qt's plain scale and with QT_SCALE_FACTOR=2, where the pictures have twice as
+// many pixels each way.
 
 #include "platform/IslandWindow/PictureWindow.h"
+#include "platform/IslandWindow/FramePlayer.h"
 #include "platform/IslandWindow/IslandWindowX11.h"
 #include "tests/platform/IslandWindow/ServerPixels.h"
 
@@ -11,13 +14,17 @@
 
 #include <QGuiApplication>
 #include <QPainter>
+#include <QProcess>
 #include <QTest>
 
 #include <xcb/xcb.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <set>
 
 using namespace nimbrel;
 
@@ -246,6 +253,116 @@ TEST_F(PictureWindowOnX, PicturesLeaveTheServerWhenClearedOrWithTheWindow) {
     EXPECT_GT(pixmaps().value_or(0), *created);
     window.reset();
     EXPECT_EQ(pixmaps(), before);
+}
+
+// The frame player loops the prepared pictures by itself from the one on show; stopped, it
+// lets the window show its pictures itself again. Without a player program, or after one
+// ended while playing the pictures held, the window does not play them (its owner shows them
+// itself); a player that keeps ending is started only so many times.
+TEST_F(PictureWindowOnX, TheFramePlayerLoopsThePicturesUntilStoppedAndIsStartedOnlySoOften) {
+    using std::chrono::microseconds;
+    using namespace std::chrono_literals;
+    const QImage red = filled(m_device, QColor(200, 30, 30));
+    const QImage green = filled(m_device, QColor(30, 200, 30));
+    ASSERT_TRUE(m_window.setPictures({red, green}));
+    m_window.showPicture(0);
+    m_window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window, 60000));
+    EXPECT_TRUE(shows(red));
+
+    m_window.setFramePlayerProgram(QString());
+    EXPECT_FALSE(m_window.playPictures(1, 60s, {60s, 60s})) << "no player program";
+    EXPECT_FALSE(m_window.playing());
+    const QString program = FramePlayer::besideApplication();
+    ASSERT_FALSE(program.isEmpty()) << "the frame player is built beside the tests";
+    m_window.setFramePlayerProgram(program);
+
+    // The picture on show now is shown at once, and stays until its time is up.
+    ASSERT_TRUE(m_window.playPictures(1, 60s, {60s, 60s}));
+    EXPECT_TRUE(m_window.playing());
+    EXPECT_EQ(m_window.shownPicture(), -1) << "the player's to say";
+    EXPECT_TRUE(shows(green));
+    // Stopped, the window shows its own choice again.
+    m_window.stopPlaying();
+    EXPECT_FALSE(m_window.playing());
+    m_window.showPicture(0);
+    EXPECT_TRUE(shows(red));
+    // A short loop goes round by itself.
+    ASSERT_TRUE(m_window.playPictures(0, 50ms, {microseconds(100ms), microseconds(100ms)}));
+    const QImage wantRed = test::asShown(red, depthOf(m_window));
+    const QImage wantGreen = test::asShown(green, depthOf(m_window));
+    std::set<int> seen;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QImage have = serverPixels(m_window);
+            if (have == wantRed)
+                seen.insert(0);
+            else if (have == wantGreen)
+                seen.insert(1);
+            return seen.size() == 2;
+        },
+        10000))
+        << "the loop did not show both pictures";
+    // Showing a picture stops the player first.
+    m_window.showPicture(0);
+    EXPECT_FALSE(m_window.playing());
+    EXPECT_TRUE(shows(red));
+
+    // A player that ends while playing: these pictures are not played again; new ones are,
+    // by a new player, until the window has started kMaxPlayerStarts of them.
+    std::set<qint64> players;
+    for (int start = 0; start < PictureWindow::kMaxPlayerStarts; ++start) {
+        ASSERT_TRUE(m_window.setPictures({red, green}));
+        ASSERT_TRUE(m_window.playPictures(0, 60s, {60s, 60s})) << "start " << start;
+        const qint64 player = m_window.framePlayerProcessId();
+        ASSERT_NE(player, 0);
+        players.insert(player);
+        ASSERT_EQ(::kill(pid_t(player), SIGKILL), 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_window.playing(); }, 60000));
+        EXPECT_FALSE(m_window.playPictures(0, 60s, {60s, 60s})) << "the lost player's pictures";
+        m_window.showPicture(1);
+        EXPECT_TRUE(shows(green)) << "the window shows them itself";
+    }
+    EXPECT_EQ(int(players.size()), PictureWindow::kMaxPlayerStarts);
+    ASSERT_TRUE(m_window.setPictures({red, green}));
+    EXPECT_FALSE(m_window.playPictures(0, 60s, {60s, 60s})) << "no start beyond the bound";
+}
+
+// The player program by itself: it ends at the end of its input, at a message it does not
+// take, and at a play in windows its display does not have (the island then shows the
+// frames itself).
+TEST(FramePlayerProgram, EndsAtTheEndOfItsInputOrAtWhatItCannotPlay) {
+    const QString program = FramePlayer::besideApplication();
+    ASSERT_FALSE(program.isEmpty()) << "the frame player is built beside the tests";
+    fp_message elsewhere{};
+    elsewhere.type = FP_PLAY;
+    elsewhere.window = 0x7ffffff0;
+    elsewhere.child = 0x7ffffff1;
+    elsewhere.count = 2;
+    elsewhere.frames[0] = {0x7ffffff2, 0, 100000};
+    elsewhere.frames[1] = {0x7ffffff3, 0, 100000};
+    QByteArray play(FP_MAX_MESSAGE_BYTES, '\0');
+    play.resize(qsizetype(
+        fp_encode(&elsewhere, reinterpret_cast<uint8_t*>(play.data()), size_t(play.size()))));
+    ASSERT_FALSE(play.isEmpty());
+    struct Case {
+        const char* name;
+        QByteArray input;
+        int exitCode;
+    };
+    for (const Case& c :
+         {Case{"no input", {}, 0}, Case{"an unknown message", QByteArray("\x09\0\0\0", 4), 2},
+          Case{"windows of another display", play, 3}}) {
+        QProcess player;
+        player.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        player.start(program, {});
+        ASSERT_TRUE(player.waitForStarted(60000)) << c.name;
+        player.write(c.input);
+        player.closeWriteChannel();
+        ASSERT_TRUE(player.waitForFinished(60000)) << c.name;
+        EXPECT_EQ(player.exitStatus(), QProcess::NormalExit) << c.name;
+        EXPECT_EQ(player.exitCode(), c.exitCode) << c.name;
+    }
 }
 
 } // namespace
