@@ -5,11 +5,26 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QProcessEnvironment>
 
 #include <array>
 #include <utility>
 
+#include <X11/Xlib.h>
+
 namespace nimbrel {
+
+namespace {
+// The display of Qt's own connection (which a -display argument may have chosen), else
+// DISPLAY.
+QString qtDisplayName() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (x11 && x11->display())
+        return QString::fromLocal8Bit(XDisplayString(x11->display()));
+    return qEnvironmentVariable("DISPLAY");
+}
+} // namespace
 
 FramePlayer::FramePlayer(QString program, QObject* parent) : QObject(parent) {
     m_process.setProgram(std::move(program));
@@ -40,6 +55,11 @@ QString FramePlayer::besideApplication() {
 }
 
 bool FramePlayer::start() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString display = qtDisplayName();
+    if (!display.isEmpty())
+        environment.insert(QStringLiteral("DISPLAY"), display);
+    m_process.setProcessEnvironment(environment);
     m_process.start(QIODevice::ReadWrite);
     if (!m_process.waitForStarted(5000)) {
         qCWarning(lcIslandWindow, "⚠️ Frame player did not start: %s",

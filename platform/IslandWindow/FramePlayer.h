@@ -13,8 +13,9 @@ namespace nimbrel {
 // The island's end of a frame player: the small program (nimbrel-frame-player, beside the
 // application's own executable) that loops a PictureWindow's frames on the X server so that
 // this process does not wake for each of them. It is started without a shell or a search of
-// PATH, with this process's environment (its DISPLAY), and talks over its standard input
-// and output (FramePlayerProtocol.h); what it says on standard error goes to ours.
+// PATH, with this process's environment and DISPLAY naming the display of Qt's connection,
+// and talks over its standard input and output (FramePlayerProtocol.h); what it says on
+// standard error goes to ours.
 class FramePlayer final : public QObject {
     Q_OBJECT
 public:

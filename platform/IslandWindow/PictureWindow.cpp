@@ -16,6 +16,9 @@
 
 namespace nimbrel {
 
+static_assert(FP_MAX_FRAMES == PictureWindow::kMaxPictures,
+              "the frame player takes as many frames as the window holds");
+
 namespace {
 
 // Painted by this process through Qt's backing store, wherever the pictures cannot live on
