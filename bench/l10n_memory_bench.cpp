@@ -1,6 +1,7 @@
 // The heap the text tables take: all ten languages held at once (groups and merged table, as
 // the program once kept them) beside what the program holds now, the interface language and
-// the fall-back (Vietnamese), and the time a language takes to load.
+// the fall-back (Vietnamese), each packed in one table of its own, and the time a language
+// takes to load.
 #include "app/Localization/L10n.h"
 
 #include <QCoreApplication>

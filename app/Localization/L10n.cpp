@@ -15,18 +15,12 @@ namespace {
 
 // One language's texts from the bundled tables; keys without a text in it are left out (a
 // lookup then falls back to the Vietnamese table).
-std::unique_ptr<TextTable> loadLanguage(AppLang lang) {
+std::unique_ptr<LanguageTexts> loadLanguage(AppLang lang) {
     QElapsedTimer timer;
     timer.start();
-    auto table = std::make_unique<TextTable>();
-    const QList<TextGroup> groups =
-        L10n::loadGroups(QString::fromLatin1(L10n::kBundledDirectory), L10n::languageSet({lang}));
-    for (const TextGroup& group : groups) {
-        for (const auto& [key, entry] : group.entries) {
-            if (!entry.isEmpty())
-                table->insert(key, entry);
-        }
-    }
+    auto table = std::make_unique<LanguageTexts>(
+        lang,
+        L10n::loadGroups(QString::fromLatin1(L10n::kBundledDirectory), L10n::languageSet({lang})));
     qCInfo(lcL10n, "L10n: %s texts loaded, %lld keys in %lld ms", qUtf8Printable(lang.rawValue()),
            static_cast<long long>(table->size()), static_cast<long long>(timer.elapsed()));
     return table;
@@ -76,25 +70,25 @@ public:
 
 private:
     std::mutex m_mutex;
-    std::unique_ptr<TextTable> m_fallback;
+    std::unique_ptr<LanguageTexts> m_fallback;
     AppLang m_currentLang = AppLang::vi;
-    std::unique_ptr<TextTable> m_current;
+    std::unique_ptr<LanguageTexts> m_current;
 };
 
-// The key's entry with a text in `lang`, else in Vietnamese; with the language it has.
-struct Found {
-    const TextEntry* entry = nullptr;
-    AppLang lang;
-};
-Found findText(const TextTable* current, const TextTable& fallback, const QString& key,
-               AppLang lang) {
+// The key's text in `lang`, else in Vietnamese (each in the form its language's plural rules
+// choose for `count`, when given), else the key itself.
+QString findText(const LanguageTexts* current, const LanguageTexts& fallback, const QString& key,
+                 AppLang lang, std::optional<double> count = std::nullopt) {
+    const auto form = [&](AppLang in) {
+        return count ? pluralCategory(in, *count) : PluralCategory::other;
+    };
     if (current) {
-        if (const TextEntry* entry = current->find(key); entry && entry->has(lang))
-            return {entry, lang};
+        if (auto text = current->text(key, form(lang)))
+            return *std::move(text);
     }
-    if (const TextEntry* entry = fallback.find(key); entry && entry->has(AppLang::vi))
-        return {entry, AppLang::vi};
-    return {};
+    if (auto text = fallback.text(key, form(AppLang::vi)))
+        return *std::move(text);
+    return key;
 }
 
 } // namespace
@@ -116,7 +110,8 @@ qsizetype heldKeyCount(AppLang lang) {
 void preloadTable() {
     // Kept until the process ends, whose end then waits for a load still under way.
     static const std::future<void> loading = std::async(std::launch::async, [] {
-        HeldTexts::shared().read(currentAppLang(), [](const TextTable*, const TextTable&) {});
+        HeldTexts::shared().read(currentAppLang(),
+                                 [](const LanguageTexts*, const LanguageTexts&) {});
     });
 }
 
@@ -124,7 +119,8 @@ void prefetch() {
     // The pool's task loads whatever language is current when it runs, so a task that runs
     // after a later change loads the language needed then.
     QThreadPool::globalInstance()->start([] {
-        HeldTexts::shared().read(currentAppLang(), [](const TextTable*, const TextTable&) {});
+        HeldTexts::shared().read(currentAppLang(),
+                                 [](const LanguageTexts*, const LanguageTexts&) {});
     });
 }
 
@@ -132,10 +128,10 @@ void prefetch() {
 
 QString L(const QString& key) {
     const AppLang lang = currentAppLang();
-    return HeldTexts::shared().read(lang, [&](const TextTable* current, const TextTable& fallback) {
-        const Found found = findText(current, fallback, key, lang);
-        return found.entry ? found.entry->text(found.lang) : key;
-    });
+    return HeldTexts::shared().read(
+        lang, [&](const LanguageTexts* current, const LanguageTexts& fallback) {
+            return findText(current, fallback, key, lang);
+        });
 }
 
 QString L(const QString& key, std::initializer_list<TextArg> args) {
@@ -148,11 +144,9 @@ QString L(const QString& key, std::span<const TextArg> args) {
 
 QString Lplural(const QString& key, double count, std::span<const TextArg> args) {
     const AppLang lang = currentAppLang();
-    const QString text =
-        HeldTexts::shared().read(lang, [&](const TextTable* current, const TextTable& fallback) {
-            const Found found = findText(current, fallback, key, lang);
-            return found.entry ? found.entry->text(found.lang, pluralCategory(found.lang, count))
-                               : key;
+    const QString text = HeldTexts::shared().read(
+        lang, [&](const LanguageTexts* current, const LanguageTexts& fallback) {
+            return findText(current, fallback, key, lang, count);
         });
     if (!args.empty())
         return fillPlaceholders(text, args);

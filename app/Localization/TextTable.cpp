@@ -177,6 +177,94 @@ TextTable TextTable::merged(const QList<TextGroup>& groups) {
     return table;
 }
 
+LanguageTexts::LanguageTexts(AppLang lang, const QList<TextGroup>& groups) : m_lang(lang) {
+    // The last entry of each key that has a text in the language, keys in first-seen order.
+    QHash<QString, const TextEntry*> latest;
+    QStringList order;
+    qsizetype keyBytes = 0;
+    for (const TextGroup& group : groups) {
+        for (const auto& [key, entry] : group.entries) {
+            if (!entry.has(lang))
+                continue;
+            const auto it = latest.find(key);
+            if (it != latest.end()) {
+                *it = &entry;
+                continue;
+            }
+            latest.insert(key, &entry);
+            order.append(key);
+            keyBytes += key.size();
+        }
+    }
+
+    m_entries.reserve(std::size_t(order.size()));
+    m_keys.reserve(keyBytes);
+    for (const QString& key : order) {
+        const TextEntry& entry = *latest.value(key);
+        const QByteArray utf8 = key.toUtf8();
+        Entry e{quint32(m_keys.size()), quint32(utf8.size()), quint32(m_forms.size()), 0};
+        m_keys += utf8;
+        for (const PluralCategory category : entry.categories(lang)) {
+            const QString& text = entry.text(lang, category);
+            m_forms.push_back({quint32(m_texts.size()), quint32(text.size()), category});
+            m_texts += text;
+            ++e.formCount;
+        }
+        m_entries.push_back(e);
+    }
+    m_keys.squeeze();
+    m_texts.squeeze();
+    m_forms.shrink_to_fit();
+
+    // At most half full, so a probe for a missing key ends soon.
+    std::size_t indexSize = 8;
+    while (indexSize < 2 * m_entries.size())
+        indexSize *= 2;
+    m_index.assign(indexSize, 0);
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        std::size_t slot = qHash(QStringView(order[i])) & (indexSize - 1);
+        while (m_index[slot] != 0)
+            slot = (slot + 1) & (indexSize - 1);
+        m_index[slot] = quint32(i + 1);
+    }
+}
+
+const LanguageTexts::Entry* LanguageTexts::find(QStringView key) const {
+    if (m_index.empty())
+        return nullptr;
+    const std::size_t mask = m_index.size() - 1;
+    for (std::size_t slot = qHash(key) & mask; m_index[slot] != 0; slot = (slot + 1) & mask) {
+        const Entry& e = m_entries[m_index[slot] - 1];
+        if (QAnyStringView::equal(
+                key, QUtf8StringView(m_keys.constData() + e.keyOffset, qsizetype(e.keyLength))))
+            return &e;
+    }
+    return nullptr;
+}
+
+std::optional<QString> LanguageTexts::text(QStringView key, PluralCategory category) const {
+    const Entry* e = find(key);
+    if (!e)
+        return std::nullopt;
+    const Form* other = nullptr;
+    for (quint32 i = e->firstForm; i < e->firstForm + e->formCount; ++i) {
+        const Form& form = m_forms[i];
+        if (form.category == category)
+            return QString(m_texts.constData() + form.offset, qsizetype(form.length));
+        if (form.category == PluralCategory::other)
+            other = &form;
+    }
+    if (!other)
+        return QString(); // the language is present with no text for the form
+    return QString(m_texts.constData() + other->offset, qsizetype(other->length));
+}
+
+qsizetype LanguageTexts::heapBytes() const {
+    return m_keys.capacity() + m_texts.capacity() * qsizetype(sizeof(QChar)) +
+           qsizetype(m_entries.capacity() * sizeof(Entry) + m_forms.capacity() * sizeof(Form) +
+                     m_index.capacity() * sizeof(quint32));
+}
+
 namespace L10n {
 
 std::optional<TextGroup> parseGroup(const QByteArray& json, const QString& source,

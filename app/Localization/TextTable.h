@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace nimbrel {
 
@@ -82,6 +83,51 @@ public:
 
 private:
     QHash<QString, TextEntry> m_entries;
+};
+
+// One language's texts, packed for holding: the keys (UTF-8) and the texts (UTF-16) each in one
+// buffer, an entry and its forms as offsets into them, found through an open-addressed index
+// of the keys' hashes. Holds the same texts as a TextTable of that language in about a quarter
+// of the heap (a few large blocks in place of a handful of small ones for every key), which
+// matters since the program holds two languages for its whole life. A lookup copies the text
+// out (one allocation). Read-only once built; read from any thread.
+class LanguageTexts {
+public:
+    LanguageTexts() = default;
+    // The texts of `lang` in `groups`, a later group's entry replacing an earlier one's whole,
+    // keys without a text in `lang` left out.
+    LanguageTexts(AppLang lang, const QList<TextGroup>& groups);
+
+    AppLang language() const { return m_lang; }
+    qsizetype size() const { return qsizetype(m_entries.size()); }
+    bool has(QStringView key) const { return find(key) != nullptr; }
+    // The key's text in the form `category`, else its "other" form; nothing when the key has
+    // no text here.
+    std::optional<QString> text(QStringView key,
+                                PluralCategory category = PluralCategory::other) const;
+    // The heap the table holds (its buffers), for the benchmarks.
+    qsizetype heapBytes() const;
+
+private:
+    struct Entry {
+        quint32 keyOffset;
+        quint32 keyLength;
+        quint32 firstForm;
+        quint32 formCount;
+    };
+    struct Form {
+        quint32 offset;
+        quint32 length;
+        PluralCategory category;
+    };
+    const Entry* find(QStringView key) const;
+
+    AppLang m_lang = AppLang::vi;
+    QByteArray m_keys;
+    QString m_texts;
+    std::vector<Entry> m_entries;
+    std::vector<Form> m_forms;
+    std::vector<quint32> m_index; // entry index + 1; 0 for an empty slot; size a power of 2
 };
 
 // The category `lang`'s plural rules (ICU's) choose for `count`; "other" when ICU has no rules.

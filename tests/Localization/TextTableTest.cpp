@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 namespace nimbrel {
@@ -59,6 +60,93 @@ TEST(TextTable, LaterGroupReplacesAnEarlierEntryWhole) {
     // The French and Vietnamese texts of the first group are gone with its entry.
     EXPECT_EQ(table.lookup("shared", AppLang::fr), "shared");
     EXPECT_EQ(table.lookup("onlyFirst", AppLang::en), QStringLiteral(u"đầu"));
+}
+
+// The packed table the program holds for one language answers as the entries it was built
+// from: plural forms, the "other" form for a form the text lacks, empty texts, keys beyond
+// ASCII, and a later group's entry in place of an earlier one's.
+TEST(LanguageTexts, AnswersAsTheEntriesItWasBuiltFrom) {
+    TextEntry plural;
+    plural.set(AppLang::en, PluralCategory::one, QString::fromUtf16(u"{0} file"));
+    plural.set(AppLang::en, PluralCategory::other, QString::fromUtf16(u"{0} files"));
+    plural.set(AppLang::vi, QString::fromUtf16(u"{0} tệp"));
+    const QList<TextGroup> groups = {
+        {"first",
+         {{"files", plural},
+          {"shared", entry({{AppLang::en, u"first"}})},
+          {"empty", entry({{AppLang::en, u""}})},
+          {"café.title", entry({{AppLang::en, u"Café"}})},
+          {"onlyVietnamese", entry({{AppLang::vi, u"chỉ"}})}}},
+        {"second",
+         {{"shared", entry({{AppLang::en, u"second"}})},
+          {"later", entry({{AppLang::en, u"later"}})}}},
+    };
+    const LanguageTexts english(AppLang::en, groups);
+    EXPECT_EQ(english.language(), AppLang::en);
+    EXPECT_EQ(english.size(), 5);
+
+    const struct {
+        const char16_t* key;
+        PluralCategory category;
+        std::optional<QString> expected;
+    } cases[] = {
+        {u"files", PluralCategory::one, QString::fromUtf16(u"{0} file")},
+        {u"files", PluralCategory::other, QString::fromUtf16(u"{0} files")},
+        {u"files", PluralCategory::few,
+         QString::fromUtf16(u"{0} files")}, // a form it lacks: "other"
+        {u"shared", PluralCategory::other, QString::fromUtf16(u"second")},
+        {u"later", PluralCategory::other, QString::fromUtf16(u"later")},
+        {u"empty", PluralCategory::other, QString()},
+        {u"café.title", PluralCategory::other, QString::fromUtf16(u"Café")},
+        {u"onlyVietnamese", PluralCategory::other, std::nullopt},
+        {u"missing", PluralCategory::other, std::nullopt},
+        {u"", PluralCategory::other, std::nullopt},
+        {u"Files", PluralCategory::other, std::nullopt}, // keys compare case-sensitively
+        {u"file", PluralCategory::other, std::nullopt},  // and whole
+    };
+    for (const auto& c : cases) {
+        const QString key = QString::fromUtf16(c.key);
+        SCOPED_TRACE(key.toStdString());
+        EXPECT_EQ(english.text(key, c.category), c.expected);
+        EXPECT_EQ(english.has(key), c.expected.has_value());
+    }
+
+    const LanguageTexts none(AppLang::de, groups);
+    EXPECT_EQ(none.size(), 0);
+    EXPECT_FALSE(none.text(u"files").has_value());
+    EXPECT_FALSE(LanguageTexts().has(u"files"));
+}
+
+// Every bundled text, in every language and form, as the merged table of all languages has it.
+TEST(LanguageTexts, HoldEveryBundledTextAsTheMergedTable) {
+    const QList<TextGroup>& groups = test::bundledGroups();
+    const TextTable merged = TextTable::merged(groups);
+    QSet<QString> keys;
+    for (const TextGroup& group : groups) {
+        for (const auto& [key, entry] : group.entries)
+            keys.insert(key);
+    }
+    for (const AppLang lang : AppLang::allCases()) {
+        SCOPED_TRACE(lang.rawValue().toStdString());
+        const LanguageTexts texts(lang, groups);
+        qsizetype withText = 0;
+        for (const QString& key : keys) {
+            const TextEntry* entry = merged.find(key);
+            ASSERT_NE(entry, nullptr);
+            if (!entry->has(lang)) {
+                EXPECT_FALSE(texts.has(key)) << key.toStdString();
+                continue;
+            }
+            ++withText;
+            for (int i = 0; i < kPluralCategoryCount; ++i) {
+                const auto category = PluralCategory(i);
+                EXPECT_EQ(texts.text(key, category), entry->text(lang, category))
+                    << key.toStdString();
+            }
+        }
+        EXPECT_EQ(texts.size(), withText);
+        EXPECT_GT(withText, 0);
+    }
 }
 
 TEST(FillPlaceholders, ReplacesTokensArgumentByArgument) {
