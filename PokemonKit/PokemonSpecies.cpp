@@ -2,6 +2,8 @@
 
 #include "PokemonKit/PokemonCoding.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace nimbrel {
@@ -182,8 +184,55 @@ template <typename T> QByteArray encodeArray(const QList<T>& list) {
 }
 } // namespace
 
+namespace {
+// Equal values held once: the catalogue repeats few types, habitats, abilities, genera and
+// evolution lines across a thousand entries, and each decoded copy is a block of its own.
+// Qt's containers share their data when copied, so every entry keeps its own fields.
+template <typename T> class SharedValues {
+public:
+    void share(T& value) {
+        if (value.isEmpty()) {
+            value = T(); // an empty container or text holds no block
+            return;
+        }
+        const auto it = m_seen.constFind(value);
+        if (it != m_seen.cend()) {
+            value = *it;
+            return;
+        }
+        value.squeeze();
+        m_seen.insert(value);
+    }
+
+private:
+    QSet<T> m_seen;
+};
+
+void shareEqualValues(PokemonCatalog& catalog) {
+    SharedValues<QString> texts;
+    SharedValues<QStringList> textLists;
+    SharedValues<QList<qint64>> numberLists;
+    for (PokemonSpecies& s : catalog) {
+        s.name.squeeze();
+        texts.share(s.habitat);
+        texts.share(s.genus);
+        texts.share(s.evolutionCondition);
+        for (QStringList* list : {&s.types, &s.abilities}) {
+            for (QString& text : *list)
+                texts.share(text);
+            textLists.share(*list);
+        }
+        numberLists.share(s.stats);
+        numberLists.share(s.evolutionIDs);
+    }
+    catalog.squeeze();
+}
+} // namespace
+
 PokemonCatalog decodeSpeciesCatalog(const QByteArray& json) {
-    return decodeArray<PokemonSpecies>(json);
+    PokemonCatalog catalog = decodeArray<PokemonSpecies>(json);
+    shareEqualValues(catalog);
+    return catalog;
 }
 PokemonMegaCatalog decodeMegaCatalog(const QByteArray& json) {
     return decodeArray<PokemonMegaStone>(json);
