@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <sys/mman.h>
 #include <vector>
 
 namespace nimbrel {
@@ -27,11 +28,16 @@ public:
     static_assert(Capacity >= 2 * (kMaxFill + kKeep),
                   "a lapping writer must not reach the kept frames");
 
-    // Zeroed by calloc, which takes fresh pages from the system as they are (already zero):
-    // a ring no sound has passed through costs no memory, and the equaliser is mostly off.
-    StereoRing() : m_buf(static_cast<float*>(std::calloc(Capacity * 2, sizeof(float)))) {
-        if (!m_buf)
+    // Pages of its own from the system, zero until written: a ring no sound has passed
+    // through costs no memory, and the equaliser is mostly off. (calloc is not enough: once
+    // the allocator has handed back a large block it serves blocks this size from its heap,
+    // and clears a reused one page by page.)
+    StereoRing() {
+        void* pages =
+            mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (pages == MAP_FAILED)
             throw std::bad_alloc();
+        m_buf.reset(static_cast<float*>(pages));
     }
 
     // Only while neither side runs.
@@ -80,10 +86,11 @@ private:
         return w - r > kMaxFill ? w - kKeep : r;
     }
 
-    struct Free {
-        void operator()(float* p) const { std::free(p); }
+    static constexpr std::size_t kBytes = Capacity * 2 * sizeof(float);
+    struct Unmap {
+        void operator()(float* p) const { munmap(p, kBytes); }
     };
-    std::unique_ptr<float[], Free> m_buf;
+    std::unique_ptr<float[], Unmap> m_buf;
     alignas(64) std::atomic<std::uint64_t> m_write{0};
     alignas(64) std::atomic<std::uint64_t> m_read{0};
 };
