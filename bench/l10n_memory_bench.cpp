@@ -13,7 +13,7 @@
 
 namespace {
 
-// Bytes of the heap in use.
+// Bytes of the heap in use (one heap for every thread: see main()).
 long long heapInUse() {
     return static_cast<long long>(mallinfo2().uordblks);
 }
@@ -25,6 +25,9 @@ void print(const char* what, long long bytes) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A table may load on a worker thread (a change of language starts one), whose heap
+    // mallinfo2() would not count: every thread shares the main heap here.
+    mallopt(M_ARENA_MAX, 1);
     QCoreApplication app(argc, argv);
     using namespace nimbrel;
     // Qt's own first-use allocations (the resource tree, codecs) out of the figures.

@@ -14,20 +14,23 @@ namespace nimbrel {
 namespace {
 
 // One language's texts from the bundled tables; keys without a text in it are left out (a
-// lookup then falls back to the Vietnamese table).
-std::unique_ptr<LanguageTexts> loadLanguage(AppLang lang) {
+// lookup then falls back to the Vietnamese table), and so are the keys `except` holds.
+std::unique_ptr<LanguageTexts> loadLanguage(AppLang lang, const LanguageTexts* except = nullptr) {
     QElapsedTimer timer;
     timer.start();
     auto table = std::make_unique<LanguageTexts>(
         lang,
-        L10n::loadGroups(QString::fromLatin1(L10n::kBundledDirectory), L10n::languageSet({lang})));
+        L10n::loadGroups(QString::fromLatin1(L10n::kBundledDirectory), L10n::languageSet({lang})),
+        except);
     qCInfo(lcL10n, "L10n: %s texts loaded, %lld keys in %lld ms", qUtf8Printable(lang.rawValue()),
            static_cast<long long>(table->size()), static_cast<long long>(timer.elapsed()));
     return table;
 }
 
-// The held tables. One lock guards them, held while a table loads, so that a lookup in a
-// language whose table is still loading waits for it, as every lookup waits for the first.
+// The held tables: the interface language's, and the fall-back's keys that it lacks (all of
+// them when the interface language is the fall-back). One lock guards them, held while a table
+// loads, so that a lookup in a language whose table is still loading waits for it, as every
+// lookup waits for the first.
 class HeldTexts {
 public:
     // Never destroyed: a load still running on a worker when the process ends must find it.
@@ -38,15 +41,15 @@ public:
 
     template <typename Read> auto read(AppLang lang, Read&& read) {
         const std::lock_guard lock(m_mutex);
-        if (!m_fallback)
-            m_fallback = loadLanguage(AppLang::vi);
-        if (lang == AppLang::vi) {
-            // The interface language is the fall-back: nothing else is held.
+        if (!m_fallback || m_heldFor != lang) {
+            // Let go of the old tables before loading the new ones.
             m_current.reset();
-        } else if (!m_current || m_currentLang != lang) {
-            m_current.reset(); // let go of the old language before loading the new one
-            m_current = loadLanguage(lang);
-            m_currentLang = lang;
+            m_fallback.reset();
+            // The interface language being the fall-back, nothing else is held.
+            if (lang != AppLang::vi)
+                m_current = loadLanguage(lang);
+            m_fallback = loadLanguage(AppLang::vi, m_current.get());
+            m_heldFor = lang;
         }
         return read(m_current.get(), *m_fallback);
     }
@@ -57,7 +60,7 @@ public:
         if (m_fallback)
             held.append(AppLang::vi);
         if (m_current)
-            held.append(m_currentLang);
+            held.append(m_heldFor);
         return held;
     }
 
@@ -65,13 +68,14 @@ public:
         const std::lock_guard lock(m_mutex);
         if (lang == AppLang::vi)
             return m_fallback ? m_fallback->size() : 0;
-        return m_current && m_currentLang == lang ? m_current->size() : 0;
+        return m_current && m_heldFor == lang ? m_current->size() : 0;
     }
 
 private:
     std::mutex m_mutex;
     std::unique_ptr<LanguageTexts> m_fallback;
-    AppLang m_currentLang = AppLang::vi;
+    // The interface language the tables are held for.
+    AppLang m_heldFor = AppLang::vi;
     std::unique_ptr<LanguageTexts> m_current;
 };
 

@@ -177,14 +177,16 @@ TextTable TextTable::merged(const QList<TextGroup>& groups) {
     return table;
 }
 
-LanguageTexts::LanguageTexts(AppLang lang, const QList<TextGroup>& groups) : m_lang(lang) {
+LanguageTexts::LanguageTexts(AppLang lang, const QList<TextGroup>& groups,
+                             const LanguageTexts* except)
+    : m_lang(lang) {
     // The last entry of each key that has a text in the language, keys in first-seen order.
     QHash<QString, const TextEntry*> latest;
     QStringList order;
     qsizetype keyBytes = 0;
     for (const TextGroup& group : groups) {
         for (const auto& [key, entry] : group.entries) {
-            if (!entry.has(lang))
+            if (!entry.has(lang) || (except && except->has(key)))
                 continue;
             const auto it = latest.find(key);
             if (it != latest.end()) {

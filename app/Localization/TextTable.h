@@ -95,8 +95,10 @@ class LanguageTexts {
 public:
     LanguageTexts() = default;
     // The texts of `lang` in `groups`, a later group's entry replacing an earlier one's whole,
-    // keys without a text in `lang` left out.
-    LanguageTexts(AppLang lang, const QList<TextGroup>& groups);
+    // keys without a text in `lang` left out, and so are the keys `except` holds (a fall-back
+    // needs only what the language in front of it lacks).
+    LanguageTexts(AppLang lang, const QList<TextGroup>& groups,
+                  const LanguageTexts* except = nullptr);
 
     AppLang language() const { return m_lang; }
     qsizetype size() const { return qsizetype(m_entries.size()); }

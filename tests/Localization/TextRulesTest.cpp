@@ -201,14 +201,28 @@ TEST(Plurals, EveryPluralTextHasTheFormsItsLanguageUses) {
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
-// The program holds the interface language's texts and the fall-back's, no more: a change of
-// language lets go of the old one.
+// The program holds the interface language's texts and the fall-back's that it lacks, no more:
+// a change of language lets go of the old one.
 TEST(HeldTexts, OnlyTheInterfaceLanguageAndTheFallBackAreHeld) {
+    const auto keysWith = [](AppLang lang, std::optional<AppLang> without = std::nullopt) {
+        qsizetype count = 0;
+        for (const TextGroup& group : test::bundledGroups()) {
+            for (const auto& [key, entry] : group.entries) {
+                if (entry.has(lang) && !(without && entry.has(*without)))
+                    ++count;
+            }
+        }
+        return count;
+    };
     {
         ScopedAppLang french(AppLang::fr);
         EXPECT_EQ(L(QStringLiteral("common.cancel")), QStringLiteral("Annuler"));
         EXPECT_EQ(L10n::heldLanguages(), (QList<AppLang>{AppLang::vi, AppLang::fr}));
         EXPECT_GT(L10n::heldKeyCount(AppLang::fr), 1000);
+        // Of the fall-back only what French lacks: the game's texts.
+        EXPECT_EQ(L10n::heldKeyCount(AppLang::vi), keysWith(AppLang::vi, AppLang::fr));
+        EXPECT_GT(L10n::heldKeyCount(AppLang::vi), 0);
+        EXPECT_EQ(L(QStringLiteral("pokemon.back")), QStringLiteral("Quay lại"));
     }
     EXPECT_EQ(L(QStringLiteral("common.cancel")), QStringLiteral("Huỷ"));
     EXPECT_EQ(L10n::heldLanguages(), QList<AppLang>{AppLang::vi});
@@ -222,12 +236,9 @@ TEST(HeldTexts, OnlyTheInterfaceLanguageAndTheFallBackAreHeld) {
         // The game's texts exist in Vietnamese and English only: Russian falls back.
         EXPECT_EQ(L(QStringLiteral("pokemon.back")), QStringLiteral("Quay lại"));
     }
-    qsizetype vietnamese = 0;
-    for (const TextGroup& group : test::bundledGroups()) {
-        for (const auto& [key, entry] : group.entries)
-            vietnamese += entry.has(AppLang::vi) ? 1 : 0;
-    }
-    EXPECT_EQ(L10n::heldKeyCount(AppLang::vi), vietnamese);
+    // The interface language being the fall-back, all of it is held again.
+    EXPECT_EQ(L(QStringLiteral("common.cancel")), QStringLiteral("Huỷ"));
+    EXPECT_EQ(L10n::heldKeyCount(AppLang::vi), keysWith(AppLang::vi));
 }
 
 TEST(SoundLabels, StoredNamesShowAsNamesOfOurOwn) {
