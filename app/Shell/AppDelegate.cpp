@@ -188,7 +188,6 @@ void AppDelegate::startApp() {
     // The connected Bluetooth devices, followed while the status corner shows them.
     m_bluetoothSource = createSystemBluetoothSource();
     m_bluetooth = std::make_unique<BluetoothController>(m_settings, *m_bluetoothSource);
-    m_bluetooth->start();
     // The weather refreshes every 15 minutes while some view needs it. Its first request
     // waits for the first frame: preparing the network's encryption alone takes longer than
     // drawing the island.
@@ -208,9 +207,7 @@ void AppDelegate::startApp() {
     // the output volume and the monitors from now on; the battery centre reads the
     // low-power state.
     TickerController::shared().configure(&m_settings);
-    TickerController::shared().start();
     SystemMonitorController::shared().setSettings(&m_settings);
-    SystemMonitorController::shared().start();
     SystemControlsCenter* quickControls = SystemControlsCenter::shared();
     quickControls->configure(m_settings);
     m_services.dialDragging = [quickControls] {
@@ -325,10 +322,6 @@ void AppDelegate::startApp() {
     connect(m_presence.get(), &SessionPresence::awayChanged, m_pokemonDesktop.get(),
             [this](bool away) { m_pokemonDesktop->setPaused(away); });
     // The encounter's windows follow screen changes by themselves (PokemonEncounterWindow).
-    m_pokemonDesktop->start();
-    if (m_presence->away())
-        m_pokemonDesktop->setPaused(true);
-    startLockScreen();
     // The settings window, opened by the islands' gear; it is built on its first opening.
     // Features add their panes of its Widgets page to the registry here.
     m_widgetPanes = std::make_unique<WidgetPaneRegistry>();
@@ -601,7 +594,6 @@ void AppDelegate::startApp() {
     m_services.agentHasActive = [this] {
         return m_agents->hasActive();
     };
-    m_agents->start();
 
     // A first catch of a variant peeks the islands.
     connect(&game, &PokemonStore::newCapture, m_notch.get(), [this](PokemonIdentity pokemon) {
@@ -610,11 +602,9 @@ void AppDelegate::startApp() {
 
     // A gift file opened before the islands existed is shown now.
     showPendingPokemonGift();
-    // The settings window was made with the islands, which open it.
-    setupHotkeys();
 
-    LoginItem::system(m_defaults).set(true);
-    registerGiftFileType();
+    // What the first frame does not draw starts once it is shown, in start-up's order.
+    m_firstFrame->then([this] { startBehindFirstFrame(); });
     NotchWindow* firstWindow = nullptr;
     if (!m_notch->notches().empty())
         firstWindow = dynamic_cast<NotchWindow*>(m_notch->notches().front()->window());
@@ -630,6 +620,28 @@ void AppDelegate::startApp() {
             qCInfo(lcShell, "App: the island draws with %s", qPrintable(info.text()));
         });
     qCInfo(lcShell, "Nimbrel sẵn sàng trên %d màn hình.", int(m_notch->notches().size()));
+}
+
+void AppDelegate::startBehindFirstFrame() {
+    // The connected devices, the ticker and the system monitor follow what their views need
+    // from now on.
+    m_bluetooth->start();
+    TickerController::shared().start();
+    SystemMonitorController::shared().start();
+    // Wild Pokémon while the user is at the computer, and the clock over the locked screens.
+    m_pokemonDesktop->start();
+    if (m_presence->away())
+        m_pokemonDesktop->setPaused(true);
+    startLockScreen();
+    // Coding agents' events: the queue left while not running, then the live channel.
+    m_agents->start();
+    // The settings window was made with the islands, which open it.
+    setupHotkeys();
+    LoginItem::system(m_defaults).set(true);
+    registerGiftFileType();
+    m_started = true;
+    qCInfo(lcShell, "App: started what the first frame does not need");
+    emit started();
 }
 
 void AppDelegate::registerWidgetPanes() {
@@ -658,7 +670,12 @@ void AppDelegate::registerWidgetPanes() {
          }});
     // The lock screen's pane reaches the controller only through the launchers.
     m_lockPane = std::make_unique<LockScreenPaneModel>(
-        m_settings, m_scenes.get(), [this] { runQuickLock(m_settings, *m_systemLock); },
+        m_settings, m_scenes.get(),
+        [this] {
+            // The lock starts once the first frame is shown.
+            if (m_systemLock)
+                runQuickLock(m_settings, *m_systemLock);
+        },
         [] { LockScreenLauncher::preview()(); });
     m_widgetPanes->registerPane(
         WidgetKind::lockScreen,
