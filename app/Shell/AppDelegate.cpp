@@ -639,6 +639,7 @@ void AppDelegate::startBehindFirstFrame() {
     setupHotkeys();
     LoginItem::system(m_defaults).set(true);
     registerGiftFileType();
+    m_scenes->removeStaleTemporaries();
     m_started = true;
     qCInfo(lcShell, "App: started what the first frame does not need");
     emit started();
