@@ -46,6 +46,7 @@ class ScreenLockMonitor;
 class SystemLock;
 class IdleTime;
 class PokemonDesktopController;
+class PokemonStore;
 class PokemonDexNavigation;
 class PokemonEncounterWindow;
 class SessionPresence;
@@ -105,6 +106,7 @@ public:
     KeyboardHandback* keyboardHandback() const { return m_keyboard.get(); }
     BluetoothController* bluetooth() const { return m_bluetooth.get(); }
     IslandSceneStore* scenes() const { return m_scenes.get(); }
+    // The wild Pokémon on the desktop; null until isStarted().
     PokemonDesktopController* pokemonDesktop() const { return m_pokemonDesktop.get(); }
     PokemonEncounterWindow* pokemonEncounterWindow() const { return m_encounterWindow.get(); }
     PokemonDexNavigation* pokemonNavigation() const { return m_pokemonNavigation.get(); }
@@ -137,6 +139,7 @@ signals:
 private:
     void startApp();
     void startBehindFirstFrame();
+    void startGame();
     void registerWidgetPanes();
     void setupHotkeys();
     void startLockScreen();
@@ -214,6 +217,8 @@ private:
     std::unique_ptr<LockWindowHost> m_lockHost;
     std::unique_ptr<LockScreenController> m_lockScreen;
     std::unique_ptr<LockScreenPaneModel> m_lockPane;
+    // The game's store, once the game has started (startGame); null before.
+    PokemonStore* m_game = nullptr;
     // The game's gift preview; set when the game store starts.
     std::function<void(const QString&)> m_previewGift;
     // Compiled from the engine above, so it goes before it.

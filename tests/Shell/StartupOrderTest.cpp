@@ -9,10 +9,12 @@ Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 #include "app/Island/PaneFiles.h"
 #include "app/LockScreen/LockScreenController.h"
 #include "app/Pokemon/PokemonDesktopController.h"
+#include "app/Pokemon/PokemonStore.h"
 #include "app/Shell/FirstFrame.h"
 #include "app/Shell/HeapTrim.h"
 #include "app/Shell/HotkeyManager.h"
 #include "app/Shell/NotchController.h"
+#include "app/Shell/NotchWindow.h"
 #include "app/Shell/ScreenNotch.h"
 #include "app/Weather/WeatherController.h"
 #include "platform/Time/ManualClock.h"
@@ -20,6 +22,7 @@ Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 #include "tests/support/StartupFixture.h"
 
 #include <QQmlComponent>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
@@ -203,14 +206,19 @@ TEST_F(StartupOrder, WhatTheFirstFrameDoesNotDrawStartsOnceItIsShown) {
     EXPECT_FALSE(delegate.isStarted());
     EXPECT_FALSE(delegate.hotkeys());
     EXPECT_FALSE(delegate.lockScreen());
-    ASSERT_TRUE(delegate.pokemonDesktop());
-    EXPECT_FALSE(delegate.pokemonDesktop()->running());
+    EXPECT_FALSE(delegate.pokemonDesktop());
+    // The closed island only hands the game's store on to its open panes: none yet.
+    auto* window = dynamic_cast<NotchWindow*>(delegate.notch()->notches().front()->window());
+    ASSERT_TRUE(window && window->rootItem());
+    EXPECT_FALSE(window->rootItem()->property("pokemon").value<QObject*>());
     ASSERT_TRUE(test::waitUntilStarted(delegate));
     EXPECT_TRUE(delegate.firstFrame()->isOpen());
     EXPECT_EQ(started.count(), 1);
     EXPECT_TRUE(delegate.hotkeys());
     EXPECT_TRUE(delegate.lockScreen());
+    ASSERT_TRUE(delegate.pokemonDesktop());
     EXPECT_TRUE(delegate.pokemonDesktop()->running());
+    EXPECT_EQ(window->rootItem()->property("pokemon").value<QObject*>(), &PokemonStore::shared());
     delegate.applicationWillTerminate();
 }
 
