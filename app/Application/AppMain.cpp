@@ -61,6 +61,8 @@ QString runtimeDir() {
 
 extern "C" __attribute__((visibility("default"))) int nimbrel_app_main(int argc, char** argv) {
     nimbrel::limitHeapArenas();
+    // Read on a worker while the display connection below is set up.
+    nimbrel::Fonts::readConfigurationEarly();
     QGuiApplication::setApplicationName(QStringLiteral("Nimbrel"));
     QGuiApplication::setOrganizationName(QStringLiteral("Nimbrel"));
     QGuiApplication::setDesktopFileName(QStringLiteral("nimbrel"));
@@ -163,9 +165,9 @@ extern "C" __attribute__((visibility("default"))) int nimbrel_app_main(int argc,
                          QCoreApplication::quit();
                      });
 
-    // Launching has finished once the event loop runs.
-    QMetaObject::invokeMethod(
-        &delegate, [&delegate] { delegate.applicationDidFinishLaunching(); }, Qt::QueuedConnection);
+    // The islands are shown before the event loop first turns: its first turn sets up the
+    // accessibility bridge over D-Bus, which need not hold back the first window.
+    delegate.applicationDidFinishLaunching();
     qCInfo(lcApp, "App: started");
     const int status = QGuiApplication::exec();
     // Changes made in the last 1.2 s before quitting are still stored.

@@ -161,6 +161,8 @@ FocusSceneStore::FocusSceneStore(HttpClient& http, UserDefaults& defaults, Optio
                QStringLiteral(".mp4"), options.maxBytes, options.timeout, options.bundled},
               &FocusScenes::isKnown, FocusScenes::slugs()),
       m_cards(*this) {
+    // Made when the focus room first opens: its folder is looked through then.
+    m_cache.removeStaleTemporaries();
     // A stored slug outside the catalogue would name a file elsewhere: it counts as none
     // (and stays stored until the user chooses a scene).
     const QVariant stored = m_defaults.value(QString::fromLatin1(kSelectionKey));

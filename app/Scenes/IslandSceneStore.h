@@ -96,6 +96,8 @@ public:
 
     // Whether a file's start is an ISO media container's (the "ftyp" box of .mov and .mp4).
     static bool looksLikeVideo(QIODevice& file) { return SceneDownloadCache::looksLikeVideo(file); }
+    // Removes the temporaries of downloads a crash cut short (SceneDownloadCache).
+    void removeStaleTemporaries() { m_cache.removeStaleTemporaries(); }
 
 signals:
     void downloadedChanged();

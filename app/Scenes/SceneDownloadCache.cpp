@@ -40,10 +40,12 @@ SceneDownloadCache::SceneDownloadCache(HttpClient& http, Layout layout,
       m_catalogue(std::move(catalogue)) {
     if (!QDir().mkpath(m_layout.folder))
         qCWarning(lcScenes) << "⚠️ Scenes: cannot create the scene folder";
-    // Temporaries of downloads cut short by a crash.
-    for (const QString& slug : std::as_const(m_catalogue))
-        removeStaleTemporaries(fileOf(slug));
     refresh();
+}
+
+void SceneDownloadCache::removeStaleTemporaries() {
+    for (const QString& slug : std::as_const(m_catalogue))
+        nimbrel::removeStaleTemporaries(fileOf(slug));
 }
 
 SceneDownloadCache::~SceneDownloadCache() {

@@ -100,6 +100,10 @@ public:
     bool forget(const QString& slug);
     // Rebuilds the set of downloaded scenes from the folder.
     void refresh();
+    // Removes the temporaries of downloads a crash cut short (one still being written stays).
+    // Its owner asks, once: the island's scenes after start-up has drawn, since that looks
+    // through the folder once for every scene of the catalogue.
+    void removeStaleTemporaries();
 
     // The scene's address on the host; empty without a host.
     QUrl addressOf(const QString& slug) const;

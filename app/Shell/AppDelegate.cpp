@@ -93,6 +93,7 @@
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QScreen>
 #include <QStandardPaths>
 
@@ -188,7 +189,6 @@ void AppDelegate::startApp() {
     // The connected Bluetooth devices, followed while the status corner shows them.
     m_bluetoothSource = createSystemBluetoothSource();
     m_bluetooth = std::make_unique<BluetoothController>(m_settings, *m_bluetoothSource);
-    m_bluetooth->start();
     // The weather refreshes every 15 minutes while some view needs it. Its first request
     // waits for the first frame: preparing the network's encryption alone takes longer than
     // drawing the island.
@@ -208,9 +208,7 @@ void AppDelegate::startApp() {
     // the output volume and the monitors from now on; the battery centre reads the
     // low-power state.
     TickerController::shared().configure(&m_settings);
-    TickerController::shared().start();
     SystemMonitorController::shared().setSettings(&m_settings);
-    SystemMonitorController::shared().start();
     SystemControlsCenter* quickControls = SystemControlsCenter::shared();
     quickControls->configure(m_settings);
     m_services.dialDragging = [quickControls] {
@@ -224,18 +222,9 @@ void AppDelegate::startApp() {
         AquariumGame::Deps{m_defaults, Clock::system(), Scheduler::main(), RandomSource::system()});
     m_aquarium->start();
 
-    // The collection game: the store follows the game switch, and a gift file opened with
-    // the application is handed to it.
-    PokemonStore& game = PokemonStore::shared();
-    observe(&m_settings, &Settings::pokemonEnabled, &Settings::pokemonEnabledChanged, this,
-            [&game](bool on) { game.setEnabled(on); });
-    m_previewGift = [&game](const QString& path) {
-        game.previewGiftFile(path);
-    };
-    // A gift file is sent from the file manager: "Show in folder" selects it there.
-    game.setDesktopHooks({{}, {}, [](const QString& file) {
-                              TrayActions::showInFolder(QUrl::fromLocalFile(file));
-                          }});
+    // The collection game's store and the wild Pokémon on the desktop come once the first
+    // frame is shown (startGame): the closed island draws neither, and the store waits for
+    // the game's catalogue, still read on a worker. Where the Pokédex stands is kept from now.
     m_pokemonNavigation = std::make_unique<PokemonDexNavigation>();
     m_services.openPokemon = [this](bool album) {
         m_pokemonNavigation->openPokemon(album);
@@ -314,21 +303,6 @@ void AppDelegate::startApp() {
                 connect(pane.get(), &QQmlComponent::statusChanged, this, compiled);
         compiled();
     });
-    // Wild Pokémon on the desktop while the user is at the computer.
-    m_idle = createX11IdleTime();
-    m_presence =
-        createLogindSessionPresence(QDBusConnection::systemBus(), QDBusConnection::sessionBus());
-    m_encounterWindow = std::make_unique<PokemonEncounterWindow>(*m_engine, game);
-    m_pokemonDesktop = std::make_unique<PokemonDesktopController>(
-        PokemonDesktopController::Deps{game, Clock::system(), Scheduler::main(),
-                                       RandomSource::system(), m_idle.get(), *m_encounterWindow});
-    connect(m_presence.get(), &SessionPresence::awayChanged, m_pokemonDesktop.get(),
-            [this](bool away) { m_pokemonDesktop->setPaused(away); });
-    // The encounter's windows follow screen changes by themselves (PokemonEncounterWindow).
-    m_pokemonDesktop->start();
-    if (m_presence->away())
-        m_pokemonDesktop->setPaused(true);
-    startLockScreen();
     // The settings window, opened by the islands' gear; it is built on its first opening.
     // Features add their panes of its Widgets page to the registry here.
     m_widgetPanes = std::make_unique<WidgetPaneRegistry>();
@@ -442,13 +416,6 @@ void AppDelegate::startApp() {
     m_pointer = createX11PointerMonitor();
     m_drag = createX11DragPasteboard();
     m_compositor = createX11CompositorMonitor();
-    // Without a compositing manager the wild Pokémon's panel shows only the Pokémon's own
-    // pixels (no monitor: one is assumed).
-    if (m_compositor) {
-        m_encounterWindow->setClipped(!m_compositor->compositing());
-        connect(m_compositor.get(), &CompositorMonitor::compositingChanged, this,
-                [this](bool compositing) { m_encounterWindow->setClipped(!compositing); });
-    }
     registerWidgetPanes();
 
     auto pointerUpward = [this] {
@@ -502,7 +469,8 @@ void AppDelegate::startApp() {
                 {QStringLiteral("systemMonitor"),
                  QVariant::fromValue<QObject*>(&SystemMonitorController::shared())},
                 {QStringLiteral("scenes"), QVariant::fromValue<QObject*>(m_scenes.get())},
-                {QStringLiteral("pokemon"), QVariant::fromValue<QObject*>(&PokemonStore::shared())},
+                // Null until the game starts (startGame); the closed island only hands it on.
+                {QStringLiteral("pokemon"), QVariant::fromValue<QObject*>(m_game)},
                 {QStringLiteral("pokemonNavigation"),
                  QVariant::fromValue<QObject*>(m_pokemonNavigation.get())},
                 {QStringLiteral("translator"), QVariant::fromValue<QObject*>(m_translator.get())},
@@ -538,18 +506,6 @@ void AppDelegate::startApp() {
     // stay open under it (a peek that comes meanwhile shows above it).
     connect(m_settingsWindow.get(), &SettingsWindowController::shown, m_notch.get(),
             [this] { m_notch->closeIslands(); });
-    // A wild Pokémon lands clear of every island's window, which holds the island closed and
-    // open (every pane, the welcome too).
-    if (m_pokemonDesktop) {
-        m_pokemonDesktop->setKeepClear([this] {
-            QList<QRectF> areas;
-            if (!m_notch || !m_screens)
-                return areas;
-            for (const auto& notch : m_notch->notches())
-                areas.append(m_screens->space().toDownward(notch->windowFrame()));
-            return areas;
-        });
-    }
     if (m_pointer) {
         connect(m_pointer.get(), &PointerMonitor::moved, m_notch.get(),
                 [this] { m_notch->updateForMouse(); });
@@ -601,20 +557,11 @@ void AppDelegate::startApp() {
     m_services.agentHasActive = [this] {
         return m_agents->hasActive();
     };
-    m_agents->start();
 
-    // A first catch of a variant peeks the islands.
-    connect(&game, &PokemonStore::newCapture, m_notch.get(), [this](PokemonIdentity pokemon) {
-        m_notch->pokemonCaptured({int(pokemon.speciesID), pokemon.shiny});
-    });
+    // A gift file opened before the islands existed is shown once the game has started.
 
-    // A gift file opened before the islands existed is shown now.
-    showPendingPokemonGift();
-    // The settings window was made with the islands, which open it.
-    setupHotkeys();
-
-    LoginItem::system(m_defaults).set(true);
-    registerGiftFileType();
+    // What the first frame does not draw starts once it is shown, in start-up's order.
+    m_firstFrame->then([this] { startBehindFirstFrame(); });
     NotchWindow* firstWindow = nullptr;
     if (!m_notch->notches().empty())
         firstWindow = dynamic_cast<NotchWindow*>(m_notch->notches().front()->window());
@@ -630,6 +577,86 @@ void AppDelegate::startApp() {
             qCInfo(lcShell, "App: the island draws with %s", qPrintable(info.text()));
         });
     qCInfo(lcShell, "Nimbrel sẵn sàng trên %d màn hình.", int(m_notch->notches().size()));
+}
+
+void AppDelegate::startGame() {
+    // The collection game: the store follows the game switch, and a gift file opened with
+    // the application is handed to it.
+    PokemonStore& game = PokemonStore::shared();
+    m_game = &game;
+    observe(&m_settings, &Settings::pokemonEnabled, &Settings::pokemonEnabledChanged, this,
+            [&game](bool on) { game.setEnabled(on); });
+    m_previewGift = [&game](const QString& path) {
+        game.previewGiftFile(path);
+    };
+    // A gift file is sent from the file manager: "Show in folder" selects it there.
+    game.setDesktopHooks({{}, {}, [](const QString& file) {
+                              TrayActions::showInFolder(QUrl::fromLocalFile(file));
+                          }});
+    // The islands hand the store on to their open panes.
+    for (const auto& notch : m_notch->notches())
+        if (auto* window = dynamic_cast<NotchWindow*>(notch->window());
+            window && window->rootItem())
+            window->rootItem()->setProperty("pokemon", QVariant::fromValue<QObject*>(&game));
+    // Wild Pokémon on the desktop while the user is at the computer.
+    m_idle = createX11IdleTime();
+    m_presence =
+        createLogindSessionPresence(QDBusConnection::systemBus(), QDBusConnection::sessionBus());
+    m_encounterWindow = std::make_unique<PokemonEncounterWindow>(*m_engine, game);
+    m_pokemonDesktop = std::make_unique<PokemonDesktopController>(
+        PokemonDesktopController::Deps{game, Clock::system(), Scheduler::main(),
+                                       RandomSource::system(), m_idle.get(), *m_encounterWindow});
+    connect(m_presence.get(), &SessionPresence::awayChanged, m_pokemonDesktop.get(),
+            [this](bool away) { m_pokemonDesktop->setPaused(away); });
+    // The encounter's windows follow screen changes by themselves (PokemonEncounterWindow).
+    // Without a compositing manager the wild Pokémon's panel shows only the Pokémon's own
+    // pixels (no monitor: one is assumed).
+    if (m_compositor) {
+        m_encounterWindow->setClipped(!m_compositor->compositing());
+        connect(m_compositor.get(), &CompositorMonitor::compositingChanged, this,
+                [this](bool compositing) { m_encounterWindow->setClipped(!compositing); });
+    }
+    // A wild Pokémon lands clear of every island's window, which holds the island closed and
+    // open (every pane, the welcome too).
+    m_pokemonDesktop->setKeepClear([this] {
+        QList<QRectF> areas;
+        if (!m_notch || !m_screens)
+            return areas;
+        for (const auto& notch : m_notch->notches())
+            areas.append(m_screens->space().toDownward(notch->windowFrame()));
+        return areas;
+    });
+    // A first catch of a variant peeks the islands.
+    connect(&game, &PokemonStore::newCapture, m_notch.get(), [this](PokemonIdentity pokemon) {
+        m_notch->pokemonCaptured({int(pokemon.speciesID), pokemon.shiny});
+    });
+    // A gift file opened before the game started is shown now.
+    showPendingPokemonGift();
+    m_pokemonDesktop->start();
+    if (m_presence->away())
+        m_pokemonDesktop->setPaused(true);
+}
+
+void AppDelegate::startBehindFirstFrame() {
+    // The connected devices, the ticker and the system monitor follow what their views need
+    // from now on.
+    m_bluetooth->start();
+    TickerController::shared().start();
+    SystemMonitorController::shared().start();
+    // The collection game with the wild Pokémon on the desktop, and the clock over the locked
+    // screens.
+    startGame();
+    startLockScreen();
+    // Coding agents' events: the queue left while not running, then the live channel.
+    m_agents->start();
+    // The settings window was made with the islands, which open it.
+    setupHotkeys();
+    LoginItem::system(m_defaults).set(true);
+    registerGiftFileType();
+    m_scenes->removeStaleTemporaries();
+    m_started = true;
+    qCInfo(lcShell, "App: started what the first frame does not need");
+    emit started();
 }
 
 void AppDelegate::registerWidgetPanes() {
@@ -658,7 +685,12 @@ void AppDelegate::registerWidgetPanes() {
          }});
     // The lock screen's pane reaches the controller only through the launchers.
     m_lockPane = std::make_unique<LockScreenPaneModel>(
-        m_settings, m_scenes.get(), [this] { runQuickLock(m_settings, *m_systemLock); },
+        m_settings, m_scenes.get(),
+        [this] {
+            // The lock starts once the first frame is shown.
+            if (m_systemLock)
+                runQuickLock(m_settings, *m_systemLock);
+        },
         [] { LockScreenLauncher::preview()(); });
     m_widgetPanes->registerPane(
         WidgetKind::lockScreen,

@@ -46,6 +46,7 @@ class ScreenLockMonitor;
 class SystemLock;
 class IdleTime;
 class PokemonDesktopController;
+class PokemonStore;
 class PokemonDexNavigation;
 class PokemonEncounterWindow;
 class SessionPresence;
@@ -73,8 +74,8 @@ class WaterSound;
 class WeatherController;
 
 // The application's one delegate: owns the long-lived controllers, starts the features in
-// a fixed order once the event loop is about to run, and stops what must be stopped at the
-// end. Main thread only.
+// a fixed order (what the first island's first frame does not draw once that frame is
+// shown), and stops what must be stopped at the end. Main thread only.
 class AppDelegate final : public QObject {
     Q_OBJECT
 public:
@@ -95,7 +96,7 @@ public:
     // Where features register their panes of the settings window's Widgets page.
     WidgetPaneRegistry* widgetPanes() const { return m_widgetPanes.get(); }
     WeatherController* weather() const { return m_weather.get(); }
-    // The global hot keys; null before start-up.
+    // The global hot keys; null until isStarted().
     HotkeyManager* hotkeys() const { return m_hotkeys.get(); }
     // What the selection hot key takes; a feature that acts on the text connects to it.
     SelectionAction* selectionAction() const { return m_selection.get(); }
@@ -105,10 +106,12 @@ public:
     KeyboardHandback* keyboardHandback() const { return m_keyboard.get(); }
     BluetoothController* bluetooth() const { return m_bluetooth.get(); }
     IslandSceneStore* scenes() const { return m_scenes.get(); }
+    // The wild Pokémon on the desktop; null until isStarted().
     PokemonDesktopController* pokemonDesktop() const { return m_pokemonDesktop.get(); }
     PokemonEncounterWindow* pokemonEncounterWindow() const { return m_encounterWindow.get(); }
     PokemonDexNavigation* pokemonNavigation() const { return m_pokemonNavigation.get(); }
-    // The full-screen clock (lock overlay, preview, screensaver) and the immediate lock.
+    // The full-screen clock (lock overlay, preview, screensaver) and the immediate lock; null
+    // until isStarted().
     LockScreenController* lockScreen() const { return m_lockScreen.get(); }
     SystemLock* systemLock() const { return m_systemLock.get(); }
     // The full-screen focus room; null before start-up.
@@ -119,6 +122,10 @@ public:
     AquariumGame* aquarium() const { return m_aquarium.get(); }
     // Opens once the first island has drawn; what that frame does not need starts then.
     FirstFrameGate* firstFrame() const { return m_firstFrame.get(); }
+    // True once start-up is complete: what the first frame does not need (the hot keys, the
+    // lock screen, the agent monitor's channel, the desktop encounters, the login item, …)
+    // has started too. started() tells when.
+    bool isStarted() const { return m_started; }
     HeapRest* heapRest() const { return m_heapRest.get(); }
     // The open island's pane and the tab it opens on (island::firstPaneFiles), compiled in
     // the background once the first frame is shown; empty before.
@@ -126,8 +133,13 @@ public:
         return m_firstIslandPanes;
     }
 
+signals:
+    void started();
+
 private:
     void startApp();
+    void startBehindFirstFrame();
+    void startGame();
     void registerWidgetPanes();
     void setupHotkeys();
     void startLockScreen();
@@ -205,10 +217,13 @@ private:
     std::unique_ptr<LockWindowHost> m_lockHost;
     std::unique_ptr<LockScreenController> m_lockScreen;
     std::unique_ptr<LockScreenPaneModel> m_lockPane;
+    // The game's store, once the game has started (startGame); null before.
+    PokemonStore* m_game = nullptr;
     // The game's gift preview; set when the game store starts.
     std::function<void(const QString&)> m_previewGift;
     // Compiled from the engine above, so it goes before it.
     std::vector<std::unique_ptr<QQmlComponent>> m_firstIslandPanes;
+    bool m_started = false;
     // Last, so it goes first: its waiting work refers to everything above.
     std::unique_ptr<FirstFrameGate> m_firstFrame;
 };

@@ -39,6 +39,8 @@ public:
     bool clipsToIsland() const override;
 
     QQuickWindow* quickWindow() const { return m_window.get(); }
+    // The view's root item (NotchView), with `island` and the extra properties.
+    QQuickItem* rootItem() const { return m_root.get(); }
     const OutlineClip& outlineClip() const { return *m_clip; }
     const WindowFit& windowFit() const { return *m_fit; }
 

@@ -8,7 +8,11 @@
 #include <QGuiApplication>
 #include <QMutex>
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
+#include <future>
+#include <mutex>
 
 namespace nimbrel::Fonts {
 namespace {
@@ -28,6 +32,12 @@ State& state() {
 QMutex& stateMutex() {
     static QMutex m;
     return m;
+}
+
+// The system's font configuration, read on a worker when start-up asks for it early.
+std::future<void>& configurationRead() {
+    static std::future<void> reading;
+    return reading;
 }
 
 // The family name inside the icon font file, which is also how the system's font
@@ -80,6 +90,12 @@ QString pickFamily(const QStringList& preferred, const QStringList& installed,
     return fallback;
 }
 
+void readConfigurationEarly() {
+    static std::once_flag once;
+    std::call_once(once,
+                   [] { configurationRead() = std::async(std::launch::async, [] { FcInit(); }); });
+}
+
 void load() {
     const QMutexLocker lock(&stateMutex());
     State& s = state();
@@ -89,6 +105,9 @@ void load() {
         qCWarning(lcIcons, "⚠️ Fonts: load called before the QGuiApplication exists");
         return;
     }
+    // Qt's font database takes the configuration already read, rather than reading its own.
+    if (std::future<void>& reading = configurationRead(); reading.valid())
+        reading.wait();
     s.icon = registerIconFont(iconFontCandidates());
     const QStringList installed = QFontDatabase::families();
     if (s.icon.isEmpty()) {

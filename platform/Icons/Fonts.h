@@ -8,6 +8,11 @@
 // asks for one, and the colour emoji face for flags and emoji.
 namespace nimbrel::Fonts {
 
+// Reads the system's font configuration (some hundred files) on a worker thread, so that
+// load() finds it read. Works before the QGuiApplication exists: start-up calls it first,
+// while the display connection is being set up. Once only; the process's end waits for it.
+void readConfigurationEarly();
+
 // Registers the icon font and picks the faces. Call once at start, after the
 // QGuiApplication exists; later calls do nothing. The accessors below call it themselves.
 void load();

@@ -16,6 +16,7 @@ Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 #include "tests/Settings/SettingsFixture.h"
 #include "tests/support/HttpFixtureServer.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/WaitUntilStarted.h"
 
 #include <QGuiApplication>
 #include <QSignalSpy>
@@ -43,6 +44,7 @@ protected:
 TEST_F(LockScreenStartup, TheStartedControllerShowsThePreviewAndTheScreensaver) {
     AppDelegate delegate(*settings, defaults);
     delegate.applicationDidFinishLaunching();
+    ASSERT_TRUE(test::waitUntilStarted(delegate));
     LockScreenController* lock = delegate.lockScreen();
     ASSERT_TRUE(lock);
     const int screens = int(QGuiApplication::screens().size());
@@ -73,6 +75,7 @@ TEST_F(LockScreenStartup, TheStartedControllerShowsThePreviewAndTheScreensaver) 
 TEST_F(LockScreenStartup, TheMirrorAndLockScreenPanesAreRegistered) {
     AppDelegate delegate(*settings, defaults);
     delegate.applicationDidFinishLaunching();
+    ASSERT_TRUE(test::waitUntilStarted(delegate));
     const auto mirror = delegate.widgetPanes()->pane(WidgetKind::mirror);
     ASSERT_TRUE(mirror);
     EXPECT_TRUE(mirror->component.toString().endsWith(u"Mirror/MirrorWidgetSettings.qml"));
@@ -94,6 +97,7 @@ TEST_F(LockScreenStartup, SaysWhetherDisplaySleepIsFollowed) {
     test::LogCapture log({QStringLiteral("nimbrel.shell")}, QtInfoMsg);
     AppDelegate delegate(*settings, defaults);
     delegate.applicationDidFinishLaunching();
+    ASSERT_TRUE(test::waitUntilStarted(delegate));
     const QStringList lines = log.texts().filter(QStringLiteral("LockScreen: display sleep"));
     ASSERT_EQ(lines.size(), 1) << log.texts().join('\n').toStdString();
     EXPECT_EQ(lines.first(), u"LockScreen: display sleep not followed (the X server has no DPMS)");

@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -73,6 +74,25 @@ TEST_F(SceneStore, FindsScenesPlacedByHandAndIgnoresOtherFiles) {
     EXPECT_EQ(store->downloaded(), QStringList{QStringLiteral("moon")});
     EXPECT_EQ(store->selectedUrl(), QUrl::fromLocalFile(file("moon")));
     EXPECT_DOUBLE_EQ(store->selectedAnchorY(), 0.49);
+}
+
+TEST_F(SceneStore, LeavesADownloadACrashCutShortUntilAskedToRemoveIt) {
+    // The start-up makes the store before the island's first frame and asks for the
+    // clean-up after it, so making it must not look through the folder.
+    QDir().mkpath(dir.path() + QStringLiteral("/island-scenes"));
+    const QString cutShort = file("moon") + QStringLiteral(".nbtmp-a1B2c3");
+    const QString other = dir.path() + QStringLiteral("/island-scenes/notes.txt.nbtmp-a1B2c3");
+    for (const QString& name : {cutShort, other}) {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("partial");
+    }
+    auto store = make();
+    EXPECT_TRUE(QFileInfo::exists(cutShort));
+    EXPECT_TRUE(store->downloaded().isEmpty()) << "a temporary is no scene";
+    store->removeStaleTemporaries();
+    EXPECT_FALSE(QFileInfo::exists(cutShort));
+    EXPECT_TRUE(QFileInfo::exists(other)) << "only the catalogue's own files' temporaries go";
 }
 
 TEST_F(SceneStore, SelectingAnAbsentSceneDownloadsItThenSelectsIt) {

@@ -39,6 +39,7 @@ TEST_F(EncounterPlacementStartup, ThePokemonLandsClearOfTheIslandsOpenOrClosed) 
         GTEST_SKIP() << "needs an X display";
     AppDelegate delegate(*settings, defaults);
     delegate.applicationDidFinishLaunching();
+    ASSERT_TRUE(test::waitUntilStarted(delegate));
     ASSERT_TRUE(delegate.pokemonDesktop());
     ASSERT_FALSE(delegate.notch()->notches().empty());
     ScreenNotch& island = *delegate.notch()->notches().front();

@@ -12,6 +12,7 @@ Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 #include "app/Shell/NotchController.h"
 #include "app/Shell/ScreenNotch.h"
 #include "tests/Settings/SettingsFixture.h"
+#include "tests/support/WaitUntilStarted.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -39,6 +40,7 @@ protected:
 TEST_F(PokemonGiftStartup, AHandedOverGiftFileOpensTheGiftSheet) {
     AppDelegate delegate(*settings, defaults);
     delegate.applicationDidFinishLaunching();
+    ASSERT_TRUE(test::waitUntilStarted(delegate));
     ASSERT_TRUE(delegate.notch());
     ASSERT_FALSE(delegate.notch()->notches().empty());
 

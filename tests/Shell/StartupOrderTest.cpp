@@ -7,9 +7,14 @@
 Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 
 #include "app/Island/PaneFiles.h"
+#include "app/LockScreen/LockScreenController.h"
+#include "app/Pokemon/PokemonDesktopController.h"
+#include "app/Pokemon/PokemonStore.h"
 #include "app/Shell/FirstFrame.h"
 #include "app/Shell/HeapTrim.h"
+#include "app/Shell/HotkeyManager.h"
 #include "app/Shell/NotchController.h"
+#include "app/Shell/NotchWindow.h"
 #include "app/Shell/ScreenNotch.h"
 #include "app/Weather/WeatherController.h"
 #include "platform/Time/ManualClock.h"
@@ -17,7 +22,9 @@ Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 #include "tests/support/StartupFixture.h"
 
 #include <QQmlComponent>
+#include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -187,6 +194,46 @@ TEST_F(StartupOrder, TheWeatherStartsOnceTheIslandHasDrawnItsFirstFrame) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return delegate.firstFrame()->isOpen(); }, 60000));
     EXPECT_TRUE(delegate.weather()->started());
     delegate.applicationWillTerminate();
+}
+
+TEST_F(StartupOrder, WhatTheFirstFrameDoesNotDrawStartsOnceItIsShown) {
+    AppDelegate delegate(*settings, defaults);
+    QSignalSpy started(&delegate, &AppDelegate::started);
+    delegate.applicationDidFinishLaunching();
+    // The islands are made and shown; the services behind them wait for the first frame.
+    ASSERT_FALSE(delegate.notch()->notches().empty());
+    EXPECT_FALSE(delegate.firstFrame()->isOpen());
+    EXPECT_FALSE(delegate.isStarted());
+    EXPECT_FALSE(delegate.hotkeys());
+    EXPECT_FALSE(delegate.lockScreen());
+    EXPECT_FALSE(delegate.pokemonDesktop());
+    // The closed island only hands the game's store on to its open panes: none yet.
+    auto* window = dynamic_cast<NotchWindow*>(delegate.notch()->notches().front()->window());
+    ASSERT_TRUE(window && window->rootItem());
+    EXPECT_FALSE(window->rootItem()->property("pokemon").value<QObject*>());
+    ASSERT_TRUE(test::waitUntilStarted(delegate));
+    EXPECT_TRUE(delegate.firstFrame()->isOpen());
+    EXPECT_EQ(started.count(), 1);
+    EXPECT_TRUE(delegate.hotkeys());
+    EXPECT_TRUE(delegate.lockScreen());
+    ASSERT_TRUE(delegate.pokemonDesktop());
+    EXPECT_TRUE(delegate.pokemonDesktop()->running());
+    EXPECT_EQ(window->rootItem()->property("pokemon").value<QObject*>(), &PokemonStore::shared());
+    delegate.applicationWillTerminate();
+}
+
+TEST_F(StartupOrder, AQuitBeforeTheFirstFrameEndsCleanly) {
+    // Quit (and the delegate gone) while the services behind the first frame wait: nothing
+    // of theirs is stopped or saved that never started, and they never start.
+    {
+        AppDelegate delegate(*settings, defaults);
+        QSignalSpy started(&delegate, &AppDelegate::started);
+        delegate.applicationDidFinishLaunching();
+        EXPECT_FALSE(delegate.isStarted());
+        delegate.applicationWillTerminate();
+        EXPECT_EQ(started.count(), 0);
+    }
+    QCoreApplication::processEvents();
 }
 
 TEST_F(StartupOrder, TheTabTheIslandOpensOnCompilesInTheBackgroundAfterTheFirstFrame) {

@@ -120,6 +120,7 @@ TEST_F(ToolsStartup, SelectedTextReachesTheIslandsTranslator) {
                  test::HttpFixtureRoute::ok(R"([[["Xin chào"]],null,"en"])"));
     AppDelegate delegate(*settings, defaults);
     delegate.applicationDidFinishLaunching();
+    ASSERT_TRUE(test::waitUntilStarted(delegate));
     ASSERT_TRUE(delegate.selectionAction());
     ASSERT_TRUE(delegate.translator());
     emit delegate.selectionAction()->textSelected(QStringLiteral("Hello"));

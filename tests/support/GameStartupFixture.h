@@ -6,6 +6,7 @@
 #include "app/Pokemon/PokemonStore.h"
 #include "app/Shell/AppDelegate.h"
 #include "tests/Settings/SettingsFixture.h"
+#include "tests/support/WaitUntilStarted.h"
 
 #include <QTest>
 
@@ -34,6 +35,11 @@ protected:
 // A wild Pokémon summoned onto the desktop of the application `delegate` started: its
 // window once shown, or null (the failure recorded).
 inline PokemonEncounterPanelWindow* summonWildPokemon(AppDelegate& delegate) {
+    // The desktop encounters start once the island has drawn.
+    if (!waitUntilStarted(delegate)) {
+        ADD_FAILURE() << "start-up does not finish";
+        return nullptr;
+    }
     PokemonStore& store = PokemonStore::shared();
     store.summon(false);
     if (!store.encounter()) {

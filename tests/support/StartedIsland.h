@@ -7,6 +7,7 @@
 #include "app/Shell/NotchController.h"
 #include "app/Shell/NotchWindow.h"
 #include "app/Shell/ScreenNotch.h"
+#include "tests/support/WaitUntilStarted.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -20,11 +21,12 @@ struct StartedIsland {
     QObject* view = nullptr;       // the root's "view" property
 };
 
-// The first screen's island of a started `delegate`; the members from the first one that is
-// missing on are null, so a test asserts on the last one it needs.
+// The first screen's island of `delegate` once its start-up is complete (waitUntilStarted);
+// the members from the first one that is missing on are null, so a test asserts on the last
+// one it needs.
 inline StartedIsland startedIsland(AppDelegate& delegate) {
     StartedIsland island;
-    if (!delegate.notch() || delegate.notch()->notches().empty())
+    if (!waitUntilStarted(delegate) || !delegate.notch() || delegate.notch()->notches().empty())
         return island;
     island.window = dynamic_cast<NotchWindow*>(delegate.notch()->notches().front()->window());
     if (!island.window)

@@ -13,6 +13,7 @@
 #include "tests/support/HttpFixtureServer.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/QmlLoadTest.h"
+#include "tests/support/WaitUntilStarted.h"
 
 #include <QQuickItem>
 #include <QQuickView>
