@@ -558,8 +558,6 @@ void AppDelegate::startApp() {
         return m_agents->hasActive();
     };
 
-    // A gift file opened before the islands existed is shown once the game has started.
-
     // What the first frame does not draw starts once it is shown, in start-up's order.
     m_firstFrame->then([this] { startBehindFirstFrame(); });
     NotchWindow* firstWindow = nullptr;
