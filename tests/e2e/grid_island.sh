@@ -13,7 +13,10 @@ source "$here/common.sh"
 e2e_enter xvfb "$@"
 
 start() {
-    "$nimbrel" >"$work/log" 2>&1 &
+    # Emptied here, not by the background job's redirection, which may come only after the
+    # wait below has read the last start's lines.
+    : >"$work/log"
+    "$nimbrel" >>"$work/log" 2>&1 &
     pid=$!
     pids+=("$pid")
     e2e_wait_log "App: started" "not started"

@@ -16,7 +16,10 @@ xsetroot -solid '#3060a0'
 e2e_defaults '{"settings.v1": {"musicEnabled": false, "clockEnabled": false, "weatherEnabled": false, "pokemonWidgetEnabled": false}, "welcome.seen.v1": true}'
 
 start() {
-    "$nimbrel" >"$work/log" 2>&1 &
+    # Emptied here, not by the background job's redirection, which may come only after the
+    # wait below has read the last start's lines.
+    : >"$work/log"
+    "$nimbrel" >>"$work/log" 2>&1 &
     app=$!
     pids+=("$app")
     e2e_wait_log "sẵn sàng trên" "not ready"

@@ -31,7 +31,10 @@ stored_before=$(cd "$XDG_CONFIG_HOME" && find . -type f -exec sha256sum {} + | s
 locker=
 locker_window=
 open_locker() {
-    xev -geometry 640x400+0+0 -event structure >"$work/xev" 2>&1 &
+    # Emptied here, not by the redirection below: that happens in the background job, maybe
+    # only after the wait has read the last locker's lines.
+    : >"$work/xev"
+    xev -geometry 640x400+0+0 -event structure >>"$work/xev" 2>&1 &
     locker=$!
     pids+=("$locker")
     # The whole line: xev's output reaches the file in blocks, which may end inside it.
@@ -43,7 +46,8 @@ open_locker() {
 }
 clock=
 start_clock() {
-    XSCREENSAVER_WINDOW="$locker_window" "$nimbrel" --lock-clock >"$work/log" 2>&1 &
+    : >"$work/log" # emptied before the wait below reads it (see open_locker)
+    XSCREENSAVER_WINDOW="$locker_window" "$nimbrel" --lock-clock >>"$work/log" 2>&1 &
     clock=$!
     pids+=("$clock")
     wait_for grep -q "LockScreen: drawing the clock into window" "$work/log" ||
