@@ -32,7 +32,9 @@ xsetroot -solid '#3060a0'
 "$nimbrel" >"$work/log" 2>&1 &
 pids+=($!)
 e2e_wait_log "sẵn sàng trên" "Nimbrel did not come up"
-[ -f "$save" ] || fail "no save file after the first start"
+# The game starts once the island's first frame is shown.
+e2e_wait_log "App: started what the first frame does not need" "the game did not start"
+wait_for test -f "$save" || fail "no save file after the first start"
 [ "$(field version)" = 10 ] || fail "the save file is not version 10"
 
 # The user is present: the pointer moves (away from the island) until the panel shows.
