@@ -85,7 +85,7 @@ PictureWindow::PictureWindow(QWindow* parent) : QWindow(parent) {
 
 PictureWindow::~PictureWindow() {
     // The player lets go of the pictures before the surface frees them.
-    stopPlay();
+    stopPlaying();
 }
 
 bool PictureWindow::serverSide() const {
@@ -120,7 +120,7 @@ QImage fitted(const QImage& picture, QSize size) {
 } // namespace
 
 bool PictureWindow::setPictures(const QList<QImage>& pictures) {
-    stopPlay();
+    stopPlaying();
     m_playerLost = false;
     const QSize device = (QSizeF(size()) * devicePixelRatio()).toSize();
     const qint64 bytes = qint64(device.width()) * device.height() * 4 * pictures.size();
@@ -148,7 +148,7 @@ bool PictureWindow::setPictures(const QList<QImage>& pictures) {
 }
 
 void PictureWindow::clearPictures() {
-    stopPlay();
+    stopPlaying();
     m_playerLost = false;
     m_regions.clear();
     m_shapeOf.clear();
@@ -162,7 +162,7 @@ void PictureWindow::clearPictures() {
 void PictureWindow::showPicture(int index) {
     if (index < 0 || index >= m_regions.size())
         return;
-    stopPlay();
+    stopPlaying();
     m_shown = index;
     // The shape goes along only when it is not the one the window has already.
     const bool shaped = m_clipped && m_shapeOf.at(index) != m_shapeShown;
@@ -172,7 +172,7 @@ void PictureWindow::showPicture(int index) {
 }
 
 void PictureWindow::showImage(const QImage& picture) {
-    stopPlay();
+    stopPlaying();
     const QImage prepared = fitted(picture, (QSizeF(size()) * devicePixelRatio()).toSize());
     m_onceRegion = opaqueRegion(prepared);
     m_shown = -1;
@@ -184,7 +184,7 @@ void PictureWindow::setClipped(bool clipped) {
     if (m_clipped == clipped)
         return;
     // The player shapes the window, or not, as it was told when the play began.
-    const bool played = stopPlay();
+    const bool played = stopPlaying();
     m_clipped = clipped;
     m_shapeShown = -1;
     if (m_surface) {
@@ -202,7 +202,7 @@ void PictureWindow::setClipped(bool clipped) {
 
 bool PictureWindow::playPictures(int index, std::chrono::microseconds untilChange,
                                  const QList<std::chrono::microseconds>& durations) {
-    stopPlay();
+    stopPlaying();
     const int count = int(m_regions.size());
     if (m_playerLost || !m_surface || !m_surface->serverSide() || count < 2 ||
         count > FP_MAX_FRAMES || durations.size() != count || index < 0 || index >= count)
@@ -250,11 +250,7 @@ bool PictureWindow::playPictures(int index, std::chrono::microseconds untilChang
     return true;
 }
 
-void PictureWindow::stopPlaying() {
-    stopPlay();
-}
-
-bool PictureWindow::stopPlay() {
+bool PictureWindow::stopPlaying() {
     if (!m_playing)
         return false;
     m_playing = false;
@@ -325,7 +321,7 @@ bool PictureWindow::event(QEvent* event) {
         static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
             QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed) {
         // The pictures belong to the platform window; a new one starts without any.
-        stopPlay();
+        stopPlaying();
         m_surface.reset();
         m_regions.clear();
         m_shapeOf.clear();

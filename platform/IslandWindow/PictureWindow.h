@@ -85,8 +85,9 @@ public:
     bool playPictures(int index, std::chrono::microseconds untilChange,
                       const QList<std::chrono::microseconds>& durations);
     bool playing() const { return m_playing; }
-    // Stops a play, once the player let go of the pictures (or was killed for not doing so).
-    void stopPlaying();
+    // Stops a play, once the player let go of the pictures (or was killed for not doing so);
+    // whether there was one.
+    bool stopPlaying();
     // The frame player program; by default the one beside the application's executable.
     // Empty: none.
     void setFramePlayerProgram(const QString& program) { m_playerProgram = program; }
@@ -106,8 +107,6 @@ protected:
 private:
     PictureSurface& surface();
     void playerEnded();
-    // Stops a play; whether there was one.
-    bool stopPlay();
 
     std::unique_ptr<PictureSurface> m_surface;
     QList<QRegion> m_regions;
