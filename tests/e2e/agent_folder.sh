@@ -23,7 +23,7 @@ chmod 0777 "$work/.nimbrel"
 "$nimbrel" >"$work/log" 2>&1 &
 pid=$!
 pids+=("$pid")
-e2e_wait_log "sẵn sàng trên" "not ready"
+e2e_wait_ready "sẵn sàng trên" "not ready"
 [ "$(grep -c "AgentMonitor: not using $work/.nimbrel: other users have access (mode 0777)" "$work/log")" -eq 1 ] ||
     fail "the refusal is not logged once"
 grep -q "drained" "$work/log" && fail "the queue was read"

@@ -36,7 +36,7 @@ printf '{"settings.v1": {"agentSoundEnabled": false, "musicEnabled": false, "clo
 "$nimbrel" >"$work/log" 2>&1 &
 pid=$!
 pids+=("$pid")
-e2e_wait_log "sẵn sàng trên" "not ready"
+e2e_wait_ready "sẵn sàng trên" "not ready"
 grep -q "drained 1 queued events" "$work/log" || fail "the queued event was not drained"
 [ "$(find "$work/.nimbrel/queue" -type f | wc -l)" -eq 0 ] || fail "the queue was not emptied"
 # The desktop below the island shows (a busy machine's compositor may take a while to paint

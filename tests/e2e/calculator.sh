@@ -22,7 +22,7 @@ xsetroot -solid '#3060a0'
 "$nimbrel" >"$work/log" 2>&1 &
 app=$!
 pids+=("$app")
-e2e_wait_log "sẵn sàng trên" "not ready"
+e2e_wait_ready "sẵn sàng trên" "not ready"
 move 960 700
 
 # The x of the n-th tab button of the island's header: runs of columns with bright text in

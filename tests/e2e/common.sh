@@ -86,6 +86,15 @@ e2e_wait_log() {
     grep -q "$1" "$work/log" || fail "$2"
 }
 
+# Waits for the program's line $1 that every screen has its island ("sẵn sàng trên" when
+# not given a more exact one), then for its line that what the first frame does not need
+# has started too (the game, the agents' channel, the hotkeys, the login entry): a script
+# goes on only when the program is wholly up. The run fails with the message $2 otherwise.
+e2e_wait_ready() {
+    e2e_wait_log "${1:-sẵn sàng trên}" "$2"
+    e2e_wait_log "App: started what the first frame does not need" "$2 (the rest of its start)"
+}
+
 # Waits up to 60 s (a loaded machine runs the program many times slower) for the command to
 # succeed; returns as soon as it does. Usage: wait_for CHECK…
 wait_for() { e2e_until 60 "$@"; }

@@ -15,7 +15,7 @@ e2e_defaults '{"settings.v1": {"musicEnabled": false, "weatherEnabled": false, "
 "$nimbrel" >"$work/log" 2>&1 &
 app=$!
 pids+=("$app")
-e2e_wait_log "sẵn sàng trên" "not ready"
+e2e_wait_ready "sẵn sàng trên" "not ready"
 
 rooms() { xdotool search --onlyvisible --name '^Nimbrel Focus$' 2>/dev/null | wc -l; }
 opened() { grep -c "Focus: room open" "$work/log" || true; }

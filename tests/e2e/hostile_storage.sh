@@ -29,7 +29,7 @@ start=$(date +%s.%N)
 "$nimbrel" >"$work/log" 2>&1 &
 pid=$!
 pids+=($pid)
-e2e_wait_log "sẵn sàng trên" "not ready within 30 s"
+e2e_wait_ready "sẵn sàng trên" "not ready within 30 s"
 ready=$(date +%s.%N)
 awk -v a="$start" -v b="$ready" 'BEGIN { printf "ready after %.2f s\n", b - a }'
 

@@ -22,7 +22,7 @@ start() {
     "$nimbrel" >>"$work/log" 2>&1 &
     app=$!
     pids+=("$app")
-    e2e_wait_log "sẵn sàng trên" "not ready"
+    e2e_wait_ready "sẵn sàng trên" "not ready"
 }
 stop() {
     kill -TERM "$app"

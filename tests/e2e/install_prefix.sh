@@ -46,7 +46,7 @@ e2e_defaults '{"welcome.seen.v1": true}'
 "$program" >"$work/log" 2>&1 &
 pid=$!
 pids+=("$pid")
-e2e_wait_log "sẵn sàng trên" "the installed program did not start"
+e2e_wait_ready "sẵn sàng trên" "the installed program did not start"
 autostart="$XDG_CONFIG_HOME/autostart/nimbrel.desktop"
 [ -f "$autostart" ] || fail "no launch-at-login entry"
 grep -qxF "Exec=\"$program\"" "$autostart" ||

@@ -29,7 +29,7 @@ height_between() { local h; h=$(window_height); [ "$h" -ge "$1" ] && [ "$h" -le 
 "$nimbrel" >"$work/log" 2>&1 &
 pid=$!
 pids+=("$pid")
-e2e_wait_log "sẵn sàng trên" "not ready"
+e2e_wait_ready "sẵn sàng trên" "not ready"
 
 # Closed: the 38-point island and the strip below it where the pointer's zone reaches.
 wait_for height_between 60 120 || fail "closed, the window is $(window_height) high"

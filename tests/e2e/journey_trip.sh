@@ -41,7 +41,7 @@ xsetroot -solid '#3060a0'
 "$nimbrel" >"$work/log" 2>&1 &
 app=$!
 pids+=("$app")
-e2e_wait_log "sẵn sàng trên" "not ready"
+e2e_wait_ready "sẵn sàng trên" "not ready"
 
 # Pixels of the root window in a rectangle, one "x y r g b" line each (x, y on the screen).
 pixels() { # left top width height

@@ -38,7 +38,7 @@ echo "mpv plays the tone"
 xsetroot -solid '#3060a0'
 "$nimbrel" >"$work/log" 2>&1 &
 pids+=($!)
-e2e_wait_log "sẵn sàng trên" "Nimbrel did not come up"
+e2e_wait_ready "sẵn sàng trên" "Nimbrel did not come up"
 echo "Nimbrel is up"
 # The controller's first poll and the track's peek come and go.
 sleep 5

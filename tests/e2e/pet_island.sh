@@ -65,7 +65,7 @@ start() { # true|false
     "$nimbrel" >"$work/log" 2>&1 &
     pid=$!
     pids+=("$pid")
-    e2e_wait_log "Nimbrel sẵn sàng trên" "not started"
+    e2e_wait_ready "Nimbrel sẵn sàng trên" "not started"
 }
 stop() {
     kill -TERM "$pid"

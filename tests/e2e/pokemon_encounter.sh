@@ -31,9 +31,8 @@ xsetroot -solid '#3060a0'
 
 "$nimbrel" >"$work/log" 2>&1 &
 pids+=($!)
-e2e_wait_log "sẵn sàng trên" "Nimbrel did not come up"
 # The game starts once the island's first frame is shown.
-e2e_wait_log "App: started what the first frame does not need" "the game did not start"
+e2e_wait_ready "sẵn sàng trên" "Nimbrel did not come up"
 wait_for test -f "$save" || fail "no save file after the first start"
 [ "$(field version)" = 10 ] || fail "the save file is not version 10"
 

@@ -33,7 +33,7 @@ xsetroot -solid '#3060a0'
 "$nimbrel" >"$work/log" 2>&1 &
 pid=$!
 pids+=("$pid")
-e2e_wait_log "sẵn sàng trên" "the island did not start"
+e2e_wait_ready "sẵn sàng trên" "the island did not start"
 wait_for test -f "$save" || fail "no save file"
 code=$(field 'd["gifts"]["playerCode"]')
 [ -n "$code" ] || fail "no player code"

@@ -44,7 +44,7 @@ xsetroot -solid '#3060a0'
 
 "$nimbrel" >"$work/log" 2>&1 &
 pids+=($!)
-e2e_wait_log "sẵn sàng trên 2 màn hình" "Nimbrel did not come up on two screens"
+e2e_wait_ready "sẵn sàng trên 2 màn hình" "Nimbrel did not come up on two screens"
 
 # The user is present on the first screen until the panel shows.
 wid=""

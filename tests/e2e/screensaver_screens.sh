@@ -26,7 +26,7 @@ e2e_defaults '{"settings.v1": {"lockTriggerMode": "Màn hình chờ", "musicEnab
 "$nimbrel" >"$work/log" 2>&1 &
 app=$!
 pids+=("$app")
-e2e_wait_log "Nimbrel sẵn sàng trên 2 màn hình." "not ready on two screens"
+e2e_wait_ready "Nimbrel sẵn sàng trên 2 màn hình." "not ready on two screens"
 move 640 500
 
 # A point low on each screen, away from the clock's digits and the islands.

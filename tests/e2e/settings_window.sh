@@ -43,7 +43,7 @@ xsetroot -solid '#3060a0'
 "$nimbrel" >"$work/log" 2>&1 &
 app=$!
 pids+=($app)
-e2e_wait_log "sẵn sàng trên" "Nimbrel did not come up"
+e2e_wait_ready "sẵn sàng trên" "Nimbrel did not come up"
 sleep 1
 
 open_settings

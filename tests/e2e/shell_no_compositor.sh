@@ -41,7 +41,7 @@ around_open=(960,300 960,540 460,10 480,120 1440,120 1460,300)
 "$nimbrel" >"$work/log" 2>&1 &
 pid=$!
 pids+=("$pid")
-e2e_wait_log "sẵn sàng trên" "not ready"
+e2e_wait_ready "sẵn sàng trên" "not ready"
 grep -q "Island: no compositing manager; each island window is clipped" "$work/log" ||
     fail "the mode without a compositor was not logged"
 

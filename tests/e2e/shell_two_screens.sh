@@ -27,7 +27,7 @@ for _ in $(seq 600); do xdotool search --onlyvisible --name "Event Tester" >/dev
 "$nimbrel" >"$work/log" 2>&1 &
 pid=$!
 pids+=($pid)
-e2e_wait_log "Nimbrel sẵn sàng trên 2 màn hình." "not ready on two screens"
+e2e_wait_ready "Nimbrel sẵn sàng trên 2 màn hình." "not ready on two screens"
 grep -q "\[screen 0\] 'DUMMY0'" "$work/log" || fail "no island on DUMMY0"
 grep -q "\[screen 1\] 'DUMMY1'" "$work/log" || fail "no island on DUMMY1"
 [ "$(grep -c '\[screen ' "$work/log")" -eq 2 ] || fail "expected exactly two island lines"

@@ -19,7 +19,7 @@ e2e_defaults '{"settings.v1": {"musicEnabled": false, "weatherEnabled": false, "
 NIMBREL_TRANSLATE_HOST="http://127.0.0.1:$(cat "$work/port")" "$nimbrel" >"$work/log" 2>&1 &
 app=$!
 pids+=("$app")
-e2e_wait_log "sẵn sàng trên" "not ready"
+e2e_wait_ready "sẵn sàng trên" "not ready"
 open_below() { [ "$(pixel 960 195)" = "0,0,0" ]; }
 move 960 500
 

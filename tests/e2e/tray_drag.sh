@@ -86,7 +86,7 @@ convert -size 32x32 xc:'#2020c0' "$work/files/two.png"
 xsetroot -solid '#3060a0'
 "$nimbrel" >"$work/log" 2>&1 &
 pids+=($!)
-e2e_wait_log "sẵn sàng trên" "Nimbrel did not come up"
+e2e_wait_ready "sẵn sàng trên" "Nimbrel did not come up"
 sleep 1
 
 # Drags from a source window at the bottom left of the screen. xdotool moves the pointer in

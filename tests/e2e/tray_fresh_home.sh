@@ -38,7 +38,7 @@ e2e_defaults '{"settings.v1": {"musicEnabled": false, "weatherEnabled": false, "
 xsetroot -solid '#3060a0'
 "$nimbrel" >"$work/log" 2>&1 &
 pids+=($!)
-e2e_wait_log "sẵn sàng trên" "Nimbrel did not come up"
+e2e_wait_ready "sẵn sàng trên" "Nimbrel did not come up"
 move 960 700
 
 # 1. The screenshot tool makes its folder, two levels at once, and saves into it at once.

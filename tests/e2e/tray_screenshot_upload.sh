@@ -36,7 +36,7 @@ e2e_defaults '{"settings.v1": {"musicEnabled": false, "weatherEnabled": false, "
 xsetroot -solid '#3060a0'
 NIMBREL_FILE_HOST="http://127.0.0.1:$(cat "$work/port")" "$nimbrel" >"$work/log" 2>&1 &
 pids+=($!)
-e2e_wait_log "sẵn sàng trên" "Nimbrel did not come up"
+e2e_wait_ready "sẵn sàng trên" "Nimbrel did not come up"
 sleep 1
 move 960 700
 

@@ -28,7 +28,7 @@ printf '{"settings.v1": {"language": "en", "compactSlotRight": "Nước", "water
 "$nimbrel" >"$work/log" 2>&1 &
 pid=$!
 pids+=("$pid")
-e2e_wait_log "sẵn sàng trên" "not started"
+e2e_wait_ready "sẵn sàng trên" "not started"
 started=$(date +%s)
 
 # The closed island: the compact slot's drop, three quarters full, in rose.
