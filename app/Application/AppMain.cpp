@@ -132,8 +132,7 @@ extern "C" __attribute__((visibility("default"))) int nimbrel_app_main(int argc,
     }
 
     qCInfo(lcApp, "App: drawing with %s", renderer.reason.c_str());
-    // Built on workers while the start-up below runs on this thread.
-    nimbrel::L10n::preloadTable();
+    // Built on a worker while the start-up below runs on this thread.
     nimbrel::bundledPokemonCatalogues::preload();
     nimbrel::Fonts::load();
     // The one live settings model: defaults, the stored document, the interface language.
@@ -144,6 +143,9 @@ extern "C" __attribute__((visibility("default"))) int nimbrel_app_main(int argc,
         return running && running->agentsActive();
     };
     nimbrel::Settings settings(environment);
+    // The interface language's texts, built on a worker while the islands are made: only now
+    // is the language known (the stored choice, else the system's).
+    nimbrel::L10n::preloadTable();
     nimbrel::AppDelegate delegate(settings, *environment.defaults);
     running = &delegate;
     // Forgotten before the delegate goes, so the settings never ask a destroyed one.

@@ -13,20 +13,6 @@ namespace nimbrel {
 
 namespace {
 
-// One language's texts from the bundled tables; keys without a text in it are left out (a
-// lookup then falls back to the Vietnamese table), and so are the keys `except` holds.
-std::unique_ptr<LanguageTexts> loadLanguage(AppLang lang, const LanguageTexts* except = nullptr) {
-    QElapsedTimer timer;
-    timer.start();
-    auto table = std::make_unique<LanguageTexts>(
-        lang,
-        L10n::loadGroups(QString::fromLatin1(L10n::kBundledDirectory), L10n::languageSet({lang})),
-        except);
-    qCInfo(lcL10n, "L10n: %s texts loaded, %lld keys in %lld ms", qUtf8Printable(lang.rawValue()),
-           static_cast<long long>(table->size()), static_cast<long long>(timer.elapsed()));
-    return table;
-}
-
 // The held tables: the interface language's, and the fall-back's keys that it lacks (all of
 // them when the interface language is the fall-back). One lock guards them, held while a table
 // loads, so that a lookup in a language whose table is still loading waits for it, as every
@@ -46,10 +32,21 @@ public:
             m_current.reset();
             m_fallback.reset();
             // The interface language being the fall-back, nothing else is held.
+            // Both from one reading of the data files, each of which holds every language.
+            QElapsedTimer timer;
+            timer.start();
+            const QList<TextGroup> groups =
+                L10n::loadGroups(QString::fromLatin1(L10n::kBundledDirectory),
+                                 L10n::languageSet({lang, AppLang::vi}));
             if (lang != AppLang::vi)
-                m_current = loadLanguage(lang);
-            m_fallback = loadLanguage(AppLang::vi, m_current.get());
+                m_current = std::make_unique<LanguageTexts>(lang, groups);
+            m_fallback = std::make_unique<LanguageTexts>(AppLang::vi, groups, m_current.get());
             m_heldFor = lang;
+            qCInfo(lcL10n, "L10n: %s texts loaded, %lld keys (%lld more from vi) in %lld ms",
+                   qUtf8Printable(lang.rawValue()),
+                   static_cast<long long>(m_current ? m_current->size() : m_fallback->size()),
+                   static_cast<long long>(m_current ? m_fallback->size() : 0),
+                   static_cast<long long>(timer.elapsed()));
         }
         return read(m_current.get(), *m_fallback);
     }
