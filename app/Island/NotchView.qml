@@ -1,13 +1,11 @@
 import QtQuick
 import Nimbrel.Island
 import Nimbrel.Island.Looks
-import Nimbrel.QuickControls
 import Nimbrel.Weather
 
 // The root of one screen's island: the island hangs top-centred in its larger window and
-// stacks, back to front, its background (with the header, the top-right cluster and the
-// lock button over it), the compact content, the file drop zones, the open pane and the
-// corner dial. What shows, how large and with which outline comes from `view`.
+// stacks, back to front, its background, the compact content, the file drop zones, the open
+// pane and the open island's controls (OpenControls.qml). What shows, how large and with which outline comes from `view`.
 Item {
     id: root
 
@@ -160,98 +158,30 @@ Item {
             }
         }
 
-        // The header and the cluster wait until the opening island has room for both.
-        readonly property bool headerRoom: root.ready
-            && root.view.headerRoom(width, root.view.size.width, root.radius,
-                                    header.implicitWidth, cluster.implicitWidth)
+        // The open island's controls (the tab header, the status corner, the lock button and
+        // the corner dial) are made as it first opens, and compiled in the background once
+        // the first frame is shown: the closed island shows none of them.
+        Loader {
+            readonly property bool wanted: root.ready && root.view.open
 
-        TabHeader {
-            id: header
-
-            objectName: "tabHeader"
-            anchors.top: parent.top
-            anchors.left: parent.left
-            anchors.topMargin: 6
-            anchors.leftMargin: root.radius + 17
-            view: root.view
-            island: root.island
-            shown: root.ready && root.view.hoverControls && islandBox.headerRoom
-        }
-
-        TopRightCluster {
-            id: cluster
-
-            objectName: "topRightCluster"
-            roomy: islandBox.headerRoom
-            anchors.top: parent.top
-            anchors.right: parent.right
-            anchors.topMargin: 6
-            anchors.rightMargin: 13 + root.radius
-            view: root.view
-            island: root.island
-            settings: root.settings
-            battery: root.battery
-            powerSource: root.powerSource
-            onOpenSettings: root.view.openSettings()
-        }
-
-        LockButton {
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            anchors.rightMargin: root.radius + 16
-            anchors.bottomMargin: 13
-            view: root.view
-            island: root.island
-        }
-
-        // Framed to the island, it draws in the bottom leading corner, and its scrim stops
-        // at the island's edge. It fades in a moment after the island opened and out quickly.
-        Item {
-            objectName: "dialFrame"
+            objectName: "openControls"
             anchors.fill: parent
-            clip: true
-
-            CornerArcSlider {
-                id: dial
-
-                objectName: "cornerDial"
-                readonly property bool wanted: root.ready && root.view.dialShown
-                                               && root.island !== null && root.island.hovering
-
-                anchors.left: parent.left
-                anchors.bottom: parent.bottom
-                settings: root.settings
-                center: root.quickControls
-                displayID: root.displayID
-                opacity: 0
-                visible: opacity > 0
-                enabled: wanted
-
-                states: State {
-                    name: "shown"
-                    when: dial.wanted
-                    PropertyChanges { target: dial; opacity: 1 }
-                }
-                transitions: [
-                    Transition {
-                        to: "shown"
-                        NumberAnimation {
-                            property: "opacity"
-                            duration: IslandSprings.dialFadeIn.duration
-                            easing.type: Easing.BezierSpline
-                            easing.bezierCurve: IslandSprings.dialFadeIn.curve
-                        }
-                    },
-                    Transition {
-                        from: "shown"
-                        NumberAnimation {
-                            property: "opacity"
-                            duration: IslandSprings.fadeOut.duration
-                            easing.type: Easing.BezierSpline
-                            easing.bezierCurve: IslandSprings.fadeOut.curve
-                        }
-                    }
-                ]
+            active: false
+            source: "OpenControls.qml"
+            // Kept once made, as the open panes are.
+            onWantedChanged: if (wanted) active = true
+            Component.onCompleted: if (wanted) active = true
+            onLoaded: {
+                const controls = item
+                controls.island = Qt.binding(() => root.island)
+                controls.settings = Qt.binding(() => root.settings)
+                controls.battery = Qt.binding(() => root.battery)
+                controls.powerSource = Qt.binding(() => root.powerSource)
+                controls.quickControls = Qt.binding(() => root.quickControls)
+                controls.displayID = Qt.binding(() => root.displayID)
+                controls.radius = Qt.binding(() => root.radius)
+                // Last: the controls show once they have everything else.
+                controls.view = Qt.binding(() => root.view)
             }
         }
     }

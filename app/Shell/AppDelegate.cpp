@@ -104,8 +104,10 @@ namespace nimbrel {
 
 namespace {
 const QUrl kIslandView(QStringLiteral("qrc:/qt/qml/Nimbrel/Island/NotchView.qml"));
-// Loaded by the island view when it first opens; it loads each pane from the pane's own file.
+// Loaded by the island view when it first opens: the open pane, which loads each pane from the
+// pane's own file, and the controls over it.
 const QUrl kOpenIslandPane(QStringLiteral("qrc:/qt/qml/Nimbrel/Island/ExpandedPane.qml"));
+const QUrl kOpenIslandControls(QStringLiteral("qrc:/qt/qml/Nimbrel/Island/OpenControls.qml"));
 // An island window that has not drawn by then (never exposed) lets the deferred work start.
 constexpr std::chrono::milliseconds kFirstFrameFallback(3000);
 } // namespace
@@ -278,12 +280,13 @@ void AppDelegate::startApp() {
     m_clipboardOwner = createX11ClipboardOwner();
     m_engine = std::make_unique<QQmlEngine>();
     registerQmlModules(*m_engine);
-    // The island's view leaves its open pane until it first opens, and each tab's pane until
-    // it first shows. The pane the island opens on (the nook, with the widgets it draws) is
-    // compiled in the background once the first frame is shown, so the first opening does
-    // not wait for it; the engine keeps what it compiled for the view.
+    // The island's view leaves its open pane and controls until it first opens, and each
+    // tab's pane until it first shows. The controls and the pane the island opens on (the
+    // nook, with the widgets it draws) are compiled in the background once the first frame is
+    // shown, so the first opening does not wait for them; the engine keeps what it compiled
+    // for the view.
     m_firstFrame->then([this] {
-        QList<QUrl> files{kOpenIslandPane};
+        QList<QUrl> files{kOpenIslandPane, kOpenIslandControls};
         files += island::firstPaneFiles(m_settings, !m_music->title().isEmpty());
         for (const QUrl& file : files)
             m_firstIslandPanes.push_back(

@@ -50,17 +50,22 @@ TEST_F(IslandControlsStartup, TheHeaderAndTheStatusCornerAreMadeAsTheIslandFirst
     const test::StartedIsland started = startShown(delegate);
     ASSERT_TRUE(started.view);
     ScreenNotch& island = *delegate.notch()->notches().front();
-    auto* header = started.root->findChild<QQuickItem*>(QStringLiteral("tabHeader"));
-    auto* cluster = started.root->findChild<QQuickItem*>(QStringLiteral("topRightCluster"));
-    ASSERT_TRUE(header && cluster);
 
-    // Closed: nothing of either is made.
-    EXPECT_TRUE(tabButtons(header).isEmpty());
-    EXPECT_FALSE(test::findItem(cluster, QStringLiteral("dateText")));
-    EXPECT_FALSE(test::findItem(cluster, QStringLiteral("clockText")));
+    // Closed: neither is made, nor the corner dial.
+    for (const char* name : {"tabHeader", "topRightCluster", "cornerDial"})
+        EXPECT_FALSE(started.root->findChild<QQuickItem*>(QLatin1String(name))) << name;
 
     // Open: a button for each tab (the nook's, the calculator's, …), and the chosen items.
     island.setHovering(true, IslandSpring::Kind::liquid);
+    QQuickItem* header = nullptr;
+    QQuickItem* cluster = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            header = started.root->findChild<QQuickItem*>(QStringLiteral("tabHeader"));
+            cluster = started.root->findChild<QQuickItem*>(QStringLiteral("topRightCluster"));
+            return header && cluster;
+        },
+        60000));
     const int entries = started.view->property("headerEntries").toList().size();
     EXPECT_GE(entries, 2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return tabButtons(header).size() == entries; }, 60000));

@@ -182,8 +182,7 @@ TEST_F(IslandTransitions, TheClosedIslandsSlotsStayAwayWhenATabIsChosenWhileOpen
     ASSERT_TRUE(root) << qml.warnings().join('\n').toStdString();
     auto* slotRow = root->findChild<QQuickItem*>(QStringLiteral("slotsLayer"));
     auto* box = root->findChild<QQuickItem*>(QStringLiteral("island"));
-    auto* cluster = root->findChild<QQuickItem*>(QStringLiteral("topRightCluster"));
-    ASSERT_TRUE(slotRow && box && cluster);
+    ASSERT_TRUE(slotRow && box);
     for (const auto after : {0ms, 60ms, 150ms, 300ms}) {
         for (PanelTab tab : {PanelTab::focus, PanelTab::calculator}) {
             SCOPED_TRACE(std::to_string(after.count()) + " ms, tab " + std::to_string(int(tab)));
@@ -193,6 +192,9 @@ TEST_F(IslandTransitions, TheClosedIslandsSlotsStayAwayWhenATabIsChosenWhileOpen
             grab();
             ASSERT_GT(drawnOpacity(slotRow), 0.99) << "the closed island shows its slots";
             island().setHovering(true, Spring::liquid);
+            // Made as the island first opens.
+            auto* cluster = root->findChild<QQuickItem*>(QStringLiteral("topRightCluster"));
+            ASSERT_TRUE(cluster);
             bool switched = false;
             watch(1200ms, 10ms, [&](auto t) {
                 if (!switched && t >= after) {
@@ -218,14 +220,16 @@ TEST_F(IslandTransitions, OpeningKeepsTheHeaderClearAndFadesTheDialInLate) {
     QQuickItem* root = showRoot(qml);
     ASSERT_TRUE(root) << qml.warnings().join('\n').toStdString();
     auto* box = root->findChild<QQuickItem*>(QStringLiteral("island"));
-    auto* header = root->findChild<QQuickItem*>(QStringLiteral("tabHeader"));
-    auto* cluster = root->findChild<QQuickItem*>(QStringLiteral("topRightCluster"));
-    auto* dial = root->findChild<QQuickItem*>(QStringLiteral("cornerDial"));
-    ASSERT_TRUE(box && header && cluster && dial);
+    ASSERT_TRUE(box);
     time.step(500ms);
     grab();
 
     island().setHovering(true, Spring::liquid);
+    // Made as the island first opens.
+    auto* header = root->findChild<QQuickItem*>(QStringLiteral("tabHeader"));
+    auto* cluster = root->findChild<QQuickItem*>(QStringLiteral("topRightCluster"));
+    auto* dial = root->findChild<QQuickItem*>(QStringLiteral("cornerDial"));
+    ASSERT_TRUE(header && cluster && dial);
     bool bothShown = false;
     watch(1200ms, 10ms, [&](auto t) {
         const bool headerShows = drawnOpacity(header) > 0.01;
