@@ -108,7 +108,10 @@ TEST_F(PetStartup, BundledPetInstallsAndWalksOnTheIsland) {
         time.step(std::chrono::milliseconds(500));
         ASSERT_DOUBLE_EQ(closedPet->opacity(), 1);
         island.setHovering(true, IslandSpring::Kind::liquid);
-        time.step(std::chrono::milliseconds(120));
+        // 0.12 s of fading from its first frame: the fade starts on the opening's frame or,
+        // when the change reaches the view while that frame's events are handled (seen on a
+        // loaded machine), on the next one. One frame of 16 ms more covers both.
+        time.step(std::chrono::milliseconds(120 + 16));
         window->quickWindow()->grabWindow();
         EXPECT_TRUE(!closedPet->isVisible() || closedPet->opacity() < 0.02)
             << "the closed pet on the open island: " << closedPet->opacity();
