@@ -218,12 +218,6 @@ void AppDelegate::startApp() {
     };
     // The battery centre limits the charge by the live settings from now on.
     BatteryCenter::shared()->setSettings(&m_settings);
-    // The aquarium: loads its tank, pays for the time away and ticks from now on. It writes
-    // the store it shares with the settings at most once a minute, and at quit.
-    m_aquarium = std::make_unique<AquariumGame>(
-        AquariumGame::Deps{m_defaults, Clock::system(), Scheduler::main(), RandomSource::system()});
-    m_aquarium->start();
-
     // The collection game's store and the wild Pokémon on the desktop come once the first
     // frame is shown (startGame): the closed island draws neither, and the store waits for
     // the game's catalogue, still read on a worker. Where the Pokédex stands is kept from now.
@@ -644,6 +638,11 @@ void AppDelegate::startBehindFirstFrame() {
     m_bluetooth->start();
     TickerController::shared().start();
     SystemMonitorController::shared().start();
+    // The aquarium: loads its tank, pays for the time away and ticks from now on. It writes
+    // the store it shares with the settings at most once a minute, and at quit.
+    m_aquarium = std::make_unique<AquariumGame>(
+        AquariumGame::Deps{m_defaults, Clock::system(), Scheduler::main(), RandomSource::system()});
+    m_aquarium->start();
     // The collection game with the wild Pokémon on the desktop, and the clock over the locked
     // screens.
     startGame();

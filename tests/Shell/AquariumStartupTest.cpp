@@ -14,6 +14,7 @@ Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 #include "app/WidgetSettings/WidgetsPageModel.h"
 #include "tests/Settings/SettingsFixture.h"
 #include "tests/support/QmlLoadTest.h"
+#include "tests/support/WaitUntilStarted.h"
 
 #include <QQuickItem>
 #include <QTest>
@@ -46,6 +47,8 @@ protected:
 TEST_F(AquariumStartup, StartsTheGameSavesItAtQuitAndRegistersItsPane) {
     AppDelegate delegate(*settings, defaults);
     delegate.applicationDidFinishLaunching();
+    // The aquarium starts behind the island's first frame.
+    ASSERT_TRUE(test::waitUntilStarted(delegate));
     AquariumGame* game = delegate.aquarium();
     ASSERT_TRUE(game);
     // A first start sets up a fresh tank and writes it at once.
