@@ -21,8 +21,8 @@ struct Gio {
     decltype(&g_object_unref) objectUnref = nullptr;
 
     bool complete() const {
-        return sourceGetDefault && sourceLookup && schemaHasKey && schemaUnref &&
-               settingsNewFull && settingsGetBoolean && objectUnref;
+        return sourceGetDefault && sourceLookup && schemaHasKey && schemaUnref && settingsNewFull &&
+               settingsGetBoolean && objectUnref;
     }
 };
 

@@ -17,9 +17,9 @@ Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 #include "platform/Storage/Paths.h"
 #include "tests/Settings/SettingsFixture.h"
 #include "tests/SettingsWindow/FindItem.h"
+#include "tests/support/ManualAnimationDriver.h"
 #include "tests/support/QmlLoadTest.h"
 #include "tests/support/StartupFixture.h"
-#include "tests/support/ManualAnimationDriver.h"
 #include "tests/support/TempHome.h"
 
 #include <QFile>
