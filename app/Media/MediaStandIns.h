@@ -37,6 +37,8 @@ public:
     ~LazyAudioControl() override;
 
     void open();
+    // Whether open() ran, with the library found or not.
+    bool isOpen() const { return m_opened; }
     void start(UpdateHandler onUpdate) override;
     void refresh() override;
     void setVolume(double level) override;

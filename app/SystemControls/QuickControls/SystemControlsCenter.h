@@ -94,6 +94,7 @@ public:
     // Connects the shared centre's volume to the sound server; until then the server reads as
     // not answering. Behind the first frame: the sound libraries cost the launch.
     static void connectSharedAudio();
+    static bool sharedAudioConnected();
 
     double volume() const { return m_volume; }
     bool volumeOK() const { return m_volumeOK; }

@@ -64,6 +64,10 @@ void SystemControlsCenter::connectSharedAudio() {
     sharedAudio().open();
 }
 
+bool SystemControlsCenter::sharedAudioConnected() {
+    return sharedAudio().isOpen();
+}
+
 SystemControlsCenter* SystemControlsCenter::shared() {
     Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
     static SystemControlsCenter* instance = nullptr;
