@@ -207,8 +207,8 @@ void AppDelegate::startApp() {
     m_keyboard = std::make_unique<KeyboardHandback>(createX11ActiveWindowBackend());
     // The ticker fetches while one of its views is switched on. The system monitor samples
     // while one of its views is on screen and it is switched on. The quick controls follow
-    // the output volume and the monitors from now on; the battery centre reads the
-    // low-power state.
+    // the monitors from now on (the output volume once the first frame is shown); the
+    // battery centre reads the low-power state.
     TickerController::shared().configure(&m_settings);
     SystemMonitorController::shared().setSettings(&m_settings);
     SystemControlsCenter* quickControls = SystemControlsCenter::shared();
@@ -639,8 +639,8 @@ void AppDelegate::startGame() {
 }
 
 void AppDelegate::startBehindFirstFrame() {
-    // The quick controls follow the output volume from now on. The connected devices, the
-    // ticker and the system monitor follow what their views need from now on.
+    // The quick controls follow the output volume, and the connected devices, the ticker
+    // and the system monitor what their views need, from now on.
     SystemControlsCenter::connectSharedAudio();
     m_bluetooth->start();
     TickerController::shared().start();

@@ -2,8 +2,6 @@
 
 #include "app/Music/MusicLog.h"
 
-#include "app/Media/MediaModule.h"
-
 #include <QPainter>
 
 #include <algorithm>
