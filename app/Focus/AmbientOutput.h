@@ -27,7 +27,8 @@ public:
     virtual void pause() = 0;
 };
 
-// The system's default output through Qt Multimedia (PipeWire or PulseAudio underneath).
+// The system's default output through Qt Multimedia (PipeWire or PulseAudio underneath), in
+// the media library. The application uses LazyAmbientOutput, which opens that library.
 std::unique_ptr<AmbientOutput> createQtAmbientOutput();
 
 } // namespace nimbrel

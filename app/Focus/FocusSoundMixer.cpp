@@ -1,6 +1,7 @@
 #include "app/Focus/FocusSoundMixer.h"
 
 #include "app/Focus/FocusLog.h"
+#include "app/Media/MediaStandIns.h"
 #include "platform/Storage/UserDefaults.h"
 
 #include <QCoreApplication>
@@ -71,7 +72,7 @@ FocusSoundMixer::~FocusSoundMixer() {
 
 FocusSoundMixer& FocusSoundMixer::shared() {
     static FocusSoundMixer* mixer =
-        new FocusSoundMixer(UserDefaults::standard(), createQtAmbientOutput(), qApp);
+        new FocusSoundMixer(UserDefaults::standard(), std::make_unique<LazyAmbientOutput>(), qApp);
     return *mixer;
 }
 

@@ -1,7 +1,7 @@
 #include "app/Focus/FocusTimer.h"
 
 #include "app/Focus/FocusLauncher.h"
-#include "platform/Sound/QtSystemSound.h"
+#include "app/Media/MediaStandIns.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -20,9 +20,7 @@ FocusTimer::~FocusTimer() = default;
 FocusTimer& FocusTimer::shared() {
     static FocusTimer* timer = [] {
         // The sound output is opened on the first chime, not at start-up.
-        auto chime = [sound = std::shared_ptr<QtSystemSound>()]() mutable {
-            if (!sound)
-                sound = std::make_shared<QtSystemSound>();
+        auto chime = [sound = std::make_shared<LazySystemSound>()] {
             sound->play(QStringLiteral("Glass"));
         };
         return new FocusTimer(Scheduler::main(), chime, qApp);

@@ -31,7 +31,8 @@ public:
 
 using CameraBackendFactory = std::function<std::unique_ptr<CameraBackend>()>;
 
-// The real one: Qt Multimedia's default video input (V4L2 through GStreamer here).
+// The real one: Qt Multimedia's default video input (V4L2 through GStreamer here), in the
+// media library. The application uses LazyCameraBackend, which opens that library.
 std::unique_ptr<CameraBackend> createQtCameraBackend();
 
 } // namespace nimbrel

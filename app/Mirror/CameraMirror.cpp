@@ -1,6 +1,7 @@
 #include "app/Mirror/CameraMirror.h"
 
 #include "app/Localization/L10n.h"
+#include "app/Media/MediaStandIns.h"
 #include "app/Mirror/MirrorSession.h"
 
 #include <QLoggingCategory>
@@ -22,8 +23,9 @@ void CameraMirror::setBackendFactory(CameraBackendFactory factory) {
 }
 
 CameraMirror::CameraMirror(QObject* parent)
-    : QObject(parent), m_session(std::make_shared<MirrorSession>(
-                           backendFactory() ? backendFactory()() : createQtCameraBackend())) {}
+    : QObject(parent),
+      m_session(std::make_shared<MirrorSession>(
+          backendFactory() ? backendFactory()() : std::make_unique<LazyCameraBackend>())) {}
 
 CameraMirror::~CameraMirror() {
     // The view's own stop is queued before this; one more is harmless and covers a mirror

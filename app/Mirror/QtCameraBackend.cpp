@@ -10,9 +10,10 @@
 
 namespace nimbrel {
 
-Q_DECLARE_LOGGING_CATEGORY(lcMirror)
-
 namespace {
+
+// The mirror's own category, by name: this code lives in the media library.
+Q_LOGGING_CATEGORY(lcMirror, "nimbrel.mirror")
 
 class QtCameraBackend final : public CameraBackend {
 public:

@@ -26,6 +26,7 @@
 #include "app/LockScreen/QuickLock.h"
 #include "app/LockScreen/ScreenLockMonitor.h"
 #include "app/LockScreen/SystemLock.h"
+#include "app/Media/MediaStandIns.h"
 #include "app/Music/MusicController.h"
 #include "app/Pets/PetStore.h"
 #include "app/Pokemon/PokemonDesktopController.h"
@@ -77,7 +78,6 @@
 #include "platform/Quick/RenderingInfo.h"
 #include "platform/Screens/QtScreenSource.h"
 #include "platform/Session/SessionActivity.h"
-#include "platform/Sound/QtSystemSound.h"
 #include "platform/Storage/AtomicFile.h"
 #include "platform/Storage/Paths.h"
 #include "platform/Storage/WrittenFolders.h"
@@ -207,8 +207,8 @@ void AppDelegate::startApp() {
     m_keyboard = std::make_unique<KeyboardHandback>(createX11ActiveWindowBackend());
     // The ticker fetches while one of its views is switched on. The system monitor samples
     // while one of its views is on screen and it is switched on. The quick controls follow
-    // the output volume and the monitors from now on; the battery centre reads the
-    // low-power state.
+    // the monitors from now on (the output volume once the first frame is shown); the
+    // battery centre reads the low-power state.
     TickerController::shared().configure(&m_settings);
     SystemMonitorController::shared().setSettings(&m_settings);
     SystemControlsCenter* quickControls = SystemControlsCenter::shared();
@@ -392,7 +392,7 @@ void AppDelegate::startApp() {
     };
     m_preview = std::make_unique<FilePreviewWindow>(*m_engine);
     m_screens = std::make_unique<QtScreenSource>();
-    m_sound = std::make_unique<QtSystemSound>();
+    m_sound = std::make_unique<LazySystemSound>();
     m_soundFile = std::make_unique<SoundFile>();
     m_peekSounds = std::make_unique<PeekSounds>(
         *m_sound, [this](const QString& path) { return m_soundFile->play(path); });
@@ -633,8 +633,9 @@ void AppDelegate::startGame() {
 }
 
 void AppDelegate::startBehindFirstFrame() {
-    // The connected devices, the ticker and the system monitor follow what their views need
-    // from now on.
+    // The quick controls follow the output volume, and the connected devices, the ticker
+    // and the system monitor what their views need, from now on.
+    SystemControlsCenter::connectSharedAudio();
     m_bluetooth->start();
     TickerController::shared().start();
     SystemMonitorController::shared().start();

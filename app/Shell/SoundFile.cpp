@@ -1,12 +1,12 @@
 #include "app/Shell/SoundFile.h"
 
+#include "app/Media/MediaStandIns.h"
+
 #include <QFileInfo>
-#include <QSoundEffect>
-#include <QUrl>
 
 namespace nimbrel {
 
-SoundFile::SoundFile() = default;
+SoundFile::SoundFile(MediaModuleSource module) : m_module(std::move(module)) {}
 SoundFile::~SoundFile() = default;
 
 bool SoundFile::isPlayable(const QString& path) {
@@ -19,15 +19,12 @@ bool SoundFile::isPlayable(const QString& path) {
 bool SoundFile::play(const QString& path) {
     if (!isPlayable(path))
         return false;
-    const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
-    if (!m_effect)
-        m_effect = std::make_unique<QSoundEffect>();
-    if (m_effect->source() != url)
-        m_effect->setSource(url);
-    if (m_effect->status() == QSoundEffect::Error)
-        return false;
-    m_effect->play();
-    return true;
+    if (!m_opened) {
+        m_opened = true;
+        if (const MediaModule* media = mediaModule(m_module))
+            m_player.reset(media->createSoundFilePlayer());
+    }
+    return m_player && m_player->play(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
 }
 
 } // namespace nimbrel

@@ -1,17 +1,29 @@
 #pragma once
 
+#include "app/Media/MediaModule.h"
+
 #include <QString>
+#include <QUrl>
 
 #include <memory>
 
-class QSoundEffect;
-
 namespace nimbrel {
 
-// Plays a user's sound file (the custom charge sound). Main thread only.
+// Plays a file SoundFile has checked: Qt Multimedia's, in the media library.
+class SoundFilePlayer {
+public:
+    virtual ~SoundFilePlayer() = default;
+    // False, playing nothing, when the file cannot be decoded.
+    virtual bool play(const QUrl& file) = 0;
+};
+
+std::unique_ptr<SoundFilePlayer> createQtSoundFilePlayer();
+
+// Plays a user's sound file (the custom charge sound). The player comes from the media
+// library, opened on the first file played; without it nothing plays. Main thread only.
 class SoundFile {
 public:
-    SoundFile();
+    explicit SoundFile(MediaModuleSource module = {});
     ~SoundFile();
 
     // Answers false, playing nothing, when the file is missing, not a regular file, larger
@@ -21,8 +33,9 @@ public:
     static constexpr qint64 kMaxBytes = 16 * 1024 * 1024;
 
 private:
-    // One effect, reloaded only when the file changes.
-    std::unique_ptr<QSoundEffect> m_effect;
+    MediaModuleSource m_module;
+    std::unique_ptr<SoundFilePlayer> m_player;
+    bool m_opened = false;
 };
 
 } // namespace nimbrel

@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QVideoFrame>
 #include <QVideoFrameFormat>
+#include <QVideoSink>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest/QTest>
 
@@ -479,7 +480,7 @@ TEST_F(PreviewTest, VideoIsPaintedUnderTheSoftwareRenderer) {
         std::fill_n(reinterpret_cast<quint32*>(frame.bits(0) + y * frame.bytesPerLine(0)), 40,
                     qRgb(0, 200, 0));
     frame.unmap();
-    painted->videoSink()->setVideoFrame(frame);
+    qobject_cast<QVideoSink*>(painted->videoSink())->setVideoFrame(frame);
     // Fitted above the 44-point button row: green in the middle, black either side.
     const QImage grab = window.grabWindow();
     EXPECT_EQ(grab.pixelColor(100, 50), QColor(0, 200, 0));

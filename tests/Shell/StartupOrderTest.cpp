@@ -16,6 +16,7 @@ Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 #include "app/Shell/NotchController.h"
 #include "app/Shell/NotchWindow.h"
 #include "app/Shell/ScreenNotch.h"
+#include "app/SystemControls/QuickControls/SystemControlsCenter.h"
 #include "app/Weather/WeatherController.h"
 #include "platform/Time/ManualClock.h"
 #include "platform/Time/ManualScheduler.h"
@@ -207,6 +208,7 @@ TEST_F(StartupOrder, WhatTheFirstFrameDoesNotDrawStartsOnceItIsShown) {
     EXPECT_FALSE(delegate.hotkeys());
     EXPECT_FALSE(delegate.lockScreen());
     EXPECT_FALSE(delegate.pokemonDesktop());
+    EXPECT_FALSE(SystemControlsCenter::sharedAudioConnected());
     // The closed island only hands the game's store on to its open panes: none yet.
     auto* window = dynamic_cast<NotchWindow*>(delegate.notch()->notches().front()->window());
     ASSERT_TRUE(window && window->rootItem());
@@ -218,6 +220,8 @@ TEST_F(StartupOrder, WhatTheFirstFrameDoesNotDrawStartsOnceItIsShown) {
     EXPECT_TRUE(delegate.lockScreen());
     ASSERT_TRUE(delegate.pokemonDesktop());
     EXPECT_TRUE(delegate.pokemonDesktop()->running());
+    // The quick controls follow the output volume.
+    EXPECT_TRUE(SystemControlsCenter::sharedAudioConnected());
     EXPECT_EQ(window->rootItem()->property("pokemon").value<QObject*>(), &PokemonStore::shared());
     delegate.applicationWillTerminate();
 }

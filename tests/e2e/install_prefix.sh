@@ -16,6 +16,7 @@ prefix="$work/My Apps"
     { cat "$work/install.log"; fail "cmake --install failed"; }
 program="$prefix/bin/Nimbrel"
 for f in "$program" "$prefix/lib/nimbrel/libnimbrel-app.so" \
+         "$prefix/lib/nimbrel/libnimbrel-media.so" \
          "$prefix/share/applications/nimbrel.desktop" \
          "$prefix/share/icons/hicolor/scalable/apps/nimbrel.svg"; do
     [ -f "$f" ] || fail "not installed: ${f#"$prefix"/}"

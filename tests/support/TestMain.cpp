@@ -2,6 +2,7 @@
 // so QObject, QSignalSpy, QML and timers work under GoogleTest. A layout or binding loop
 // logged while a test runs fails that test, whatever the test itself watches: such a loop
 // can keep a window from ever settling, and the log is the only sign of it.
+#include "app/Media/MediaModule.h"
 #include "tests/support/LayoutLoopWatch.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     g_previous = qInstallMessageHandler(watchingHandler);
+    // A test program is not beside the media library, as the application library is.
+    nimbrel::MediaModule::setSharedPath(QStringLiteral(NIMBREL_MEDIA_LIBRARY));
     QGuiApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

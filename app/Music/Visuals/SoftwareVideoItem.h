@@ -1,14 +1,12 @@
 #pragma once
 
 #include "app/Island/OutlineClippedItem.h"
+#include "app/Media/MediaModule.h"
 
 #include <QImage>
 #include <QRectF>
 #include <QSize>
-#include <QVideoSink>
 #include <QtQml/qqmlregistration.h>
-
-class QVideoFrame;
 
 namespace nimbrel {
 
@@ -27,14 +25,6 @@ struct Placement {
 Placement place(QSize frame, const QRectF& view, Mode mode, double anchorY = 0.5);
 } // namespace VideoFit
 
-namespace VideoPicture {
-// The picture of `frame`. The 4:2:0 formats decoders hand over (YUV420P, YV12, NV12, NV21)
-// are converted here on the processor, with the same BT.601 arithmetic as Qt's own
-// conversion without a graphics API; any other format goes through QVideoFrame::toImage(),
-// which first tries a graphics API (on a software OpenGL that costs several times more).
-QImage fromFrame(const QVideoFrame& frame);
-} // namespace VideoPicture
-
 // Video drawn with QPainter, for Qt Quick's software renderer, which draws nothing of a
 // VideoOutput. A player or a camera session takes `videoSink` as its video output; each
 // frame that reaches it becomes a picture (refused above kMaxFrameSide pixels on a side)
@@ -43,7 +33,7 @@ QImage fromFrame(const QVideoFrame& frame);
 class SoftwareVideoItem : public nimbrel::OutlineClippedItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(SoftwareVideo)
-    Q_PROPERTY(QVideoSink* videoSink READ videoSink CONSTANT)
+    Q_PROPERTY(QObject* videoSink READ videoSink CONSTANT)
     Q_PROPERTY(FillMode fillMode READ fillMode WRITE setFillMode NOTIFY fillModeChanged)
     Q_PROPERTY(qreal anchorY READ anchorY WRITE setAnchorY NOTIFY fillModeChanged)
     // The size of the picture shown, empty before the first frame.
@@ -59,7 +49,8 @@ public:
     explicit SoftwareVideoItem(QQuickItem* parent = nullptr);
     ~SoftwareVideoItem() override;
 
-    QVideoSink* videoSink() const { return m_sink; }
+    // A QVideoSink; null without the media library.
+    QObject* videoSink() const { return m_sink; }
     FillMode fillMode() const { return m_fillMode; }
     void setFillMode(FillMode mode);
     qreal anchorY() const { return m_anchorY; }
@@ -75,10 +66,10 @@ signals:
     void frameChanged();
 
 private:
-    void onFrame(const QVideoFrame& frame);
+    void onFrame(const SinkFrame& frame);
     void setImage(QImage image);
 
-    QVideoSink* m_sink;
+    QObject* m_sink = nullptr;
     FillMode m_fillMode = Stretch;
     qreal m_anchorY = 0.5;
     QImage m_image;

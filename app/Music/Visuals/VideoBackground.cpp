@@ -1,13 +1,12 @@
 #include "app/Music/Visuals/VideoBackground.h"
 
+#include "app/Media/MediaModule.h"
 #include "app/Music/Artwork.h"
 #include "app/Music/MusicLog.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QVideoFrame>
-#include <QVideoSink>
 
 #include <algorithm>
 #include <cmath>
@@ -165,9 +164,15 @@ void VideoBackground::setFrameSink(QObject* sink) {
         return;
     disconnect(m_sinkFrame);
     m_frameSink = sink;
-    if (auto* videoSink = qobject_cast<QVideoSink*>(sink))
-        m_sinkFrame =
-            connect(videoSink, &QVideoSink::videoFrameChanged, this, &VideoBackground::onFrame);
+    // The sink is Qt Multimedia's: the media library watches it.
+    if (const MediaModule* media = sink ? MediaModule::shared() : nullptr)
+        media->watchVideoSink(
+            sink, this,
+            [this](const SinkFrame& frame) {
+                if (frame.valid)
+                    frameReachedSink();
+            },
+            &m_sinkFrame);
     emit inputsChanged();
 }
 
@@ -287,11 +292,6 @@ void VideoBackground::frameReachedSink() {
         return;
     m_deadline.cancel();
     firstFrameShown(m_source);
-}
-
-void VideoBackground::onFrame(const QVideoFrame& frame) {
-    if (frame.isValid())
-        frameReachedSink();
 }
 
 void VideoBackground::playerFailed(const QUrl& forSource, const QString& why) {

@@ -20,7 +20,6 @@ class QQmlEngine;
 class QJSEngine;
 class QQuickItem;
 class QQuickWindow;
-class QVideoFrame;
 
 namespace nimbrel {
 
@@ -168,7 +167,6 @@ private:
     void noFrameInTime();
     void watchWindow();
     void setWindowReady(bool ready);
-    void onFrame(const QVideoFrame& frame);
 
     VideoAssets& m_assets;
     Scheduler& m_scheduler;

@@ -91,6 +91,10 @@ public:
 
     // The application's centre on the real services, created on first use (main thread).
     static SystemControlsCenter* shared();
+    // Connects the shared centre's volume to the sound server; until then the server reads as
+    // not answering. Behind the first frame: the sound libraries cost the launch.
+    static void connectSharedAudio();
+    static bool sharedAudioConnected();
 
     double volume() const { return m_volume; }
     bool volumeOK() const { return m_volumeOK; }

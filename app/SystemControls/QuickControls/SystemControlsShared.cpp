@@ -1,12 +1,11 @@
 // The shared centre on the real services.
 #include "app/Equalizer/PipeWireTap.h"
+#include "app/Media/MediaStandIns.h"
 #include "app/Settings/Settings.h"
 #include "app/SystemControls/QuickControls/DdcBrightness.h"
 #include "app/SystemControls/QuickControls/QcHudWindow.h"
 #include "app/SystemControls/QuickControls/SystemControlsCenter.h"
-#include "platform/AudioControl/PulseAudioControl.h"
 #include "platform/Backlight/SysfsBacklight.h"
-#include "platform/Sound/QtSystemSound.h"
 #include "platform/Time/Clock.h"
 
 #include <QCoreApplication>
@@ -52,22 +51,33 @@ private:
     std::unique_ptr<QcHudWindow> m_window;
 };
 
+// The equaliser's own sink and stream: while it runs, the volume is the real output's.
+LazyAudioControl& sharedAudio() {
+    static auto* audio = new LazyAudioControl(QString::fromLatin1(PipeWireTap::kSinkName),
+                                              QString::fromLatin1(PipeWireTap::kPlaybackName));
+    return *audio;
+}
+
 } // namespace
+
+void SystemControlsCenter::connectSharedAudio() {
+    sharedAudio().open();
+}
+
+bool SystemControlsCenter::sharedAudioConnected() {
+    return sharedAudio().isOpen();
+}
 
 SystemControlsCenter* SystemControlsCenter::shared() {
     Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
     static SystemControlsCenter* instance = nullptr;
     if (instance)
         return instance;
-    // The equaliser's own sink and stream: while it runs, the volume is the real output's.
-    static auto* audio = new PulseAudioControl(
-        PulseAudioControl::Names{QString::fromLatin1(PipeWireTap::kSinkName),
-                                 QString::fromLatin1(PipeWireTap::kPlaybackName)});
     static auto* backlight = new SysfsBacklight();
-    static auto* sound = new QtSystemSound();
+    static auto* sound = new LazySystemSound();
     static auto* hud = new LazyHud(instance);
     instance = new SystemControlsCenter(Deps{
-        *audio,
+        sharedAudio(),
         Clock::system(),
         Scheduler::main(),
         backlight,

@@ -3,6 +3,7 @@
 // frames it refuses or lets go.
 #include "app/Music/Visuals/SoftwareVideoItem.h"
 #include "app/Music/Visuals/VideoBackground.h"
+#include "app/Music/Visuals/VideoPicture.h"
 #include "tests/support/PngWriter.h"
 #include "tests/support/QmlLoadTest.h"
 
@@ -154,7 +155,7 @@ protected:
     ~SoftwareVideo() override { item.setParentItem(nullptr); }
 
     QImage push(const QVideoFrame& frame) {
-        item.videoSink()->setVideoFrame(frame);
+        qobject_cast<QVideoSink*>(item.videoSink())->setVideoFrame(frame);
         return window.grabWindow();
     }
 
