@@ -31,13 +31,13 @@ public:
             // Let go of the old tables before loading the new ones.
             m_current.reset();
             m_fallback.reset();
-            // The interface language being the fall-back, nothing else is held.
             // Both from one reading of the data files, each of which holds every language.
             QElapsedTimer timer;
             timer.start();
             const QList<TextGroup> groups =
                 L10n::loadGroups(QString::fromLatin1(L10n::kBundledDirectory),
                                  L10n::languageSet({lang, AppLang::vi}));
+            // The interface language being the fall-back, nothing else is held.
             if (lang != AppLang::vi)
                 m_current = std::make_unique<LanguageTexts>(lang, groups);
             m_fallback = std::make_unique<LanguageTexts>(AppLang::vi, groups, m_current.get());

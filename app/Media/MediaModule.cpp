@@ -85,4 +85,8 @@ const MediaModule* MediaModule::shared() {
     return module.get();
 }
 
+const MediaModule* mediaModule(const MediaModuleSource& source) {
+    return source ? source() : MediaModule::shared();
+}
+
 } // namespace nimbrel

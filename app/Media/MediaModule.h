@@ -70,4 +70,33 @@ private:
 // Where a stand-in gets the module; MediaModule::shared when empty.
 using MediaModuleSource = std::function<const MediaModule*()>;
 
+// The module `source` gives, or the shared one when it is empty.
+const MediaModule* mediaModule(const MediaModuleSource& source);
+
+// One of the media library's objects, made on the first ask and kept; null for good when the
+// library cannot be opened. Main thread only.
+template <typename T> class MediaObject {
+public:
+    explicit MediaObject(MediaModuleSource source) : m_source(std::move(source)) {}
+
+    // The object, made by `make(module)` on the first call.
+    template <typename Make> T* get(Make&& make) {
+        if (!m_asked) {
+            m_asked = true;
+            if (const MediaModule* media = mediaModule(m_source))
+                m_object.reset(make(*media));
+        }
+        return m_object.get();
+    }
+    // The object if it was made; asks for nothing.
+    T* made() const { return m_object.get(); }
+    // Whether get() ran, with the library found or not.
+    bool asked() const { return m_asked; }
+
+private:
+    MediaModuleSource m_source;
+    std::unique_ptr<T> m_object;
+    bool m_asked = false;
+};
+
 } // namespace nimbrel

@@ -8,8 +8,6 @@
 
 #include <QPointer>
 
-#include <memory>
-
 namespace nimbrel {
 
 // Stand-ins for the media library's objects. Each opens the library on its first real use
@@ -23,9 +21,7 @@ public:
     void play(const QString& name, double volume = 1.0) override;
 
 private:
-    MediaModuleSource m_module;
-    std::unique_ptr<SystemSound> m_real;
-    bool m_opened = false;
+    MediaObject<SystemSound> m_real;
 };
 
 // start() only keeps the handler: the sound server is reached once open() is called (behind
@@ -38,19 +34,17 @@ public:
 
     void open();
     // Whether open() ran, with the library found or not.
-    bool isOpen() const { return m_opened; }
+    bool isOpen() const { return m_real.asked(); }
     void start(UpdateHandler onUpdate) override;
     void refresh() override;
     void setVolume(double level) override;
     bool serverAnswers() const override;
 
 private:
-    MediaModuleSource m_module;
     QString m_virtualSink;
     QString m_virtualPlayback;
     UpdateHandler m_onUpdate;
-    std::unique_ptr<AudioControl> m_real;
-    bool m_opened = false;
+    MediaObject<AudioControl> m_real;
 };
 
 class LazyAmbientOutput final : public AmbientOutput {
@@ -61,9 +55,7 @@ public:
     void pause() override;
 
 private:
-    MediaModuleSource m_module;
-    std::unique_ptr<AmbientOutput> m_real;
-    bool m_opened = false;
+    MediaObject<AmbientOutput> m_real;
 };
 
 class LazyCameraBackend final : public CameraBackend {
@@ -77,14 +69,9 @@ public:
     void setVideoOutput(QObject* output) override;
 
 private:
-    MediaModuleSource m_module;
-    std::unique_ptr<CameraBackend> m_real;
+    MediaObject<CameraBackend> m_real;
     // Kept until the camera exists, which takes it then.
     QPointer<QObject> m_output;
-    bool m_opened = false;
 };
-
-// The module `source` gives, or the shared one when it is empty.
-const MediaModule* mediaModule(const MediaModuleSource& source);
 
 } // namespace nimbrel

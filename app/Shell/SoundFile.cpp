@@ -1,12 +1,10 @@
 #include "app/Shell/SoundFile.h"
 
-#include "app/Media/MediaStandIns.h"
-
 #include <QFileInfo>
 
 namespace nimbrel {
 
-SoundFile::SoundFile(MediaModuleSource module) : m_module(std::move(module)) {}
+SoundFile::SoundFile(MediaModuleSource module) : m_player(std::move(module)) {}
 SoundFile::~SoundFile() = default;
 
 bool SoundFile::isPlayable(const QString& path) {
@@ -19,12 +17,9 @@ bool SoundFile::isPlayable(const QString& path) {
 bool SoundFile::play(const QString& path) {
     if (!isPlayable(path))
         return false;
-    if (!m_opened) {
-        m_opened = true;
-        if (const MediaModule* media = mediaModule(m_module))
-            m_player.reset(media->createSoundFilePlayer());
-    }
-    return m_player && m_player->play(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    SoundFilePlayer* player =
+        m_player.get([](const MediaModule& media) { return media.createSoundFilePlayer(); });
+    return player && player->play(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
 }
 
 } // namespace nimbrel

@@ -33,9 +33,7 @@ public:
     static constexpr qint64 kMaxBytes = 16 * 1024 * 1024;
 
 private:
-    MediaModuleSource m_module;
-    std::unique_ptr<SoundFilePlayer> m_player;
-    bool m_opened = false;
+    MediaObject<SoundFilePlayer> m_player;
 };
 
 } // namespace nimbrel
