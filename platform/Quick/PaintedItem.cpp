@@ -21,17 +21,17 @@ constexpr std::chrono::milliseconds kTrimAfter{300};
 // A picture is never made larger than this a side.
 constexpr int kMaxSide = 8192;
 
-bool drawnBySoftware(const QQuickWindow* window) {
-    return window && window->rendererInterface() &&
-           window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
-}
-
 } // namespace
 
 PaintedItem::PaintedItem(QQuickItem* parent) : QQuickPaintedItem(parent) {}
 
 bool PaintedItem::paintable(QSizeF size) {
     return qRound(size.width()) > 0 && qRound(size.height()) > 0;
+}
+
+bool PaintedItem::drawnBySoftware(const QQuickWindow* window) {
+    return window && window->rendererInterface() &&
+           window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
 }
 
 QSGNode* PaintedItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) {

@@ -22,6 +22,8 @@ public:
 
     // Whether an item of this size gets a picture to paint into.
     static bool paintable(QSizeF size);
+    // Whether `window` draws with Qt Quick's software renderer.
+    static bool drawnBySoftware(const QQuickWindow* window);
 
 protected:
     // For an item that paints again in frame after frame (a running sky). Under Qt Quick's software

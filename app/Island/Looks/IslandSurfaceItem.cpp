@@ -18,6 +18,10 @@ namespace {
 // The glow reaches this far past the outline; a hairline or a glass rim half its width.
 constexpr qreal kGlowBleed = 10;
 constexpr qreal kStrokeBleed = 1;
+// How long a shadow's outline holds still before it is drawn as one picture, and the
+// largest side of that picture (a larger shadow stays in pieces).
+constexpr std::chrono::milliseconds kHoldBeforeWhole{300};
+constexpr int kMaxWholeSide = 8192;
 
 // The pieces of one outline picture, and the textures they are cut from: the picture, and
 // where its middle is one opaque colour, a pixel of that colour without alpha, which the
@@ -262,17 +266,56 @@ void IslandShadowItem::paint(QPainter* painter) {
 // shadow into a picture as large as the island cost more than the rest of the frame. It is
 // made where Qt's painter fills in place (WorkPool.h): one hand-over to Qt's pool a frame
 // instead of one for every fill of its outline.
+// Once the outline has held still for a moment, the software renderer gets the shadow whole,
+// as large as the item: that renderer draws again whatever lies under a part of the window
+// that changes, and over a moving sky it drew the stretched pieces (scaled smoothly, where
+// the picture is made at a reduced resolution) in every frame: 40 % of what the open island
+// over the rain cost. A picture it copies as it is costs next to nothing.
 QSGNode* IslandShadowItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*) {
     if (!isVisible())
         return oldNode;
     QQuickWindow* view = window();
     IslandPainter::OutlinePicture picture;
+    m_drawnWhole = false;
     if (view && paintable(size())) {
         const qreal dpr = view->effectiveDevicePixelRatio();
-        paintInPlace([&] {
-            picture = IslandPainter::shadowPicture(shape(), islandRect(), m_shadow, dpr,
-                                                   QRectF(0, 0, width(), height()));
-        });
+        const Outline outline{size(), shape(), m_shadow, dpr};
+        if (outline != m_drawn) {
+            m_drawn = outline;
+            m_held = false;
+            if (drawnBySoftware(view))
+                // Started from the item's own thread, whichever thread draws.
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        Scheduler& scheduler = m_scheduler ? *m_scheduler : Scheduler::main();
+                        m_holding = ScopedTask(scheduler, scheduler.after(kHoldBeforeWhole, [this] {
+                            m_held = true;
+                            update();
+                        }));
+                    },
+                    Qt::QueuedConnection);
+        }
+        // As Qt's painted node sizes its picture.
+        const QSize pixels = QSize(qRound(width()), qRound(height())) * dpr;
+        if (m_held && drawnBySoftware(view) && pixels.width() <= kMaxWholeSide &&
+            pixels.height() <= kMaxWholeSide) {
+            picture.image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+            picture.image.fill(Qt::transparent);
+            {
+                QPainter painter(&picture.image);
+                painter.scale(pixels.width() / width(), pixels.height() / height());
+                paint(&painter);
+            }
+            picture.area = QRectF(0, 0, width(), height());
+            picture.pixels = pixels;
+            m_drawnWhole = true;
+        } else {
+            paintInPlace([&] {
+                picture = IslandPainter::shadowPicture(shape(), islandRect(), m_shadow, dpr,
+                                                       QRectF(0, 0, width(), height()));
+            });
+        }
     }
     return showPieces(view, oldNode, picture);
 }

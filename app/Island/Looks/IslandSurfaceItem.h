@@ -2,10 +2,13 @@
 
 #include "app/Island/Looks/IslandLooks.h"
 #include "app/Island/NotchOutlineItem.h"
+#include "platform/Time/Scheduler.h"
 
 #include <QColor>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+
+#include <optional>
 
 namespace nimbrel {
 
@@ -122,18 +125,39 @@ public:
 
     void paint(QPainter* painter) override;
 
+    // What tells the item that its outline has held still (Scheduler::main() unless set).
+    void setScheduler(Scheduler& scheduler) { m_scheduler = &scheduler; }
+    // Whether the node shows the shadow as one picture of the item's own size.
+    bool drawnWhole() const { return m_drawnWhole; }
+
 protected:
-    // The shadow is drawn as up to nine pieces of one small picture (its corners, and its
-    // straight sides stretched), not painted whole into a picture of the item's size.
+    // While the outline moves, the shadow is drawn as up to nine pieces of one small picture
+    // (its corners, and its straight sides stretched); once it has held still under the
+    // software renderer, as one picture of the item's size, which that renderer copies
+    // without scaling in every frame something over it changes.
     QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
 
 signals:
     void shadowChanged();
 
 private:
+    // What the picture depends on.
+    struct Outline {
+        QSizeF size;
+        NotchShape shape;
+        IslandLooks::Shadow shadow;
+        qreal pixelRatio = 0;
+        friend bool operator==(const Outline&, const Outline&) = default;
+    };
+
     void setShadow(const IslandLooks::Shadow& shadow);
 
     IslandLooks::Shadow m_shadow{QColor(Qt::black), 0, {}};
+    Scheduler* m_scheduler = nullptr;
+    std::optional<Outline> m_drawn; // the outline the node was last made for
+    bool m_held = false;            // that outline has held still since
+    bool m_drawnWhole = false;
+    ScopedTask m_holding;
 };
 
 } // namespace nimbrel

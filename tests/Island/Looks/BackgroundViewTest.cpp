@@ -3,6 +3,8 @@
 // items show what the painter draws whole, and a sheet of all kinds at 2× is written for
 // eyeballing.
 #include "app/Island/Looks/IslandPainter.h"
+#include "app/Island/Looks/IslandSurfaceItem.h"
+#include "platform/Time/ManualScheduler.h"
 #include "tests/Island/Looks/LooksFixture.h"
 #include "tests/support/PngWriter.h"
 #include "tests/support/QmlLoadTest.h"
@@ -94,6 +96,9 @@ protected:
         return grab.image.scaled(280, 140).convertToFormat(QImage::Format_RGB32);
     }
 
+    // Time for the items that wait for their outline to hold still; they go first.
+    ManualClock clock;
+    ManualScheduler scheduler{clock};
     test::QmlLoadTest qml;
 };
 
@@ -289,8 +294,10 @@ TEST_F(BackgroundView, AHiddenRimShowsAtTheCurrentSize) {
 }
 
 // The shadow item draws a small picture of the blurred corners as pieces, stretching the
-// straight sides: it must show the shadow the painter draws whole, for a wide island with a
-// ring (both the open shadows) and for one too small to cut.
+// straight sides, and once its outline has held still (here, under the software renderer)
+// one picture of its own size: either way it must show the shadow the painter draws whole,
+// for a wide island with a ring (both the open shadows) and for one too small to cut. An
+// outline that moves again is drawn as pieces again.
 TEST_F(BackgroundView, ShadowItemShowsThePaintedShadow) {
     struct Case {
         QSizeF island;
@@ -314,22 +321,39 @@ IslandShadow {}
         item->setProperty("radius", c.shadow.radius);
         item->setProperty("offsetX", c.shadow.offset.x());
         item->setProperty("offsetY", c.shadow.offset.y());
+        auto* shadowItem = qobject_cast<IslandShadowItem*>(item);
+        ASSERT_TRUE(shadowItem);
+        shadowItem->setScheduler(scheduler);
         const double bleed = item->property("bleed").toDouble();
-        item->setSize(c.island + QSizeF(2 * bleed, 2 * bleed));
-        const test::ItemGrab grab = test::grabItem(*item, Qt::white);
-        ASSERT_FALSE(grab.image.isNull());
-        const QImage shown = grab.image.scaled(item->size().toSize())
-                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
 
-        QImage painted(shown.size(), QImage::Format_ARGB32_Premultiplied);
-        painted.fill(Qt::white);
-        {
-            QPainter painter(&painted);
-            IslandPainter::paintShadow(painter, shape, QRectF(QPointF(bleed, bleed), c.island),
-                                       c.shadow);
-        }
-        EXPECT_EQ(test::countDifferingPixels(shown, painted, 6), 0)
-            << c.island.width() << " wide, radius " << c.shadow.radius;
+        // What the item shows at `island`'s size, against the painter's whole shadow.
+        const auto check = [&](QSizeF island, bool whole, const char* when) {
+            item->setSize(island + QSizeF(2 * bleed, 2 * bleed));
+            const test::ItemGrab grab = test::grabItem(*item, Qt::white);
+            ASSERT_FALSE(grab.image.isNull());
+            ASSERT_EQ(grab.graphicsApi, QSGRendererInterface::Software);
+            EXPECT_EQ(shadowItem->drawnWhole(), whole) << when;
+            const QImage shown = grab.image.scaled(item->size().toSize())
+                                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            QImage painted(shown.size(), QImage::Format_ARGB32_Premultiplied);
+            painted.fill(Qt::white);
+            {
+                QPainter painter(&painted);
+                IslandPainter::paintShadow(painter, shape, QRectF(QPointF(bleed, bleed), island),
+                                           c.shadow);
+            }
+            EXPECT_EQ(test::countDifferingPixels(shown, painted, 6), 0)
+                << island.width() << " wide, radius " << c.shadow.radius << ", " << when;
+        };
+        check(c.island, false, "as it first shows");
+        // The hold starts from the event loop once the item has been drawn.
+        QCoreApplication::processEvents();
+        scheduler.advance(std::chrono::milliseconds(299));
+        check(c.island, false, "before it has held still");
+        QCoreApplication::processEvents();
+        scheduler.advance(std::chrono::milliseconds(300));
+        check(c.island, true, "once it has held still");
+        check(c.island + QSizeF(30, 12), false, "as it grows again");
     }
 }
 
