@@ -16,8 +16,9 @@ namespace {
 // While an item grows past its largest size, a picture has this much room, so that an item
 // growing by a few pixels a frame does not make a new one in each.
 constexpr double kGrowthRoom = 1.25;
-// How long the size must hold before the pictures are trimmed to it.
-constexpr std::chrono::milliseconds kTrimAfter{300};
+// How long what an item draws must hold before it counts as still (the pictures are then
+// trimmed to its size).
+constexpr std::chrono::milliseconds kHeldStillAfter{300};
 // A picture is never made larger than this a side.
 constexpr int kMaxSide = 8192;
 
@@ -32,6 +33,17 @@ bool PaintedItem::paintable(QSizeF size) {
 bool PaintedItem::drawnBySoftware(const QQuickWindow* window) {
     return window && window->rendererInterface() &&
            window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
+}
+
+void PaintedItem::afterHeldStill(std::function<void()> then) {
+    // Started from the item's own thread, whichever thread draws.
+    QMetaObject::invokeMethod(
+        this,
+        [this, then = std::move(then)]() mutable {
+            Scheduler& scheduler = m_scheduler ? *m_scheduler : Scheduler::main();
+            m_heldStill = ScopedTask(scheduler, scheduler.after(kHeldStillAfter, std::move(then)));
+        },
+        Qt::QueuedConnection);
 }
 
 QSGNode* PaintedItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) {
@@ -72,13 +84,7 @@ QSGNode* PaintedItem::updateOwnPicture(QSGNode* oldNode) {
             picture = QImage(room, QImage::Format_ARGB32_Premultiplied);
         }
         // One frame more once the size has held a moment, which trims the pictures to it.
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                m_trim = ScopedTask(Scheduler::main(),
-                                    Scheduler::main().after(kTrimAfter, [this] { update(); }));
-            },
-            Qt::QueuedConnection);
+        afterHeldStill([this] { update(); });
     } else if (picture.size() != pixels) {
         picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     }

@@ -6,6 +6,7 @@
 #include <QQuickPaintedItem>
 
 #include <array>
+#include <functional>
 
 namespace nimbrel {
 
@@ -25,6 +26,9 @@ public:
     // Whether `window` draws with Qt Quick's software renderer.
     static bool drawnBySoftware(const QQuickWindow* window);
 
+    // What times the waits for a drawing to hold still (Scheduler::main() unless set).
+    void setScheduler(Scheduler& scheduler) { m_scheduler = &scheduler; }
+
 protected:
     // For an item that paints again in frame after frame (a running sky). Under Qt Quick's software
     // renderer, Qt's painted node makes a new picture at every change of size, clears it,
@@ -34,6 +38,9 @@ protected:
     // in one more frame once it has held a moment. Set once, before the item is first drawn.
     // Other renderers are unchanged.
     void setRepaintsOften(bool on) { m_repaintsOften = on; }
+    // Runs `then` on the item's thread once what it draws has held still for a moment: each
+    // call (from whichever thread draws) starts the wait again and replaces `then`.
+    void afterHeldStill(std::function<void()> then);
 
     QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
 
@@ -45,7 +52,8 @@ private:
     int m_nextPicture = 0;
     QSize m_lastPixels;
     QSize m_peakPixels;
-    ScopedTask m_trim;
+    Scheduler* m_scheduler = nullptr;
+    ScopedTask m_heldStill;
 };
 
 } // namespace nimbrel

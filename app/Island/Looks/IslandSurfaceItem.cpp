@@ -18,9 +18,7 @@ namespace {
 // The glow reaches this far past the outline; a hairline or a glass rim half its width.
 constexpr qreal kGlowBleed = 10;
 constexpr qreal kStrokeBleed = 1;
-// How long a shadow's outline holds still before it is drawn as one picture, and the
-// largest side of that picture (a larger shadow stays in pieces).
-constexpr std::chrono::milliseconds kHoldBeforeWhole{300};
+// The largest side of a shadow drawn as one picture (a larger one stays in pieces).
 constexpr int kMaxWholeSide = 8192;
 
 // The pieces of one outline picture, and the textures they are cut from: the picture, and
@@ -284,17 +282,10 @@ QSGNode* IslandShadowItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData
             m_drawn = outline;
             m_held = false;
             if (drawnBySoftware(view))
-                // Started from the item's own thread, whichever thread draws.
-                QMetaObject::invokeMethod(
-                    this,
-                    [this] {
-                        Scheduler& scheduler = m_scheduler ? *m_scheduler : Scheduler::main();
-                        m_holding = ScopedTask(scheduler, scheduler.after(kHoldBeforeWhole, [this] {
-                            m_held = true;
-                            update();
-                        }));
-                    },
-                    Qt::QueuedConnection);
+                afterHeldStill([this] {
+                    m_held = true;
+                    update();
+                });
         }
         // As Qt's painted node sizes its picture.
         const QSize pixels = QSize(qRound(width()), qRound(height())) * dpr;

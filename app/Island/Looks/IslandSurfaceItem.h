@@ -2,7 +2,6 @@
 
 #include "app/Island/Looks/IslandLooks.h"
 #include "app/Island/NotchOutlineItem.h"
-#include "platform/Time/Scheduler.h"
 
 #include <QColor>
 #include <QVariantList>
@@ -125,8 +124,6 @@ public:
 
     void paint(QPainter* painter) override;
 
-    // What tells the item that its outline has held still (Scheduler::main() unless set).
-    void setScheduler(Scheduler& scheduler) { m_scheduler = &scheduler; }
     // Whether the node shows the shadow as one picture of the item's own size.
     bool drawnWhole() const { return m_drawnWhole; }
 
@@ -153,11 +150,9 @@ private:
     void setShadow(const IslandLooks::Shadow& shadow);
 
     IslandLooks::Shadow m_shadow{QColor(Qt::black), 0, {}};
-    Scheduler* m_scheduler = nullptr;
     std::optional<Outline> m_drawn; // the outline the node was last made for
     bool m_held = false;            // that outline has held still since
     bool m_drawnWhole = false;
-    ScopedTask m_holding;
 };
 
 } // namespace nimbrel
