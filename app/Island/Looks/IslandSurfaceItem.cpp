@@ -298,7 +298,9 @@ QSGNode* IslandShadowItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData
                 painter.scale(pixels.width() / width(), pixels.height() / height());
                 paint(&painter);
             }
-            picture.area = QRectF(0, 0, width(), height());
+            // Shown at the picture's own size, as Qt's painted node shows its picture, so the
+            // renderer copies it without scaling however fractional the item's size.
+            picture.area = QRectF(QPointF(0, 0), QSizeF(pixels) / dpr);
             picture.pixels = pixels;
             m_drawnWhole = true;
         } else {
