@@ -1,7 +1,10 @@
-// The heap the text tables take: all ten languages held at once (groups and merged table, as
-// the program once kept them) beside what the program holds now, the interface language and
-// the fall-back (Vietnamese), each packed in one table of its own, and the time a language
-// takes to load.
+// The heap the text tables take: all ten languages parsed from their data files (as the
+// program once held them, and as a table built at start-up from them would cost) beside what
+// the program holds now: the packed tables compiled in, read in place. Also the time the
+// first lookup takes (it opens and checks the pack) and the size of the pack, which is part
+// of the program's file-backed, read-only pages, not of its heap.
+#include "app/Localization/BundledSources.h"
+#include "app/Localization/BundledTexts.h"
 #include "app/Localization/L10n.h"
 
 #include <QCoreApplication>
@@ -11,6 +14,10 @@
 
 #include <cstdio>
 
+namespace nimbrel::L10n::detail {
+extern const std::size_t kBundledPackSize;
+} // namespace nimbrel::L10n::detail
+
 namespace {
 
 // Bytes of the heap in use (one heap for every thread: see main()).
@@ -19,14 +26,13 @@ long long heapInUse() {
 }
 
 void print(const char* what, long long bytes) {
-    std::printf("L10n memory: %-44s %8.1f KiB\n", what, double(bytes) / 1024.0);
+    std::printf("L10n memory: %-48s %8.1f KiB\n", what, double(bytes) / 1024.0);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    // A table may load on a worker thread (a change of language starts one), whose heap
-    // mallinfo2() would not count: every thread shares the main heap here.
+    // mallinfo2() counts the main heap only: every thread shares it here.
     mallopt(M_ARENA_MAX, 1);
     QCoreApplication app(argc, argv);
     using namespace nimbrel;
@@ -34,32 +40,29 @@ int main(int argc, char** argv) {
     (void)L10n::bundledGroups();
 
     const long long before = heapInUse();
+    QElapsedTimer timer;
+    timer.start();
     {
         const QList<TextGroup> groups = L10n::bundledGroups();
         const TextTable all = TextTable::merged(groups);
-        print("all ten languages (groups + merged table)", heapInUse() - before);
+        print("all ten languages parsed (groups + merged table)", heapInUse() - before);
     }
+    const qint64 parse = timer.elapsed();
 
     const long long empty = heapInUse();
-    QElapsedTimer timer;
-    timer.start();
-    setCurrentAppLang(AppLang::en);
-    (void)L(QStringLiteral("common.cancel"));
-    const qint64 firstLoad = timer.elapsed();
-    print("held: English + Vietnamese", heapInUse() - empty);
-
     timer.restart();
+    setCurrentAppLang(AppLang::en);
+    const QString cancel = L(QStringLiteral("common.cancel"));
+    const qint64 firstLookup = timer.nsecsElapsed() / 1000;
+    print("held: every language, packed and compiled in", heapInUse() - empty);
     setCurrentAppLang(AppLang::ja);
     (void)L(QStringLiteral("common.cancel"));
-    const qint64 switchLoad = timer.elapsed();
-    print("held: Japanese + Vietnamese (after a change)", heapInUse() - empty);
+    print("held after a change to Japanese", heapInUse() - empty);
 
-    setCurrentAppLang(AppLang::vi);
-    (void)L(QStringLiteral("common.cancel"));
-    print("held: Vietnamese alone", heapInUse() - empty);
-
-    std::printf("L10n memory: loading Vietnamese + English took %lld ms, a change to "
-                "Japanese %lld ms\n",
-                static_cast<long long>(firstLoad), static_cast<long long>(switchLoad));
-    return 0;
+    std::printf("L10n memory: the compiled-in pack: %.1f KiB of read-only pages\n",
+                double(L10n::detail::kBundledPackSize) / 1024.0);
+    std::printf("L10n memory: parsing the data files took %lld ms; the first lookup in the "
+                "pack %lld µs\n",
+                static_cast<long long>(parse), static_cast<long long>(firstLookup));
+    return cancel == QStringLiteral("Cancel") ? 0 : 1;
 }

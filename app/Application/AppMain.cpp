@@ -6,7 +6,6 @@
 #include "TerminationSignals.h"
 
 #include "app/EntryUsage.h"
-#include "app/Localization/L10n.h"
 #include "app/LockScreen/LockClock.h"
 #include "app/Pokemon/PokemonCatalogues.h"
 #include "app/Settings/Settings.h"
@@ -143,9 +142,6 @@ extern "C" __attribute__((visibility("default"))) int nimbrel_app_main(int argc,
         return running && running->agentsActive();
     };
     nimbrel::Settings settings(environment);
-    // The interface language's texts, built on a worker while the islands are made: only now
-    // is the language known (the stored choice, else the system's).
-    nimbrel::L10n::preloadTable();
     nimbrel::AppDelegate delegate(settings, *environment.defaults);
     running = &delegate;
     // Forgotten before the delegate goes, so the settings never ask a destroyed one.

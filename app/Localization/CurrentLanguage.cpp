@@ -1,7 +1,5 @@
 #include "app/Localization/CurrentLanguage.h"
 
-#include "app/Localization/L10n.h"
-
 #include <atomic>
 
 namespace nimbrel {
@@ -22,7 +20,6 @@ void setCurrentAppLang(AppLang lang) {
     const auto previous = g_current.exchange(lang, std::memory_order_relaxed);
     if (previous == lang)
         return;
-    L10n::prefetch();
     emit LanguageNotifier::shared()->languageChanged(lang);
 }
 

@@ -71,29 +71,4 @@ QString fillPlaceholders(QString text, std::span<const TextArg> args);
 // without a text of its own is shown as it is stored.
 QStringList soundLabels(const QStringList& storedNames);
 
-namespace L10n {
-
-// Every group of the bundled tables with every language, read afresh at each call. The
-// program itself never holds them all: this is for checks over every text.
-QList<TextGroup> bundledGroups();
-
-// The program holds the texts of two languages only: the interface language's and the
-// fall-back's (Vietnamese), each loaded from the bundled tables when first needed and the
-// interface language's let go when the language changes. The languages held now, the
-// fall-back first.
-QList<AppLang> heldLanguages();
-// How many keys the held table of `lang` has texts for (0 when it is not held).
-qsizetype heldKeyCount(AppLang lang);
-
-// Starts loading the current language's texts on a worker thread; a lookup meanwhile waits
-// for it. Loading takes longer than a frame, and the program's start-up has other work to do
-// first. Once only; later calls do nothing.
-void preloadTable();
-// Starts loading the current language's texts on a worker thread, so that the views' first
-// lookups after a change of language find them loaded or under way. A change of language
-// calls it.
-void prefetch();
-
-} // namespace L10n
-
 } // namespace nimbrel

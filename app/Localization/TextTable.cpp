@@ -9,6 +9,9 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 namespace nimbrel {
@@ -177,17 +180,76 @@ TextTable TextTable::merged(const QList<TextGroup>& groups) {
     return table;
 }
 
-LanguageTexts::LanguageTexts(AppLang lang, const QList<TextGroup>& groups,
-                             const LanguageTexts* except)
-    : m_lang(lang) {
-    // The last entry of each key that has a text in the language, keys in first-seen order.
+// The pack's layout. Every section starts on an 8-byte boundary, so each field is read in
+// place. Sizes are counts of the section's items.
+//   Header
+//   Key[keyCount]                    offset and length of each key in the key bytes
+//   char keyBytes[keyBytes]          the keys, UTF-8
+//   quint32 index[indexSize]         key index + 1 at the slot of the key's hash, 0 empty
+//   per language, as Language says:
+//     quint32 spans[keyCount + 1]    key k's forms are forms[spans[k] .. spans[k + 1])
+//     Form forms[formCount]
+//     char16_t texts[textUnits]
+struct TextPack::Key {
+    quint32 offset;
+    quint32 length;
+};
+struct TextPack::Form {
+    quint32 offset; // in the language's texts, UTF-16 units
+    quint32 length : 29;
+    quint32 category : 3;
+};
+struct TextPack::Language {
+    quint32 spans;
+    quint32 forms;
+    quint32 formCount;
+    quint32 texts;
+    quint32 textUnits;
+    quint32 reserved;
+};
+struct TextPack::Header {
+    // "NTP1" in this machine's byte order: a pack of the other order does not open.
+    static constexpr quint32 kMagic = 0x3150544e;
+    quint32 magic;
+    quint32 headerBytes;
+    quint32 languageCount;
+    quint32 keyCount;
+    quint32 keys;
+    quint32 keyBytes;
+    quint32 keyByteCount;
+    quint32 index;
+    quint32 indexSize;
+    quint32 totalBytes;
+    Language languages[AppLang::count];
+};
+
+namespace {
+
+// FNV-1a over the key's UTF-16 units: the same when the pack is built and when it is read,
+// on any machine.
+quint32 keyHash(QStringView key) {
+    quint32 hash = 2166136261u;
+    for (const QChar c : key) {
+        hash ^= c.unicode();
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+constexpr quint32 kMaxTextUnits = (1u << 29) - 1;
+
+quint32 aligned8(qsizetype size) {
+    return quint32((size + 7) & ~qsizetype(7));
+}
+
+} // namespace
+
+std::optional<QByteArray> TextPack::build(const QList<TextGroup>& groups) {
+    // The last entry of each key, keys in first-seen order.
     QHash<QString, const TextEntry*> latest;
     QStringList order;
-    qsizetype keyBytes = 0;
     for (const TextGroup& group : groups) {
         for (const auto& [key, entry] : group.entries) {
-            if (!entry.has(lang) || (except && except->has(key)))
-                continue;
             const auto it = latest.find(key);
             if (it != latest.end()) {
                 *it = &entry;
@@ -195,76 +257,224 @@ LanguageTexts::LanguageTexts(AppLang lang, const QList<TextGroup>& groups,
             }
             latest.insert(key, &entry);
             order.append(key);
-            keyBytes += key.size();
         }
     }
+    // A key with no text in any language is not held.
+    order.removeIf([&](const QString& key) {
+        const TextEntry* entry = latest.value(key);
+        return std::none_of(AppLang::allCases().begin(), AppLang::allCases().end(),
+                            [entry](AppLang lang) { return entry->has(lang); });
+    });
 
-    m_entries.reserve(std::size_t(order.size()));
-    m_keys.reserve(keyBytes);
+    std::vector<Key> keys;
+    QByteArray keyBytes;
     for (const QString& key : order) {
-        const TextEntry& entry = *latest.value(key);
         const QByteArray utf8 = key.toUtf8();
-        Entry e{quint32(m_keys.size()), quint32(utf8.size()), quint32(m_forms.size()), 0};
-        m_keys += utf8;
-        for (const PluralCategory category : entry.categories(lang)) {
-            const QString& text = entry.text(lang, category);
-            m_forms.push_back({quint32(m_texts.size()), quint32(text.size()), category});
-            m_texts += text;
-            ++e.formCount;
-        }
-        m_entries.push_back(e);
+        keys.push_back({quint32(keyBytes.size()), quint32(utf8.size())});
+        keyBytes += utf8;
     }
-    m_keys.squeeze();
-    m_texts.squeeze();
-    m_forms.shrink_to_fit();
-
     // At most half full, so a probe for a missing key ends soon.
-    std::size_t indexSize = 8;
-    while (indexSize < 2 * m_entries.size())
+    quint32 indexSize = 8;
+    while (indexSize < 2 * keys.size())
         indexSize *= 2;
-    m_index.assign(indexSize, 0);
+    std::vector<quint32> index(indexSize, 0);
     for (qsizetype i = 0; i < order.size(); ++i) {
-        std::size_t slot = qHash(QStringView(order[i])) & (indexSize - 1);
-        while (m_index[slot] != 0)
+        quint32 slot = keyHash(order[i]) & (indexSize - 1);
+        while (index[slot] != 0)
             slot = (slot + 1) & (indexSize - 1);
-        m_index[slot] = quint32(i + 1);
+        index[slot] = quint32(i + 1);
     }
-}
 
-const LanguageTexts::Entry* LanguageTexts::find(QStringView key) const {
-    if (m_index.empty())
-        return nullptr;
-    const std::size_t mask = m_index.size() - 1;
-    for (std::size_t slot = qHash(key) & mask; m_index[slot] != 0; slot = (slot + 1) & mask) {
-        const Entry& e = m_entries[m_index[slot] - 1];
-        if (QAnyStringView::equal(
-                key, QUtf8StringView(m_keys.constData() + e.keyOffset, qsizetype(e.keyLength))))
-            return &e;
+    struct Built {
+        std::vector<quint32> spans;
+        std::vector<Form> forms;
+        QString texts;
+    };
+    std::array<Built, AppLang::count> built;
+    for (const AppLang lang : AppLang::allCases()) {
+        Built& b = built[std::size_t(lang.index())];
+        for (const QString& key : order) {
+            b.spans.push_back(quint32(b.forms.size()));
+            const TextEntry& entry = *latest.value(key);
+            for (const PluralCategory category : entry.categories(lang)) {
+                const QString& text = entry.text(lang, category);
+                if (text.size() > kMaxTextUnits || b.texts.size() + text.size() > kMaxTextUnits)
+                    return std::nullopt;
+                Form form{};
+                form.offset = quint32(b.texts.size());
+                form.length = quint32(text.size());
+                form.category = quint32(category);
+                b.forms.push_back(form);
+                b.texts += text;
+            }
+        }
+        b.spans.push_back(quint32(b.forms.size()));
     }
-    return nullptr;
-}
 
-std::optional<QString> LanguageTexts::text(QStringView key, PluralCategory category) const {
-    const Entry* e = find(key);
-    if (!e)
+    // Lay the sections out, then copy them in.
+    Header header{};
+    header.magic = Header::kMagic;
+    header.headerBytes = sizeof(Header);
+    header.languageCount = AppLang::count;
+    header.keyCount = quint32(keys.size());
+    qsizetype at = aligned8(sizeof(Header));
+    const auto place = [&at](qsizetype bytes) {
+        const quint32 offset = quint32(at);
+        at = aligned8(at + bytes);
+        return offset;
+    };
+    header.keys = place(qsizetype(keys.size() * sizeof(Key)));
+    header.keyBytes = place(keyBytes.size());
+    header.keyByteCount = quint32(keyBytes.size());
+    header.index = place(qsizetype(index.size() * sizeof(quint32)));
+    header.indexSize = indexSize;
+    for (const AppLang lang : AppLang::allCases()) {
+        const Built& b = built[std::size_t(lang.index())];
+        Language& l = header.languages[lang.index()];
+        l.spans = place(qsizetype(b.spans.size() * sizeof(quint32)));
+        l.forms = place(qsizetype(b.forms.size() * sizeof(Form)));
+        l.formCount = quint32(b.forms.size());
+        l.texts = place(b.texts.size() * qsizetype(sizeof(char16_t)));
+        l.textUnits = quint32(b.texts.size());
+    }
+    if (at > qsizetype(std::numeric_limits<quint32>::max()))
         return std::nullopt;
-    const Form* other = nullptr;
-    for (quint32 i = e->firstForm; i < e->firstForm + e->formCount; ++i) {
-        const Form& form = m_forms[i];
-        if (form.category == category)
-            return QString(m_texts.constData() + form.offset, qsizetype(form.length));
-        if (form.category == PluralCategory::other)
-            other = &form;
+    header.totalBytes = quint32(at);
+
+    QByteArray pack(at, '\0');
+    const auto put = [&pack](quint32 offset, const void* data, std::size_t bytes) {
+        if (bytes != 0)
+            std::memcpy(pack.data() + offset, data, bytes);
+    };
+    put(0, &header, sizeof(Header));
+    put(header.keys, keys.data(), keys.size() * sizeof(Key));
+    put(header.keyBytes, keyBytes.constData(), std::size_t(keyBytes.size()));
+    put(header.index, index.data(), index.size() * sizeof(quint32));
+    for (const AppLang lang : AppLang::allCases()) {
+        const Built& b = built[std::size_t(lang.index())];
+        const Language& l = header.languages[lang.index()];
+        put(l.spans, b.spans.data(), b.spans.size() * sizeof(quint32));
+        put(l.forms, b.forms.data(), b.forms.size() * sizeof(Form));
+        put(l.texts, b.texts.constData(), std::size_t(b.texts.size()) * sizeof(char16_t));
     }
-    if (!other)
-        return QString(); // the language is present with no text for the form
-    return QString(m_texts.constData() + other->offset, qsizetype(other->length));
+    return pack;
 }
 
-qsizetype LanguageTexts::heapBytes() const {
-    return m_keys.capacity() + m_texts.capacity() * qsizetype(sizeof(QChar)) +
-           qsizetype(m_entries.capacity() * sizeof(Entry) + m_forms.capacity() * sizeof(Form) +
-                     m_index.capacity() * sizeof(quint32));
+std::optional<TextPack> TextPack::open(QByteArrayView bytes) {
+    const auto* base = reinterpret_cast<const uchar*>(bytes.data());
+    const quint64 total = quint64(bytes.size());
+    if (total < sizeof(Header) || reinterpret_cast<quintptr>(base) % 8 != 0)
+        return std::nullopt;
+    const auto* header = reinterpret_cast<const Header*>(base);
+    if (header->magic != Header::kMagic || header->headerBytes != sizeof(Header) ||
+        header->languageCount != AppLang::count || header->totalBytes != total)
+        return std::nullopt;
+    // A section of `count` items of `size` bytes at `offset`, aligned and inside the pack.
+    const auto fits = [total](quint32 offset, quint64 count, quint64 size) {
+        return offset % 8 == 0 && offset >= sizeof(Header) && offset <= total &&
+               count <= (total - offset) / size;
+    };
+    const quint32 keyCount = header->keyCount;
+    const quint32 indexSize = header->indexSize;
+    if (!fits(header->keys, keyCount, sizeof(Key)) ||
+        !fits(header->keyBytes, header->keyByteCount, 1) ||
+        !fits(header->index, indexSize, sizeof(quint32)) || indexSize == 0 ||
+        (indexSize & (indexSize - 1)) != 0 || indexSize <= keyCount)
+        return std::nullopt;
+
+    TextPack pack;
+    pack.m_base = base;
+    pack.m_header = header;
+    pack.m_keys = reinterpret_cast<const Key*>(base + header->keys);
+    pack.m_keyBytes = reinterpret_cast<const char*>(base + header->keyBytes);
+    pack.m_index = reinterpret_cast<const quint32*>(base + header->index);
+    pack.m_keyCount = keyCount;
+    pack.m_indexMask = indexSize - 1;
+    for (quint32 k = 0; k < keyCount; ++k) {
+        const Key& key = pack.m_keys[k];
+        if (key.offset > header->keyByteCount || key.length > header->keyByteCount - key.offset)
+            return std::nullopt;
+    }
+    // Every key in the index once, so a probe always ends at an empty slot.
+    std::vector<bool> indexed(keyCount, false);
+    for (quint32 slot = 0; slot < indexSize; ++slot) {
+        const quint32 entry = pack.m_index[slot];
+        if (entry == 0)
+            continue;
+        if (entry > keyCount || indexed[entry - 1])
+            return std::nullopt;
+        indexed[entry - 1] = true;
+    }
+    if (std::find(indexed.begin(), indexed.end(), false) != indexed.end())
+        return std::nullopt;
+    for (const Language& l : header->languages) {
+        if (!fits(l.spans, quint64(keyCount) + 1, sizeof(quint32)) ||
+            !fits(l.forms, l.formCount, sizeof(Form)) ||
+            !fits(l.texts, l.textUnits, sizeof(char16_t)))
+            return std::nullopt;
+        const auto* spans = reinterpret_cast<const quint32*>(base + l.spans);
+        if (spans[0] != 0 || spans[keyCount] != l.formCount)
+            return std::nullopt;
+        for (quint32 k = 0; k < keyCount; ++k) {
+            if (spans[k] > spans[k + 1])
+                return std::nullopt;
+        }
+        const auto* forms = reinterpret_cast<const Form*>(base + l.forms);
+        for (quint32 f = 0; f < l.formCount; ++f) {
+            if (forms[f].category >= kPluralCategoryCount || forms[f].offset > l.textUnits ||
+                forms[f].length > l.textUnits - forms[f].offset)
+                return std::nullopt;
+        }
+    }
+    return pack;
+}
+
+std::optional<quint32> TextPack::find(QStringView key) const {
+    for (quint32 slot = keyHash(key) & m_indexMask; m_index[slot] != 0;
+         slot = (slot + 1) & m_indexMask) {
+        const quint32 k = m_index[slot] - 1;
+        if (QAnyStringView::equal(
+                key, QUtf8StringView(m_keyBytes + m_keys[k].offset, qsizetype(m_keys[k].length))))
+            return k;
+    }
+    return std::nullopt;
+}
+
+qsizetype TextPack::size(AppLang lang) const {
+    const Language& l = m_header->languages[lang.index()];
+    const auto* spans = reinterpret_cast<const quint32*>(m_base + l.spans);
+    qsizetype withText = 0;
+    for (quint32 k = 0; k < m_keyCount; ++k)
+        withText += spans[k] != spans[k + 1];
+    return withText;
+}
+
+bool TextPack::has(QStringView key, AppLang lang) const {
+    return text(key, lang).has_value();
+}
+
+std::optional<QStringView> TextPack::text(QStringView key, AppLang lang,
+                                          PluralCategory category) const {
+    const auto k = find(key);
+    if (!k)
+        return std::nullopt;
+    const Language& l = m_header->languages[lang.index()];
+    const auto* spans = reinterpret_cast<const quint32*>(m_base + l.spans);
+    const auto* forms = reinterpret_cast<const Form*>(m_base + l.forms);
+    const auto* texts = reinterpret_cast<const char16_t*>(m_base + l.texts);
+    const Form* other = nullptr;
+    for (quint32 f = spans[*k]; f < spans[*k + 1]; ++f) {
+        const auto formCategory = PluralCategory(forms[f].category);
+        if (formCategory == category)
+            return QStringView(texts + forms[f].offset, qsizetype(forms[f].length));
+        if (formCategory == PluralCategory::other)
+            other = &forms[f];
+    }
+    if (spans[*k] == spans[*k + 1])
+        return std::nullopt;
+    if (!other)
+        return QStringView(); // the language is present with no text for the form
+    return QStringView(texts + other->offset, qsizetype(other->length));
 }
 
 namespace L10n {

@@ -3,6 +3,7 @@
 #include "app/Localization/AppLang.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -11,7 +12,6 @@
 #include <cstdint>
 #include <optional>
 #include <utility>
-#include <vector>
 
 namespace nimbrel {
 
@@ -85,51 +85,47 @@ private:
     QHash<QString, TextEntry> m_entries;
 };
 
-// One language's texts, packed for holding: the keys (UTF-8) and the texts (UTF-16) each in one
-// buffer, an entry and its forms as offsets into them, found through an open-addressed index
-// of the keys' hashes. Holds the same texts as a TextTable of that language in about a quarter
-// of the heap (a few large blocks in place of a handful of small ones for every key), which
-// matters since the program holds two languages for its whole life. A lookup copies the text
-// out (one allocation). Read-only once built; read from any thread.
-class LanguageTexts {
+// Every language's texts, packed in one block of memory that is read in place: the program's
+// own tables are packed when it is built and compiled in (BundledTexts.h), so holding and
+// looking up a text takes no heap and no parsing at start-up. The keys (UTF-8) and their
+// index of hashes are shared by the languages; each language has its forms and its texts
+// (UTF-16). Read-only; read from any thread for as long as the bytes it was opened on live.
+class TextPack {
 public:
-    LanguageTexts() = default;
-    // The texts of `lang` in `groups`, a later group's entry replacing an earlier one's whole,
-    // keys without a text in `lang` left out, and so are the keys `except` holds (a fall-back
-    // needs only what the language in front of it lacks).
-    LanguageTexts(AppLang lang, const QList<TextGroup>& groups,
-                  const LanguageTexts* except = nullptr);
+    // The groups packed, a later group's entry replacing an earlier one's whole, keys in
+    // first-seen order. Nothing when a text or the whole is too long for the format.
+    static std::optional<QByteArray> build(const QList<TextGroup>& groups);
+    // A view of packed bytes, checked whole (every offset in range, the index sound), so a
+    // damaged pack gives nothing rather than a wrong read. `bytes` must outlive the view and
+    // start on an 8-byte boundary.
+    static std::optional<TextPack> open(QByteArrayView bytes);
 
-    AppLang language() const { return m_lang; }
-    qsizetype size() const { return qsizetype(m_entries.size()); }
-    bool has(QStringView key) const { return find(key) != nullptr; }
-    // The key's text in the form `category`, else its "other" form; nothing when the key has
-    // no text here.
-    std::optional<QString> text(QStringView key,
-                                PluralCategory category = PluralCategory::other) const;
-    // The heap the table holds (its buffers), for the benchmarks.
-    qsizetype heapBytes() const;
+    // Keys with a text in any language.
+    qsizetype keyCount() const { return qsizetype(m_keyCount); }
+    // Keys with a text in `lang`.
+    qsizetype size(AppLang lang) const;
+    bool has(QStringView key, AppLang lang) const;
+    // The key's text in `lang` in the form `category`, else its "other" form; nothing when the
+    // key has no text in `lang`. The view points into the pack.
+    std::optional<QStringView> text(QStringView key, AppLang lang,
+                                    PluralCategory category = PluralCategory::other) const;
 
 private:
-    struct Entry {
-        quint32 keyOffset;
-        quint32 keyLength;
-        quint32 firstForm;
-        quint32 formCount;
-    };
-    struct Form {
-        quint32 offset;
-        quint32 length;
-        PluralCategory category;
-    };
-    const Entry* find(QStringView key) const;
+    struct Key;
+    struct Form;
+    struct Language;
+    struct Header;
+    TextPack() = default;
+    // The key's index, or nothing.
+    std::optional<quint32> find(QStringView key) const;
 
-    AppLang m_lang = AppLang::vi;
-    QByteArray m_keys;
-    QString m_texts;
-    std::vector<Entry> m_entries;
-    std::vector<Form> m_forms;
-    std::vector<quint32> m_index; // entry index + 1; 0 for an empty slot; size a power of 2
+    const uchar* m_base = nullptr;
+    const Header* m_header = nullptr;
+    const Key* m_keys = nullptr;
+    const char* m_keyBytes = nullptr;
+    const quint32* m_index = nullptr;
+    quint32 m_keyCount = 0;
+    quint32 m_indexMask = 0;
 };
 
 // The category `lang`'s plural rules (ICU's) choose for `count`; "other" when ICU has no rules.
@@ -137,8 +133,9 @@ PluralCategory pluralCategory(AppLang lang, double count);
 
 namespace L10n {
 
-// Where the text tables are compiled into the program (one JSON file per group plus
-// parts.json, the group names in merge order).
+// Where the text tables' data files are compiled into the checks over every text (one JSON
+// file per group plus parts.json, the group names in merge order; see BundledSources.h). The
+// program itself holds them packed (TextPack).
 inline constexpr char kBundledDirectory[] = ":/nimbrel/l10n";
 
 // Which languages a reader keeps: one bit per AppLang index.

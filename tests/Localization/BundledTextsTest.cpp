@@ -32,15 +32,6 @@ QStringList placeholders(const QString& text) {
     return found;
 }
 
-TEST(BundledTexts, ALookupWhileTheTextsLoadOnAWorkerWaitsForThem) {
-    // The program starts loading on a worker and looks texts up on its own thread at once.
-    ScopedAppLang english(AppLang::en);
-    L10n::preloadTable();
-    EXPECT_EQ(L(QStringLiteral("common.cancel")), QStringLiteral("Cancel"));
-    L10n::preloadTable(); // once only
-    EXPECT_EQ(L(QStringLiteral("common.cancel")), QStringLiteral("Cancel"));
-}
-
 TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
     const struct {
         const char* name;

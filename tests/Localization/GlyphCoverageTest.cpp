@@ -1,5 +1,6 @@
 // Every text of every language laid out with the faces the program draws with, Qt's font
 // fallback included, finds a glyph for each of its characters: no language turns into boxes.
+#include "app/Localization/BundledSources.h"
 #include "app/Localization/L10n.h"
 #include "platform/Icons/Fonts.h"
 

@@ -2,6 +2,7 @@
 
 #include "tests/support/QtPrinters.h"
 
+#include "app/Localization/BundledSources.h"
 #include "app/Localization/CurrentLanguage.h"
 #include "app/Localization/L10n.h"
 
@@ -28,8 +29,8 @@ public:
     ScopedAppLang& operator=(const ScopedAppLang&) = delete;
 };
 
-// Every language of every group of the compiled text tables, read once for the whole test
-// program (the program itself holds two languages only).
+// Every language of every group of the text tables' data files, read once for the whole
+// test program.
 inline const QList<TextGroup>& bundledGroups() {
     static const QList<TextGroup> groups = L10n::bundledGroups();
     return groups;

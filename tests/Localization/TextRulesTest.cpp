@@ -8,6 +8,8 @@
 
 #include <QRegularExpression>
 
+#include <malloc.h>
+
 namespace nimbrel {
 namespace {
 
@@ -201,44 +203,34 @@ TEST(Plurals, EveryPluralTextHasTheFormsItsLanguageUses) {
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
-// The program holds the interface language's texts and the fall-back's that it lacks, no more:
-// a change of language lets go of the old one.
-TEST(HeldTexts, OnlyTheInterfaceLanguageAndTheFallBackAreHeld) {
-    const auto keysWith = [](AppLang lang, std::optional<AppLang> without = std::nullopt) {
-        qsizetype count = 0;
-        for (const TextGroup& group : test::bundledGroups()) {
-            for (const auto& [key, entry] : group.entries) {
-                if (entry.has(lang) && !(without && entry.has(*without)))
-                    ++count;
-            }
+// The texts are read in place from the tables compiled into the program: a lookup in any
+// language, the fall-back's included, takes nothing from the heap, and a change of language
+// loads nothing.
+TEST(CompiledTexts, LookupsInEveryLanguageTakeNoHeap) {
+    const QString keys[] = {QStringLiteral("common.cancel"), QStringLiteral("pokemon.back"),
+                            QStringLiteral("no.such.key")};
+    const auto lookUpEverywhere = [&keys] {
+        qsizetype characters = 0;
+        for (const AppLang lang : AppLang::allCases()) {
+            ScopedAppLang scoped(lang);
+            for (const QString& key : keys)
+                characters += L(key).size();
         }
-        return count;
+        return characters;
     };
-    {
-        ScopedAppLang french(AppLang::fr);
-        EXPECT_EQ(L(QStringLiteral("common.cancel")), QStringLiteral("Annuler"));
-        EXPECT_EQ(L10n::heldLanguages(), (QList<AppLang>{AppLang::vi, AppLang::fr}));
-        EXPECT_GT(L10n::heldKeyCount(AppLang::fr), 1000);
-        // Of the fall-back only what French lacks: the game's texts.
-        EXPECT_EQ(L10n::heldKeyCount(AppLang::vi), keysWith(AppLang::vi, AppLang::fr));
-        EXPECT_GT(L10n::heldKeyCount(AppLang::vi), 0);
-        EXPECT_EQ(L(QStringLiteral("pokemon.back")), QStringLiteral("Quay lại"));
-    }
-    EXPECT_EQ(L(QStringLiteral("common.cancel")), QStringLiteral("Huỷ"));
-    EXPECT_EQ(L10n::heldLanguages(), QList<AppLang>{AppLang::vi});
-    EXPECT_EQ(L10n::heldKeyCount(AppLang::fr), 0);
+    // The first round makes what a first use makes once (the language's notifier).
+    const qsizetype characters = lookUpEverywhere();
+    const std::size_t before = mallinfo2().uordblks;
+    EXPECT_EQ(lookUpEverywhere(), characters);
+    EXPECT_EQ(mallinfo2().uordblks, before);
     {
         ScopedAppLang russian(AppLang::ru);
+        // The game's texts exist in Vietnamese and English only: Russian falls back.
+        EXPECT_EQ(L(QStringLiteral("pokemon.back")), QStringLiteral("Quay lại"));
         EXPECT_EQ(L(QStringLiteral("common.cancel")),
                   TextTable::merged(test::bundledGroups())
                       .lookup(QStringLiteral("common.cancel"), AppLang::ru));
-        EXPECT_EQ(L10n::heldLanguages(), (QList<AppLang>{AppLang::vi, AppLang::ru}));
-        // The game's texts exist in Vietnamese and English only: Russian falls back.
-        EXPECT_EQ(L(QStringLiteral("pokemon.back")), QStringLiteral("Quay lại"));
     }
-    // The interface language being the fall-back, all of it is held again.
-    EXPECT_EQ(L(QStringLiteral("common.cancel")), QStringLiteral("Huỷ"));
-    EXPECT_EQ(L10n::heldKeyCount(AppLang::vi), keysWith(AppLang::vi));
 }
 
 TEST(SoundLabels, StoredNamesShowAsNamesOfOurOwn) {

@@ -1,4 +1,5 @@
 #include "app/Localization/TextTable.h"
+#include "app/Localization/BundledTexts.h"
 #include "app/Localization/L10n.h"
 #include "tests/Localization/TestHelpers.h"
 #include "tests/support/LogCapture.h"
@@ -9,6 +10,8 @@
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
+
+#include <cstring>
 
 namespace nimbrel {
 namespace {
@@ -62,10 +65,16 @@ TEST(TextTable, LaterGroupReplacesAnEarlierEntryWhole) {
     EXPECT_EQ(table.lookup("onlyFirst", AppLang::en), QStringLiteral(u"đầu"));
 }
 
-// The packed table the program holds for one language answers as the entries it was built
-// from: plural forms, the "other" form for a form the text lacks, empty texts, keys beyond
-// ASCII, and a later group's entry in place of an earlier one's.
-TEST(LanguageTexts, AnswersAsTheEntriesItWasBuiltFrom) {
+std::optional<QString> packedText(const TextPack& pack, const QString& key, AppLang lang,
+                                  PluralCategory category = PluralCategory::other) {
+    const auto text = pack.text(key, lang, category);
+    return text ? std::optional<QString>(text->toString()) : std::nullopt;
+}
+
+// The packed tables answer as the entries they were built from: plural forms, the "other"
+// form for a form the text lacks, empty texts, keys beyond ASCII, a later group's entry in
+// place of an earlier one's, and each language apart from the others.
+TEST(TextPack, AnswersAsTheEntriesItWasBuiltFrom) {
     TextEntry plural;
     plural.set(AppLang::en, PluralCategory::one, QString::fromUtf16(u"{0} file"));
     plural.set(AppLang::en, PluralCategory::other, QString::fromUtf16(u"{0} files"));
@@ -73,78 +82,135 @@ TEST(LanguageTexts, AnswersAsTheEntriesItWasBuiltFrom) {
     const QList<TextGroup> groups = {
         {"first",
          {{"files", plural},
-          {"shared", entry({{AppLang::en, u"first"}})},
+          {"shared", entry({{AppLang::en, u"first"}, {AppLang::fr, u"premier"}})},
           {"empty", entry({{AppLang::en, u""}})},
-          {"café.title", entry({{AppLang::en, u"Café"}})},
-          {"onlyVietnamese", entry({{AppLang::vi, u"chỉ"}})}}},
+          {"café.title", entry({{AppLang::en, u"Café"}, {AppLang::ja, u"カフェ"}})},
+          {"onlyVietnamese", entry({{AppLang::vi, u"chỉ"}})},
+          {"noText", TextEntry()}}},
         {"second",
          {{"shared", entry({{AppLang::en, u"second"}})},
           {"later", entry({{AppLang::en, u"later"}})}}},
     };
-    const LanguageTexts english(AppLang::en, groups);
-    EXPECT_EQ(english.language(), AppLang::en);
-    EXPECT_EQ(english.size(), 5);
+    const auto bytes = TextPack::build(groups);
+    ASSERT_TRUE(bytes.has_value());
+    const auto pack = TextPack::open(*bytes);
+    ASSERT_TRUE(pack.has_value());
+    EXPECT_EQ(pack->keyCount(), 6); // "noText" has no text in any language
+    EXPECT_EQ(pack->size(AppLang::en), 5);
+    EXPECT_EQ(pack->size(AppLang::vi), 2);
+    EXPECT_EQ(pack->size(AppLang::de), 0);
 
     const struct {
         const char16_t* key;
+        AppLang lang;
         PluralCategory category;
         std::optional<QString> expected;
     } cases[] = {
-        {u"files", PluralCategory::one, QString::fromUtf16(u"{0} file")},
-        {u"files", PluralCategory::other, QString::fromUtf16(u"{0} files")},
-        {u"files", PluralCategory::few,
-         QString::fromUtf16(u"{0} files")}, // a form it lacks: "other"
-        {u"shared", PluralCategory::other, QString::fromUtf16(u"second")},
-        {u"later", PluralCategory::other, QString::fromUtf16(u"later")},
-        {u"empty", PluralCategory::other, QString()},
-        {u"café.title", PluralCategory::other, QString::fromUtf16(u"Café")},
-        {u"onlyVietnamese", PluralCategory::other, std::nullopt},
-        {u"missing", PluralCategory::other, std::nullopt},
-        {u"", PluralCategory::other, std::nullopt},
-        {u"Files", PluralCategory::other, std::nullopt}, // keys compare case-sensitively
-        {u"file", PluralCategory::other, std::nullopt},  // and whole
+        {u"files", AppLang::en, PluralCategory::one, QString::fromUtf16(u"{0} file")},
+        {u"files", AppLang::en, PluralCategory::other, QString::fromUtf16(u"{0} files")},
+        // a form it lacks: "other"
+        {u"files", AppLang::en, PluralCategory::few, QString::fromUtf16(u"{0} files")},
+        {u"files", AppLang::vi, PluralCategory::one, QString::fromUtf16(u"{0} tệp")},
+        {u"files", AppLang::de, PluralCategory::other, std::nullopt},
+        {u"shared", AppLang::en, PluralCategory::other, QString::fromUtf16(u"second")},
+        // the first group's entry is replaced whole, its French text with it
+        {u"shared", AppLang::fr, PluralCategory::other, std::nullopt},
+        {u"later", AppLang::en, PluralCategory::other, QString::fromUtf16(u"later")},
+        {u"empty", AppLang::en, PluralCategory::other, QString()},
+        {u"café.title", AppLang::en, PluralCategory::other, QString::fromUtf16(u"Café")},
+        {u"café.title", AppLang::ja, PluralCategory::other, QString::fromUtf16(u"カフェ")},
+        {u"onlyVietnamese", AppLang::en, PluralCategory::other, std::nullopt},
+        {u"onlyVietnamese", AppLang::vi, PluralCategory::other, QString::fromUtf16(u"chỉ")},
+        {u"noText", AppLang::vi, PluralCategory::other, std::nullopt},
+        {u"missing", AppLang::en, PluralCategory::other, std::nullopt},
+        {u"", AppLang::en, PluralCategory::other, std::nullopt},
+        {u"Files", AppLang::en, PluralCategory::other, std::nullopt}, // case-sensitive keys
+        {u"file", AppLang::en, PluralCategory::other, std::nullopt},  // and whole
     };
     for (const auto& c : cases) {
         const QString key = QString::fromUtf16(c.key);
-        SCOPED_TRACE(key.toStdString());
-        EXPECT_EQ(english.text(key, c.category), c.expected);
-        EXPECT_EQ(english.has(key), c.expected.has_value());
+        SCOPED_TRACE(key.toStdString() + " " + c.lang.rawValue().toStdString());
+        EXPECT_EQ(packedText(*pack, key, c.lang, c.category), c.expected);
+        if (c.category == PluralCategory::other) {
+            EXPECT_EQ(pack->has(key, c.lang), c.expected.has_value());
+        }
     }
 
-    const LanguageTexts none(AppLang::de, groups);
-    EXPECT_EQ(none.size(), 0);
-    EXPECT_FALSE(none.text(u"files").has_value());
-    EXPECT_FALSE(LanguageTexts().has(u"files"));
+    const auto none = TextPack::open(*TextPack::build({}));
+    ASSERT_TRUE(none.has_value());
+    EXPECT_EQ(none->keyCount(), 0);
+    EXPECT_FALSE(none->has(u"files", AppLang::en));
 }
 
-// Every bundled text, in every language and form, as the merged table of all languages has it.
-TEST(LanguageTexts, HoldEveryBundledTextAsTheMergedTable) {
+// A pack that was cut short, damaged or handed over misaligned does not open, rather than
+// being read out of its bounds.
+TEST(TextPack, DamagedPacksDoNotOpen) {
+    const QList<TextGroup> groups = {{"one",
+                                      {{"a", entry({{AppLang::vi, u"một"}, {AppLang::en, u"one"}})},
+                                       {"b", entry({{AppLang::en, u"two"}})}}}};
+    const QByteArray good = *TextPack::build(groups);
+    ASSERT_TRUE(TextPack::open(good).has_value());
+
+    // Every field of the header is a 32-bit count or offset; the first is the magic.
+    const auto withWord = [&good](qsizetype at, quint32 value) {
+        QByteArray damaged = good;
+        std::memcpy(damaged.data() + at, &value, sizeof value);
+        return damaged;
+    };
+    const qsizetype lastByte = good.size() - 1;
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"empty", QByteArray()},
+        {"cut short", good.left(good.size() - 8)},
+        {"the header cut short", good.left(40)},
+        {"another magic", withWord(0, 0x31505400)},
+        {"more keys than the index holds", withWord(12, 1000)},
+        {"keys beyond the end", withWord(16, quint32(good.size() + 8))},
+        {"a misaligned section", withWord(16, 284)},
+        {"an index size not a power of two", withWord(32, 12)},
+        {"a size that is not the pack's", withWord(36, quint32(lastByte))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(TextPack::open(c.bytes).has_value());
+    }
+    // Handed over one byte off its start.
+    QByteArray shifted(good.size() + 8, '\0');
+    std::memcpy(shifted.data() + 1, good.constData(), std::size_t(good.size()));
+    EXPECT_FALSE(TextPack::open(QByteArrayView(shifted.constData() + 1, good.size())));
+}
+
+// The compiled-in texts, in every language and form, are the data files merged.
+TEST(TextPack, TheCompiledTextsAreTheDataFilesMerged) {
     const QList<TextGroup>& groups = test::bundledGroups();
     const TextTable merged = TextTable::merged(groups);
+    const TextPack& texts = L10n::bundledTexts();
     QSet<QString> keys;
     for (const TextGroup& group : groups) {
         for (const auto& [key, entry] : group.entries)
             keys.insert(key);
     }
+    EXPECT_EQ(texts.keyCount(), keys.size());
     for (const AppLang lang : AppLang::allCases()) {
         SCOPED_TRACE(lang.rawValue().toStdString());
-        const LanguageTexts texts(lang, groups);
         qsizetype withText = 0;
         for (const QString& key : keys) {
             const TextEntry* entry = merged.find(key);
             ASSERT_NE(entry, nullptr);
             if (!entry->has(lang)) {
-                EXPECT_FALSE(texts.has(key)) << key.toStdString();
+                EXPECT_FALSE(texts.has(key, lang)) << key.toStdString();
                 continue;
             }
             ++withText;
             for (int i = 0; i < kPluralCategoryCount; ++i) {
                 const auto category = PluralCategory(i);
-                EXPECT_EQ(texts.text(key, category), entry->text(lang, category))
+                EXPECT_EQ(packedText(texts, key, lang, category), entry->text(lang, category))
                     << key.toStdString();
             }
         }
-        EXPECT_EQ(texts.size(), withText);
+        EXPECT_EQ(texts.size(lang), withText);
         EXPECT_GT(withText, 0);
     }
 }
