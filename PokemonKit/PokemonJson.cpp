@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <optional>
 
 namespace nimbrel {
 
@@ -233,8 +235,12 @@ private:
         if (depth > kMaxDepth)
             fail(QStringLiteral("nesting too deep"));
         ++m_p; // '{'
-        Members members;
-        // A repeated key keeps its last value; the index keeps that linear in the member count.
+        // The members gather on the parser's stack, shared by every object being read, and
+        // the object takes exactly as many as it has: a catalogue of a thousand entries then
+        // makes one block of members for each, not one for every time the list grew.
+        const std::size_t first = m_members.size();
+        // A repeated key keeps its last value. A small object finds it among its members; a
+        // larger one through an index, which keeps that linear in the member count.
         QHash<QString, std::size_t> index;
         skipSpace();
         if (m_p < m_end && *m_p == '}') {
@@ -245,19 +251,17 @@ private:
             skipSpace();
             if (m_p == m_end || *m_p != '"')
                 fail(QStringLiteral("expected a member name"));
-            QString key = string();
+            QString key = memberName();
             skipSpace();
             if (m_p == m_end || *m_p != ':')
                 fail(QStringLiteral("expected ':'"));
             ++m_p;
             skipSpace();
             Value v = value(depth);
-            const auto found = index.constFind(key);
-            if (found != index.constEnd()) {
-                members[*found].value = std::move(v);
+            if (const auto at = memberIndex(first, index, key)) {
+                m_members[*at].value = std::move(v);
             } else {
-                index.insert(key, members.size());
-                members.push_back(Member{std::move(key), std::move(v)});
+                m_members.push_back(Member{std::move(key), std::move(v)});
             }
             skipSpace();
             if (m_p < m_end && *m_p == ',') {
@@ -266,25 +270,56 @@ private:
             }
             if (m_p < m_end && *m_p == '}') {
                 ++m_p;
+                const auto begin = m_members.begin() + std::ptrdiff_t(first);
+                Members members(std::make_move_iterator(begin),
+                                std::make_move_iterator(m_members.end()));
+                m_members.erase(begin, m_members.end());
                 return Value::object(std::move(members));
             }
             fail(QStringLiteral("expected ',' or '}'"));
         }
     }
 
+    // Where the object whose members start at `first` already has `key`, if it has.
+    std::optional<std::size_t> memberIndex(std::size_t first, QHash<QString, std::size_t>& index,
+                                           const QString& key) {
+        constexpr std::size_t kSearched = 16;
+        const std::size_t count = m_members.size() - first;
+        if (count <= kSearched) {
+            for (std::size_t i = first; i < m_members.size(); ++i) {
+                if (m_members[i].key == key)
+                    return i;
+            }
+            if (count < kSearched)
+                return std::nullopt;
+            for (std::size_t i = first; i < m_members.size(); ++i)
+                index.insert(m_members[i].key, i);
+            // The member about to be added is found through the index from now on.
+            index.insert(key, m_members.size());
+            return std::nullopt;
+        }
+        const auto found = index.constFind(key);
+        if (found != index.constEnd())
+            return *found;
+        index.insert(key, m_members.size());
+        return std::nullopt;
+    }
+
     Value array(int depth) {
         if (depth > kMaxDepth)
             fail(QStringLiteral("nesting too deep"));
         ++m_p; // '['
-        Value arr = Value::array();
+        // As an object's members: gathered on the parser's stack, then taken exactly.
+        const std::size_t first = m_items.size();
         skipSpace();
         if (m_p < m_end && *m_p == ']') {
             ++m_p;
-            return arr;
+            return Value::array();
         }
         while (true) {
             skipSpace();
-            arr.append(value(depth));
+            Value item = value(depth);
+            m_items.push_back(std::move(item));
             skipSpace();
             if (m_p < m_end && *m_p == ',') {
                 ++m_p;
@@ -292,10 +327,35 @@ private:
             }
             if (m_p < m_end && *m_p == ']') {
                 ++m_p;
-                return arr;
+                const auto begin = m_items.begin() + std::ptrdiff_t(first);
+                Array items(std::make_move_iterator(begin), std::make_move_iterator(m_items.end()));
+                m_items.erase(begin, m_items.end());
+                return Value::array(std::move(items));
             }
             fail(QStringLiteral("expected ',' or ']'"));
         }
+    }
+
+    // A member's name. The documents repeat a few names in every object: a name without
+    // escapes is made once and shared after that (up to kMaxNames names).
+    QString memberName() {
+        static constexpr qsizetype kMaxNames = 1024;
+        const char* start = m_p + 1;
+        const char* close = start;
+        while (close < m_end && *close != '"' && *close != '\\' &&
+               static_cast<unsigned char>(*close) >= 0x20)
+            ++close;
+        if (close == m_end || *close != '"')
+            return string();
+        const QByteArrayView raw(start, close - start);
+        if (const auto it = m_names.constFind(raw); it != m_names.cend()) {
+            m_p = close + 1;
+            return *it;
+        }
+        QString name = string();
+        if (m_names.size() < kMaxNames)
+            m_names.insert(raw, name);
+        return name;
     }
 
     int hex4() {
@@ -448,6 +508,11 @@ private:
     const char* m_begin;
     const char* m_p;
     const char* m_end;
+    // The members and items of the objects and arrays being read, innermost last.
+    Members m_members;
+    Array m_items;
+    // Member names seen, by their bytes in the document (which outlives the parser).
+    QHash<QByteArrayView, QString> m_names;
 };
 
 // --- Writer --------------------------------------------------------------------------------

@@ -180,8 +180,12 @@ template <typename T, typename F> std::vector<T> readArray(const Value& value, F
     std::vector<T> out;
     out.reserve(array.items().size());
     for (std::size_t i = 0; i < array.items().size(); ++i) {
-        out.push_back(
-            within(QStringLiteral("[%1]").arg(i), [&] { return read(array.items()[i]); }));
+        // The index is named only when an item fails: most arrays read never do.
+        try {
+            out.push_back(read(array.items()[i]));
+        } catch (const PokemonDecodingError& error) {
+            throw error.within(QStringLiteral("[%1]").arg(i));
+        }
     }
     return out;
 }

@@ -188,6 +188,18 @@ namespace {
 // Equal values held once: the catalogue repeats few types, habitats, abilities, genera and
 // evolution lines across a thousand entries, and each decoded copy is a block of its own.
 // Qt's containers share their data when copied, so every entry keeps its own fields.
+//
+// The values kept are fresh copies, made while the parsed document still stands: the texts
+// that decoding takes from the document were made among its thousands of small blocks, and
+// would be left scattered through the heap once it goes, each holding a page of it. Copied
+// before, they lie together, and the document leaves free pages the heap can hand back.
+QString freshCopy(const QString& text) {
+    return QString(text.constData(), text.size());
+}
+template <typename T> QList<T> freshCopy(const QList<T>& list) {
+    return QList<T>(list.cbegin(), list.cend());
+}
+
 template <typename T> class SharedValues {
 public:
     void share(T& value) {
@@ -200,7 +212,7 @@ public:
             value = *it;
             return;
         }
-        value.squeeze();
+        value = freshCopy(value);
         m_seen.insert(value);
     }
 
@@ -208,12 +220,12 @@ private:
     QSet<T> m_seen;
 };
 
-void shareEqualValues(PokemonCatalog& catalog) {
+void holdCompactly(PokemonCatalog& catalog) {
     SharedValues<QString> texts;
     SharedValues<QStringList> textLists;
     SharedValues<QList<qint64>> numberLists;
     for (PokemonSpecies& s : catalog) {
-        s.name.squeeze();
+        s.name = freshCopy(s.name);
         texts.share(s.habitat);
         texts.share(s.genus);
         texts.share(s.evolutionCondition);
@@ -225,13 +237,14 @@ void shareEqualValues(PokemonCatalog& catalog) {
         numberLists.share(s.stats);
         numberLists.share(s.evolutionIDs);
     }
-    catalog.squeeze();
 }
 } // namespace
 
 PokemonCatalog decodeSpeciesCatalog(const QByteArray& json) {
-    PokemonCatalog catalog = decodeArray<PokemonSpecies>(json);
-    shareEqualValues(catalog);
+    const Value document = parse(json);
+    const auto items = readArray<PokemonSpecies>(document, PokemonSpecies::fromJson);
+    PokemonCatalog catalog(items.begin(), items.end());
+    holdCompactly(catalog);
     return catalog;
 }
 PokemonMegaCatalog decodeMegaCatalog(const QByteArray& json) {

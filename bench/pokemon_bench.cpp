@@ -1,9 +1,11 @@
 // The collection game's main-thread costs: drawing one creature with the generator (once per
 // variant, then cached), one animation frame of a 60-point sprite on a 2× display (12 a
 // second while a sprite animates on screen; none while nothing moves), and starting the store
-// over the bundled catalogues with a save file of a hundred catches.
+// over the bundled catalogues with a save file of a hundred catches; decoding the bundled
+// catalogues alone, which start-up does on a worker.
 
 #include "app/Pokemon/PokemonArt.h"
+#include "app/Pokemon/PokemonCatalogues.h"
 #include "app/Pokemon/PokemonStore.h"
 #include "platform/Time/Clock.h"
 #include "platform/Time/RandomSource.h"
@@ -64,6 +66,14 @@ void StoreStart(benchmark::State& state) {
     }
 }
 BENCHMARK(StoreStart)->Unit(benchmark::kMillisecond);
+
+void CatalogueDecode(benchmark::State& state) {
+    const QByteArray catalog = PokemonStore::bundledCatalog();
+    const QByteArray mega = PokemonStore::bundledMegaCatalog();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(decodePokemonCatalogues(catalog, mega).species.size());
+}
+BENCHMARK(CatalogueDecode)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -98,6 +98,40 @@ TEST(PokemonJson, RepeatedKeyKeepsTheLastValue) {
     const Value v = parse(R"({"a": 1, "b": 2, "a": 3})");
     ASSERT_EQ(v.members().size(), 2u);
     EXPECT_EQ(v.find(u"a")->toInteger(), 3);
+    EXPECT_EQ(v.members()[0].key, QStringLiteral("a")); // in the place it first had
+
+    // Small objects and large ones find a repeated key in different ways: objects of every
+    // size around the change, the key repeated first, in the middle and last.
+    for (const int size : {1, 2, 15, 16, 17, 18, 40}) {
+        for (const int repeated : {0, size / 2, size - 1}) {
+            SCOPED_TRACE("size " + std::to_string(size) + ", repeated " + std::to_string(repeated));
+            QByteArray text = "{";
+            for (int i = 0; i < size; ++i)
+                text += "\"k" + QByteArray::number(i) + "\": " + QByteArray::number(i) + ", ";
+            text += "\"k" + QByteArray::number(repeated) + "\": -1, \"last\": [{\"k0\": 7}]}";
+            const Value object = parse(text);
+            ASSERT_EQ(object.members().size(), std::size_t(size) + 1);
+            for (int i = 0; i < size; ++i) {
+                const QString key = QStringLiteral("k%1").arg(i);
+                EXPECT_EQ(object.members()[std::size_t(i)].key, key);
+                EXPECT_EQ(object.find(key)->toInteger(), i == repeated ? -1 : i);
+            }
+            // An object inside, read while the outer one's members were being gathered.
+            const Value& last = *object.find(u"last");
+            ASSERT_EQ(last.items().size(), 1u);
+            EXPECT_EQ(last.items()[0].find(u"k0")->toInteger(), 7);
+        }
+    }
+}
+
+TEST(PokemonJson, MemberNamesWithEscapesAndRepeatedNamesReadAsWritten) {
+    const Value v = parse(R"([{"name": 1, "na\u006de": 2, "n\"q": 3}, {"name": 4}, {"n\"q": 5}])");
+    ASSERT_EQ(v.items().size(), 3u);
+    ASSERT_EQ(v.items()[0].members().size(), 2u); // "na\u006de" is "name" repeated
+    EXPECT_EQ(v.items()[0].find(u"name")->toInteger(), 2);
+    EXPECT_EQ(v.items()[0].find(u"n\"q")->toInteger(), 3);
+    EXPECT_EQ(v.items()[1].find(u"name")->toInteger(), 4);
+    EXPECT_EQ(v.items()[2].find(u"n\"q")->toInteger(), 5);
 }
 
 TEST(PokemonJson, WritesInInsertionOrderOrSortedAndEscapes) {
