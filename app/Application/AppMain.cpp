@@ -7,7 +7,6 @@
 
 #include "app/EntryUsage.h"
 #include "app/LockScreen/LockClock.h"
-#include "app/Pokemon/PokemonCatalogues.h"
 #include "app/Settings/Settings.h"
 #include "app/Shell/AppDelegate.h"
 #include "app/Shell/DeveloperSwitches.h"
@@ -131,8 +130,6 @@ extern "C" __attribute__((visibility("default"))) int nimbrel_app_main(int argc,
     }
 
     qCInfo(lcApp, "App: drawing with %s", renderer.reason.c_str());
-    // Built on a worker while the start-up below runs on this thread.
-    nimbrel::bundledPokemonCatalogues::preload();
     nimbrel::Fonts::load();
     // The one live settings model: defaults, the stored document, the interface language.
     nimbrel::SettingsEnvironment environment = nimbrel::SettingsEnvironment::system();

@@ -16,9 +16,9 @@ struct PokemonCatalogues {
 // game then runs without it.
 PokemonCatalogues decodePokemonCatalogues(const QByteArray& species, const QByteArray& mega);
 
-// The catalogues bundled with the program. Decoding them takes tens of milliseconds, which
-// the start-up would otherwise spend before the island first shows, so the application
-// starts the work on a worker thread early and the store picks the result up.
+// The catalogues bundled with the program. Decoding them takes milliseconds, which the
+// start-up spends on a worker thread once the island first shows (nothing it draws needs
+// them), and the store picks the result up.
 namespace bundledPokemonCatalogues {
 // Starts decoding on a worker thread; a second call does nothing. Main thread.
 void preload();

@@ -29,6 +29,7 @@
 #include "app/Media/MediaStandIns.h"
 #include "app/Music/MusicController.h"
 #include "app/Pets/PetStore.h"
+#include "app/Pokemon/PokemonCatalogues.h"
 #include "app/Pokemon/PokemonDesktopController.h"
 #include "app/Pokemon/PokemonDexNavigation.h"
 #include "app/Pokemon/PokemonEncounterWindow.h"
@@ -633,6 +634,10 @@ void AppDelegate::startGame() {
 }
 
 void AppDelegate::startBehindFirstFrame() {
+    // The collection game's catalogues are decoded on a worker while the rest below starts;
+    // the game picks them up. Decoded beside the islands' making, they held the first frame
+    // back: the two shared the cores and the heap.
+    bundledPokemonCatalogues::preload();
     // The quick controls follow the output volume, and the connected devices, the ticker
     // and the system monitor what their views need, from now on.
     SystemControlsCenter::connectSharedAudio();
