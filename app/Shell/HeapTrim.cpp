@@ -7,9 +7,12 @@
 namespace nimbrel {
 
 void limitHeapArenas() {
-    // The main thread's heap and one for every other thread: the island's threads allocate
-    // seldom, so they hardly ever wait for one another.
-    mallopt(M_ARENA_MAX, 2);
+    // One heap for every thread. The island's other threads allocate seldom, and what the
+    // start-up ran beside the main thread (the text tables, the game's catalogues) no longer
+    // runs before the first frame, so they hardly ever wait for one another. With a second
+    // heap, whichever thread it fell to (the QML loader's, in some starts) left it holding
+    // 2 to 5 MB more from start to start.
+    mallopt(M_ARENA_MAX, 1);
 }
 
 void handBackHeap(const char* after) {

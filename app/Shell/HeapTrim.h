@@ -8,7 +8,7 @@
 
 namespace nimbrel {
 
-// Keeps the allocator to a few heaps for the whole process. By default each thread that
+// Keeps the allocator to one heap for the whole process. By default each thread that
 // allocates gets a heap of its own (up to eight per core): the QML loader, the start-up's
 // workers, D-Bus, the sound servers' and the network's threads each hold a heap's worth of
 // pages for a few allocations, and what one thread frees only it reuses. Call first in
