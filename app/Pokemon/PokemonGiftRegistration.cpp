@@ -61,7 +61,10 @@ PokemonGiftRegistration::Outcome PokemonGiftRegistration::registerWhereMissing()
         const QString tool = m_deps.findTool ? m_deps.findTool(name) : QString();
         if (tool.isEmpty() || !QFileInfo(tool).isAbsolute())
             return;
-        m_deps.runner.run({tool, {folder}}, [name](const ProcessResult& result) {
+        ProcessRequest request;
+        request.program = tool;
+        request.arguments = {folder};
+        m_deps.runner.run(request, [name](const ProcessResult& result) {
             if (!result.succeeded())
                 qCWarning(lcPokemon, "⚠️ Pokemon: %s %s", qPrintable(name),
                           statusName(result.status));
