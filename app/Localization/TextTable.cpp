@@ -1,6 +1,7 @@
 #include "app/Localization/TextTable.h"
 
 #include "app/Localization/LocalizationLog.h"
+#include "platform/Storage/StableHash.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -225,15 +226,10 @@ struct TextPack::Header {
 
 namespace {
 
-// FNV-1a over the key's UTF-16 units: the same when the pack is built and when it is read,
-// on any machine.
+// Over the key's UTF-16 units: the same when the pack is built and when it is read.
 quint32 keyHash(QStringView key) {
-    quint32 hash = 2166136261u;
-    for (const QChar c : key) {
-        hash ^= c.unicode();
-        hash *= 16777619u;
-    }
-    return hash;
+    return quint32(fnv1a64(QByteArrayView(reinterpret_cast<const char*>(key.utf16()),
+                                          key.size() * qsizetype(sizeof(char16_t)))));
 }
 
 constexpr quint32 kMaxTextUnits = (1u << 29) - 1;

@@ -83,15 +83,6 @@ double vinylCentreDiameter(double size, bool fullArt, bool hasImage) {
     return size * (hasImage ? 0.26 : 0.13);
 }
 
-std::uint64_t fnv1a64(const QByteArray& bytes) {
-    std::uint64_t hash = 0xcbf29ce484222325ULL;
-    for (const char byte : bytes) {
-        hash ^= std::uint8_t(byte);
-        hash *= 0x100000001b3ULL;
-    }
-    return hash;
-}
-
 std::optional<qsizetype> galleryIndex(const QString& key, qsizetype count) {
     if (count <= 0)
         return std::nullopt;

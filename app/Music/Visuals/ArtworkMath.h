@@ -2,6 +2,7 @@
 
 #include "app/Music/Visuals/AnimationClock.h"
 #include "app/Settings/SettingsValues.h"
+#include "platform/Storage/StableHash.h"
 
 #include <QByteArray>
 #include <QList>
@@ -47,8 +48,6 @@ bool galleryInUse(const QString& trackKey, bool sourceIsGallery, bool hasArtwork
 // Diameter of the black centre of the vinyl disc.
 double vinylCentreDiameter(double size, bool fullArt, bool hasImage);
 
-// FNV-1a, 64 bits, over the bytes.
-std::uint64_t fnv1a64(const QByteArray& bytes);
 // The gallery file a key picks among `count` files; none for an empty gallery.
 std::optional<qsizetype> galleryIndex(const QString& key, qsizetype count);
 
