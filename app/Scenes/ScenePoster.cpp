@@ -1,8 +1,8 @@
 #include "app/Scenes/ScenePoster.h"
 
 #include "app/Scenes/OwnScenes.h"
+#include "platform/Storage/StableHash.h"
 
-#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRandomGenerator>
@@ -88,7 +88,7 @@ Mood moodOf(const QString& slug) {
         for (const QString& word : words)
             if (word.startsWith(QLatin1String(rule.word)))
                 return rule.mood;
-    return Mood(qHash(slug, 7) % 6);
+    return Mood(fnv1a64(slug.toUtf8()) % 6);
 }
 
 void paint(QPainter& painter, const QRectF& rect, const QString& slug) {
@@ -98,7 +98,8 @@ void paint(QPainter& painter, const QRectF& rect, const QString& slug) {
         return;
     }
     const Palette pal = paletteOf(moodOf(slug));
-    QRandomGenerator random(quint32(qHash(slug, 0x5ce9e)));
+    // The same picture for a scene at every start.
+    QRandomGenerator random(quint32(fnv1a64(slug.toUtf8()) >> 32));
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setClipRect(rect, Qt::IntersectClip);
