@@ -20,6 +20,7 @@
 #include "app/Equalizer/EqRenderer.h"
 #include "app/Equalizer/EqShared.h"
 #include "app/Equalizer/SpectrumAnalyser.h"
+#include "app/Equalizer/StereoCascade.h"
 #include "platform/Storage/AtomicWrite.h"
 
 #include <algorithm>
@@ -312,9 +313,21 @@ int main() {
             peerRound(*sox, chain.back(), soxRounds);
     }
     const auto [lo, hi] = std::minmax_element(chain.begin(), chain.end());
+    const auto levelName = [](CascadeLevel level) {
+        switch (level) {
+        case CascadeLevel::X86_64_V4:
+            return "x86-64-v4";
+        case CascadeLevel::X86_64_V3:
+            return "x86-64-v3";
+        case CascadeLevel::Baseline:
+            break;
+        }
+        return "x86-64";
+    };
     std::printf("EQ chain (ring, width and balance, ten bands in double, headroom, limiter; "
-                "48 kHz stereo, one core): %.0fx real time, median of %d runs of at least "
-                "%.0f s (%.0f-%.0fx) (target >= 1000x)\n",
+                "48 kHz stereo, one core, the bands built for %s of up to %s): %.0fx real "
+                "time, median of %d runs of at least %.0f s (%.0f-%.0fx) (target >= 1000x)\n",
+                levelName(bestCascadeLevel()), levelName(supportedCascadeLevels().back()),
                 median(chain), kRounds, kMinRunSeconds, *lo, *hi);
     std::printf("EQ analyser (30 ticks a second, only while the panel is shown): %.2f ms of CPU "
                 "per second\n",

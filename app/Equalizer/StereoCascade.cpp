@@ -12,6 +12,7 @@
 // The version the processor runs is chosen once.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
 #define NIMBREL_CASCADE_VERSIONS 1
+#include <cpuid.h>
 #endif
 
 namespace nimbrel {
@@ -230,7 +231,9 @@ const CascadeFn kCascade = cascadeFor(bestCascadeLevel());
 
 } // namespace
 
-CascadeLevel bestCascadeLevel() {
+namespace {
+
+CascadeLevel highestCascadeLevel() {
 #ifdef NIMBREL_CASCADE_VERSIONS
     __builtin_cpu_init();
     if (__builtin_cpu_supports("x86-64-v4"))
@@ -241,12 +244,41 @@ CascadeLevel bestCascadeLevel() {
     return CascadeLevel::Baseline;
 }
 
+// AMD's family 19h (Zen 3 and Zen 4) splits every eight-double operation into two of four,
+// so the wide wavefront does the same work in more steps, and its lane moves cross halves.
+// Measured on one of them: the whole chain 10 to 15 % faster with four-double vectors.
+bool splitsWideVectors() {
+#ifdef NIMBREL_CASCADE_VERSIONS
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    if (!__get_cpuid(0, &eax, &ebx, &ecx, &edx))
+        return false;
+    // "AuthenticAMD", in the order the registers hold it.
+    const bool amd = ebx == 0x68747541 && edx == 0x69746e65 && ecx == 0x444d4163;
+    if (!amd || !__get_cpuid(1, &eax, &ebx, &ecx, &edx))
+        return false;
+    const unsigned baseFamily = (eax >> 8) & 0xf;
+    const unsigned family = baseFamily == 0xf ? baseFamily + ((eax >> 20) & 0xff) : baseFamily;
+    return family == 0x19;
+#else
+    return false;
+#endif
+}
+
+} // namespace
+
+CascadeLevel bestCascadeLevel() {
+    const CascadeLevel highest = highestCascadeLevel();
+    if (highest == CascadeLevel::X86_64_V4 && splitsWideVectors())
+        return CascadeLevel::X86_64_V3;
+    return highest;
+}
+
 std::vector<CascadeLevel> supportedCascadeLevels() {
     std::vector<CascadeLevel> out{CascadeLevel::Baseline};
-    const CascadeLevel best = bestCascadeLevel();
-    if (best >= CascadeLevel::X86_64_V3)
+    const CascadeLevel highest = highestCascadeLevel();
+    if (highest >= CascadeLevel::X86_64_V3)
         out.push_back(CascadeLevel::X86_64_V3);
-    if (best >= CascadeLevel::X86_64_V4)
+    if (highest >= CascadeLevel::X86_64_V4)
         out.push_back(CascadeLevel::X86_64_V4);
     return out;
 }

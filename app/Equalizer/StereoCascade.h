@@ -43,8 +43,11 @@ void runStereoCascade(float* io, std::size_t frames, StereoBiquad* const* bands,
 // The instruction-set levels the cascade is compiled for. The baseline is plain x86-64
 // (SSE2); the others are used where the processor has them.
 enum class CascadeLevel { Baseline, X86_64_V3, X86_64_V4 };
-// The levels this processor runs, lowest first; the last is the one runStereoCascade uses.
+// The levels this processor runs, lowest first.
 std::vector<CascadeLevel> supportedCascadeLevels();
+// The one runStereoCascade uses: the highest the processor runs, but on processors that run
+// eight-double vectors as two halves of four (AMD's family 19h), where the eight-double
+// version is the slower, the four-double one.
 CascadeLevel bestCascadeLevel();
 // The cascade compiled for `level`, which must be one of supportedCascadeLevels().
 void runStereoCascadeAt(CascadeLevel level, float* io, std::size_t frames,
