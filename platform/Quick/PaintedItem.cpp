@@ -95,10 +95,12 @@ QSGNode* PaintedItem::updateOwnPicture(QSGNode* oldNode) {
 
     // Cleared row by row here: the painter would hand a fill this large to Qt's pool of
     // threads and wait for it.
-    const QRgb clear = fillColor().rgba64().premultiplied().toArgb32();
-    for (int y = 0; y < pixels.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        std::fill(row, row + pixels.width(), clear);
+    if (!paintsWholePicture()) {
+        const QRgb clear = fillColor().rgba64().premultiplied().toArgb32();
+        for (int y = 0; y < pixels.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+            std::fill(row, row + pixels.width(), clear);
+        }
     }
     {
         QPainter painter(&picture);

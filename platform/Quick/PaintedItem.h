@@ -38,6 +38,9 @@ protected:
     // in one more frame once it has held a moment. Set once, before the item is first drawn.
     // Other renderers are unchanged.
     void setRepaintsOften(bool on) { m_repaintsOften = on; }
+    // For such an item: whether its paint() sets every pixel of the picture (transparent ones
+    // included), so the picture need not be cleared before it.
+    virtual bool paintsWholePicture() const { return false; }
     // Runs `then` on the item's thread once what it draws has held still for a moment: each
     // call (from whichever thread draws) starts the wait again and replaces `then`.
     void afterHeldStill(std::function<void()> then);

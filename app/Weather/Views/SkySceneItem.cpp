@@ -235,6 +235,11 @@ void SkySceneItem::paint(QPainter* painter) {
     paintFrame(painter, rain, t, dpr);
 }
 
+bool SkySceneItem::paintsWholePicture() const {
+    // As paintFrame() decides: copyStill() then sets every pixel.
+    return m_animated && std::isnan(m_time) && g_keepStill;
+}
+
 void SkySceneItem::paintFrame(QPainter* painter, const RainSurfaces& rain, double t, qreal dpr) {
     const bool live = std::isnan(m_time);
     if (m_animated) {

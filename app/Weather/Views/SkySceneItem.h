@@ -118,6 +118,8 @@ protected:
 
     RainSurfaces surfaces() const;
     void changed();
+    // A live sky lays its kept still layers over the whole picture first.
+    bool paintsWholePicture() const override;
 
 private:
     void watchWindow(QQuickWindow* window);
