@@ -294,6 +294,47 @@ TEST(SkyFrames, LiveSoftLayersMoveInSteps) {
               weatherFrame(kFog, true, size, {}, kT + 0.05));
 }
 
+// A live sky draws each cloud of a deck into a picture once and lays it where the cloud has
+// drifted at each soft step: what it lays is what drawing the deck at that time gives, to
+// within a few levels, at the step it drew the pictures and at steps after it.
+TEST(SkyFrames, LiveCloudDecksLayTheirCloudsWhereTheyHaveDrifted) {
+    const auto stillLayers = [](int code, QSize size, double t, SkyScratch* scratch) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        WeatherSkyInputs in;
+        in.code = code;
+        ZorodidEda::render(p, QSizeF(size), t, in, scratch, SkyPart::still);
+        return image;
+    };
+    // Rain, heavy rain, snow and a storm: their decks hold still between the soft steps.
+    for (const int code : {61, 65, 73, 95}) {
+        for (const QSize size : {QSize(240, 64), QSize(320, 216)}) {
+            SkyScratch live;
+            live.setSoftStep(0.1);
+            const double first = live.softTime(kT);
+            QImage firstLaid;
+            for (const double later : {0.0, 0.1, 0.5, 0.9}) {
+                // A step's own time, and a frame within it.
+                const double step = live.softTime(first + later + 0.05);
+                const QImage laid = stillLayers(code, size, step + 0.05, &live);
+                const QImage drawn = stillLayers(code, size, step, nullptr);
+                SCOPED_TRACE("code " + std::to_string(code) + ", " + std::to_string(size.height()) +
+                             " high, " + std::to_string(later) + " s on");
+                // Laid a fraction of a pixel from where a drawing puts them, and with the
+                // flicker of the step the pictures were drawn at: a few levels at most.
+                EXPECT_EQ(countDifferingPixels(laid, drawn, 6), 0);
+                if (firstLaid.isNull())
+                    firstLaid = laid;
+            }
+            // The clouds have drifted in the picture laid last.
+            EXPECT_GT(
+                countDifferingPixels(firstLaid, stillLayers(code, size, first + 0.95, &live), 6),
+                0);
+        }
+    }
+}
+
 // A widget whose top is at 60 stops the rain there: above it nothing changes, below it the
 // drops splash and vanish instead of falling on.
 TEST(SkyFrames, RainLandsOnAWidgetsTop) {

@@ -40,6 +40,19 @@ void SkyScratch::forgetKept() {
         key.reset();
 }
 
+std::vector<SkyScratch::Sprite>& SkyScratch::sprites(const QByteArray& shape, std::size_t count) {
+    if (shape != m_spriteShape || m_sprites.size() != count) {
+        m_spriteShape = shape;
+        m_sprites.assign(count, Sprite());
+    }
+    return m_sprites;
+}
+
+void SkyScratch::releaseSprites() {
+    m_spriteShape.clear();
+    m_sprites = {};
+}
+
 SkyLayer::SkyLayer(QPainter& canvas, QSizeF area, double pixelsPerPoint, SkyScratch* scratch,
                    int slot, std::optional<double> key)
     : m_canvas(canvas), m_area(area), m_scratch(scratch), m_slot(slot), m_key(key) {
@@ -50,6 +63,8 @@ SkyLayer::SkyLayer(QPainter& canvas, QSizeF area, double pixelsPerPoint, SkyScra
     m_scale = std::min(deviceScale, pixelsPerPoint);
     const QSize pixels(std::clamp(int(std::ceil(area.width() * m_scale)), 1, kMaxSide),
                        std::clamp(int(std::ceil(area.height() * m_scale)), 1, kMaxSide));
+    m_pixelsPerPoint = QPointF(double(pixels.width()) / std::max(area.width(), 1e-6),
+                               double(pixels.height()) / std::max(area.height(), 1e-6));
     if (scratch && key) {
         if (const QImage* kept = scratch->kept(slot, pixels, *key)) {
             m_image = const_cast<QImage*>(kept);
@@ -66,8 +81,7 @@ SkyLayer::SkyLayer(QPainter& canvas, QSizeF area, double pixelsPerPoint, SkyScra
     }
     m_painter.begin(m_image);
     m_painter.setRenderHint(QPainter::Antialiasing);
-    m_painter.scale(double(pixels.width()) / std::max(area.width(), 1e-6),
-                    double(pixels.height()) / std::max(area.height(), 1e-6));
+    m_painter.scale(m_pixelsPerPoint.x(), m_pixelsPerPoint.y());
 }
 
 SkyLayer::~SkyLayer() {

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QPainter>
+#include <QRectF>
 #include <QSizeF>
 
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace nimbrel {
 
@@ -34,11 +37,28 @@ public:
     void keep(int slot, double key);
     // Forgets every kept layer (what the sky shows has changed).
     void forgetKept();
+    double softStep() const { return m_softStep; }
+
+    // A picture of one drifting shape (a cloud of a deck), drawn once and laid at its place at
+    // every step while it holds; `area` is where it lies, in points, with the shape at 0.
+    struct Sprite {
+        QImage image;
+        QRectF area;
+        double time = 0;
+        bool drawn = false;
+    };
+    // The pictures for `shape` (everything they depend on but the time), `count` of them; a
+    // different shape drops the ones kept. Empty again after releaseSprites().
+    std::vector<Sprite>& sprites(const QByteArray& shape, std::size_t count);
+    // Lets the pictures go (the sky stopped).
+    void releaseSprites();
 
 private:
     std::array<QImage, kSlots> m_images;
     std::array<std::optional<double>, kSlots> m_keys;
     double m_softStep = 0;
+    QByteArray m_spriteShape;
+    std::vector<Sprite> m_sprites;
 };
 
 // A transparency layer of the sky: drawn on its own, blurred as a whole, then laid onto
@@ -61,6 +81,8 @@ public:
     SkyLayer& operator=(const SkyLayer&) = delete;
 
     bool reused() const { return m_reused; }
+    // The layer's pixels per point, across and down.
+    QPointF pixelsPerPoint() const { return m_pixelsPerPoint; }
     // Draws in the canvas's logical coordinates.
     QPainter& painter() { return m_painter; }
     // Blurs by `blurRadius` points (0: none) and lays the layer on the canvas.
@@ -73,6 +95,7 @@ private:
     std::optional<QImage> m_owned;
     QImage* m_image = nullptr;
     double m_scale = 1;
+    QPointF m_pixelsPerPoint{1, 1};
     QPainter m_painter;
     bool m_done = false;
     bool m_reused = false;

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QRadialGradient>
 
+#include <algorithm>
+#include <cmath>
 #include <numbers>
 
 namespace nimbrel::ZorodidEdaParts {
@@ -39,6 +41,127 @@ double softTime(const Frame& f) {
 }
 } // namespace
 
+namespace {
+
+// One cloud of a deck: where it lies and how it is made, with its left end at x = 0.
+struct Cloud {
+    QColor lit;
+    double s = 0;
+    double cw = 0;
+    double ch = 0;
+    double speed = 0;
+    int puffs = 0;
+    double yb = 0;
+    double bottom = 0;
+    double span = 0;
+};
+
+Cloud cloudOf(const Frame& f, const Deck& deck, int F) {
+    Cloud c;
+    const double puffScale = f.detail == Detail::compact ? 0.5 : 1.0;
+    c.s = 0.25 + 0.75 * H(2.05 * F);
+    c.lit = mix(deck.top, f.inputs.haze, clamp01(1 - c.s));
+    c.cw = (0.7 + 0.5 * c.s) * (0.7 + 0.8 * H(1.3 * F)) * (deck.heavy ? 2.6 : 1.5) * f.h;
+    c.ch = (0.6 + 0.5 * c.s) * ((deck.heavy ? 0.46 : 0.34) + 0.22 * H(1.7 * F)) * f.h;
+    const double sag = deck.heavy ? 0.3 * c.ch : 0;
+    c.speed = deck.speedLo + H(3.3 * F) * (deck.speedHi - deck.speedLo);
+    c.puffs = std::max(3, int(((deck.heavy ? 18.0 : 12.0) + 8 * H(5.1 * F)) * puffScale));
+    c.yb = (deck.yLo + H(2.7 * F) * (deck.yHi - deck.yLo)) * f.h + c.ch / 2;
+    c.bottom = c.yb + sag;
+    c.span = c.ch + sag;
+    return c;
+}
+
+// Where the cloud's left end is at `t`: it drifts over a band and comes round again.
+double cloudLeft(const Cloud& c, int F, double t) {
+    return std::fmod(kBand * H(4.1 * F) + c.speed * t, kBand) - c.cw / 2;
+}
+
+// One puff of a cloud, its left end at x = 0: calls `puff(rect, centre, radius, colour,
+// alpha)`.
+template <typename Puff>
+void forEachPuff(const Deck& deck, const Cloud& c, int F, double t, Puff&& puff) {
+    for (int G = 1; G <= c.puffs; ++G) {
+        const double u = H(1.7 * G + 7 * F);
+        const double b = std::sin(kPi * u);
+        const double q = H(2.3 * G + 9 * F);
+        const double py = deck.heavy ? c.yb + (b + 0.5) * (q - 0.5) * c.ch : c.yb - q * b * c.ch;
+        const double px = u * c.cw;
+        const double rel = c.span >= 1 ? (c.bottom - py) / c.span : c.bottom - py;
+        const double r = (0.42 + 0.8 * b) * ((deck.heavy ? 14.0 : 11.0) +
+                                             (deck.heavy ? 26.0 : 18.0) * H(3.1 * G + 11 * F));
+        const double k = clamp01((0.4 + 0.45 * c.s) * rel + 0.15);
+        QColor colour = mix(deck.base, c.lit, k);
+        colour.setAlphaF(1);
+        const double alpha = (0.6 + 0.5 * H(4.7 * G + 13 * F)) * (0.45 + 0.75 * b) * deck.opacity *
+                             (0.55 + 0.45 * c.s) * (0.9 + 0.1 * std::sin(0.1 * t + F + G));
+        puff(QRectF(px - r, py - 0.68 * r, 2 * r, 1.36 * r), QPointF(px, py), r, colour, alpha);
+    }
+}
+
+void drawPuffs(QPainter& p, const Deck& deck, const Cloud& c, int F, double t, double left) {
+    forEachPuff(deck, c, F, t,
+                [&](QRectF rect, QPointF centre, double r, const QColor& colour, double alpha) {
+                    const QPointF shift(left, 0);
+                    radialEllipse(p, rect.translated(shift), centre + shift, r, colour, alpha, 0.4);
+                });
+}
+
+// How long a live deck's picture of a cloud serves: only the puffs' slow flicker (a tenth of
+// their alpha, over a minute) changes the cloud itself, by at most 1 % in that time, while
+// the cloud drifts on under the picture.
+constexpr double kCloudRedrawSeconds = 1.0;
+
+// The cloud drawn once into a picture at the layer's resolution.
+void drawCloudPicture(SkyScratch::Sprite& sprite, const Deck& deck, const Cloud& c, int F, double t,
+                      QPointF pixelsPerPoint) {
+    QRectF area;
+    forEachPuff(deck, c, F, t, [&](QRectF rect, QPointF, double, const QColor&, double) {
+        area = area.isNull() ? rect : area.united(rect);
+    });
+    // Whole pixels, so the picture lies on the layer without being scaled.
+    const QSize pixels(
+        std::clamp(int(std::ceil(area.width() * pixelsPerPoint.x())) + 1, 1, SkyLayer::kMaxSide),
+        std::clamp(int(std::ceil(area.height() * pixelsPerPoint.y())) + 1, 1, SkyLayer::kMaxSide));
+    area.setSize(QSizeF(pixels.width() / pixelsPerPoint.x(), pixels.height() / pixelsPerPoint.y()));
+    if (sprite.image.size() != pixels)
+        sprite.image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    sprite.image.fill(Qt::transparent);
+    QPainter p(&sprite.image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(pixelsPerPoint.x(), pixelsPerPoint.y());
+    p.translate(-area.topLeft());
+    drawPuffs(p, deck, c, F, t, 0);
+    sprite.area = area;
+    sprite.time = t;
+    sprite.drawn = true;
+}
+
+// What a deck's pictures of its clouds depend on besides the time.
+QByteArray cloudShape(const Frame& f, const Deck& deck, QPointF pixelsPerPoint) {
+    QByteArray shape;
+    const auto add = [&shape](auto value) {
+        shape.append(reinterpret_cast<const char*>(&value), sizeof value);
+    };
+    add(deck.density);
+    add(deck.top.rgba64());
+    add(deck.base.rgba64());
+    add(deck.yLo);
+    add(deck.yHi);
+    add(deck.heavy);
+    add(deck.opacity);
+    add(deck.speedLo);
+    add(deck.speedHi);
+    add(f.h);
+    add(f.detail);
+    add(f.inputs.haze.rgba64());
+    add(pixelsPerPoint.x());
+    add(pixelsPerPoint.y());
+    return shape;
+}
+
+} // namespace
+
 void drawCloudDeck(const Frame& f, const Deck& deck) {
     const double t = softTime(f);
     SkyLayer layer(f.p, QSizeF(f.w, f.h), kSoftLayerResolution, f.scratch, 0, t);
@@ -47,39 +170,26 @@ void drawCloudDeck(const Frame& f, const Deck& deck) {
         return;
     }
     QPainter& p = layer.painter();
-    const double puffScale = f.detail == Detail::compact ? 0.5 : 1.0;
-    const QColor& haze = f.inputs.haze;
+    // A live sky draws each cloud into a picture once and lays the picture where the cloud has
+    // drifted at each step; a sky drawn at one time draws its puffs in place.
+    const bool live = f.scratch && f.scratch->softStep() > 0;
+    std::vector<SkyScratch::Sprite>* sprites = nullptr;
+    if (live) {
+        sprites = &f.scratch->sprites(cloudShape(f, deck, layer.pixelsPerPoint()),
+                                      std::size_t(std::max(deck.density, 0)));
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+    }
     for (int F = 1; F <= deck.density; ++F) {
-        const double s = 0.25 + 0.75 * H(2.05 * F);
-        const QColor lit = mix(deck.top, haze, clamp01(1 - s));
-        const double cw =
-            (0.7 + 0.5 * s) * (0.7 + 0.8 * H(1.3 * F)) * (deck.heavy ? 2.6 : 1.5) * f.h;
-        const double ch = (0.6 + 0.5 * s) * ((deck.heavy ? 0.46 : 0.34) + 0.22 * H(1.7 * F)) * f.h;
-        const double sag = deck.heavy ? 0.3 * ch : 0;
-        const double v = deck.speedLo + H(3.3 * F) * (deck.speedHi - deck.speedLo);
-        const double x0 = std::fmod(kBand * H(4.1 * F) + v * t, kBand) - cw / 2;
-        const int n = std::max(3, int(((deck.heavy ? 18.0 : 12.0) + 8 * H(5.1 * F)) * puffScale));
-        const double yb = (deck.yLo + H(2.7 * F) * (deck.yHi - deck.yLo)) * f.h + ch / 2;
-        const double bottom = yb + sag;
-        const double span = ch + sag;
-        for (int G = 1; G <= n; ++G) {
-            const double u = H(1.7 * G + 7 * F);
-            const double b = std::sin(kPi * u);
-            const double q = H(2.3 * G + 9 * F);
-            const double py = deck.heavy ? yb + (b + 0.5) * (q - 0.5) * ch : yb - q * b * ch;
-            const double px = x0 + u * cw;
-            const double rel = span >= 1 ? (bottom - py) / span : bottom - py;
-            const double r = (0.42 + 0.8 * b) * ((deck.heavy ? 14.0 : 11.0) +
-                                                 (deck.heavy ? 26.0 : 18.0) * H(3.1 * G + 11 * F));
-            const double k = clamp01((0.4 + 0.45 * s) * rel + 0.15);
-            QColor c = mix(deck.base, lit, k);
-            c.setAlphaF(1);
-            const double alpha = (0.6 + 0.5 * H(4.7 * G + 13 * F)) * (0.45 + 0.75 * b) *
-                                 deck.opacity * (0.55 + 0.45 * s) *
-                                 (0.9 + 0.1 * std::sin(0.1 * t + F + G));
-            radialEllipse(p, QRectF(px - r, py - 0.68 * r, 2 * r, 1.36 * r), QPointF(px, py), r, c,
-                          alpha, 0.4);
+        const Cloud cloud = cloudOf(f, deck, F);
+        const double left = cloudLeft(cloud, F, t);
+        if (!sprites) {
+            drawPuffs(p, deck, cloud, F, t, left);
+            continue;
         }
+        SkyScratch::Sprite& sprite = (*sprites)[std::size_t(F - 1)];
+        if (!sprite.drawn || std::abs(t - sprite.time) >= kCloudRedrawSeconds)
+            drawCloudPicture(sprite, deck, cloud, F, t, layer.pixelsPerPoint());
+        p.drawImage(sprite.area.translated(left, 0), sprite.image);
     }
     layer.composite(deck.blur);
 }

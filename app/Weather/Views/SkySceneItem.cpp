@@ -147,6 +147,7 @@ void SkySceneItem::updateTicking() {
         m_frames.stop();
         // Made again at the next frame; a sky that holds still costs no memory.
         m_still = QImage();
+        m_scratch.releaseSprites();
         m_paintedSoftTime = std::numeric_limits<double>::quiet_NaN();
     }
     emit tickingChanged();
