@@ -129,6 +129,11 @@ double sumOf(const double* v, std::size_t n) {
 }
 } // namespace
 
+// Also built for processors with fused multiply-add and four-double vectors, picked when the
+// program loads: the limiter took more of the chain than its ten bands.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+[[gnu::target_clones("arch=x86-64-v3", "default")]]
+#endif
 std::size_t PeakLimiter::limitFrames(float* io, std::size_t frames) {
     // Passes over a chunk: the distance each frame needs (independent frames, two at a time
     // in vectors), the envelope (the one recurrence that must run frame after frame), the
