@@ -1,5 +1,7 @@
 #include "app/Grid/GridGeometry.h"
 
+#include "app/Grid/GridLayout.h"
+
 #include <algorithm>
 
 namespace nimbrel::GridGeometry {

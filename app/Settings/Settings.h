@@ -1,15 +1,15 @@
 #pragma once
 
-#include "app/Grid/GridLayout.h"
-#include "app/Island/StatusItem.h"
 #include "app/Localization/AppLang.h"
 #include "app/Settings/QuickLink.h"
 #include "app/Settings/SettingsEnvironment.h"
 #include "app/Settings/SettingsTable.h"
 #include "app/Settings/SettingsValues.h"
-#include "app/Tools/TickerCurrency.h"
-#include "app/Water/WaterValues.h"
-#include "app/Weather/WeatherValues.h"
+#include "app/Settings/Values/GridPage.h"
+#include "app/Settings/Values/StatusItem.h"
+#include "app/Settings/Values/TickerCurrency.h"
+#include "app/Settings/Values/WaterValues.h"
+#include "app/Settings/Values/WeatherValues.h"
 #include "platform/Time/Scheduler.h"
 
 #include <QColor>

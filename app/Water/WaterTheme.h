@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Water/WaterValues.h"
+#include "app/Settings/Values/WaterValues.h"
 
 #include <QColor>
 #include <QString>

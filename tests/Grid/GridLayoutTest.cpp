@@ -1,6 +1,7 @@
 // Tile sizes, the size clamp and the placement rules of a grid page.
 
 #include "app/Grid/GridLayout.h"
+#include "app/Settings/Values/GridPage.h"
 
 #include <QRandomGenerator>
 

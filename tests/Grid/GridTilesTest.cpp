@@ -2,6 +2,7 @@
 // and the arithmetic of the quick-links and water tiles.
 #include "app/Grid/GridTiles.h"
 #include "app/Grid/GridGeometry.h"
+#include "app/Grid/GridLayout.h"
 #include "app/Grid/Views/TileContent.h"
 
 #include <gtest/gtest.h>

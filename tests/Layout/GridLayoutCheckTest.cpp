@@ -3,10 +3,10 @@
 // the grid developer switches in the island, and the sheets of "--grid-sheet",
 // "--island-match" and "--grid-sizes" as those switches draw them. The quick links are the
 // full list the sheets can hold, so every links tile pages, most of them many times.
-#include "app/Grid/GridLayout.h"
 #include "app/Grid/Sheets/GridSheetData.h"
 #include "app/Island/IslandSprings.h"
 #include "app/Island/Welcome/WelcomeCenter.h"
+#include "app/Settings/Values/GridPage.h"
 #include "tests/Layout/LayoutWorld.h"
 #include "tests/support/QmlLoadTest.h"
 

@@ -2,8 +2,8 @@
 
 #include "app/Settings/QuickLink.h"
 #include "app/Settings/SettingsValues.h"
-#include "app/Water/WaterValues.h"
-#include "app/Weather/WeatherValues.h"
+#include "app/Settings/Values/WaterValues.h"
+#include "app/Settings/Values/WeatherValues.h"
 
 #include <gtest/gtest.h>
 

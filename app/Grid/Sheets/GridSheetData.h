@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Grid/GridLayout.h"
 #include "app/Settings/QuickLink.h"
+#include "app/Settings/Values/GridPage.h"
 
 #include <QColor>
 #include <QList>

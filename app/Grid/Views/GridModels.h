@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Grid/GridLayout.h"
 #include "app/Grid/Views/TileContent.h"
+#include "app/Settings/Values/GridPage.h"
 
 #include <QObject>
 #include <QPointer>

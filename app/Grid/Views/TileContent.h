@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Grid/GridLayout.h"
+#include "app/Settings/Values/GridPage.h"
 
 #include <QColor>
 #include <QObject>

@@ -2,7 +2,7 @@
 
 #include "app/Island/NotchShape.h"
 #include "app/Settings/SettingsValues.h"
-#include "app/Weather/WeatherValues.h"
+#include "app/Settings/Values/WeatherValues.h"
 
 #include <QColor>
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Island/StatusItem.h"
 #include "app/Localization/AppLang.h"
+#include "app/Settings/Values/StatusItem.h"
 #include "platform/PowerSource/PowerSource.h"
 
 #include <QDateTime>

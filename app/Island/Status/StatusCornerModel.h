@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Island/StatusItem.h"
+#include "app/Settings/Values/StatusItem.h"
 #include "platform/PowerSource/PowerSource.h"
 #include "platform/Time/Scheduler.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Tools/TickerCurrency.h"
+#include "app/Settings/Values/TickerCurrency.h"
 
 #include <QByteArray>
 #include <QList>

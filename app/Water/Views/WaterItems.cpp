@@ -1,8 +1,8 @@
 #include "app/Water/Views/WaterItems.h"
 
+#include "app/Settings/Values/WaterValues.h"
 #include "app/Water/WaterCharacters.h"
 #include "app/Water/WaterDrop.h"
-#include "app/Water/WaterValues.h"
 
 #include <QPainter>
 

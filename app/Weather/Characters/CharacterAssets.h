@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Weather/WeatherValues.h"
+#include "app/Settings/Values/WeatherValues.h"
 
 #include <QImage>
 #include <QList>

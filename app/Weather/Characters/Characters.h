@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/Settings/Values/WeatherValues.h"
 #include "app/Weather/Sky/RainSurface.h"
-#include "app/Weather/WeatherValues.h"
 
 #include <QImage>
 #include <QList>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/Settings/Values/WeatherValues.h"
 #include "app/Weather/Sky/RainSurface.h"
 #include "app/Weather/Sky/SkyLayer.h"
-#include "app/Weather/WeatherValues.h"
 
 #include <QColor>
 #include <QList>
