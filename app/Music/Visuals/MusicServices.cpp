@@ -1,7 +1,7 @@
 #include "app/Music/Visuals/MusicServices.h"
 
 #include "app/Music/Artwork.h"
-#include "app/SettingsWindow/IconCache/MusicIconCache.h"
+#include "app/Music/IconCache/MusicIconCache.h"
 #include "platform/LoginItem/DesktopExec.h"
 #include "platform/Storage/BoundedRead.h"
 #include "platform/Storage/Paths.h"

@@ -1,5 +1,5 @@
 // Pictures carried as base64 text, decoded once each.
-#include "app/SettingsWindow/IconCache/MusicIconCache.h"
+#include "app/Music/IconCache/MusicIconCache.h"
 #include "tests/support/PngWriter.h"
 
 #include <QImage>

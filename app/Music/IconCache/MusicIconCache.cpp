@@ -1,4 +1,4 @@
-#include "app/SettingsWindow/IconCache/MusicIconCache.h"
+#include "app/Music/IconCache/MusicIconCache.h"
 
 #include <QBuffer>
 #include <QByteArray>
