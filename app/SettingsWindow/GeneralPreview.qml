@@ -213,7 +213,7 @@ Item {
 
     readonly property var slotViews: ({
         "MiniClockView": slotClock,
-        "MacBatteryView": slotBattery,
+        "MiniBatteryView": slotBattery,
         "MiniWeatherView": slotWeather,
         "MiniWaterView": slotWater,
         "MiniTickerView": slotTicker,
@@ -230,7 +230,7 @@ Item {
     }
     Component {
         id: slotBattery
-        MacBatteryView {
+        MiniBatteryView {
             colors: ["white"]
         }
     }

@@ -87,7 +87,7 @@ Item {
                     "VibratingCircleView": circle,
                     "DotsView": dots,
                     "MiniClockView": clock,
-                    "MacBatteryView": battery,
+                    "MiniBatteryView": battery,
                     "GIFView": gif,
                     "PetVisualizerView": pet
                 })[look.previewVisualizer] ?? null
@@ -160,7 +160,7 @@ Item {
     }
     Component {
         id: battery
-        MacBatteryView {
+        MiniBatteryView {
             colors: look.visualizerColors
         }
     }

@@ -137,7 +137,7 @@ TEST_F(IslandChoices, EveryStoredChoiceReachesItsOwnLook) {
         {VisualizerType::circle, "VibratingCircleView"},
         {VisualizerType::dots, "DotsView"},
         {VisualizerType::clock, "MiniClockView"},
-        {VisualizerType::battery, "MacBatteryView"},
+        {VisualizerType::battery, "MiniBatteryView"},
         {VisualizerType::gif, "GIFView"},
         {VisualizerType::pet, "PetVisualizerView"},
         {VisualizerType::none, ""},
@@ -232,7 +232,7 @@ TEST_F(IslandChoices, EveryStoredChoiceReachesItsOwnLook) {
     const std::pair<CompactSlot, const char*> slotViews[] = {
         {CompactSlot::none, ""},
         {CompactSlot::clock, "MiniClockView"},
-        {CompactSlot::battery, "MacBatteryView"},
+        {CompactSlot::battery, "MiniBatteryView"},
         {CompactSlot::weather, "MiniWeatherView"},
         {CompactSlot::water, "MiniWaterView"},
         {CompactSlot::ticker, "MiniTickerView"},

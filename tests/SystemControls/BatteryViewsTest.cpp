@@ -37,8 +37,8 @@ protected:
 TEST_F(BatteryViews, GaugeFollowsThePowerSource) {
     FakePowerSource source(BatteryReading{57, false, true});
     QQuickItem* gauge =
-        make("MacBatteryView.qml", {{"powerSource", QVariant::fromValue<QObject*>(&source)},
-                                    {"colors", QVariantList{QColor(Qt::red)}}});
+        make("MiniBatteryView.qml", {{"powerSource", QVariant::fromValue<QObject*>(&source)},
+                                     {"colors", QVariantList{QColor(Qt::red)}}});
     ASSERT_TRUE(gauge);
     EXPECT_EQ(symbolOf(gauge, "symbol"), QStringLiteral("battery.50"));
     EXPECT_EQ(part(gauge, "level")->property("text").toString(), QStringLiteral("57%"));
@@ -57,7 +57,7 @@ TEST_F(BatteryViews, GaugeFollowsThePowerSource) {
 }
 
 TEST_F(BatteryViews, GaugeWithoutASourceShowsNoBattery) {
-    QQuickItem* gauge = make("MacBatteryView.qml");
+    QQuickItem* gauge = make("MiniBatteryView.qml");
     ASSERT_TRUE(gauge);
     EXPECT_EQ(symbolOf(gauge, "symbol"), QStringLiteral("battery.slash"));
     EXPECT_EQ(part(gauge, "symbol")->property("color").value<QColor>(), QColor(Qt::white));

@@ -379,7 +379,7 @@ Item {
         "VibratingCircleView": "qrc:/qt/qml/Nimbrel/Music/Visuals/VibratingCircleView.qml",
         "DotsView": "qrc:/qt/qml/Nimbrel/Music/Visuals/DotsView.qml",
         "MiniClockView": "qrc:/qt/qml/Nimbrel/Weather/MiniClockView.qml",
-        "MacBatteryView": "qrc:/qt/qml/Nimbrel/SystemControls/MacBatteryView.qml",
+        "MiniBatteryView": "qrc:/qt/qml/Nimbrel/SystemControls/MiniBatteryView.qml",
         "PetVisualizerView": "qrc:/qt/qml/Nimbrel/Pets/Views/PetVisualizerView.qml",
         "MiniWeatherView": "qrc:/qt/qml/Nimbrel/Weather/MiniWeatherView.qml",
         "MiniWaterView": "qrc:/qt/qml/Nimbrel/Water/MiniWaterView.qml",
@@ -421,7 +421,7 @@ Item {
                 showSeconds: Qt.binding(() => root.settings ? root.settings.clockShowSeconds : false),
                 use24Hour: Qt.binding(() => root.settings ? root.settings.clock24Hour : true)
             }
-        case "MacBatteryView":
+        case "MiniBatteryView":
             return { powerSource: Qt.binding(() => root.powerSource), colors: colors }
         case "PetVisualizerView":
             return {

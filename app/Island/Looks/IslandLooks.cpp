@@ -247,7 +247,7 @@ QString visualizerViewName(VisualizerType shown) {
     case VisualizerType::clock:
         return QStringLiteral("MiniClockView");
     case VisualizerType::battery:
-        return QStringLiteral("MacBatteryView");
+        return QStringLiteral("MiniBatteryView");
     case VisualizerType::gif:
         return QStringLiteral("GIFView");
     case VisualizerType::pet:
@@ -263,7 +263,7 @@ QString slotViewName(CompactSlot slot) {
     case CompactSlot::clock:
         return QStringLiteral("MiniClockView");
     case CompactSlot::battery:
-        return QStringLiteral("MacBatteryView");
+        return QStringLiteral("MiniBatteryView");
     case CompactSlot::weather:
         return QStringLiteral("MiniWeatherView");
     case CompactSlot::water:

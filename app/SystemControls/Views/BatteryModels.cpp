@@ -8,11 +8,11 @@
 
 namespace nimbrel {
 
-QObject* MacBatteryModel::source() const {
+QObject* MiniBatteryModel::source() const {
     return m_source.data();
 }
 
-void MacBatteryModel::setSource(QObject* source) {
+void MiniBatteryModel::setSource(QObject* source) {
     auto* typed = qobject_cast<PowerSource*>(source);
     if (typed == m_source)
         return;
@@ -20,12 +20,12 @@ void MacBatteryModel::setSource(QObject* source) {
         disconnect(m_source, nullptr, this, nullptr);
     m_source = typed;
     if (m_source)
-        connect(m_source, &PowerSource::changed, this, &MacBatteryModel::refresh);
+        connect(m_source, &PowerSource::changed, this, &MiniBatteryModel::refresh);
     emit sourceChanged();
     refresh();
 }
 
-void MacBatteryModel::refresh() {
+void MiniBatteryModel::refresh() {
     const auto reading = m_source ? m_source->read() : std::nullopt;
     const bool has = reading.has_value();
     const int percent = has ? reading->percent : 0;
@@ -38,11 +38,11 @@ void MacBatteryModel::refresh() {
     emit changed();
 }
 
-QString MacBatteryModel::symbol() const {
+QString MiniBatteryModel::symbol() const {
     return m_hasBattery ? battery::levelSymbol(m_percent) : QStringLiteral("battery.slash");
 }
 
-QString MacBatteryModel::text() const {
+QString MiniBatteryModel::text() const {
     return m_hasBattery ? battery::percentText(m_percent) : QStringLiteral("—");
 }
 

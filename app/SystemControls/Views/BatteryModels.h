@@ -12,7 +12,7 @@ class PowerSource;
 
 // The internal battery as the battery gauge shows it: read from the power source when it
 // announces a change and whenever the view asks (it does every 15 s while shown).
-class MacBatteryModel : public QObject {
+class MiniBatteryModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QObject* source READ source WRITE setSource NOTIFY sourceChanged)

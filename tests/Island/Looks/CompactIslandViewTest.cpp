@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         VisualizerCase{"Circle", VisualizerType::circle, "", "VibratingCircleView"},
         VisualizerCase{"Dots", VisualizerType::dots, "", "DotsView"},
         VisualizerCase{"Clock", VisualizerType::clock, "", "MiniClockView"},
-        VisualizerCase{"Battery", VisualizerType::battery, "", "MacBatteryView"},
+        VisualizerCase{"Battery", VisualizerType::battery, "", "MiniBatteryView"},
         VisualizerCase{"GifWithoutFile", VisualizerType::gif, "", "EqualizerView"},
         // The GIF sits in a clipping frame of its own, so the loaded view is that frame.
         VisualizerCase{"Gif", VisualizerType::gif, "/tmp/cat.gif", ""},

@@ -129,14 +129,14 @@ TEST_F(CompactLookModelTest, TheBatterySlotHasNoViewWithoutABattery) {
     model.setSettings(settings.get());
     settings->setCompactSlotLeft(CompactSlot::battery);
     settings->setCompactSlotRight(CompactSlot::clock);
-    EXPECT_EQ(model.leftSlotView(), QStringLiteral("MacBatteryView"));
+    EXPECT_EQ(model.leftSlotView(), QStringLiteral("MiniBatteryView"));
 
     FakePowerSource power;
     model.setPowerSource(&power);
     EXPECT_EQ(model.leftSlotView(), QString());
     EXPECT_EQ(model.rightSlotView(), QStringLiteral("MiniClockView"));
     power.setReading(BatteryReading{57, false, true});
-    EXPECT_EQ(model.leftSlotView(), QStringLiteral("MacBatteryView"));
+    EXPECT_EQ(model.leftSlotView(), QStringLiteral("MiniBatteryView"));
     power.setReading(std::nullopt);
     EXPECT_EQ(model.leftSlotView(), QString());
 }

@@ -14,7 +14,7 @@ Row {
 
     spacing: 4
 
-    MacBatteryModel {
+    MiniBatteryModel {
         id: battery
 
         source: root.powerSource
