@@ -19,7 +19,7 @@ public:
     QObject* navigation = nullptr; // PokemonDexNavigation
     QString caption;
 
-    friend bool operator==(const JourneySheetCell&, const JourneySheetCell&) = default;
+    bool operator==(const JourneySheetCell&) const = default;
 };
 
 // The "--journey-sheet" developer switch: draws every page of the journey screen (albums,

@@ -28,7 +28,7 @@ public:
     double fraction = 0;
     bool open = false;
 
-    friend bool operator==(const PokemonAlbumHeader&, const PokemonAlbumHeader&) = default;
+    bool operator==(const PokemonAlbumHeader&) const = default;
 };
 
 // One species of an open card's grid.
@@ -48,7 +48,7 @@ public:
     bool owned = false;
     bool selected = false; // its hint shows
 
-    friend bool operator==(const PokemonAlbumCell&, const PokemonAlbumCell&) = default;
+    bool operator==(const PokemonAlbumCell&) const = default;
 };
 
 // A terrain the hinted species can appear in, as its button.
@@ -62,8 +62,7 @@ public:
     int terrain = 0; // PokemonTerrain
     QString title;
 
-    friend bool operator==(const PokemonAlbumHintTerrain&,
-                           const PokemonAlbumHintTerrain&) = default;
+    bool operator==(const PokemonAlbumHintTerrain&) const = default;
 };
 
 // The tapped species' hint: where it appears (or the generation that is still locked) and
@@ -84,7 +83,7 @@ public:
     QList<PokemonAlbumHintTerrain> terrains; // none while locked
     QString evolution;                       // "" when it evolves from nothing known
 
-    friend bool operator==(const PokemonAlbumHint&, const PokemonAlbumHint&) = default;
+    bool operator==(const PokemonAlbumHint&) const = default;
 };
 
 // The album's reward with its preview picture.
@@ -102,7 +101,7 @@ public:
     QString symbol = QStringLiteral("gift.fill");
     QString title;
 
-    friend bool operator==(const PokemonAlbumReward&, const PokemonAlbumReward&) = default;
+    bool operator==(const PokemonAlbumReward&) const = default;
 };
 
 // An open card's buttons: track, hunt, and claim or use.
@@ -132,7 +131,7 @@ public:
     QString claimText;
     bool claimEnabled = false;
 
-    friend bool operator==(const PokemonAlbumActions&, const PokemonAlbumActions&) = default;
+    bool operator==(const PokemonAlbumActions&) const = default;
 };
 
 // The open part of an album card; the defaults for a closed card.
@@ -152,7 +151,7 @@ public:
     PokemonAlbumReward reward;
     PokemonAlbumActions actions;
 
-    friend bool operator==(const PokemonAlbumCard&, const PokemonAlbumCard&) = default;
+    bool operator==(const PokemonAlbumCard&) const = default;
 };
 
 } // namespace nimbrel

@@ -22,15 +22,16 @@ struct PokemonBuddyMilestonesInfo {
 public:
     QString rankTitle;
     QString rankIcon = QStringLiteral("heart.fill");
+    // The lowest reached milestone not yet claimed.
     bool hasReward = false;
     QString claimTitle;
+    // Below the best rank: the way to the next one.
     bool hasNext = false;
+    QString nextText; // "12/30 ♥ · Great buddy"
     double fraction = 0;
-    QString nextText;
     QString note;
 
-    friend bool operator==(const PokemonBuddyMilestonesInfo&,
-                           const PokemonBuddyMilestonesInfo&) = default;
+    bool operator==(const PokemonBuddyMilestonesInfo&) const = default;
 };
 
 } // namespace nimbrel

@@ -31,7 +31,7 @@ public:
     bool fromEgg = false;
     QString continueTitle;
 
-    friend bool operator==(const PokemonCelebrationInfo&, const PokemonCelebrationInfo&) = default;
+    bool operator==(const PokemonCelebrationInfo&) const = default;
 };
 
 } // namespace nimbrel

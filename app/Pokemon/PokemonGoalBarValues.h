@@ -56,7 +56,7 @@ public:
     QString berries; // "4 ●"
     QString berriesLabel;
 
-    friend bool operator==(const PokemonGoalBarInfo&, const PokemonGoalBarInfo&) = default;
+    bool operator==(const PokemonGoalBarInfo&) const = default;
 };
 
 } // namespace nimbrel

@@ -58,7 +58,7 @@ public:
     // Everything the page shows.
     Q_INVOKABLE nimbrel::PokemonJourneyBuddyInfo view() const;
 
-    // The picker's choice (a picker cell, or a PokemonJourneyModel::identityValue).
+    // The picker's choice (a PokemonJourneyModel::identityValue).
     Q_INVOKABLE void choose(const QVariant& pokemon);
     Q_INVOKABLE void changeBuddy();
     Q_INVOKABLE void pet() { interact(false); }

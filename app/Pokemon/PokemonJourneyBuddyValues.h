@@ -73,8 +73,7 @@ public:
     bool claimEnabled = false;
     QString hint;
 
-    friend bool operator==(const PokemonJourneyBuddyInfo&,
-                           const PokemonJourneyBuddyInfo&) = default;
+    bool operator==(const PokemonJourneyBuddyInfo&) const = default;
 };
 
 } // namespace nimbrel

@@ -42,7 +42,8 @@ public:
 
     // The id as the card's button sends it back, without braces.
     QString idText() const { return id.toString(QUuid::WithoutBraces); }
-    friend bool operator==(const EggCard&, const EggCard&) = default;
+
+    bool operator==(const EggCard&) const = default;
 };
 
 // One card per egg of the bag, in stored order.
@@ -68,8 +69,7 @@ public:
     bool empty = false;
     QString emptyText;
 
-    friend bool operator==(const PokemonJourneyEggsHeader&,
-                           const PokemonJourneyEggsHeader&) = default;
+    bool operator==(const PokemonJourneyEggsHeader&) const = default;
 };
 
 // The eggs page for its QML: the header, the cards, and the two actions (put an egg into the

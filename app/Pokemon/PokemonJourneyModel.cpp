@@ -292,10 +292,6 @@ std::optional<PokemonIdentity> PokemonJourneyModel::identityFrom(const QVariant&
         const auto identity = value.value<PokemonJourneyIdentity>();
         id = identity.speciesID;
         shiny = identity.shiny;
-    } else if (value.metaType() == QMetaType::fromType<PokemonJourneyPickerCell>()) {
-        const auto cell = value.value<PokemonJourneyPickerCell>();
-        id = cell.speciesID;
-        shiny = cell.shiny;
     } else {
         const QVariantMap map = value.toMap();
         bool ok = false;

@@ -121,8 +121,8 @@ public:
     Q_INVOKABLE void depart();
     Q_INVOKABLE void closeNotice();
 
-    // A variant as the views pass it (a PokemonJourneyIdentity), and back from that, from a
-    // picker cell or from a {speciesID, shiny} object (nothing for a malformed value).
+    // A variant as the views pass it (a PokemonJourneyIdentity), and back from that or from a
+    // {speciesID, shiny} object (nothing for a malformed value).
     static QVariant identityValue(const PokemonIdentity& pokemon);
     static std::optional<PokemonIdentity> identityFrom(const QVariant& value);
 

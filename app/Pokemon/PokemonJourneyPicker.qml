@@ -10,7 +10,7 @@ Item {
     id: picker
 
     property var journey
-    // Sent with the tapped variant (its journeyPickerCell).
+    // Sent with the tapped variant (a journeyIdentity).
     signal picked(var pokemon)
 
     PokemonJourneyPickerModel {
@@ -77,9 +77,9 @@ Item {
                 delegate: Item {
                     id: cell
                     required property journeyPickerCell modelData
-                    objectName: "pickerCell" + modelData.key
+                    objectName: "pickerCell" + modelData.pokemon.key
                     signal clicked()
-                    onClicked: picker.picked(modelData)
+                    onClicked: picker.picked(modelData.pokemon)
                     width: picker.cellWidth
                     height: 69
 
@@ -102,8 +102,8 @@ Item {
                             width: 38
                             height: 38
                             store: picker.journey ? picker.journey.store : null
-                            speciesID: cell.modelData.speciesID
-                            shiny: cell.modelData.shiny
+                            speciesID: cell.modelData.pokemon.speciesID
+                            shiny: cell.modelData.pokemon.shiny
                             animated: false
                             silhouette: false
                             useMega: true

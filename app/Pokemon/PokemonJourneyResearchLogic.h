@@ -47,7 +47,7 @@ public:
     bool claimEnabled = false;
 
     int kindValue() const { return int(kind); }
-    friend bool operator==(const CardRow&, const CardRow&) = default;
+    bool operator==(const CardRow&) const = default;
 };
 CardRow cardRow(const PokemonResearchCard& card);
 
@@ -82,7 +82,7 @@ public:
     QString finishTitle;
     bool finishEnabled = false;
 
-    friend bool operator==(const Journal&, const Journal&) = default;
+    bool operator==(const Journal&) const = default;
 };
 // `encounterShown`: a wild encounter is on the desktop now.
 Journal journal(const PokemonAdventure& adventure, bool encounterShown);
@@ -120,7 +120,7 @@ public:
     bool claimEnabled = false;
 
     int kindValue() const { return int(kind); }
-    friend bool operator==(const TaskRow&, const TaskRow&) = default;
+    bool operator==(const TaskRow&) const = default;
 };
 TaskRow taskRow(const PokemonGoalTask& task);
 
@@ -142,7 +142,7 @@ public:
     bool showNewTasks = false;
     QString newTasksTitle;
 
-    friend bool operator==(const Tasks&, const Tasks&) = default;
+    bool operator==(const Tasks&) const = default;
 };
 // A fresh set is offered only once no task is left unclaimed (an empty list included).
 bool offersNewTasks(const QList<PokemonGoalTask>& tasks);
@@ -178,7 +178,7 @@ public:
 
     int legendValue() const { return int(legend); }
     int speciesNumber() const { return int(speciesID); }
-    friend bool operator==(const LegendRow&, const LegendRow&) = default;
+    bool operator==(const LegendRow&) const = default;
 };
 // `species`: the catalogue's record of the legend, or null when the catalogue lacks it.
 LegendRow legendRow(const PokemonProgress& progress, const PokemonCatalog& catalog,

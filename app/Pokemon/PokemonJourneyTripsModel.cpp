@@ -96,8 +96,8 @@ PokemonJourneyPickerInfo PokemonJourneyPickerModel::picker() const {
         for (const PokemonTrips::PickerCell& cell :
              PokemonTrips::pickerCells(*m_journey->store(), m_journey->owned(), tripsPage,
                                        m_journey->party(), destination))
-            out.cells.append({int(cell.pokemon.speciesID), cell.pokemon.shiny, cell.pokemon.id(),
-                              cell.name, cell.selected, cell.typeMatch});
+            out.cells.append({PokemonJourneyIdentity::of(cell.pokemon), cell.name, cell.selected,
+                              cell.typeMatch});
     }
     out.empty = out.cells.isEmpty();
     return out;

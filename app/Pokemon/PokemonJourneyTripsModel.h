@@ -33,7 +33,7 @@ public:
     // The defaults without a running trip.
     Q_INVOKABLE nimbrel::PokemonJourneyTripInfo trip() const;
     Q_INVOKABLE void chooseDestination(int biome);
-    // The picker's action on this page: the tapped variant (a picker cell, or a
+    // The picker's action on this page: the tapped variant (a
     // PokemonJourneyModel::identityValue) joins or leaves the party.
     Q_INVOKABLE void toggle(const QVariant& pokemon);
     Q_INVOKABLE void claim();

@@ -31,8 +31,7 @@ public:
     QString hours; // "2 h"
     bool chosen = false;
 
-    friend bool operator==(const PokemonJourneyDestination&,
-                           const PokemonJourneyDestination&) = default;
+    bool operator==(const PokemonJourneyDestination&) const = default;
 };
 
 // The trips page while planning: whether a trip is under way, the hint and the destinations.
@@ -48,7 +47,7 @@ public:
     QString hint;
     QList<PokemonJourneyDestination> destinations;
 
-    friend bool operator==(const PokemonJourneyTripPlan&, const PokemonJourneyTripPlan&) = default;
+    bool operator==(const PokemonJourneyTripPlan&) const = default;
 };
 
 // The trip under way: its team, region, progress, countdown and claim. Without a trip it
@@ -85,7 +84,7 @@ public:
     bool eggsFull = false;
     QString note;
 
-    friend bool operator==(const PokemonJourneyTripInfo&, const PokemonJourneyTripInfo&) = default;
+    bool operator==(const PokemonJourneyTripInfo&) const = default;
 };
 
 // The fork waiting after a claimed trip; `shown` is false when none waits.
@@ -113,7 +112,7 @@ public:
     bool canExplore = false;
     QString warning;
 
-    friend bool operator==(const PokemonTripChoiceInfo&, const PokemonTripChoiceInfo&) = default;
+    bool operator==(const PokemonTripChoiceInfo&) const = default;
 };
 
 } // namespace nimbrel

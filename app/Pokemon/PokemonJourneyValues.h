@@ -27,7 +27,7 @@ public:
     static PokemonJourneyIdentity of(const PokemonIdentity& pokemon) {
         return {int(pokemon.speciesID), pokemon.shiny, pokemon.id()};
     }
-    friend bool operator==(const PokemonJourneyIdentity&, const PokemonJourneyIdentity&) = default;
+    bool operator==(const PokemonJourneyIdentity&) const = default;
 };
 
 // One button of the journey's page switcher.
@@ -45,8 +45,7 @@ public:
     QString eggCount; // the bag's eggs in decimal on the eggs page, "" elsewhere
     bool current = false;
 
-    friend bool operator==(const PokemonJourneyPageButton&,
-                           const PokemonJourneyPageButton&) = default;
+    bool operator==(const PokemonJourneyPageButton&) const = default;
 };
 
 // The party bar under the trips page.
@@ -68,30 +67,25 @@ public:
     QString departTitle;
     bool departEnabled = false;
 
-    friend bool operator==(const PokemonJourneyPartyBar&, const PokemonJourneyPartyBar&) = default;
+    bool operator==(const PokemonJourneyPartyBar&) const = default;
 };
 
 // One cell of the journey's Pokémon picker: the variant, its name and the trips page's marks.
 struct PokemonJourneyPickerCell {
     Q_GADGET
-    Q_PROPERTY(int speciesID MEMBER speciesID)
-    Q_PROPERTY(bool shiny MEMBER shiny)
-    Q_PROPERTY(QString key MEMBER key)
+    Q_PROPERTY(nimbrel::PokemonJourneyIdentity pokemon MEMBER pokemon)
     Q_PROPERTY(QString name MEMBER name)
     Q_PROPERTY(bool selected MEMBER selected)
     Q_PROPERTY(bool typeMatch MEMBER typeMatch)
     QML_VALUE_TYPE(journeyPickerCell)
 
 public:
-    int speciesID = 0;
-    bool shiny = false;
-    QString key;
+    PokemonJourneyIdentity pokemon; // what a tap hands to the page
     QString name;
     bool selected = false;
     bool typeMatch = false;
 
-    friend bool operator==(const PokemonJourneyPickerCell&,
-                           const PokemonJourneyPickerCell&) = default;
+    bool operator==(const PokemonJourneyPickerCell&) const = default;
 };
 
 // The picker's offer: the search placeholder, the empty hint, the destination's colour and
@@ -114,8 +108,7 @@ public:
     QString bonus;
     QList<PokemonJourneyPickerCell> cells;
 
-    friend bool operator==(const PokemonJourneyPickerInfo&,
-                           const PokemonJourneyPickerInfo&) = default;
+    bool operator==(const PokemonJourneyPickerInfo&) const = default;
 };
 
 } // namespace nimbrel

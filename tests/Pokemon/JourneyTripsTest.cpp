@@ -398,12 +398,12 @@ TEST_F(JourneyTrips, PickerMarksSelectionAndTypeMatchesOnTheTripsPageOnly) {
     const auto cells = [&] {
         QMap<QString, PokemonJourneyPickerCell> byKey;
         for (const PokemonJourneyPickerCell& cell : picker.picker().cells)
-            byKey.insert(cell.key, cell);
+            byKey.insert(cell.pokemon.key, cell);
         return byKey;
     };
     auto c = cells();
     ASSERT_EQ(c.size(), 4);
-    EXPECT_EQ(picker.picker().cells.first().key,
+    EXPECT_EQ(picker.picker().cells.first().pokemon.key,
               QStringLiteral("1-shiny")); // by number, the earlier catch first
     EXPECT_EQ(c["1-shiny"].name, QStringLiteral("✦ Bulbasaur"));
     EXPECT_TRUE(c["1"].selected);
