@@ -60,15 +60,12 @@ int render(const QString& outputPath) {
     celebrating->setCelebration(PokemonIdentity{147, true}, true);
 
     std::vector<std::unique_ptr<PokemonDexNavigation>> navigations;
-    QVariantList cells;
+    QList<JourneySheetCell> cells;
     auto cell = [&](PokemonStore* store, PokemonJourneyPage page, const char* caption) {
         auto nav = std::make_unique<PokemonDexNavigation>();
         nav->setSection(PokemonDexSection::journey);
         nav->setJourneyPage(page);
-        cells.append(
-            QVariantMap{{QStringLiteral("store"), QVariant::fromValue<QObject*>(store)},
-                        {QStringLiteral("navigation"), QVariant::fromValue<QObject*>(nav.get())},
-                        {QStringLiteral("caption"), QString::fromUtf8(caption)}});
+        cells.append({store, nav.get(), QString::fromUtf8(caption)});
         navigations.push_back(std::move(nav));
     };
     cell(main, PokemonJourneyPage::albums, "Albums");
@@ -84,7 +81,8 @@ int render(const QString& outputPath) {
     QQmlComponent component(&engine, kSheetView);
     std::unique_ptr<QObject> root(
         component.isReady()
-            ? component.createWithInitialProperties({{QStringLiteral("cells"), cells},
+            ? component.createWithInitialProperties({{QStringLiteral("cells"),
+                                                      QVariant::fromValue(cells)},
                                                      {QStringLiteral("celebrationStore"),
                                                       QVariant::fromValue<QObject*>(celebrating)}})
             : nullptr);

@@ -1,8 +1,26 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 namespace nimbrel {
+
+// One page of the journey sheet: the sample game and navigation it shows, and its caption.
+struct JourneySheetCell {
+    Q_GADGET
+    Q_PROPERTY(QObject* store MEMBER store)
+    Q_PROPERTY(QObject* navigation MEMBER navigation)
+    Q_PROPERTY(QString caption MEMBER caption)
+    QML_VALUE_TYPE(journeySheetCell)
+
+public:
+    QObject* store = nullptr;      // PokemonStore
+    QObject* navigation = nullptr; // PokemonDexNavigation
+    QString caption;
+
+    bool operator==(const JourneySheetCell&) const = default;
+};
 
 // The "--journey-sheet" developer switch: draws every page of the journey screen (albums,
 // research, buddy, eggs, and the trips page with a trip under way, a finished trip and a

@@ -6,7 +6,7 @@ import Nimbrel.Pokemon
 Rectangle {
     id: sheet
 
-    // [{store, navigation, caption}]
+    // The pages shown (journeySheetCell values).
     property var cells: []
     property var celebrationStore: null
 
@@ -23,7 +23,7 @@ Rectangle {
         Repeater {
             model: sheet.cells
             delegate: Column {
-                required property var modelData
+                required property journeySheetCell modelData
                 spacing: 6
                 Text {
                     text: modelData.caption

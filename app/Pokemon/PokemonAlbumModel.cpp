@@ -7,6 +7,7 @@
 #include "app/Pokemon/PokemonViewLogic.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace nimbrel {
 
@@ -186,91 +187,75 @@ void PokemonAlbumModel::appear() {
     bump();
 }
 
-QVariantList PokemonAlbumModel::albums() const {
-    QVariantList out;
+QList<PokemonAlbumHeader> PokemonAlbumModel::albums() const {
+    QList<PokemonAlbumHeader> out;
     if (!m_store)
         return out;
     const PokemonProgress& p = m_store->progress();
     for (const PokemonAlbum album : PokemonAlbums::ordered(p, m_store->catalog())) {
         const qint64 owned = p.albumCount(album);
         const qsizetype total = species(album).size();
-        out.append(QVariantMap{
-            {QStringLiteral("album"), int(album)},
-            {QStringLiteral("title"), albumTitle(album)},
-            {QStringLiteral("symbol"),
-             PokemonAlbums::symbol(album, p.expansion.albums.contains(album))},
-            {QStringLiteral("tracked"), p.goals.trackedAlbum == album},
-            {QStringLiteral("count"), QStringLiteral("%1/%2").arg(owned).arg(total)},
-            {QStringLiteral("fraction"), total > 0 ? double(owned) / double(total) : 0.0},
-            {QStringLiteral("open"), m_expanded == album}});
+        out.append({int(album), albumTitle(album),
+                    PokemonAlbums::symbol(album, p.expansion.albums.contains(album)),
+                    p.goals.trackedAlbum == album, QStringLiteral("%1/%2").arg(owned).arg(total),
+                    total > 0 ? double(owned) / double(total) : 0.0, m_expanded == album});
     }
     return out;
 }
 
-QVariantMap PokemonAlbumModel::hint(const PokemonSpecies& s) const {
+PokemonAlbumHint PokemonAlbumModel::hint(const PokemonSpecies& s) const {
     const PokemonProgress& p = m_store->progress();
     const PokemonCatalog& catalog = m_store->catalog();
-    QVariantMap out{{QStringLiteral("shown"), true}};
+    PokemonAlbumHint out;
+    out.shown = true;
     if (p.unlockedGeneration(catalog) < s.generation) {
-        out.insert(QStringLiteral("locked"), true);
-        out.insert(QStringLiteral("text"),
-                   L(QStringLiteral("pokemonViews.album.locked"), {s.generation}));
+        out.locked = true;
+        out.text = L(QStringLiteral("pokemonViews.album.locked"), {s.generation});
     } else {
-        out.insert(QStringLiteral("locked"), false);
-        out.insert(QStringLiteral("text"), text("canAppearIn"));
-        QVariantList terrains;
+        out.locked = false;
+        out.text = text("canAppearIn");
         for (const PokemonTerrain terrain : allCases<PokemonTerrain>())
             if (terrain != PokemonTerrain::all && matches(terrain, s))
-                terrains.append(QVariantMap{{QStringLiteral("terrain"), int(terrain)},
-                                            {QStringLiteral("title"), terrainTitle(terrain)}});
-        out.insert(QStringLiteral("terrains"), terrains);
+                out.terrains.append({int(terrain), terrainTitle(terrain)});
     }
-    QString evolution;
     if (s.evolvesFrom) {
         if (const PokemonSpecies* from = m_store->species(*s.evolvesFrom)) {
             const qint64 cost = evolutionCandyCost(s, catalog);
             const bool stone = needsEvolutionStone(s);
-            evolution = L(stone ? QStringLiteral("pokemonViews.album.evolveStone")
-                                : QStringLiteral("pokemonViews.album.evolve"),
-                          {from->name, cost});
+            out.evolution = L(stone ? QStringLiteral("pokemonViews.album.evolveStone")
+                                    : QStringLiteral("pokemonViews.album.evolve"),
+                              {from->name, cost});
         }
     }
-    out.insert(QStringLiteral("evolution"), evolution);
     return out;
 }
 
-QVariantMap PokemonAlbumModel::card(int raw) const {
+PokemonAlbumCard PokemonAlbumModel::card(int raw) const {
+    PokemonAlbumCard out;
     const auto album = albumFrom(raw);
     if (!m_store || !album)
-        return {};
+        return out;
     const PokemonProgress& p = m_store->progress();
     const PokemonCatalog& catalog = m_store->catalog();
     const QList<qint64> ids = species(*album);
 
-    QVariantList cells;
     for (const qint64 id : ids) {
         const PokemonSpecies* s = m_store->species(id);
-        cells.append(
-            QVariantMap{{QStringLiteral("speciesID"), int(id)},
-                        {QStringLiteral("name"), s ? s->name : QStringLiteral("#%1").arg(id)},
-                        {QStringLiteral("mark"), PokemonAlbums::statusMark(p, catalog, id)},
-                        {QStringLiteral("owned"), PokemonAlbums::ownsSpecies(p, id)},
-                        {QStringLiteral("selected"), m_hintID == id}});
+        out.cells.append({int(id), s ? s->name : QStringLiteral("#%1").arg(id),
+                          PokemonAlbums::statusMark(p, catalog, id),
+                          PokemonAlbums::ownsSpecies(p, id), m_hintID == id});
     }
+    out.help = text("help");
 
-    QVariantMap hintMap{{QStringLiteral("shown"), false}};
     if (m_hintID && ids.contains(*m_hintID))
         if (const PokemonSpecies* s = m_store->species(*m_hintID))
-            hintMap = hint(*s);
+            out.hint = hint(*s);
 
     const PokemonTerrain preview = albumRewardPreviewTerrain(*album);
-    const auto [habitat, primaryType] = PokemonAlbums::habitatFor(preview);
-    const QVariantMap reward{{QStringLiteral("habitat"), habitat},
-                             {QStringLiteral("primaryType"), primaryType},
-                             {QStringLiteral("symbol"), *album == PokemonAlbum::eevee
-                                                            ? QStringLiteral("star.fill")
-                                                            : QStringLiteral("gift.fill")},
-                             {QStringLiteral("title"), albumRewardTitle(*album)}};
+    std::tie(out.reward.habitat, out.reward.primaryType) = PokemonAlbums::habitatFor(preview);
+    out.reward.symbol =
+        *album == PokemonAlbum::eevee ? QStringLiteral("star.fill") : QStringLiteral("gift.fill");
+    out.reward.title = albumRewardTitle(*album);
 
     const qint64 owned = p.albumCount(*album);
     const bool incomplete = owned < ids.size();
@@ -278,25 +263,20 @@ QVariantMap PokemonAlbumModel::card(int raw) const {
     const bool claimed = p.expansion.albums.contains(*album);
     const bool using_ = PokemonAlbums::usingReward(p, *album);
     const std::optional<PokemonTerrain> suggested = p.suggestedTerrain(*album, catalog);
-    const QVariantMap actions{
-        {QStringLiteral("showTrack"), incomplete},
-        {QStringLiteral("trackText"), tracked ? text("untrack") : text("track")},
-        {QStringLiteral("trackProminent"), !tracked},
-        {QStringLiteral("showHunt"), incomplete && suggested.has_value()},
-        {QStringLiteral("huntText"),
-         suggested ? L(QStringLiteral("pokemonViews.huntIn"), {terrainTitle(*suggested)})
-                   : QString()},
-        {QStringLiteral("claimed"), claimed},
-        {QStringLiteral("useText"), using_ ? text("inUse") : text("use")},
-        {QStringLiteral("useEnabled"), !using_},
-        {QStringLiteral("claimText"), L(QStringLiteral("pokemon.journey.claim"))},
-        {QStringLiteral("claimEnabled"), !incomplete}};
-
-    return {{QStringLiteral("cells"), cells},
-            {QStringLiteral("help"), text("help")},
-            {QStringLiteral("hint"), hintMap},
-            {QStringLiteral("reward"), reward},
-            {QStringLiteral("actions"), actions}};
+    PokemonAlbumActions& actions = out.actions;
+    actions.showTrack = incomplete;
+    actions.trackText = tracked ? text("untrack") : text("track");
+    actions.trackProminent = !tracked;
+    actions.showHunt = incomplete && suggested.has_value();
+    actions.huntText = suggested
+                           ? L(QStringLiteral("pokemonViews.huntIn"), {terrainTitle(*suggested)})
+                           : QString();
+    actions.claimed = claimed;
+    actions.useText = using_ ? text("inUse") : text("use");
+    actions.useEnabled = !using_;
+    actions.claimText = L(QStringLiteral("pokemon.journey.claim"));
+    actions.claimEnabled = !incomplete;
+    return out;
 }
 
 QString PokemonAlbumModel::todayTitle() const {

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "PokemonKit/PokemonProgress.h"
+#include "app/Pokemon/PokemonAlbumValues.h"
 #include "app/Pokemon/PokemonStore.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QVariantList>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -65,14 +64,10 @@ public:
     // The page is shown: the tracked album's card opens, else the first card's.
     Q_INVOKABLE void appear();
 
-    // One header per album in display order: {album, title, symbol, tracked, count,
-    // fraction, open}.
-    Q_INVOKABLE QVariantList albums() const;
-    // The open part of a card: {cells: [{speciesID, name, mark, owned, selected}], help,
-    // hint: {shown, locked, text, terrains: [{terrain, title}], evolution}, reward: {habitat,
-    // primaryType, symbol, title}, actions: {showTrack, trackText, trackProminent, showHunt,
-    // huntText, claimed, useText, useEnabled, claimText, claimEnabled}}.
-    Q_INVOKABLE QVariantMap card(int album) const;
+    // One header per album in display order.
+    Q_INVOKABLE QList<nimbrel::PokemonAlbumHeader> albums() const;
+    // The open part of a card; the defaults for no album (-1) or without a store.
+    Q_INVOKABLE nimbrel::PokemonAlbumCard card(int album) const;
     // "Hôm nay" / "Today".
     Q_INVOKABLE QString todayTitle() const;
 
@@ -91,7 +86,7 @@ signals:
 private:
     void bump();
     bool canAct() const;
-    QVariantMap hint(const PokemonSpecies& species) const;
+    PokemonAlbumHint hint(const PokemonSpecies& species) const;
 
     QPointer<PokemonStore> m_store;
     int m_revision = 0;

@@ -86,9 +86,10 @@ Flickable {
             model: page.cards
             delegate: Rectangle {
                 id: cardItem
-                required property var modelData
-                readonly property var detail: albumModel.revision >= 0 && modelData.open
-                                              ? albumModel.card(modelData.album) : ({})
+                required property albumHeader modelData
+                // A closed card reads the defaults (album -1).
+                readonly property albumCard detail:
+                    albumModel.card(albumModel.revision >= 0 && modelData.open ? modelData.album : -1)
                 objectName: "albumCard" + modelData.album
                 width: stack.width
                 height: cardColumn.implicitHeight + 20
@@ -185,10 +186,10 @@ Flickable {
                             rowSpacing: 5
                             readonly property real cellWidth: Math.max(10, (width - 5 * columnSpacing) / 6)
                             Repeater {
-                                model: cardItem.detail.cells || []
+                                model: cardItem.detail.cells
                                 delegate: Rectangle {
                                     id: cell
-                                    required property var modelData
+                                    required property albumCell modelData
                                     objectName: "albumCell" + modelData.speciesID
                                     width: grid.cellWidth
                                     height: cellColumn.implicitHeight + 6
@@ -234,7 +235,7 @@ Flickable {
                                     }
                                     IslandToolTip {
                                         visible: cellArea.containsMouse
-                                        text: cardItem.detail.help || ""
+                                        text: cardItem.detail.help
                                     }
                                 }
                             }
@@ -244,8 +245,8 @@ Flickable {
                         Rectangle {
                             id: hintBox
                             objectName: "speciesHint"
-                            readonly property var hint: cardItem.detail.hint || ({})
-                            visible: hint.shown === true
+                            readonly property albumHint hint: cardItem.detail.hint
+                            visible: hint.shown
                             width: parent.width
                             height: visible ? hintColumn.implicitHeight + 16 : 0
                             radius: 6
@@ -264,15 +265,15 @@ Flickable {
                                         width: hintBox.hint.locked ? parent.width : implicitWidth
                                         height: Math.max(implicitHeight, 20)
                                         verticalAlignment: Text.AlignVCenter
-                                        text: hintBox.hint.text || ""
+                                        text: hintBox.hint.text
                                         wrapMode: Text.Wrap
                                         font.pixelSize: 9
                                         color: PokemonIslandStyle.secondary
                                     }
                                     Repeater {
-                                        model: hintBox.hint.terrains || []
+                                        model: hintBox.hint.terrains
                                         delegate: PokemonSmallButton {
-                                            required property var modelData
+                                            required property albumHintTerrain modelData
                                             objectName: "hintTerrain" + modelData.terrain
                                             store: page.store
                                             text: modelData.title
@@ -284,7 +285,7 @@ Flickable {
                                     objectName: "hintEvolution"
                                     width: parent.width
                                     visible: text !== ""
-                                    text: hintBox.hint.evolution || ""
+                                    text: hintBox.hint.evolution
                                 }
                             }
                         }
@@ -305,8 +306,8 @@ Flickable {
                                     clip: true
                                     PokemonHabitatArt {
                                         anchors.fill: parent
-                                        habitat: cardItem.detail.reward ? cardItem.detail.reward.habitat : "grassland"
-                                        primaryType: cardItem.detail.reward ? cardItem.detail.reward.primaryType : "normal"
+                                        habitat: cardItem.detail.reward.habitat
+                                        primaryType: cardItem.detail.reward.primaryType
                                     }
                                 }
                                 // The reward's symbol on a dark disc: it reads on any picture.
@@ -319,7 +320,7 @@ Flickable {
                                 }
                                 Icon {
                                     anchors.centerIn: parent
-                                    name: cardItem.detail.reward ? cardItem.detail.reward.symbol : "gift.fill"
+                                    name: cardItem.detail.reward.symbol
                                     size: 12
                                     color: "#ffd60a"
                                 }
@@ -328,7 +329,7 @@ Flickable {
                                 objectName: "rewardTitle"
                                 width: parent.width - 44 - 9
                                 anchors.verticalCenter: parent.verticalCenter
-                                text: cardItem.detail.reward ? cardItem.detail.reward.title : ""
+                                text: cardItem.detail.reward.title
                                 wrapMode: Text.Wrap
                                 font.pixelSize: 9
                                 color: PokemonIslandStyle.secondary
@@ -338,7 +339,7 @@ Flickable {
                         // Track, hunt, and claim or use.
                         Item {
                             id: actionRow
-                            readonly property var actions: cardItem.detail.actions || ({})
+                            readonly property albumActions actions: cardItem.detail.actions
                             width: parent.width
                             height: Math.max(leftButtons.implicitHeight, rightButtons.implicitHeight)
                             Row {
@@ -346,17 +347,17 @@ Flickable {
                                 spacing: 7
                                 PokemonSmallButton {
                                     objectName: "trackButton"
-                                    visible: actionRow.actions.showTrack === true
+                                    visible: actionRow.actions.showTrack
                                     store: page.store
-                                    text: actionRow.actions.trackText || ""
-                                    prominent: actionRow.actions.trackProminent === true
+                                    text: actionRow.actions.trackText
+                                    prominent: actionRow.actions.trackProminent
                                     onClicked: albumModel.track(cardItem.modelData.album)
                                 }
                                 PokemonSmallButton {
                                     objectName: "huntButton"
-                                    visible: actionRow.actions.showHunt === true
+                                    visible: actionRow.actions.showHunt
                                     store: page.store
-                                    text: actionRow.actions.huntText || ""
+                                    text: actionRow.actions.huntText
                                     onClicked: albumModel.hunt(cardItem.modelData.album)
                                 }
                             }
@@ -365,19 +366,19 @@ Flickable {
                                 anchors.right: parent.right
                                 PokemonSmallButton {
                                     objectName: "useButton"
-                                    visible: actionRow.actions.claimed === true
-                                    enabled: actionRow.actions.useEnabled === true
+                                    visible: actionRow.actions.claimed
+                                    enabled: actionRow.actions.useEnabled
                                     store: page.store
-                                    text: actionRow.actions.useText || ""
+                                    text: actionRow.actions.useText
                                     onClicked: albumModel.useReward(cardItem.modelData.album)
                                 }
                                 PokemonSmallButton {
                                     objectName: "claimButton"
-                                    visible: actionRow.actions.claimed === false
-                                    enabled: actionRow.actions.claimEnabled === true
+                                    visible: !actionRow.actions.claimed
+                                    enabled: actionRow.actions.claimEnabled
                                     prominent: true
                                     store: page.store
-                                    text: actionRow.actions.claimText || ""
+                                    text: actionRow.actions.claimText
                                     onClicked: albumModel.claim(cardItem.modelData.album)
                                 }
                             }

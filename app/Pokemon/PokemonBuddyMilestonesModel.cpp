@@ -51,7 +51,7 @@ void PokemonBuddyMilestonesModel::setStore(PokemonStore* store) {
 }
 
 QVariant PokemonBuddyMilestonesModel::pokemon() const {
-    return m_pokemon ? QVariant(PokemonJourneyModel::identityValue(*m_pokemon)) : QVariant();
+    return m_pokemon ? PokemonJourneyModel::identityValue(*m_pokemon) : QVariant();
 }
 
 void PokemonBuddyMilestonesModel::setPokemon(const QVariant& pokemon) {
@@ -68,19 +68,21 @@ void PokemonBuddyMilestonesModel::bump() {
     emit revisionChanged();
 }
 
-QVariantMap PokemonBuddyMilestonesModel::view() const {
+PokemonBuddyMilestonesInfo PokemonBuddyMilestonesModel::view() const {
+    PokemonBuddyMilestonesInfo info;
     if (!m_store || !m_pokemon)
-        return {};
+        return info;
     const PokemonBuddyMilestones::Card c =
         PokemonBuddyMilestones::card(m_store->progress(), *m_pokemon);
-    return {{QStringLiteral("rankTitle"), c.rankTitle},
-            {QStringLiteral("rankIcon"), c.rankIcon},
-            {QStringLiteral("hasReward"), c.reward.has_value()},
-            {QStringLiteral("claimTitle"), c.claimTitle},
-            {QStringLiteral("hasNext"), c.hasNext},
-            {QStringLiteral("fraction"), c.fraction},
-            {QStringLiteral("nextText"), c.nextText},
-            {QStringLiteral("note"), c.note}};
+    info.rankTitle = c.rankTitle;
+    info.rankIcon = c.rankIcon;
+    info.hasReward = c.reward.has_value();
+    info.claimTitle = c.claimTitle;
+    info.hasNext = c.hasNext;
+    info.fraction = c.fraction;
+    info.nextText = c.nextText;
+    info.note = c.note;
+    return info;
 }
 
 void PokemonBuddyMilestonesModel::claim() {

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "PokemonKit/PokemonProgress.h"
+#include "app/Pokemon/PokemonBuddyMilestonesValues.h"
 #include "app/Pokemon/PokemonStore.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariantMap>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -35,8 +36,9 @@ Card card(const PokemonProgress& progress, const PokemonIdentity& pokemon);
 
 } // namespace PokemonBuddyMilestones
 
-// The card for its QML: shows `pokemon` ({speciesID, shiny}) of the store's record; the claim
-// always pays the current buddy's next reached milestone. Main thread only.
+// The card for its QML: shows `pokemon` (a PokemonJourneyModel::identityValue) of the
+// store's record; the claim always pays the current buddy's next reached milestone. Main
+// thread only.
 class PokemonBuddyMilestonesModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -53,8 +55,7 @@ public:
     void setPokemon(const QVariant& pokemon);
     int revision() const { return m_revision; }
 
-    // {rankTitle, rankIcon, hasReward, claimTitle, hasNext, fraction, nextText, note}
-    Q_INVOKABLE QVariantMap view() const;
+    Q_INVOKABLE nimbrel::PokemonBuddyMilestonesInfo view() const;
     Q_INVOKABLE void claim();
 
 signals:

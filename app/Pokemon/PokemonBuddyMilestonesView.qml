@@ -9,10 +9,10 @@ Rectangle {
     id: card
 
     property var store: null
-    // {speciesID, shiny}
+    // The Pokémon shown (a journeyIdentity).
     property var pokemon: null
 
-    readonly property var info: (milestones.revision, Loc.language, milestones.view())
+    readonly property buddyMilestonesInfo info: (milestones.revision, Loc.language, milestones.view())
 
     implicitHeight: column.implicitHeight + 20
     radius: 9
@@ -40,13 +40,13 @@ Rectangle {
                 spacing: 4
                 Icon {
                     anchors.verticalCenter: parent.verticalCenter
-                    name: card.info.rankIcon || "heart.fill"
+                    name: card.info.rankIcon
                     size: 10
                     color: "#ff2d55"
                 }
                 Text {
                     objectName: "milestoneRank"
-                    text: card.info.rankTitle || ""
+                    text: card.info.rankTitle
                     font.pixelSize: 10
                     color: "#ff2d55"
                 }
@@ -56,9 +56,9 @@ Rectangle {
                 objectName: "milestoneClaim"
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                visible: card.info.hasReward === true
+                visible: card.info.hasReward
                 prominent: true
-                text: card.info.claimTitle || ""
+                text: card.info.claimTitle
                 store: card.store
                 onClicked: milestones.claim()
             }
@@ -67,20 +67,20 @@ Rectangle {
             objectName: "milestoneTrack"
             width: parent.width
             height: 4
-            visible: card.info.hasNext === true
-            fraction: card.info.fraction || 0
+            visible: card.info.hasNext
+            fraction: card.info.fraction
         }
         Text {
             objectName: "milestoneNext"
-            visible: card.info.hasNext === true
-            text: card.info.nextText || ""
+            visible: card.info.hasNext
+            text: card.info.nextText
             font.pixelSize: 10
             color: "white"
         }
         Text {
             width: parent.width
             wrapMode: Text.Wrap
-            text: card.info.note || ""
+            text: card.info.note
             font.pixelSize: 10
             color: PokemonIslandStyle.secondary
         }

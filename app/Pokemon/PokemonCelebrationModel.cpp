@@ -38,24 +38,26 @@ void PokemonCelebrationModel::setReduceMotion(bool on) {
     bump();
 }
 
-QVariantMap PokemonCelebrationModel::view() const {
+PokemonCelebrationInfo PokemonCelebrationModel::view() const {
+    PokemonCelebrationInfo info;
     if (!m_store || !m_store->celebration())
-        return {{QStringLiteral("present"), false}};
+        return info;
     const PokemonIdentity pokemon = *m_store->celebration();
     const PokemonSpecies* species = m_store->species(pokemon.speciesID);
     const PokemonRarity rarity = species ? species->rarity(pokemon.shiny) : PokemonRarity::common;
     QString name = species ? species->name : QStringLiteral("Pokémon");
     if (pokemon.shiny)
         name.prepend(QStringLiteral("✦ Shiny "));
-    return {{QStringLiteral("present"), true},
-            {QStringLiteral("speciesID"), int(pokemon.speciesID)},
-            {QStringLiteral("shiny"), pokemon.shiny},
-            {QStringLiteral("title"), L(QStringLiteral("pokemon.journey.welcome"))},
-            {QStringLiteral("name"), name},
-            {QStringLiteral("rarity"), int(rarity)},
-            {QStringLiteral("seed"), int(pokemon.speciesID)},
-            {QStringLiteral("fromEgg"), m_store->celebrationFromEgg()},
-            {QStringLiteral("continueTitle"), L(QStringLiteral("pokemon.journey.continue"))}};
+    info.present = true;
+    info.speciesID = int(pokemon.speciesID);
+    info.shiny = pokemon.shiny;
+    info.title = L(QStringLiteral("pokemon.journey.welcome"));
+    info.name = name;
+    info.rarity = int(rarity);
+    info.seed = int(pokemon.speciesID);
+    info.fromEgg = m_store->celebrationFromEgg();
+    info.continueTitle = L(QStringLiteral("pokemon.journey.continue"));
+    return info;
 }
 
 void PokemonCelebrationModel::appear() {

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "app/Pokemon/PokemonCelebrationValues.h"
 #include "app/Pokemon/PokemonStore.h"
 #include "platform/Time/Scheduler.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 namespace nimbrel {
@@ -44,9 +44,7 @@ public:
     bool animated() const { return !m_reduceMotion; }
     int revealDuration() const { return kRevealDurationMs; }
 
-    // {present, speciesID, shiny, title, name, rarity (PokemonRarity), seed, fromEgg,
-    //  continueTitle}; present is false when nothing is celebrated.
-    Q_INVOKABLE QVariantMap view() const;
+    Q_INVOKABLE nimbrel::PokemonCelebrationInfo view() const;
     // The view came on screen: the reveal follows, once per appearance.
     Q_INVOKABLE void appear();
     // Continue: the celebration ends; where it came from stays for the next one.

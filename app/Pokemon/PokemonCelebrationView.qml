@@ -17,7 +17,7 @@ Item {
     }
 
     readonly property var live: celebration
-    readonly property var card: { view.live.revision; return view.live.view() }
+    readonly property celebrationInfo card: { view.live.revision; return view.live.view() }
     readonly property bool revealed: celebration.revealed
 
     implicitWidth: 240
@@ -33,7 +33,7 @@ Item {
         Text {
             objectName: "celebrationTitle"
             anchors.horizontalCenter: parent.horizontalCenter
-            text: view.card.title || ""
+            text: view.card.title
             color: "white"
             font.pixelSize: 16
             font.weight: Font.DemiBold
@@ -48,8 +48,8 @@ Item {
             PokemonRarityBackground {
                 anchors.fill: parent
                 radius: 18
-                rarity: view.card.rarity || 0
-                seed: view.card.seed || 0
+                rarity: view.card.rarity
+                seed: view.card.seed
                 reduceMotion: celebration.reduceMotion
             }
             PokemonSprite {
@@ -59,8 +59,8 @@ Item {
                 width: 116
                 height: 116
                 store: view.store
-                speciesID: view.card.speciesID || 0
-                shiny: view.card.shiny === true
+                speciesID: view.card.speciesID
+                shiny: view.card.shiny
                 animated: true
                 silhouette: false
                 useMega: true
@@ -93,7 +93,7 @@ Item {
                 PokemonEggArt {
                     objectName: "celebrationEgg"
                     anchors.centerIn: parent
-                    visible: view.card.fromEgg === true
+                    visible: view.card.fromEgg
                     width: 50
                     height: 65
                     ready: false
@@ -102,7 +102,7 @@ Item {
                 Icon {
                     objectName: "celebrationSparkles"
                     anchors.centerIn: parent
-                    visible: view.card.fromEgg !== true
+                    visible: !view.card.fromEgg
                     name: "sparkles"
                     size: 42
                     color: "white"
@@ -113,7 +113,7 @@ Item {
         Text {
             objectName: "celebrationName"
             anchors.horizontalCenter: parent.horizontalCenter
-            text: view.card.name || ""
+            text: view.card.name
             color: "white"
             font.pixelSize: 20
             font.weight: Font.DemiBold
@@ -124,7 +124,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             store: view.store
             prominent: true
-            text: view.card.continueTitle || ""
+            text: view.card.continueTitle
             onClicked: celebration.finish()
         }
     }

@@ -18,7 +18,7 @@ Rectangle {
     }
 
     readonly property var live: goalModel
-    readonly property var info: { bar.live.revision; return bar.live.view() }
+    readonly property goalBarInfo info: { bar.live.revision; return bar.live.view() }
 
     implicitWidth: 300
     implicitHeight: rows.implicitHeight + 18
@@ -41,8 +41,8 @@ Rectangle {
             }
             Text {
                 objectName: "goalTitle"
-                visible: bar.info.tracked === true
-                text: bar.info.title || ""
+                visible: bar.info.tracked
+                text: bar.info.title
                 color: "white"
                 font.pixelSize: 11
                 font.weight: Font.DemiBold
@@ -55,15 +55,15 @@ Rectangle {
             }
             Text {
                 objectName: "goalCount"
-                visible: bar.info.tracked === true
-                text: bar.info.count || ""
+                visible: bar.info.tracked
+                text: bar.info.count
                 color: "white"
                 font.pixelSize: 10
             }
             Text {
                 objectName: "goalPrompt"
-                visible: bar.info.tracked !== true
-                text: bar.info.prompt || ""
+                visible: !bar.info.tracked
+                text: bar.info.prompt
                 color: "white"
                 font.pixelSize: 11
                 elide: Text.ElideRight
@@ -80,7 +80,7 @@ Rectangle {
 
         RowLayout {
             objectName: "goalSecondRow"
-            visible: bar.info.tracked === true
+            visible: bar.info.tracked
             Layout.fillWidth: true
             spacing: 8
 
@@ -88,76 +88,76 @@ Rectangle {
             Text {
                 objectName: "goalStatus"
                 visible: text !== ""
-                text: bar.info.statusText || ""
+                text: bar.info.statusText
                 color: "white"
-                font.pixelSize: bar.info.complete === true ? 10 : 9
+                font.pixelSize: bar.info.complete ? 10 : 9
                 wrapMode: Text.Wrap
-                Layout.fillWidth: bar.info.complete !== true
+                Layout.fillWidth: !bar.info.complete
             }
             PokemonSmallButton {
                 objectName: "goalClaim"
-                visible: bar.info.claimVisible === true
+                visible: bar.info.claimVisible
                 store: bar.store
                 prominent: true
-                text: bar.info.claimTitle || ""
+                text: bar.info.claimTitle
                 onClicked: goalModel.claim()
             }
             PokemonSmallButton {
                 objectName: "goalGoTo"
-                visible: bar.info.goToVisible === true
+                visible: bar.info.goToVisible
                 store: bar.store
                 prominent: true
-                text: bar.info.goToTitle || ""
+                text: bar.info.goToTitle
                 onClicked: goalModel.goToSuggested()
             }
 
             // The lure slot.
             Text {
                 objectName: "goalLureText"
-                visible: bar.info.lureRunning === true
-                text: bar.info.lureText || ""
+                visible: bar.info.lureRunning
+                text: bar.info.lureText
                 color: Qt.rgba(0, 0.78, 0.75, 1)
                 font.pixelSize: 9
                 HoverHandler { id: lureHover }
                 IslandToolTip {
                     visible: lureHover.hovered
-                    text: bar.info.lureHelp || ""
+                    text: bar.info.lureHelp
                 }
             }
             PokemonSmallButton {
                 id: stopButton
                 objectName: "goalLureStop"
-                visible: bar.info.lureRunning === true
+                visible: bar.info.lureRunning
                 store: bar.store
-                text: bar.info.stopTitle || ""
+                text: bar.info.stopTitle
                 onClicked: goalModel.stopLure()
                 HoverHandler { id: stopHover }
                 IslandToolTip {
                     visible: stopHover.hovered
-                    text: bar.info.stopHelp || ""
+                    text: bar.info.stopHelp
                 }
             }
             PokemonSmallButton {
                 objectName: "goalLureUse"
-                visible: bar.info.lureRunning !== true
-                enabled: bar.info.useEnabled === true
+                visible: !bar.info.lureRunning
+                enabled: bar.info.useEnabled
                 store: bar.store
-                text: bar.info.useTitle || ""
+                text: bar.info.useTitle
                 onClicked: goalModel.useLure()
                 HoverHandler { id: useHover }
                 IslandToolTip {
                     visible: useHover.hovered
-                    text: bar.info.useHelp || ""
+                    text: bar.info.useHelp
                 }
             }
 
             Item { Layout.fillWidth: true }
             Text {
                 objectName: "goalBerries"
-                text: bar.info.berries || ""
+                text: bar.info.berries
                 color: PokemonIslandStyle.secondary
                 font.pixelSize: 9
-                Accessible.name: bar.info.berriesLabel || ""
+                Accessible.name: bar.info.berriesLabel
             }
         }
     }

@@ -73,47 +73,45 @@ void PokemonGoalBarModel::setStore(PokemonStore* store) {
     bump();
 }
 
-QVariantMap PokemonGoalBarModel::view() const {
+PokemonGoalBarInfo PokemonGoalBarModel::view() const {
+    PokemonGoalBarInfo info;
     if (!m_store)
-        return {{QStringLiteral("tracked"), false}};
+        return info;
     const PokemonGoalBar::State s = PokemonGoalBar::state(m_store->progress(), m_store->catalog());
-    QString statusText;
     switch (s.status) {
     case PokemonGoalStatus::complete:
-        statusText = L(QStringLiteral("pokemonViews.goal.complete"));
+        info.statusText = L(QStringLiteral("pokemonViews.goal.complete"));
         break;
     case PokemonGoalStatus::unlock:
-        statusText = L(QStringLiteral("pokemonViews.goal.unlock"));
+        info.statusText = L(QStringLiteral("pokemonViews.goal.unlock"));
         break;
     case PokemonGoalStatus::none:
     case PokemonGoalStatus::goTo:
         break;
     }
-    return {{QStringLiteral("tracked"), s.album.has_value()},
-            {QStringLiteral("title"), s.album ? albumTitle(*s.album) : QString()},
-            {QStringLiteral("count"),
-             QString::number(s.caught) + QLatin1Char('/') + QString::number(s.total)},
-            {QStringLiteral("prompt"), L(QStringLiteral("pokemonViews.goal.prompt"))},
-            {QStringLiteral("status"), int(s.status)},
-            {QStringLiteral("statusText"), statusText},
-            {QStringLiteral("complete"), s.status == PokemonGoalStatus::complete},
-            {QStringLiteral("goToVisible"), s.status == PokemonGoalStatus::goTo},
-            {QStringLiteral("claimVisible"), s.claimable},
-            {QStringLiteral("claimTitle"), L(QStringLiteral("pokemon.journey.claim"))},
-            {QStringLiteral("goToTitle"),
-             s.suggested ? L(QStringLiteral("pokemonViews.goTo"), {terrainTitle(*s.suggested)})
-                         : QString()},
-            {QStringLiteral("lureRunning"), s.lure.running},
-            {QStringLiteral("lureText"), s.lure.text},
-            {QStringLiteral("lureHelp"), L(QStringLiteral("pokemonViews.goal.lureHelp"))},
-            {QStringLiteral("stopTitle"), L(QStringLiteral("pokemonViews.goal.stop"))},
-            {QStringLiteral("stopHelp"), L(QStringLiteral("pokemonViews.goal.stopHelp"))},
-            {QStringLiteral("useTitle"), L(QStringLiteral("pokemonViews.goal.use"))},
-            {QStringLiteral("useHelp"), L(QStringLiteral("pokemonViews.goal.useHelp"))},
-            {QStringLiteral("useEnabled"), s.lure.useEnabled},
-            {QStringLiteral("berries"), QString::number(s.berries) + QStringLiteral(" ●")},
-            {QStringLiteral("berriesLabel"),
-             L(QStringLiteral("pokemonViews.goal.berries"), {s.berries})}};
+    info.tracked = s.album.has_value();
+    info.title = s.album ? albumTitle(*s.album) : QString();
+    info.count = QString::number(s.caught) + QLatin1Char('/') + QString::number(s.total);
+    info.prompt = L(QStringLiteral("pokemonViews.goal.prompt"));
+    info.status = int(s.status);
+    info.complete = s.status == PokemonGoalStatus::complete;
+    info.goToVisible = s.status == PokemonGoalStatus::goTo;
+    info.claimVisible = s.claimable;
+    info.claimTitle = L(QStringLiteral("pokemon.journey.claim"));
+    info.goToTitle = s.suggested
+                         ? L(QStringLiteral("pokemonViews.goTo"), {terrainTitle(*s.suggested)})
+                         : QString();
+    info.lureRunning = s.lure.running;
+    info.lureText = s.lure.text;
+    info.lureHelp = L(QStringLiteral("pokemonViews.goal.lureHelp"));
+    info.stopTitle = L(QStringLiteral("pokemonViews.goal.stop"));
+    info.stopHelp = L(QStringLiteral("pokemonViews.goal.stopHelp"));
+    info.useTitle = L(QStringLiteral("pokemonViews.goal.use"));
+    info.useHelp = L(QStringLiteral("pokemonViews.goal.useHelp"));
+    info.useEnabled = s.lure.useEnabled;
+    info.berries = QString::number(s.berries) + QStringLiteral(" ●");
+    info.berriesLabel = L(QStringLiteral("pokemonViews.goal.berries"), {s.berries});
+    return info;
 }
 
 void PokemonGoalBarModel::claim() {

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "PokemonKit/PokemonProgress.h"
+#include "app/Pokemon/PokemonGoalBarValues.h"
 #include "app/Pokemon/PokemonStore.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -62,11 +62,7 @@ public:
     void setStore(PokemonStore* store);
     int revision() const { return m_revision; }
 
-    // {tracked, title, count, prompt, status (PokemonGoalStatus), statusText, complete,
-    //  goToVisible, claimVisible,
-    //  claimTitle, goToTitle, lureRunning, lureText, lureHelp, stopTitle, stopHelp, useTitle,
-    //  useHelp, useEnabled, berries, berriesLabel}
-    Q_INVOKABLE QVariantMap view() const;
+    Q_INVOKABLE nimbrel::PokemonGoalBarInfo view() const;
     Q_INVOKABLE void claim();
     Q_INVOKABLE void goToSuggested();
     Q_INVOKABLE void useLure();

@@ -8,7 +8,7 @@ Column {
 
     // The journey screen's shared state (PokemonJourneyModel).
     property var journey
-    readonly property var info: goals.tasks
+    readonly property goalTasks info: goals.tasks
 
     spacing: 8
 
@@ -36,7 +36,7 @@ Column {
         model: view.info.rows
         delegate: Rectangle {
             id: row
-            required property var modelData
+            required property goalTaskRow modelData
             objectName: "goalTask"
             width: view.width
             height: content.implicitHeight + 18

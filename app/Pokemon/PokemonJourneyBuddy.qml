@@ -11,8 +11,8 @@ Column {
 
     property var journey
 
-    readonly property var info: (buddyModel.revision, Loc.language, buddyModel.view())
-    readonly property bool choosing: info.choosing !== false
+    readonly property journeyBuddyInfo info: (buddyModel.revision, Loc.language, buddyModel.view())
+    readonly property bool choosing: info.choosing
     readonly property bool reduceMotion: pane.journey ? pane.journey.reduceMotion : false
 
     spacing: 10
@@ -26,7 +26,7 @@ Column {
     Text {
         objectName: "buddyChooseTitle"
         visible: pane.choosing
-        text: pane.info.chooseTitle || ""
+        text: pane.info.chooseTitle
         font.pixelSize: 12
         font.weight: Font.DemiBold
         color: "white"
@@ -56,21 +56,21 @@ Column {
             PokemonHabitatArt {
                 anchors.fill: parent
                 opacity: 0.45
-                habitat: pane.info.habitat || "forest"
-                primaryType: pane.info.primaryType || "grass"
+                habitat: pane.info.habitat
+                primaryType: pane.info.primaryType
             }
             Icon {
                 x: scene.width / 2 - 38 - width / 2
                 y: scene.height / 2 + 32 - height / 2
-                name: pane.info.decoration || "leaf.fill"
+                name: pane.info.decoration
                 size: 12
                 color: Qt.rgba(1, 0.8, 0, 0.8)
             }
             PokemonRarityBackground {
                 anchors.fill: parent
                 radius: 12
-                rarity: pane.info.rarity || 0
-                seed: pane.info.seed || 0
+                rarity: pane.info.rarity
+                seed: pane.info.seed
                 reduceMotion: pane.reduceMotion
             }
             PokemonSprite {
@@ -80,15 +80,15 @@ Column {
                 width: 78
                 height: 78
                 store: pane.journey ? pane.journey.store : null
-                speciesID: pane.info.speciesID || 0
-                shiny: pane.info.shiny === true
+                speciesID: pane.info.speciesID
+                shiny: pane.info.shiny
                 animated: true
                 useMega: true
                 reduceMotion: pane.reduceMotion
                 // The happy bump after petting or feeding: springs up, eases back.
                 states: State {
                     name: "bump"
-                    when: pane.info.bump === true
+                    when: pane.info.bump
                     PropertyChanges {
                         target: sprite
                         scale: 1.12
@@ -118,10 +118,10 @@ Column {
             }
             Icon {
                 objectName: "buddyReaction"
-                visible: pane.info.reaction === true
+                visible: pane.info.reaction
                 x: scene.width / 2 + 33 - width / 2
                 y: scene.height / 2 - 30 - height / 2
-                name: pane.info.rankIcon || "heart.fill"
+                name: pane.info.rankIcon
                 size: 20
                 color: "#ff2d55"
             }
@@ -135,20 +135,20 @@ Column {
                 objectName: "buddyName"
                 width: parent.width
                 elide: Text.ElideRight
-                text: pane.info.name || ""
+                text: pane.info.name
                 font.pixelSize: 17
                 font.weight: Font.DemiBold
                 color: "white"
             }
             Text {
                 objectName: "buddyHearts"
-                text: pane.info.hearts || ""
+                text: pane.info.hearts
                 font.pixelSize: 10
                 color: "#ff2d55"
             }
             Text {
                 objectName: "buddyRank"
-                text: pane.info.rankTitle || ""
+                text: pane.info.rankTitle
                 font.pixelSize: 9
                 color: PokemonIslandStyle.secondary
             }
@@ -157,21 +157,21 @@ Column {
                 spacing: 6
                 PokemonSmallButton {
                     objectName: "buddyChange"
-                    text: pane.info.changeTitle || ""
+                    text: pane.info.changeTitle
                     store: pane.journey ? pane.journey.store : null
                     onClicked: buddyModel.changeBuddy()
                 }
                 PokemonSmallButton {
                     objectName: "buddyPet"
-                    text: pane.info.petTitle || ""
-                    enabled: pane.info.petEnabled === true
+                    text: pane.info.petTitle
+                    enabled: pane.info.petEnabled
                     store: pane.journey ? pane.journey.store : null
                     onClicked: buddyModel.pet()
                 }
                 PokemonSmallButton {
                     objectName: "buddyFeed"
-                    text: pane.info.feedTitle || ""
-                    enabled: pane.info.feedEnabled === true
+                    text: pane.info.feedTitle
+                    enabled: pane.info.feedEnabled
                     store: pane.journey ? pane.journey.store : null
                     onClicked: buddyModel.feed()
                 }
@@ -206,7 +206,7 @@ Column {
                 x: 8
                 anchors.verticalCenter: parent.verticalCenter
                 visible: field.text.length === 0
-                text: pane.info.nicknamePlaceholder || ""
+                text: pane.info.nicknamePlaceholder
                 font.pixelSize: 11
                 color: PokemonIslandStyle.secondary
             }
@@ -215,7 +215,7 @@ Column {
             id: saveButton
             objectName: "buddySaveName"
             anchors.verticalCenter: parent.verticalCenter
-            text: pane.info.saveTitle || ""
+            text: pane.info.saveTitle
             store: pane.journey ? pane.journey.store : null
             onClicked: buddyModel.saveName()
         }
@@ -245,7 +245,7 @@ Column {
                 width: giftRow.width - giftIcon.width - claimButton.width - 2 * giftRow.spacing
                 spacing: 3
                 Text {
-                    text: pane.info.giftTitle || ""
+                    text: pane.info.giftTitle
                     font.pixelSize: 11
                     font.weight: Font.Medium
                     color: "white"
@@ -253,7 +253,7 @@ Column {
                 Text {
                     objectName: "buddyGiftCountdown"
                     visible: text.length > 0
-                    text: pane.info.giftCountdown || ""
+                    text: pane.info.giftCountdown
                     font.pixelSize: 9
                     color: "white"
                 }
@@ -262,8 +262,8 @@ Column {
                 id: claimButton
                 objectName: "buddyClaim"
                 anchors.verticalCenter: parent.verticalCenter
-                text: pane.info.claimTitle || ""
-                enabled: pane.info.claimEnabled === true
+                text: pane.info.claimTitle
+                enabled: pane.info.claimEnabled
                 store: pane.journey ? pane.journey.store : null
                 onClicked: buddyModel.claimGift()
             }
@@ -275,12 +275,12 @@ Column {
         visible: !pane.choosing
         width: pane.width
         store: pane.journey ? pane.journey.store : null
-        pokemon: pane.info.buddy || null
+        pokemon: pane.info.buddy
     }
 
     PokemonJourneyNote {
         visible: !pane.choosing
         width: pane.width
-        text: pane.info.hint || ""
+        text: pane.info.hint
     }
 }

@@ -77,22 +77,16 @@ void PokemonJourneyBuddyModel::setJourney(PokemonJourneyModel* journey) {
     followJourney(this, m_journey, journey);
 }
 
-// Keys: choosing, chooseTitle; with a buddy: speciesID, shiny, buddy ({speciesID, shiny}),
-// name, hearts, rankTitle, rankIcon, rarity, seed, habitat, primaryType, decoration,
-// reaction (the rank symbol shows), bump (the sprite grows), changeTitle, petTitle,
-// petEnabled, feedTitle, feedEnabled, nicknamePlaceholder, saveTitle, giftTitle,
-// giftCountdown ("" when none shows), claimTitle, claimEnabled, hint.
-QVariantMap PokemonJourneyBuddyModel::view() const {
+PokemonJourneyBuddyInfo PokemonJourneyBuddyModel::view() const {
+    PokemonJourneyBuddyInfo out;
     if (!m_journey || !m_journey->store())
-        return {};
+        return out;
     const PokemonStore& store = *m_journey->store();
     const PokemonProgress& progress = store.progress();
     const PokemonAdventure& adventure = progress.adventure;
-    const bool choosing = !adventure.buddy || m_journey->pickingBuddy();
-    QVariantMap out{
-        {QStringLiteral("choosing"), choosing},
-        {QStringLiteral("chooseTitle"), L(QStringLiteral("pokemon.journey.chooseBuddy"))}};
-    if (choosing)
+    out.choosing = !adventure.buddy || m_journey->pickingBuddy();
+    out.chooseTitle = L(QStringLiteral("pokemon.journey.chooseBuddy"));
+    if (out.choosing)
         return out;
 
     const PokemonIdentity buddy = *adventure.buddy;
@@ -101,42 +95,36 @@ QVariantMap PokemonJourneyBuddyModel::view() const {
     const PokemonDate now = m_journey->now();
     const auto [habitat, primaryType] = PokemonJourneyBuddy::backdrop(progress);
     const bool reaction = m_journey->showingReaction();
-    out.insert(QStringLiteral("speciesID"), int(buddy.speciesID));
-    out.insert(QStringLiteral("shiny"), buddy.shiny);
-    out.insert(QStringLiteral("buddy"), PokemonJourneyModel::identityValue(buddy));
-    out.insert(QStringLiteral("name"), PokemonJourneyBuddy::displayName(progress, buddy, species));
-    out.insert(QStringLiteral("hearts"),
-               L(QStringLiteral("pokemon.journey.friendship"), {progress.buddyHearts(buddy)}));
-    out.insert(QStringLiteral("rankTitle"), PokemonBuddyRanks::title(rank));
-    out.insert(QStringLiteral("rankIcon"), PokemonBuddyRanks::icon(rank));
-    out.insert(QStringLiteral("rarity"),
-               int(species ? species->rarity(buddy.shiny) : PokemonRarity::common));
-    out.insert(QStringLiteral("seed"), int(buddy.speciesID));
-    out.insert(QStringLiteral("habitat"), habitat);
-    out.insert(QStringLiteral("primaryType"), primaryType);
-    out.insert(QStringLiteral("decoration"),
-               PokemonJourneyBuddy::decorationSymbol(progress.expansion.decoration));
-    out.insert(QStringLiteral("reaction"), reaction);
-    out.insert(QStringLiteral("bump"), reaction && !m_journey->reduceMotion());
-    out.insert(QStringLiteral("changeTitle"), L(QStringLiteral("pokemon.journey.changeBuddy")));
-    out.insert(QStringLiteral("petTitle"), L(QStringLiteral("pokemon.journey.pet")));
-    out.insert(QStringLiteral("petEnabled"), progress.canInteractWithBuddy(false, now));
-    out.insert(QStringLiteral("feedTitle"),
-               L(QStringLiteral("pokemon.journey.feed"), {adventure.berries}));
-    out.insert(QStringLiteral("feedEnabled"), progress.canInteractWithBuddy(true, now));
-    out.insert(QStringLiteral("nicknamePlaceholder"),
-               L(QStringLiteral("pokemon.journey.nickname")));
-    out.insert(QStringLiteral("saveTitle"), L(QStringLiteral("pokemon.journey.saveName")));
-    out.insert(QStringLiteral("giftTitle"), L(QStringLiteral("pokemon.journey.buddyGift")));
+    out.speciesID = int(buddy.speciesID);
+    out.shiny = buddy.shiny;
+    out.buddy = PokemonJourneyIdentity::of(buddy);
+    out.name = PokemonJourneyBuddy::displayName(progress, buddy, species);
+    out.hearts = L(QStringLiteral("pokemon.journey.friendship"), {progress.buddyHearts(buddy)});
+    out.rankTitle = PokemonBuddyRanks::title(rank);
+    out.rankIcon = PokemonBuddyRanks::icon(rank);
+    out.rarity = int(species ? species->rarity(buddy.shiny) : PokemonRarity::common);
+    out.seed = int(buddy.speciesID);
+    out.habitat = habitat;
+    out.primaryType = primaryType;
+    out.decoration = PokemonJourneyBuddy::decorationSymbol(progress.expansion.decoration);
+    out.reaction = reaction;
+    out.bump = reaction && !m_journey->reduceMotion();
+    out.changeTitle = L(QStringLiteral("pokemon.journey.changeBuddy"));
+    out.petTitle = L(QStringLiteral("pokemon.journey.pet"));
+    out.petEnabled = progress.canInteractWithBuddy(false, now);
+    out.feedTitle = L(QStringLiteral("pokemon.journey.feed"), {adventure.berries});
+    out.feedEnabled = progress.canInteractWithBuddy(true, now);
+    out.nicknamePlaceholder = L(QStringLiteral("pokemon.journey.nickname"));
+    out.saveTitle = L(QStringLiteral("pokemon.journey.saveName"));
+    out.giftTitle = L(QStringLiteral("pokemon.journey.buddyGift"));
     const std::optional<PokemonDate>& giftAt = adventure.buddyGiftAt;
-    out.insert(QStringLiteral("giftCountdown"),
-               giftAt && now < *giftAt
-                   ? PokemonJourneyBuddy::countdown(giftAt->secondsSinceReference() -
-                                                    now.secondsSinceReference())
-                   : QString());
-    out.insert(QStringLiteral("claimTitle"), L(QStringLiteral("pokemon.journey.claim")));
-    out.insert(QStringLiteral("claimEnabled"), PokemonJourneyBuddy::giftClaimable(progress, now));
-    out.insert(QStringLiteral("hint"), L(QStringLiteral("pokemon.journey.buddyHint")));
+    out.giftCountdown = giftAt && now < *giftAt
+                            ? PokemonJourneyBuddy::countdown(giftAt->secondsSinceReference() -
+                                                             now.secondsSinceReference())
+                            : QString();
+    out.claimTitle = L(QStringLiteral("pokemon.journey.claim"));
+    out.claimEnabled = PokemonJourneyBuddy::giftClaimable(progress, now);
+    out.hint = L(QStringLiteral("pokemon.journey.buddyHint"));
     return out;
 }
 

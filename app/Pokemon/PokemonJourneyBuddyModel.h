@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PokemonKit/PokemonProgress.h"
+#include "app/Pokemon/PokemonJourneyBuddyValues.h"
 #include "app/Pokemon/PokemonJourneyModel.h"
 #include "platform/Time/Scheduler.h"
 
@@ -8,7 +9,6 @@
 #include <QPointer>
 #include <QString>
 #include <QVariant>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <chrono>
@@ -55,10 +55,10 @@ public:
     void setJourney(PokemonJourneyModel* journey);
     int revision() const { return m_journey ? m_journey->revision() : 0; }
 
-    // Everything the page shows; see the .cpp for the keys.
-    Q_INVOKABLE QVariantMap view() const;
+    // Everything the page shows.
+    Q_INVOKABLE nimbrel::PokemonJourneyBuddyInfo view() const;
 
-    // The picker's choice ({speciesID, shiny}).
+    // The picker's choice (a PokemonJourneyModel::identityValue).
     Q_INVOKABLE void choose(const QVariant& pokemon);
     Q_INVOKABLE void changeBuddy();
     Q_INVOKABLE void pet() { interact(false); }

@@ -9,7 +9,7 @@ Column {
 
     property var journey
 
-    readonly property var header: (eggsModel.revision, Loc.language, eggsModel.header())
+    readonly property journeyEggsHeader header: (eggsModel.revision, Loc.language, eggsModel.header())
     readonly property var cards: (eggsModel.revision, Loc.language, eggsModel.eggs())
 
     spacing: 10
@@ -23,14 +23,14 @@ Column {
         spacing: 4
         Text {
             objectName: "eggsTitle"
-            text: pane.header.title || ""
+            text: pane.header.title
             font.pixelSize: 13
             font.weight: Font.DemiBold
             color: "white"
         }
         Text {
             objectName: "eggsHatched"
-            text: pane.header.hatched || ""
+            text: pane.header.hatched
             font.pixelSize: 9
             color: PokemonIslandStyle.secondary
         }
@@ -38,21 +38,21 @@ Column {
 
     PokemonJourneyNote {
         width: pane.width
-        text: pane.header.hint || ""
+        text: pane.header.hint
     }
 
     PokemonJourneyNote {
         objectName: "eggsEmpty"
         width: pane.width
-        visible: pane.header.empty === true
-        text: pane.header.emptyText || ""
+        visible: pane.header.empty
+        text: pane.header.emptyText
     }
 
     Repeater {
         model: pane.cards
         delegate: Rectangle {
             id: card
-            required property var modelData
+            required property journeyEggCard modelData
             objectName: "eggCard"
             width: pane.width
             height: row.implicitHeight + 24

@@ -57,32 +57,22 @@ PokemonStore* PokemonJourneyEggsModel::store() const {
     return m_journey ? m_journey->store() : nullptr;
 }
 
-QVariantMap PokemonJourneyEggsModel::header() const {
+PokemonJourneyEggsHeader PokemonJourneyEggsModel::header() const {
     const PokemonStore* s = store();
     const PokemonAdventure* adventure = s ? &s->progress().adventure : nullptr;
-    return {{QStringLiteral("title"), L(QStringLiteral("pokemon.journey.incubator"))},
-            {QStringLiteral("hatched"), Lplural(QStringLiteral("pokemon.journey.eggsHatched"),
-                                                adventure ? double(adventure->hatched) : 0)},
-            {QStringLiteral("hint"), L(QStringLiteral("pokemon.journey.eggHint"))},
-            {QStringLiteral("empty"), !adventure || adventure->eggs.isEmpty()},
-            {QStringLiteral("emptyText"), L(QStringLiteral("pokemon.journey.noEggs"))}};
+    PokemonJourneyEggsHeader header;
+    header.title = L(QStringLiteral("pokemon.journey.incubator"));
+    header.hatched = Lplural(QStringLiteral("pokemon.journey.eggsHatched"),
+                             adventure ? double(adventure->hatched) : 0);
+    header.hint = L(QStringLiteral("pokemon.journey.eggHint"));
+    header.empty = !adventure || adventure->eggs.isEmpty();
+    header.emptyText = L(QStringLiteral("pokemon.journey.noEggs"));
+    return header;
 }
 
-QVariantList PokemonJourneyEggsModel::eggs() const {
-    QVariantList out;
+QList<PokemonJourneyEggs::EggCard> PokemonJourneyEggsModel::eggs() const {
     const PokemonStore* s = store();
-    if (!s)
-        return out;
-    for (const PokemonJourneyEggs::EggCard& card : PokemonJourneyEggs::cards(s->progress()))
-        out.append(QVariantMap{{QStringLiteral("id"), card.id.toString(QUuid::WithoutBraces)},
-                               {QStringLiteral("title"), card.title},
-                               {QStringLiteral("fraction"), card.fraction},
-                               {QStringLiteral("caption"), card.caption},
-                               {QStringLiteral("ready"), card.ready},
-                               {QStringLiteral("buttonTitle"), card.buttonTitle},
-                               {QStringLiteral("prominent"), card.prominent},
-                               {QStringLiteral("enabled"), card.enabled}});
-    return out;
+    return s ? PokemonJourneyEggs::cards(s->progress()) : QList<PokemonJourneyEggs::EggCard>{};
 }
 
 void PokemonJourneyEggsModel::press(const QString& eggID) {

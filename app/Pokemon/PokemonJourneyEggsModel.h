@@ -8,8 +8,6 @@
 #include <QPointer>
 #include <QString>
 #include <QUuid>
-#include <QVariantList>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 namespace nimbrel {
@@ -20,21 +18,59 @@ namespace PokemonJourneyEggs {
 enum class EggButton { hatch, incubating, incubate };
 
 struct EggCard {
+    Q_GADGET
+    Q_PROPERTY(QString id READ idText)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(double fraction MEMBER fraction)
+    Q_PROPERTY(QString caption MEMBER caption)
+    Q_PROPERTY(bool ready MEMBER ready)
+    Q_PROPERTY(QString buttonTitle MEMBER buttonTitle)
+    Q_PROPERTY(bool prominent MEMBER prominent)
+    Q_PROPERTY(bool enabled MEMBER enabled)
+    QML_VALUE_TYPE(journeyEggCard)
+
+public:
     QUuid id;
-    QString title;   // mystery egg (5 catches) or rare egg (any other requirement)
-    double fraction; // caught ÷ required, not clamped
-    QString caption; // "3/5 Pokémon caught"
-    bool ready;      // caught ≥ required: the egg wobbles and can hatch
-    EggButton button;
+    QString title;       // mystery egg (5 catches) or rare egg (any other requirement)
+    double fraction = 0; // caught ÷ required, not clamped
+    QString caption;     // "3/5 Pokémon caught"
+    bool ready = false;  // caught ≥ required: the egg wobbles and can hatch
+    EggButton button = EggButton::incubate;
     QString buttonTitle;
-    bool prominent; // only the hatch button
-    bool enabled;   // the incubating button is the only disabled one
+    bool prominent = false; // only the hatch button
+    bool enabled = false;   // the incubating button is the only disabled one
+
+    // The id as the card's button sends it back, without braces.
+    QString idText() const { return id.toString(QUuid::WithoutBraces); }
+
+    bool operator==(const EggCard&) const = default;
 };
 
 // One card per egg of the bag, in stored order.
 QList<EggCard> cards(const PokemonProgress& progress);
 
 } // namespace PokemonJourneyEggs
+
+// The eggs page's header: the incubator's title, the hatched count, the hint and the note
+// for an empty bag.
+struct PokemonJourneyEggsHeader {
+    Q_GADGET
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString hatched MEMBER hatched)
+    Q_PROPERTY(QString hint MEMBER hint)
+    Q_PROPERTY(bool empty MEMBER empty)
+    Q_PROPERTY(QString emptyText MEMBER emptyText)
+    QML_VALUE_TYPE(journeyEggsHeader)
+
+public:
+    QString title;
+    QString hatched;
+    QString hint;
+    bool empty = false;
+    QString emptyText;
+
+    bool operator==(const PokemonJourneyEggsHeader&) const = default;
+};
 
 // The eggs page for its QML: the header, the cards, and the two actions (put an egg into the
 // incubator, hatch a ready egg). Reads the journey screen's store; `revision` follows the
@@ -53,10 +89,9 @@ public:
     void setJourney(PokemonJourneyModel* journey);
     int revision() const { return m_journey ? m_journey->revision() : 0; }
 
-    // {title, hatched, hint, empty, emptyText}
-    Q_INVOKABLE QVariantMap header() const;
-    // [{id, title, fraction, caption, ready, buttonTitle, prominent, enabled}]
-    Q_INVOKABLE QVariantList eggs() const;
+    Q_INVOKABLE nimbrel::PokemonJourneyEggsHeader header() const;
+    // One card per egg of the bag, in stored order.
+    Q_INVOKABLE QList<nimbrel::PokemonJourneyEggs::EggCard> eggs() const;
     // The card's button: hatches a ready egg, else moves the egg into the incubator.
     Q_INVOKABLE void press(const QString& eggID);
 

@@ -5,6 +5,8 @@
 #include "app/Pokemon/PokemonDexLogic.h"
 #include "platform/UserPresence/ReduceMotion.h"
 
+#include <QVariantMap>
+
 #include <algorithm>
 #include <chrono>
 
@@ -43,13 +45,6 @@ QColor color(PokemonBiome biome) {
         return QColor(175, 82, 222);
     }
     return {};
-}
-
-QVariantMap entry(PokemonBiome biome) {
-    return {{QStringLiteral("biome"), int(biome)},
-            {QStringLiteral("title"), title(biome)},
-            {QStringLiteral("symbol"), symbol(biome)},
-            {QStringLiteral("color"), color(biome)}};
 }
 
 } // namespace PokemonBiomes
@@ -127,10 +122,10 @@ void PokemonJourneyModel::setParty(QList<PokemonIdentity> party) {
     bump();
 }
 
-QVariantList PokemonJourneyModel::partyValue() const {
-    QVariantList list;
+QList<PokemonJourneyIdentity> PokemonJourneyModel::partyValue() const {
+    QList<PokemonJourneyIdentity> list;
     for (const PokemonIdentity& member : m_party)
-        list.append(identityValue(member));
+        list.append(PokemonJourneyIdentity::of(member));
     return list;
 }
 
@@ -224,17 +219,15 @@ QList<PokemonIdentity> PokemonJourneyModel::owned() const {
     return list;
 }
 
-QVariantList PokemonJourneyModel::switcher() const {
-    QVariantList out;
+QList<PokemonJourneyPageButton> PokemonJourneyModel::switcher() const {
+    QList<PokemonJourneyPageButton> out;
     const PokemonJourneyPage shown = page();
     for (const PokemonJourneyPage p : PokemonJourneyPages::allCases()) {
         QString eggs;
         if (p == PokemonJourneyPage::eggs)
             eggs = QString::number(m_store ? m_store->progress().adventure.eggs.size() : 0);
-        out.append(QVariantMap{{QStringLiteral("page"), PokemonJourneyPages::rawValue(p)},
-                               {QStringLiteral("title"), PokemonJourneyPages::title(p)},
-                               {QStringLiteral("eggCount"), eggs},
-                               {QStringLiteral("current"), p == shown}});
+        out.append(
+            {PokemonJourneyPages::rawValue(p), PokemonJourneyPages::title(p), eggs, p == shown});
     }
     return out;
 }
@@ -248,9 +241,9 @@ void PokemonJourneyModel::choosePage(const QString& raw) {
     closeNotice();
 }
 
-QVariantMap PokemonJourneyModel::partyBar() const {
+PokemonJourneyPartyBar PokemonJourneyModel::partyBar() const {
     if (!m_store)
-        return {{QStringLiteral("visible"), false}};
+        return {};
     const PokemonProgress& progress = m_store->progress();
     QString leader;
     if (!m_party.isEmpty()) {
@@ -258,15 +251,14 @@ QVariantMap PokemonJourneyModel::partyBar() const {
         leader = L(QStringLiteral("pokemon.journey.leader"),
                    {species ? species->name : QStringLiteral("Pokémon")});
     }
-    return {{QStringLiteral("visible"),
-             page() == PokemonJourneyPage::trips && !progress.adventure.expedition.has_value()},
-            {QStringLiteral("text"),
-             L(QStringLiteral("pokemon.journey.selectTeam"), {QString::number(m_party.size())})},
-            {QStringLiteral("members"), partyValue()},
-            {QStringLiteral("leader"), leader},
-            {QStringLiteral("departTitle"), L(QStringLiteral("pokemon.journey.depart"))},
-            {QStringLiteral("departEnabled"),
-             !m_party.isEmpty() && !progress.expansion.tripEvent.has_value()}};
+    PokemonJourneyPartyBar bar;
+    bar.visible = page() == PokemonJourneyPage::trips && !progress.adventure.expedition.has_value();
+    bar.text = L(QStringLiteral("pokemon.journey.selectTeam"), {QString::number(m_party.size())});
+    bar.members = partyValue();
+    bar.leader = leader;
+    bar.departTitle = L(QStringLiteral("pokemon.journey.depart"));
+    bar.departEnabled = !m_party.isEmpty() && !progress.expansion.tripEvent.has_value();
+    return bar;
 }
 
 double PokemonJourneyModel::restPosition(double leadHeight, double contentHeight,
@@ -289,19 +281,28 @@ void PokemonJourneyModel::closeNotice() {
         m_store->setAdventureNotice(std::nullopt);
 }
 
-QVariantMap PokemonJourneyModel::identityValue(const PokemonIdentity& pokemon) {
-    return {{QStringLiteral("speciesID"), int(pokemon.speciesID)},
-            {QStringLiteral("shiny"), pokemon.shiny},
-            {QStringLiteral("key"), pokemon.id()}};
+QVariant PokemonJourneyModel::identityValue(const PokemonIdentity& pokemon) {
+    return QVariant::fromValue(PokemonJourneyIdentity::of(pokemon));
 }
 
 std::optional<PokemonIdentity> PokemonJourneyModel::identityFrom(const QVariant& value) {
-    const QVariantMap map = value.toMap();
-    bool ok = false;
-    const qint64 id = map.value(QStringLiteral("speciesID")).toLongLong(&ok);
-    if (!ok || id <= 0)
+    qint64 id = 0;
+    bool shiny = false;
+    if (value.metaType() == QMetaType::fromType<PokemonJourneyIdentity>()) {
+        const auto identity = value.value<PokemonJourneyIdentity>();
+        id = identity.speciesID;
+        shiny = identity.shiny;
+    } else {
+        const QVariantMap map = value.toMap();
+        bool ok = false;
+        id = map.value(QStringLiteral("speciesID")).toLongLong(&ok);
+        if (!ok)
+            return std::nullopt;
+        shiny = map.value(QStringLiteral("shiny")).toBool();
+    }
+    if (id <= 0)
         return std::nullopt;
-    return PokemonIdentity{id, map.value(QStringLiteral("shiny")).toBool()};
+    return PokemonIdentity{id, shiny};
 }
 
 void PokemonJourneyModel::bump() {

@@ -4,6 +4,7 @@
 #include "PokemonKit/PokemonDate.h"
 #include "PokemonKit/PokemonSpecies.h"
 #include "app/Pokemon/PokemonDexNavigation.h"
+#include "app/Pokemon/PokemonJourneyValues.h"
 #include "app/Pokemon/PokemonStore.h"
 #include "platform/Time/Scheduler.h"
 
@@ -12,8 +13,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariantList>
-#include <QVariantMap>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 namespace nimbrel {
@@ -24,8 +24,6 @@ namespace PokemonBiomes {
 QString title(PokemonBiome biome);
 QString symbol(PokemonBiome biome);
 QColor color(PokemonBiome biome);
-// {biome (raw int), title, symbol, color}
-QVariantMap entry(PokemonBiome biome);
 } // namespace PokemonBiomes
 
 // The journey screen's own state, shared by its pages: the trip destination and party, the
@@ -47,8 +45,8 @@ class PokemonJourneyModel : public QObject {
     // PokemonBiome as its integer (forest 0, coast 1, mountain 2, cave 3).
     Q_PROPERTY(
         int destination READ destinationValue WRITE setDestinationValue NOTIFY revisionChanged)
-    // [{speciesID, shiny, key}] in party order.
-    Q_PROPERTY(QVariantList party READ partyValue NOTIFY revisionChanged)
+    // In party order.
+    Q_PROPERTY(QList<nimbrel::PokemonJourneyIdentity> party READ partyValue NOTIFY revisionChanged)
     Q_PROPERTY(QString nickname READ nickname WRITE setNickname NOTIFY revisionChanged)
     Q_PROPERTY(
         bool showingReaction READ showingReaction WRITE setShowingReaction NOTIFY revisionChanged)
@@ -81,7 +79,7 @@ public:
 
     const QList<PokemonIdentity>& party() const { return m_party; }
     void setParty(QList<PokemonIdentity> party);
-    QVariantList partyValue() const;
+    QList<PokemonJourneyIdentity> partyValue() const;
 
     const QString& nickname() const { return m_nickname; }
     void setNickname(const QString& text);
@@ -105,15 +103,12 @@ public:
     void tick();
 
     // --- The frame -----------------------------------------------------------------------
-    // One button per page in switcher order: {page (raw), title, eggCount (the bag's eggs in
-    // decimal on the eggs page, "" elsewhere), current}.
-    Q_INVOKABLE QVariantList switcher() const;
+    // One button per page in switcher order.
+    Q_INVOKABLE QList<nimbrel::PokemonJourneyPageButton> switcher() const;
     // A switcher tap: shows the page and clears the search and the notice, also when the page
     // is already shown.
     Q_INVOKABLE void choosePage(const QString& page);
-    // {visible (trips page, no trip under way), text, members [{speciesID, shiny, key}],
-    //  leader ("" with an empty party), departTitle, departEnabled}
-    Q_INVOKABLE QVariantMap partyBar() const;
+    Q_INVOKABLE nimbrel::PokemonJourneyPartyBar partyBar() const;
     // Where a scrolling page comes to rest (its column's contentY): the goal bar leads the
     // column, `leadHeight` high with its gap, and the page follows. The trips page rests on its
     // own first part, the goal bar a short scroll above, so its fork, destinations and a row
@@ -126,8 +121,9 @@ public:
     Q_INVOKABLE void depart();
     Q_INVOKABLE void closeNotice();
 
-    // {speciesID, shiny, key} of a variant, and back (nothing for a malformed value).
-    static QVariantMap identityValue(const PokemonIdentity& pokemon);
+    // A variant as the views pass it (a PokemonJourneyIdentity), and back from that or from a
+    // {speciesID, shiny} object (nothing for a malformed value).
+    static QVariant identityValue(const PokemonIdentity& pokemon);
     static std::optional<PokemonIdentity> identityFrom(const QVariant& value);
 
 signals:

@@ -10,7 +10,7 @@ Item {
     id: picker
 
     property var journey
-    // Sent with the tapped variant ({speciesID, shiny, key}).
+    // Sent with the tapped variant (a journeyIdentity).
     signal picked(var pokemon)
 
     PokemonJourneyPickerModel {
@@ -20,7 +20,7 @@ Item {
     // Read through an untyped reference, so that the read of `revision` (which ties each
     // binding to the model's changes) is kept as written.
     readonly property var live: pickerModel
-    readonly property var info: { picker.live.revision; return picker.live.picker() }
+    readonly property journeyPickerInfo info: { picker.live.revision; return picker.live.picker() }
     readonly property real cellWidth: (width - 5 * 6) / 6
 
     implicitWidth: 360
@@ -47,11 +47,11 @@ Item {
                 selectByMouse: true
                 text: picker.journey ? picker.journey.search : ""
                 onTextEdited: picker.journey.search = text
-                Accessible.name: picker.info.placeholder || ""
+                Accessible.name: picker.info.placeholder
                 Text {
                     anchors.fill: parent
                     visible: searchField.text === ""
-                    text: picker.info.placeholder || ""
+                    text: picker.info.placeholder
                     font.pixelSize: 10
                     color: PokemonIslandStyle.secondary
                     elide: Text.ElideRight
@@ -62,8 +62,8 @@ Item {
         PokemonJourneyNote {
             objectName: "pickerEmptyHint"
             width: parent.width
-            visible: picker.info.empty === true
-            text: picker.info.hint || ""
+            visible: picker.info.empty
+            text: picker.info.hint
         }
 
         Grid {
@@ -73,13 +73,13 @@ Item {
             columnSpacing: 6
             rowSpacing: 6
             Repeater {
-                model: picker.info.cells || []
+                model: picker.info.cells
                 delegate: Item {
                     id: cell
-                    required property var modelData
-                    objectName: "pickerCell" + modelData.key
+                    required property journeyPickerCell modelData
+                    objectName: "pickerCell" + modelData.pokemon.key
                     signal clicked()
-                    onClicked: picker.picked(modelData)
+                    onClicked: picker.picked(modelData.pokemon)
                     width: picker.cellWidth
                     height: 69
 
@@ -102,8 +102,8 @@ Item {
                             width: 38
                             height: 38
                             store: picker.journey ? picker.journey.store : null
-                            speciesID: cell.modelData.speciesID
-                            shiny: cell.modelData.shiny
+                            speciesID: cell.modelData.pokemon.speciesID
+                            shiny: cell.modelData.pokemon.shiny
                             animated: false
                             silhouette: false
                             useMega: true
@@ -122,7 +122,7 @@ Item {
                             objectName: "pickerBonus"
                             anchors.horizontalCenter: parent.horizontalCenter
                             visible: cell.modelData.typeMatch
-                            text: picker.info.bonus || ""
+                            text: picker.info.bonus
                             font.pixelSize: 7
                             color: picker.info.color
                         }

@@ -12,7 +12,7 @@ Item {
     // The groups' open state is plain view state: a new screen starts with both closed.
     property bool legendsExpanded: false
     property bool researchExpanded: false
-    readonly property var info: research.journal
+    readonly property researchJournal info: research.journal
 
     implicitWidth: 300
     implicitHeight: column.implicitHeight
@@ -71,7 +71,7 @@ Item {
                     anchors.right: stampCount.left
                     anchors.rightMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
-                    text: pane.info.title || ""
+                    text: pane.info.title
                     font.pixelSize: 13
                     font.weight: Font.DemiBold
                     elide: Text.ElideRight
@@ -82,7 +82,7 @@ Item {
                     objectName: "researchStamps"
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
-                    text: pane.info.stamps || ""
+                    text: pane.info.stamps
                     font.pixelSize: 10
                     color: PokemonIslandStyle.accent
                 }
@@ -90,24 +90,24 @@ Item {
 
             PokemonJourneyNote {
                 width: parent.width
-                text: pane.info.hint || ""
+                text: pane.info.hint
             }
 
             PokemonSmallButton {
                 objectName: "specialEncounterButton"
-                visible: pane.info.showSpecial === true
+                visible: pane.info.showSpecial
                 prominent: true
                 store: pane.journey.store
-                text: pane.info.specialTitle || ""
-                enabled: pane.info.specialEnabled === true
+                text: pane.info.specialTitle
+                enabled: pane.info.specialEnabled
                 onClicked: research.beginSpecialEncounter()
             }
 
             Repeater {
-                model: pane.info.cards || []
+                model: pane.info.cards
                 delegate: Rectangle {
                     id: card
-                    required property var modelData
+                    required property researchCardRow modelData
                     objectName: "researchCard"
                     width: parent.width
                     height: cardRow.implicitHeight + 20
@@ -171,8 +171,8 @@ Item {
                 objectName: "finishResearchButton"
                 prominent: true
                 store: pane.journey.store
-                text: pane.info.finishTitle || ""
-                enabled: pane.info.finishEnabled === true
+                text: pane.info.finishTitle
+                enabled: pane.info.finishEnabled
                 onClicked: research.finishRound()
             }
         }

@@ -6,7 +6,9 @@
 
 #include <QColor>
 #include <QList>
+#include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
@@ -23,6 +25,18 @@ QString legendGroupTitle();
 QString researchGroupTitle();
 
 struct CardRow {
+    Q_GADGET
+    Q_PROPERTY(int kind READ kindValue)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString symbol MEMBER symbol)
+    Q_PROPERTY(QColor symbolColor MEMBER symbolColor)
+    Q_PROPERTY(double fraction MEMBER fraction)
+    Q_PROPERTY(QString count MEMBER count)
+    Q_PROPERTY(QString button MEMBER button)
+    Q_PROPERTY(bool claimEnabled MEMBER claimEnabled)
+    QML_VALUE_TYPE(researchCardRow)
+
+public:
     PokemonResearch kind = PokemonResearch::catches;
     QString title;
     QString symbol;
@@ -31,10 +45,32 @@ struct CardRow {
     QString count;       // "4/5"
     QString button;      // "Claim" or "Claimed"
     bool claimEnabled = false;
+
+    int kindValue() const { return int(kind); }
+    bool operator==(const CardRow&) const = default;
 };
 CardRow cardRow(const PokemonResearchCard& card);
 
 struct Journal {
+    Q_GADGET
+    Q_PROPERTY(QString legendGroup MEMBER legendGroup)
+    Q_PROPERTY(QString researchGroup MEMBER researchGroup)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString stamps MEMBER stamps)
+    Q_PROPERTY(QString hint MEMBER hint)
+    Q_PROPERTY(bool showSpecial MEMBER showSpecial)
+    Q_PROPERTY(QString specialTitle MEMBER specialTitle)
+    Q_PROPERTY(bool specialEnabled MEMBER specialEnabled)
+    Q_PROPERTY(QList<nimbrel::PokemonResearchPane::CardRow> cards MEMBER cards)
+    Q_PROPERTY(QString finishTitle MEMBER finishTitle)
+    Q_PROPERTY(bool finishEnabled MEMBER finishEnabled)
+    QML_VALUE_TYPE(researchJournal)
+
+public:
+    // The page's two group titles (legendGroupTitle, researchGroupTitle); the journal's
+    // model sets them, also without a store.
+    QString legendGroup;
+    QString researchGroup;
     QString title;  // "Research journal #3"
     QString stamps; // "7 stamps collected"
     QString hint;
@@ -45,6 +81,8 @@ struct Journal {
     QList<CardRow> cards;
     QString finishTitle;
     bool finishEnabled = false;
+
+    bool operator==(const Journal&) const = default;
 };
 // `encounterShown`: a wild encounter is on the desktop now.
 Journal journal(const PokemonAdventure& adventure, bool encounterShown);
@@ -60,6 +98,18 @@ QString newTasksTitle();
 QString taskTitle(const PokemonGoalTask& task);
 
 struct TaskRow {
+    Q_GADGET
+    Q_PROPERTY(int kind READ kindValue)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(bool titleEnabled MEMBER titleEnabled)
+    Q_PROPERTY(double fraction MEMBER fraction)
+    Q_PROPERTY(QString count MEMBER count)
+    Q_PROPERTY(QString button MEMBER button)
+    Q_PROPERTY(bool claimProminent MEMBER claimProminent)
+    Q_PROPERTY(bool claimEnabled MEMBER claimEnabled)
+    QML_VALUE_TYPE(goalTaskRow)
+
+public:
     PokemonGoalKind kind = PokemonGoalKind::catches;
     QString title;
     bool titleEnabled = false;
@@ -68,8 +118,32 @@ struct TaskRow {
     QString button;
     bool claimProminent = false;
     bool claimEnabled = false;
+
+    int kindValue() const { return int(kind); }
+    bool operator==(const TaskRow&) const = default;
 };
 TaskRow taskRow(const PokemonGoalTask& task);
+
+// The goal tasks' part of the page: its heading and note, one row per task, and the button
+// for a fresh set.
+struct Tasks {
+    Q_GADGET
+    Q_PROPERTY(QString heading MEMBER heading)
+    Q_PROPERTY(QString note MEMBER note)
+    Q_PROPERTY(QList<nimbrel::PokemonGoalPane::TaskRow> rows MEMBER rows)
+    Q_PROPERTY(bool showNewTasks MEMBER showNewTasks)
+    Q_PROPERTY(QString newTasksTitle MEMBER newTasksTitle)
+    QML_VALUE_TYPE(goalTasks)
+
+public:
+    QString heading;
+    QString note;
+    QList<TaskRow> rows;
+    bool showNewTasks = false;
+    QString newTasksTitle;
+
+    bool operator==(const Tasks&) const = default;
+};
 // A fresh set is offered only once no task is left unclaimed (an empty list included).
 bool offersNewTasks(const QList<PokemonGoalTask>& tasks);
 
@@ -82,6 +156,17 @@ struct TitleAction {
 TitleAction titleAction(const PokemonGoalTask& task);
 
 struct LegendRow {
+    Q_GADGET
+    Q_PROPERTY(int legend READ legendValue)
+    Q_PROPERTY(int speciesID READ speciesNumber)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QString status MEMBER status)
+    Q_PROPERTY(bool encounterStage MEMBER encounterStage)
+    Q_PROPERTY(QString button MEMBER button)
+    Q_PROPERTY(bool buttonEnabled MEMBER buttonEnabled)
+    QML_VALUE_TYPE(legendGoalRow)
+
+public:
     PokemonLegend legend = PokemonLegend::articuno;
     qint64 speciesID = 0;
     QString name;
@@ -90,6 +175,10 @@ struct LegendRow {
     bool encounterStage = false;
     QString button;
     bool buttonEnabled = false;
+
+    int legendValue() const { return int(legend); }
+    int speciesNumber() const { return int(speciesID); }
+    bool operator==(const LegendRow&) const = default;
 };
 // `species`: the catalogue's record of the legend, or null when the catalogue lacks it.
 LegendRow legendRow(const PokemonProgress& progress, const PokemonCatalog& catalog,

@@ -28,33 +28,13 @@ PokemonStore* PokemonJourneyResearchModel::store() const {
     return m_journey ? m_journey->store() : nullptr;
 }
 
-QVariantMap PokemonJourneyResearchModel::journal() const {
-    QVariantMap out{{QStringLiteral("legendGroup"), PokemonResearchPane::legendGroupTitle()},
-                    {QStringLiteral("researchGroup"), PokemonResearchPane::researchGroupTitle()}};
+PokemonResearchPane::Journal PokemonJourneyResearchModel::journal() const {
     PokemonStore* s = store();
-    if (!s)
-        return out;
-    const auto j =
-        PokemonResearchPane::journal(s->progress().adventure, s->encounter().has_value());
-    QVariantList cards;
-    for (const PokemonResearchPane::CardRow& row : j.cards)
-        cards.append(QVariantMap{{QStringLiteral("kind"), int(row.kind)},
-                                 {QStringLiteral("title"), row.title},
-                                 {QStringLiteral("symbol"), row.symbol},
-                                 {QStringLiteral("symbolColor"), row.symbolColor},
-                                 {QStringLiteral("fraction"), row.fraction},
-                                 {QStringLiteral("count"), row.count},
-                                 {QStringLiteral("button"), row.button},
-                                 {QStringLiteral("claimEnabled"), row.claimEnabled}});
-    out.insert({{QStringLiteral("title"), j.title},
-                {QStringLiteral("stamps"), j.stamps},
-                {QStringLiteral("hint"), j.hint},
-                {QStringLiteral("showSpecial"), j.showSpecial},
-                {QStringLiteral("specialTitle"), j.specialTitle},
-                {QStringLiteral("specialEnabled"), j.specialEnabled},
-                {QStringLiteral("cards"), cards},
-                {QStringLiteral("finishTitle"), j.finishTitle},
-                {QStringLiteral("finishEnabled"), j.finishEnabled}});
+    PokemonResearchPane::Journal out =
+        s ? PokemonResearchPane::journal(s->progress().adventure, s->encounter().has_value())
+          : PokemonResearchPane::Journal{};
+    out.legendGroup = PokemonResearchPane::legendGroupTitle();
+    out.researchGroup = PokemonResearchPane::researchGroupTitle();
     return out;
 }
 
@@ -98,26 +78,16 @@ const PokemonGoalTask* PokemonJourneyGoalsModel::task(int kind) const {
     return nullptr;
 }
 
-QVariantMap PokemonJourneyGoalsModel::tasks() const {
-    QVariantMap out{{QStringLiteral("heading"), PokemonGoalPane::heading()},
-                    {QStringLiteral("note"), PokemonGoalPane::rewardNote()},
-                    {QStringLiteral("newTasksTitle"), PokemonGoalPane::newTasksTitle()}};
+PokemonGoalPane::Tasks PokemonJourneyGoalsModel::tasks() const {
+    PokemonGoalPane::Tasks out;
+    out.heading = PokemonGoalPane::heading();
+    out.note = PokemonGoalPane::rewardNote();
+    out.newTasksTitle = PokemonGoalPane::newTasksTitle();
     PokemonStore* s = store();
     const QList<PokemonGoalTask> list = s ? s->progress().goals.tasks : QList<PokemonGoalTask>{};
-    QVariantList rows;
-    for (const PokemonGoalTask& t : list) {
-        const PokemonGoalPane::TaskRow row = PokemonGoalPane::taskRow(t);
-        rows.append(QVariantMap{{QStringLiteral("kind"), int(row.kind)},
-                                {QStringLiteral("title"), row.title},
-                                {QStringLiteral("titleEnabled"), row.titleEnabled},
-                                {QStringLiteral("fraction"), row.fraction},
-                                {QStringLiteral("count"), row.count},
-                                {QStringLiteral("button"), row.button},
-                                {QStringLiteral("claimProminent"), row.claimProminent},
-                                {QStringLiteral("claimEnabled"), row.claimEnabled}});
-    }
-    out.insert(QStringLiteral("rows"), rows);
-    out.insert(QStringLiteral("showNewTasks"), s && PokemonGoalPane::offersNewTasks(list));
+    for (const PokemonGoalTask& t : list)
+        out.rows.append(PokemonGoalPane::taskRow(t));
+    out.showNewTasks = s && PokemonGoalPane::offersNewTasks(list);
     return out;
 }
 
@@ -150,23 +120,15 @@ void PokemonJourneyGoalsModel::requestNewTasks() {
         s->play([&](PokemonProgress& p) { return p.prepareGoals(s->catalog()); });
 }
 
-QVariantList PokemonJourneyGoalsModel::legends() const {
-    QVariantList out;
+QList<PokemonGoalPane::LegendRow> PokemonJourneyGoalsModel::legends() const {
+    QList<PokemonGoalPane::LegendRow> out;
     PokemonStore* s = store();
     if (!s)
         return out;
-    for (const PokemonLegend legend : allCases<PokemonLegend>()) {
-        const PokemonGoalPane::LegendRow row =
-            PokemonGoalPane::legendRow(s->progress(), s->catalog(), legend,
-                                       s->species(qint64(legend)), s->encounter().has_value());
-        out.append(QVariantMap{{QStringLiteral("legend"), int(row.legend)},
-                               {QStringLiteral("speciesID"), row.speciesID},
-                               {QStringLiteral("name"), row.name},
-                               {QStringLiteral("status"), row.status},
-                               {QStringLiteral("encounterStage"), row.encounterStage},
-                               {QStringLiteral("button"), row.button},
-                               {QStringLiteral("buttonEnabled"), row.buttonEnabled}});
-    }
+    for (const PokemonLegend legend : allCases<PokemonLegend>())
+        out.append(PokemonGoalPane::legendRow(s->progress(), s->catalog(), legend,
+                                              s->species(qint64(legend)),
+                                              s->encounter().has_value()));
     return out;
 }
 

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "app/Pokemon/PokemonJourneyModel.h"
+#include "app/Pokemon/PokemonJourneyResearchLogic.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QVariantList>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -23,7 +22,7 @@ class PokemonJourneyResearchModel : public QObject {
     // Follows the journey's revision and moves when the journey is replaced; the rows are
     // properties so that a binding follows every revision.
     Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
-    Q_PROPERTY(QVariantMap journal READ journal NOTIFY revisionChanged)
+    Q_PROPERTY(nimbrel::PokemonResearchPane::Journal journal READ journal NOTIFY revisionChanged)
 
 public:
     explicit PokemonJourneyResearchModel(QObject* parent = nullptr);
@@ -32,10 +31,8 @@ public:
     void setJourney(PokemonJourneyModel* journey);
     int revision() const { return m_journey ? m_journey->revision() : 0; }
 
-    // {legendGroup, researchGroup, title, stamps, hint, showSpecial, specialTitle,
-    //  specialEnabled, cards: [{kind, title, symbol, symbolColor, fraction, count, button,
-    //  claimEnabled}], finishTitle, finishEnabled}
-    QVariantMap journal() const;
+    // The group titles and, with a store, the round's journal.
+    PokemonResearchPane::Journal journal() const;
     // Claims the complete card of the kind (PokemonResearch as its integer).
     Q_INVOKABLE void claim(int kind);
     Q_INVOKABLE void beginSpecialEncounter();
@@ -60,8 +57,9 @@ class PokemonJourneyGoalsModel : public QObject {
     Q_PROPERTY(
         nimbrel::PokemonJourneyModel* journey READ journey WRITE setJourney NOTIFY journeyChanged)
     Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
-    Q_PROPERTY(QVariantMap tasks READ tasks NOTIFY revisionChanged)
-    Q_PROPERTY(QVariantList legends READ legends NOTIFY revisionChanged)
+    Q_PROPERTY(nimbrel::PokemonGoalPane::Tasks tasks READ tasks NOTIFY revisionChanged)
+    Q_PROPERTY(
+        QList<nimbrel::PokemonGoalPane::LegendRow> legends READ legends NOTIFY revisionChanged)
 
 public:
     explicit PokemonJourneyGoalsModel(QObject* parent = nullptr);
@@ -70,17 +68,14 @@ public:
     void setJourney(PokemonJourneyModel* journey);
     int revision() const { return m_journey ? m_journey->revision() : 0; }
 
-    // {heading, note, rows: [{kind, title, titleEnabled, fraction, count, button,
-    //  claimProminent, claimEnabled}], showNewTasks, newTasksTitle}
-    QVariantMap tasks() const;
+    PokemonGoalPane::Tasks tasks() const;
     // Kinds are PokemonGoalKind as its integer.
     Q_INVOKABLE void pressTitle(int kind);
     Q_INVOKABLE void claim(int kind);
     Q_INVOKABLE void requestNewTasks();
 
-    // [{legend, speciesID, name, status, encounterStage, button, buttonEnabled}] in the
-    // legends' order.
-    QVariantList legends() const;
+    // One row per legend in the legends' order.
+    QList<PokemonGoalPane::LegendRow> legends() const;
     // Advances the trail, or past its last stage starts the encounter (the store guards it).
     Q_INVOKABLE void pressLegend(int speciesID);
 

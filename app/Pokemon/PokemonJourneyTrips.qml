@@ -17,9 +17,9 @@ Item {
     // Read through an untyped reference, so that the read of `revision` (which ties each
     // binding to the model's changes) is kept as written.
     readonly property var live: tripsModel
-    readonly property var plan: { pane.live.revision; return pane.live.planning() }
-    readonly property var trip: { pane.live.revision; return pane.live.trip() }
-    readonly property bool running: plan.running === true
+    readonly property journeyTripPlan plan: { pane.live.revision; return pane.live.planning() }
+    readonly property journeyTripInfo trip: { pane.live.revision; return pane.live.trip() }
+    readonly property bool running: plan.running
     readonly property var store: pane.journey ? pane.journey.store : null
 
     implicitWidth: 360
@@ -44,10 +44,10 @@ Item {
             columnSpacing: 8
             rowSpacing: 6
             Repeater {
-                model: pane.plan.destinations || []
+                model: pane.plan.destinations
                 delegate: Item {
                     id: destination
-                    required property var modelData
+                    required property journeyDestination modelData
                     objectName: "destination" + modelData.biome
                     signal clicked()
                     onClicked: tripsModel.chooseDestination(modelData.biome)
@@ -126,7 +126,7 @@ Item {
         PokemonJourneyNote {
             visible: !pane.running
             width: parent.width
-            text: pane.plan.hint || ""
+            text: pane.plan.hint
         }
         PokemonJourneyPicker {
             objectName: "tripPicker"
@@ -147,9 +147,9 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 12
                 Repeater {
-                    model: pane.trip.party || []
+                    model: pane.trip.party
                     delegate: PokemonSprite {
-                        required property var modelData
+                        required property journeyIdentity modelData
                         width: 48
                         height: 48
                         store: pane.store
@@ -172,13 +172,13 @@ Item {
                     spacing: 5
                     Icon {
                         anchors.verticalCenter: parent.verticalCenter
-                        name: pane.trip.symbol || "tree.fill"
+                        name: pane.trip.symbol
                         size: 13
                         color: "white"
                     }
                     Text {
                         objectName: "tripRegion"
-                        text: pane.trip.title || ""
+                        text: pane.trip.title
                         font.pixelSize: 13
                         font.weight: Font.DemiBold
                         color: "white"
@@ -186,9 +186,9 @@ Item {
                 }
                 Text {
                     anchors.right: parent.right
-                    text: pane.trip.bonus || ""
+                    text: pane.trip.bonus
                     font.pixelSize: 9
-                    color: pane.trip.color || "white"
+                    color: pane.trip.color
                 }
             }
         }
@@ -196,7 +196,7 @@ Item {
             visible: pane.running
             width: parent.width
             height: 4
-            fraction: pane.trip.fraction || 0
+            fraction: pane.trip.fraction
         }
         Item {
             visible: pane.running
@@ -208,14 +208,14 @@ Item {
                 spacing: 5
                 Text {
                     objectName: "tripStatus"
-                    text: pane.trip.status || ""
+                    text: pane.trip.status
                     font.pixelSize: 11
                     color: "white"
                 }
                 Text {
                     objectName: "tripCountdown"
-                    visible: pane.trip.back === false
-                    text: pane.trip.countdown || ""
+                    visible: !pane.trip.back
+                    text: pane.trip.countdown
                     font.pixelSize: 11
                     font.family: "monospace"
                     color: "white"
@@ -228,8 +228,8 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 store: pane.store
                 prominent: true
-                enabled: pane.trip.claimEnabled === true
-                text: pane.trip.claim || ""
+                enabled: pane.trip.claimEnabled
+                text: pane.trip.claim
                 onClicked: tripsModel.claim()
             }
         }
@@ -237,7 +237,7 @@ Item {
             objectName: "tripNote"
             visible: pane.running
             width: parent.width
-            text: pane.trip.note || ""
+            text: pane.trip.note
         }
     }
 }

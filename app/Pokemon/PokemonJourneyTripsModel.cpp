@@ -14,51 +14,47 @@ void PokemonJourneyTripsModel::setJourney(PokemonJourneyModel* journey) {
     followJourney(this, m_journey, journey);
 }
 
-QVariantMap PokemonJourneyTripsModel::planning() const {
-    QVariantMap out;
+PokemonJourneyTripPlan PokemonJourneyTripsModel::planning() const {
+    PokemonJourneyTripPlan out;
     const PokemonStore* store = m_journey ? m_journey->store() : nullptr;
-    out.insert(QStringLiteral("running"),
-               store && store->progress().adventure.expedition.has_value());
-    out.insert(QStringLiteral("hint"), L(QStringLiteral("pokemon.journey.tripHint")));
-    QVariantList destinations;
+    out.running = store && store->progress().adventure.expedition.has_value();
+    out.hint = L(QStringLiteral("pokemon.journey.tripHint"));
     const PokemonBiome chosen = m_journey ? m_journey->destination() : PokemonBiome::forest;
-    for (const PokemonBiome biome : allCases<PokemonBiome>()) {
-        QVariantMap cell = PokemonBiomes::entry(biome);
-        cell.insert(QStringLiteral("types"), PokemonTrips::typeLine(biome));
-        cell.insert(QStringLiteral("hours"), PokemonTrips::hoursText(biome));
-        cell.insert(QStringLiteral("chosen"), biome == chosen);
-        destinations.append(cell);
-    }
-    out.insert(QStringLiteral("destinations"), destinations);
+    for (const PokemonBiome biome : allCases<PokemonBiome>())
+        out.destinations.append({int(biome), PokemonBiomes::title(biome),
+                                 PokemonBiomes::symbol(biome), PokemonBiomes::color(biome),
+                                 PokemonTrips::typeLine(biome), PokemonTrips::hoursText(biome),
+                                 biome == chosen});
     return out;
 }
 
-QVariantMap PokemonJourneyTripsModel::trip() const {
+PokemonJourneyTripInfo PokemonJourneyTripsModel::trip() const {
+    PokemonJourneyTripInfo out;
     const PokemonStore* store = m_journey ? m_journey->store() : nullptr;
     if (!store || !store->progress().adventure.expedition)
-        return {};
+        return out;
     const PokemonProgress& progress = store->progress();
     const PokemonExpedition& trip = *progress.adventure.expedition;
     const PokemonDate now = m_journey->now();
     const bool back = PokemonTrips::back(trip, now);
     const bool eggsFull = PokemonTrips::eggBagFull(progress);
-    QVariantList party;
     for (const PokemonIdentity& member : trip.party)
-        party.append(PokemonJourneyModel::identityValue(member));
-    QVariantMap out = PokemonBiomes::entry(trip.biome);
-    out.insert(QStringLiteral("party"), party);
-    out.insert(QStringLiteral("bonus"), L(QStringLiteral("pokemon.journey.teamBonus"),
-                                          {QString::number(trip.matchingCount)}));
-    out.insert(QStringLiteral("fraction"), PokemonTrips::fraction(trip, now));
-    out.insert(QStringLiteral("back"), back);
-    out.insert(QStringLiteral("status"), L(back ? QStringLiteral("pokemon.journey.tripReady")
-                                                : QStringLiteral("pokemon.journey.returnIn")));
-    out.insert(QStringLiteral("countdown"), back ? QString() : PokemonTrips::countdown(trip, now));
-    out.insert(QStringLiteral("claim"), L(QStringLiteral("pokemon.journey.claim")));
-    out.insert(QStringLiteral("claimEnabled"), PokemonTrips::claimable(progress, now));
-    out.insert(QStringLiteral("eggsFull"), eggsFull);
-    out.insert(QStringLiteral("note"), L(eggsFull ? QStringLiteral("pokemon.journey.eggsFull")
-                                                  : QStringLiteral("pokemon.journey.tripHint")));
+        out.party.append(PokemonJourneyIdentity::of(member));
+    out.title = PokemonBiomes::title(trip.biome);
+    out.symbol = PokemonBiomes::symbol(trip.biome);
+    out.color = PokemonBiomes::color(trip.biome);
+    out.bonus =
+        L(QStringLiteral("pokemon.journey.teamBonus"), {QString::number(trip.matchingCount)});
+    out.fraction = PokemonTrips::fraction(trip, now);
+    out.back = back;
+    out.status = L(back ? QStringLiteral("pokemon.journey.tripReady")
+                        : QStringLiteral("pokemon.journey.returnIn"));
+    out.countdown = back ? QString() : PokemonTrips::countdown(trip, now);
+    out.claim = L(QStringLiteral("pokemon.journey.claim"));
+    out.claimEnabled = PokemonTrips::claimable(progress, now);
+    out.eggsFull = eggsFull;
+    out.note = L(eggsFull ? QStringLiteral("pokemon.journey.eggsFull")
+                          : QStringLiteral("pokemon.journey.tripHint"));
     return out;
 }
 
@@ -88,28 +84,22 @@ void PokemonJourneyPickerModel::setJourney(PokemonJourneyModel* journey) {
     followJourney(this, m_journey, journey);
 }
 
-QVariantMap PokemonJourneyPickerModel::picker() const {
-    QVariantMap out;
-    out.insert(QStringLiteral("placeholder"), L(QStringLiteral("pokemon.search")));
-    out.insert(QStringLiteral("hint"), L(QStringLiteral("pokemon.journey.noOwned")));
-    out.insert(QStringLiteral("bonus"), L(QStringLiteral("pokemon.journey.bonus")));
+PokemonJourneyPickerInfo PokemonJourneyPickerModel::picker() const {
+    PokemonJourneyPickerInfo out;
+    out.placeholder = L(QStringLiteral("pokemon.search"));
+    out.hint = L(QStringLiteral("pokemon.journey.noOwned"));
+    out.bonus = L(QStringLiteral("pokemon.journey.bonus"));
     const PokemonBiome destination = m_journey ? m_journey->destination() : PokemonBiome::forest;
-    out.insert(QStringLiteral("color"), PokemonBiomes::color(destination));
-    QVariantList cells;
+    out.color = PokemonBiomes::color(destination);
     if (m_journey && m_journey->store()) {
         const bool tripsPage = m_journey->page() == PokemonJourneyPage::trips;
         for (const PokemonTrips::PickerCell& cell :
              PokemonTrips::pickerCells(*m_journey->store(), m_journey->owned(), tripsPage,
-                                       m_journey->party(), destination)) {
-            QVariantMap value = PokemonJourneyModel::identityValue(cell.pokemon);
-            value.insert(QStringLiteral("name"), cell.name);
-            value.insert(QStringLiteral("selected"), cell.selected);
-            value.insert(QStringLiteral("typeMatch"), cell.typeMatch);
-            cells.append(value);
-        }
+                                       m_journey->party(), destination))
+            out.cells.append({PokemonJourneyIdentity::of(cell.pokemon), cell.name, cell.selected,
+                              cell.typeMatch});
     }
-    out.insert(QStringLiteral("empty"), cells.isEmpty());
-    out.insert(QStringLiteral("cells"), cells);
+    out.empty = out.cells.isEmpty();
     return out;
 }
 
@@ -132,20 +122,22 @@ void PokemonTripChoiceModel::setStore(PokemonStore* store) {
     bump();
 }
 
-QVariantMap PokemonTripChoiceModel::choice() const {
+PokemonTripChoiceInfo PokemonTripChoiceModel::choice() const {
+    PokemonTripChoiceInfo out;
     if (!m_store)
-        return {};
+        return out;
     const std::optional<PokemonTrips::Choice> c = PokemonTrips::choice(m_store->progress());
     if (!c)
-        return {};
-    return {{QStringLiteral("id"), c->id.toString(QUuid::WithoutBraces)},
-            {QStringLiteral("title"), c->title},
-            {QStringLiteral("symbol"), QStringLiteral("signpost.right.fill")},
-            {QStringLiteral("explanation"), c->explanation},
-            {QStringLiteral("safe"), c->safe},
-            {QStringLiteral("explore"), c->explore},
-            {QStringLiteral("canExplore"), c->canExplore},
-            {QStringLiteral("warning"), c->warning}};
+        return out;
+    out.shown = true;
+    out.id = c->id.toString(QUuid::WithoutBraces);
+    out.title = c->title;
+    out.explanation = c->explanation;
+    out.safe = c->safe;
+    out.explore = c->explore;
+    out.canExplore = c->canExplore;
+    out.warning = c->warning;
+    return out;
 }
 
 bool PokemonTripChoiceModel::choose(const QString& eventID, bool explore) {

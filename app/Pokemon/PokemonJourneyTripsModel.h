@@ -1,12 +1,12 @@
 #pragma once
 
 #include "app/Pokemon/PokemonJourneyModel.h"
+#include "app/Pokemon/PokemonJourneyTripsValues.h"
 #include "app/Pokemon/PokemonStore.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QVariantList>
-#include <QVariantMap>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 namespace nimbrel {
@@ -29,13 +29,12 @@ public:
     void setJourney(PokemonJourneyModel* journey);
     int revision() const { return m_journey ? m_journey->revision() : 0; }
 
-    // {running, hint, destinations: [{biome, title, symbol, color, types, hours, chosen}]}
-    Q_INVOKABLE QVariantMap planning() const;
-    // Nothing without a running trip, else {party: [{speciesID, shiny, key}], title, symbol,
-    // color, bonus, fraction, back, status, countdown, claim, claimEnabled, eggsFull, note}
-    Q_INVOKABLE QVariantMap trip() const;
+    Q_INVOKABLE nimbrel::PokemonJourneyTripPlan planning() const;
+    // The defaults without a running trip.
+    Q_INVOKABLE nimbrel::PokemonJourneyTripInfo trip() const;
     Q_INVOKABLE void chooseDestination(int biome);
-    // The picker's action on this page: {speciesID, shiny} joins or leaves the party.
+    // The picker's action on this page: the tapped variant (a
+    // PokemonJourneyModel::identityValue) joins or leaves the party.
     Q_INVOKABLE void toggle(const QVariant& pokemon);
     Q_INVOKABLE void claim();
 
@@ -64,9 +63,7 @@ public:
     void setJourney(PokemonJourneyModel* journey);
     int revision() const { return m_journey ? m_journey->revision() : 0; }
 
-    // {placeholder, empty, hint, color (the destination's), bonus, cells: [{speciesID, shiny,
-    // key, name, selected, typeMatch}]}
-    Q_INVOKABLE QVariantMap picker() const;
+    Q_INVOKABLE nimbrel::PokemonJourneyPickerInfo picker() const;
 
 signals:
     void journeyChanged();
@@ -90,9 +87,8 @@ public:
     void setStore(PokemonStore* store);
     int revision() const { return m_revision; }
 
-    // Nothing when no fork waits, else {id, title, symbol, explanation, safe, explore,
-    // canExplore, warning}
-    Q_INVOKABLE QVariantMap choice() const;
+    // Not shown when no fork waits.
+    Q_INVOKABLE nimbrel::PokemonTripChoiceInfo choice() const;
     // The route for the fork shown (its id): false when the store or the rules refused.
     Q_INVOKABLE bool choose(const QString& eventID, bool explore);
 

@@ -26,7 +26,7 @@ Item {
     // Read through an untyped reference, so the read of `revision` ties each binding to it.
     readonly property var live: journeyModel
     readonly property var pages: { view.live.revision; return view.live.switcher() }
-    readonly property var party: { view.live.revision; return view.live.partyBar() }
+    readonly property journeyPartyBar party: { view.live.revision; return view.live.partyBar() }
     readonly property string notice: view.store ? view.store.adventureNotice : ""
 
     ColumnLayout {
@@ -41,7 +41,7 @@ Item {
                 model: view.pages
                 delegate: Rectangle {
                     id: pageButton
-                    required property var modelData
+                    required property journeyPageButton modelData
                     signal tapped()
                     onTapped: journeyModel.choosePage(modelData.page)
                     objectName: "journeyPage_" + modelData.page
@@ -87,19 +87,19 @@ Item {
 
         RowLayout {
             objectName: "journeyPartyBar"
-            visible: view.party.visible === true
+            visible: view.party.visible
             Layout.fillWidth: true
             spacing: 6
             Text {
                 objectName: "partyText"
-                text: view.party.text || ""
+                text: view.party.text
                 color: "white"
                 font.pixelSize: 10
             }
             Repeater {
-                model: view.party.members || []
+                model: view.party.members
                 delegate: PokemonSprite {
-                    required property var modelData
+                    required property journeyIdentity modelData
                     Layout.preferredWidth: 24
                     Layout.preferredHeight: 24
                     store: view.store
@@ -113,7 +113,7 @@ Item {
             Text {
                 objectName: "partyLeader"
                 visible: text !== ""
-                text: view.party.leader || ""
+                text: view.party.leader
                 color: PokemonIslandStyle.secondary
                 font.pixelSize: 9
                 maximumLineCount: 1
@@ -128,8 +128,8 @@ Item {
                 objectName: "departButton"
                 store: view.store
                 prominent: true
-                enabled: view.party.departEnabled === true
-                text: view.party.departTitle || ""
+                enabled: view.party.departEnabled
+                text: view.party.departTitle
                 onClicked: journeyModel.depart()
             }
         }

@@ -19,7 +19,7 @@ Column {
         model: view.rows
         delegate: Item {
             id: row
-            required property var modelData
+            required property legendGoalRow modelData
             objectName: "legendRow"
             width: view.width
             height: Math.max(sprite.height, texts.implicitHeight) + 16

@@ -107,26 +107,14 @@ void PokemonTodayModel::bump() {
     emit revisionChanged();
 }
 
-QVariantMap PokemonTodayModel::view() const {
+PokemonToday::Lines PokemonTodayModel::view() const {
     if (!m_store)
         return {};
     const PokemonDailySummary summary =
         m_store->progress().todaySummary(m_store->now(), m_store->calendar());
-    const PokemonToday::Lines l = PokemonToday::lines(summary, m_store->catalog(), m_exporting);
-    QVariantList items;
-    for (const PokemonToday::Item& item : l.items)
-        items.append(QVariantMap{{QStringLiteral("speciesID"), int(item.speciesID)},
-                                 {QStringLiteral("caption"), item.caption}});
-    return {{QStringLiteral("title"), l.title},
-            {QStringLiteral("day"), l.day},
-            {QStringLiteral("saveText"), text("save")},
-            {QStringLiteral("caught"), l.caught},
-            {QStringLiteral("newSpecies"), l.newSpecies},
-            {QStringLiteral("shiny"), l.shiny},
-            {QStringLiteral("startHint"), l.startHint},
-            {QStringLiteral("items"), items},
-            {QStringLiteral("note"), l.note},
-            {QStringLiteral("albums"), l.albums}};
+    PokemonToday::Lines l = PokemonToday::lines(summary, m_store->catalog(), m_exporting);
+    l.saveText = text("save");
+    return l;
 }
 
 QImage PokemonTodayModel::renderRecap(PokemonStore& store) {

@@ -6,10 +6,11 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <QUrl>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -29,14 +30,36 @@ inline constexpr int kRecapScale = 2;
 inline constexpr int kRecapMaxHeightPoints = 2400;
 
 struct Item {
+    Q_GADGET
+    Q_PROPERTY(int speciesID READ speciesNumber)
+    Q_PROPERTY(QString caption MEMBER caption)
+    QML_VALUE_TYPE(todayItem)
+
+public:
     qint64 speciesID = 0;
     QString caption; // "Pikachu ×3"
+    int speciesNumber() const { return int(speciesID); }
     bool operator==(const Item&) const = default;
 };
 
 struct Lines {
+    Q_GADGET
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString day MEMBER day)
+    Q_PROPERTY(QString saveText MEMBER saveText)
+    Q_PROPERTY(QString caught MEMBER caught)
+    Q_PROPERTY(QString newSpecies MEMBER newSpecies)
+    Q_PROPERTY(QString shiny MEMBER shiny)
+    Q_PROPERTY(QString startHint MEMBER startHint)
+    Q_PROPERTY(QList<nimbrel::PokemonToday::Item> items MEMBER items)
+    Q_PROPERTY(QString note MEMBER note)
+    Q_PROPERTY(QString albums MEMBER albums)
+    QML_VALUE_TYPE(todayLines)
+
+public:
     QString title;
     QString day;
+    QString saveText;   // the save button's, set by the view's model
     QString caught;     // "3 caught"
     QString newSpecies; // "2 new species"
     QString shiny;      // "1 Shiny"
@@ -44,6 +67,8 @@ struct Lines {
     QList<Item> items;  // by ascending species id, cut for the picture
     QString note;       // "Showing 60/75 species in this image.", the picture only
     QString albums;     // "Album rewards claimed: …", empty without a claim
+
+    bool operator==(const Lines&) const = default;
 };
 
 Lines lines(const PokemonDailySummary& summary, const PokemonCatalog& catalog, bool exporting);
@@ -70,9 +95,8 @@ public:
     void setExporting(bool exporting);
     int revision() const { return m_revision; }
 
-    // {title, day, saveText, caught, newSpecies, shiny, startHint, items: [{speciesID,
-    // caption}], note, albums}
-    Q_INVOKABLE QVariantMap view() const;
+    // Empty without a store.
+    Q_INVOKABLE nimbrel::PokemonToday::Lines view() const;
 
     // Draws the recap of today and keeps it for saveTodayImage; answers the proposed file
     // name, or nothing with the render message in the store's errorMessage.

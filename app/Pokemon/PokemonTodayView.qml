@@ -12,7 +12,9 @@ Item {
     property var store: null
     property bool exporting: false
     readonly property alias model: todayModel
-    readonly property var info: todayModel.revision >= 0 ? todayModel.view() : ({})
+    // Read through an untyped reference, so the read of `revision` ties the binding to it.
+    readonly property var live: todayModel
+    readonly property todayLines info: { today.live.revision; return today.live.view() }
 
     implicitWidth: 300
     implicitHeight: column.implicitHeight + 16
@@ -36,7 +38,7 @@ Item {
             Text {
                 id: titleText
                 anchors.verticalCenter: parent.verticalCenter
-                text: today.info.title || ""
+                text: today.info.title
                 font.pixelSize: 14
                 font.weight: Font.DemiBold
                 color: "white"
@@ -48,7 +50,7 @@ Item {
                 Text {
                     objectName: "todayDay"
                     anchors.verticalCenter: parent.verticalCenter
-                    text: today.info.day || ""
+                    text: today.info.day
                     font.pixelSize: 10
                     color: "white"
                 }
@@ -57,7 +59,7 @@ Item {
                     objectName: "saveImageButton"
                     visible: !today.exporting
                     store: today.store
-                    text: today.info.saveText || ""
+                    text: today.info.saveText
                     onClicked: {
                         const name = todayModel.exportTodayImage()
                         if (name !== "") {
@@ -73,9 +75,9 @@ Item {
             spacing: 16
             Repeater {
                 model: [
-                    { symbol: "checkmark.circle", text: today.info.caught || "" },
-                    { symbol: "sparkle", text: today.info.newSpecies || "" },
-                    { symbol: "star.fill", text: today.info.shiny || "" }
+                    { symbol: "checkmark.circle", text: today.info.caught },
+                    { symbol: "sparkle", text: today.info.newSpecies },
+                    { symbol: "star.fill", text: today.info.shiny }
                 ]
                 delegate: Row {
                     required property var modelData
@@ -102,7 +104,7 @@ Item {
             visible: text !== ""
             width: parent.width
             wrapMode: Text.Wrap
-            text: today.info.startHint || ""
+            text: today.info.startHint
             font.pixelSize: 10
             color: "white"
         }
@@ -116,9 +118,9 @@ Item {
             rowSpacing: 8
             readonly property real cellWidth: Math.max(10, (width - 5 * columnSpacing) / 6)
             Repeater {
-                model: today.info.items || []
+                model: today.info.items
                 delegate: Column {
-                    required property var modelData
+                    required property todayItem modelData
                     objectName: "todayItem"
                     width: grid.cellWidth
                     spacing: 3
@@ -145,7 +147,7 @@ Item {
         Text {
             objectName: "todayNote"
             visible: text !== ""
-            text: today.info.note || ""
+            text: today.info.note
             font.pixelSize: 9
             color: "white"
         }
@@ -155,7 +157,7 @@ Item {
             visible: text !== ""
             width: parent.width
             wrapMode: Text.Wrap
-            text: today.info.albums || ""
+            text: today.info.albums
             font.pixelSize: 10
             color: "white"
         }

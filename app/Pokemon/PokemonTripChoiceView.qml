@@ -16,8 +16,8 @@ Item {
     // Read through an untyped reference, so that the read of `revision` (which ties each
     // binding to the model's changes) is kept as written.
     readonly property var live: choiceModel
-    readonly property var info: { chooser.live.revision; return chooser.live.choice() }
-    readonly property bool shown: info.id !== undefined
+    readonly property tripChoiceInfo info: { chooser.live.revision; return chooser.live.choice() }
+    readonly property bool shown: info.shown
 
     visible: shown
     implicitWidth: 300
@@ -39,14 +39,14 @@ Item {
             spacing: 5
             Icon {
                 anchors.verticalCenter: parent.verticalCenter
-                name: chooser.info.symbol || "signpost.right.fill"
+                name: chooser.info.symbol
                 size: 12
                 color: "white"
             }
             Text {
                 objectName: "tripChoiceTitle"
                 anchors.verticalCenter: parent.verticalCenter
-                text: chooser.info.title || ""
+                text: chooser.info.title
                 font.pixelSize: 12
                 font.weight: Font.DemiBold
                 color: "white"
@@ -54,7 +54,7 @@ Item {
         }
         Text {
             width: parent.width
-            text: chooser.info.explanation || ""
+            text: chooser.info.explanation
             font.pixelSize: 10
             color: PokemonIslandStyle.secondary
             wrapMode: Text.Wrap
@@ -65,23 +65,23 @@ Item {
             PokemonSmallButton {
                 objectName: "tripChoiceSafe"
                 store: chooser.store
-                text: chooser.info.safe || ""
+                text: chooser.info.safe
                 onClicked: choiceModel.choose(chooser.info.id, false)
             }
             PokemonSmallButton {
                 objectName: "tripChoiceExplore"
                 store: chooser.store
                 prominent: true
-                enabled: chooser.info.canExplore === true
-                text: chooser.info.explore || ""
+                enabled: chooser.info.canExplore
+                text: chooser.info.explore
                 onClicked: choiceModel.choose(chooser.info.id, true)
             }
         }
         Text {
             objectName: "tripChoiceWarning"
-            visible: chooser.info.canExplore === false
+            visible: !chooser.info.canExplore
             width: parent.width
-            text: chooser.info.warning || ""
+            text: chooser.info.warning
             font.pixelSize: 9
             color: "#ff9500"
             wrapMode: Text.Wrap

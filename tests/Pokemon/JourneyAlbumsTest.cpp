@@ -34,11 +34,11 @@ struct Albums : StoreFixture {
             return true;
         }));
     }
-    static QVariantMap actions(const PokemonAlbumModel& model, A album) {
-        return model.card(int(album)).value("actions").toMap();
+    static PokemonAlbumActions actions(const PokemonAlbumModel& model, A album) {
+        return model.card(int(album)).actions;
     }
-    static QVariantMap hint(const PokemonAlbumModel& model, A album) {
-        return model.card(int(album)).value("hint").toMap();
+    static PokemonAlbumHint hint(const PokemonAlbumModel& model, A album) {
+        return model.card(int(album)).hint;
     }
     // The record as a new store reads it back from the save file.
     PokemonProgress saved() { return makeStore()->progress(); }
@@ -114,47 +114,43 @@ TEST_F(Albums, OpenCardGridHintAndHeader) {
     model.setStore(store.get());
     // The tracked album's card is first and open.
     EXPECT_EQ(model.expanded(), A::eevee);
-    const QVariantMap first = model.albums().first().toMap();
-    EXPECT_EQ(first.value("album").toInt(), int(A::eevee));
-    EXPECT_TRUE(first.value("open").toBool());
-    EXPECT_TRUE(first.value("tracked").toBool());
-    EXPECT_EQ(first.value("count").toString(), QStringLiteral("1/9"));
+    const auto first = model.albums().first();
+    EXPECT_EQ(first.album, int(A::eevee));
+    EXPECT_TRUE(first.open);
+    EXPECT_TRUE(first.tracked);
+    EXPECT_EQ(first.count, QStringLiteral("1/9"));
 
     // Owned ✓, a generation-1 species to find ?, a generation-2 one 🔒.
     QHash<int, QString> marks;
-    for (const QVariant& cell : model.card(int(A::eevee)).value("cells").toList())
-        marks.insert(cell.toMap().value("speciesID").toInt(),
-                     cell.toMap().value("mark").toString());
+    for (const PokemonAlbumCell& cell : model.card(int(A::eevee)).cells)
+        marks.insert(cell.speciesID, cell.mark);
     EXPECT_EQ(marks.value(133), QStringLiteral("✓"));
     EXPECT_EQ(marks.value(134), QStringLiteral("?"));
     EXPECT_EQ(marks.value(196), QStringLiteral("🔒"));
 
     // A stone evolution of an open generation: where it lives and how it evolves.
     model.toggleHint(134);
-    QVariantMap h = hint(model, A::eevee);
-    EXPECT_TRUE(h.value("shown").toBool());
-    EXPECT_EQ(h.value("text").toString(), QStringLiteral("Can appear in"));
-    ASSERT_EQ(h.value("terrains").toList().size(), 1);
-    EXPECT_EQ(h.value("terrains").toList().first().toMap().value("title").toString(),
-              QStringLiteral("Water"));
-    EXPECT_TRUE(h.value("evolution").toString().startsWith(QStringLiteral("Or evolve Eevee: ")));
-    EXPECT_TRUE(h.value("evolution")
-                    .toString()
-                    .endsWith(QStringLiteral(" Candy + Evolution Stone; requires a spare copy.")));
+    PokemonAlbumHint h = hint(model, A::eevee);
+    EXPECT_TRUE(h.shown);
+    EXPECT_EQ(h.text, QStringLiteral("Can appear in"));
+    ASSERT_EQ(h.terrains.size(), 1);
+    EXPECT_EQ(h.terrains.first().title, QStringLiteral("Water"));
+    EXPECT_TRUE(h.evolution.startsWith(QStringLiteral("Or evolve Eevee: ")));
+    EXPECT_TRUE(
+        h.evolution.endsWith(QStringLiteral(" Candy + Evolution Stone; requires a spare copy.")));
     // A locked generation: the unlock text instead of terrains.
     model.toggleHint(196);
     h = hint(model, A::eevee);
-    EXPECT_TRUE(h.value("locked").toBool());
-    EXPECT_EQ(h.value("text").toString(),
-              QStringLiteral("Unlock Gen 2. Album progress never expires."));
+    EXPECT_TRUE(h.locked);
+    EXPECT_EQ(h.text, QStringLiteral("Unlock Gen 2. Album progress never expires."));
     // A first stage has no evolution line; a second tap hides the hint.
     model.toggleHint(133);
-    EXPECT_EQ(hint(model, A::eevee).value("evolution").toString(), QString());
+    EXPECT_EQ(hint(model, A::eevee).evolution, QString());
     model.toggleHint(133);
-    EXPECT_FALSE(hint(model, A::eevee).value("shown").toBool());
+    EXPECT_FALSE(hint(model, A::eevee).shown);
     // A species of another album shows no hint in this card.
     model.toggleHint(10);
-    EXPECT_FALSE(hint(model, A::eevee).value("shown").toBool());
+    EXPECT_FALSE(hint(model, A::eevee).shown);
 
     // The header closes the open card and forgets the hint; another header opens its card.
     model.toggleCard(int(A::eevee));
@@ -164,11 +160,10 @@ TEST_F(Albums, OpenCardGridHintAndHeader) {
     EXPECT_EQ(model.expanded(), A::forest);
 
     // The reward row: the forest album previews its cave background.
-    const QVariantMap reward = model.card(int(A::forest)).value("reward").toMap();
-    EXPECT_EQ(reward.value("habitat").toString(), QStringLiteral("cave"));
-    EXPECT_EQ(reward.value("title").toString(), QStringLiteral("Album medal + Cave background"));
-    EXPECT_EQ(model.card(int(A::eevee)).value("reward").toMap().value("symbol").toString(),
-              QStringLiteral("star.fill"));
+    const auto reward = model.card(int(A::forest)).reward;
+    EXPECT_EQ(reward.habitat, QStringLiteral("cave"));
+    EXPECT_EQ(reward.title, QStringLiteral("Album medal + Cave background"));
+    EXPECT_EQ(model.card(int(A::eevee)).reward.symbol, QStringLiteral("star.fill"));
 }
 
 TEST_F(Albums, CardTextsFollowTheInterfaceLanguage) {
@@ -196,10 +191,10 @@ TEST_F(Albums, CardTextsFollowTheInterfaceLanguage) {
     for (const auto& row : table) {
         SCOPED_TRACE(int(row.lang));
         setCurrentAppLang(row.lang);
-        const QVariantMap a = actions(model, A::eevee);
-        EXPECT_EQ(a.value("trackText").toString(), QString::fromUtf8(row.track));
-        EXPECT_EQ(a.value("useText").toString(), QString::fromUtf8(row.use));
-        EXPECT_EQ(hint(model, A::eevee).value("text").toString(), QString::fromUtf8(row.locked));
+        const auto a = actions(model, A::eevee);
+        EXPECT_EQ(a.trackText, QString::fromUtf8(row.track));
+        EXPECT_EQ(a.useText, QString::fromUtf8(row.use));
+        EXPECT_EQ(hint(model, A::eevee).text, QString::fromUtf8(row.locked));
         EXPECT_EQ(model.todayTitle(), QString::fromUtf8(row.today));
     }
 }
@@ -218,20 +213,20 @@ TEST_F(Albums, TrackHuntClaimAndUseSaveThroughTheStore) {
     model.setStore(store.get());
 
     // Incomplete: track is prominent, the claim is shown but disabled.
-    QVariantMap a = actions(model, A::meadow);
-    EXPECT_TRUE(a.value("showTrack").toBool());
-    EXPECT_TRUE(a.value("trackProminent").toBool());
-    EXPECT_EQ(a.value("trackText").toString(), QStringLiteral("Track"));
-    EXPECT_FALSE(a.value("claimed").toBool());
-    EXPECT_FALSE(a.value("claimEnabled").toBool());
-    EXPECT_EQ(a.value("claimText").toString(), QStringLiteral("Claim"));
+    PokemonAlbumActions a = actions(model, A::meadow);
+    EXPECT_TRUE(a.showTrack);
+    EXPECT_TRUE(a.trackProminent);
+    EXPECT_EQ(a.trackText, QStringLiteral("Track"));
+    EXPECT_FALSE(a.claimed);
+    EXPECT_FALSE(a.claimEnabled);
+    EXPECT_EQ(a.claimText, QStringLiteral("Claim"));
 
     model.track(int(A::meadow));
     EXPECT_EQ(saved().goals.trackedAlbum, A::meadow);
-    EXPECT_EQ(model.albums().first().toMap().value("album").toInt(), int(A::meadow));
+    EXPECT_EQ(model.albums().first().album, int(A::meadow));
     a = actions(model, A::meadow);
-    EXPECT_EQ(a.value("trackText").toString(), QStringLiteral("Untrack"));
-    EXPECT_FALSE(a.value("trackProminent").toBool());
+    EXPECT_EQ(a.trackText, QStringLiteral("Untrack"));
+    EXPECT_FALSE(a.trackProminent);
     model.track(int(A::meadow));
     EXPECT_FALSE(saved().goals.trackedAlbum);
 
@@ -239,9 +234,8 @@ TEST_F(Albums, TrackHuntClaimAndUseSaveThroughTheStore) {
     const auto suggested = store->progress().suggestedTerrain(A::ocean, store->catalog());
     ASSERT_TRUE(suggested);
     a = actions(model, A::ocean);
-    EXPECT_TRUE(a.value("showHunt").toBool());
-    EXPECT_EQ(a.value("huntText").toString(),
-              QStringLiteral("Hunt in ") + terrainTitle(*suggested));
+    EXPECT_TRUE(a.showHunt);
+    EXPECT_EQ(a.huntText, QStringLiteral("Hunt in ") + terrainTitle(*suggested));
     model.hunt(int(A::ocean));
     EXPECT_EQ(saved().goals.trackedAlbum, A::ocean);
     EXPECT_EQ(saved().terrain, *suggested);
@@ -250,37 +244,36 @@ TEST_F(Albums, TrackHuntClaimAndUseSaveThroughTheStore) {
     // Complete: only the claim, enabled; claiming saves the album and today's journal.
     catchAll(*store, species(A::starters));
     a = actions(model, A::starters);
-    EXPECT_FALSE(a.value("showTrack").toBool());
-    EXPECT_FALSE(a.value("showHunt").toBool());
-    EXPECT_TRUE(a.value("claimEnabled").toBool());
+    EXPECT_FALSE(a.showTrack);
+    EXPECT_FALSE(a.showHunt);
+    EXPECT_TRUE(a.claimEnabled);
     model.claim(int(A::starters));
     EXPECT_TRUE(saved().expansion.albums.contains(A::starters));
     EXPECT_TRUE(store->progress()
                     .todaySummary(store->now(), store->calendar())
                     .albums.contains(A::starters));
     a = actions(model, A::starters);
-    EXPECT_TRUE(a.value("claimed").toBool());
-    EXPECT_EQ(model.albums().first().toMap().value("album").toInt(),
+    EXPECT_TRUE(a.claimed);
+    EXPECT_EQ(model.albums().first().album,
               int(A::ocean)); // still tracked, still first
-    EXPECT_EQ(model.albums().last().toMap().value("symbol").toString(),
-              QStringLiteral("checkmark.seal.fill"));
+    EXPECT_EQ(model.albums().last().symbol, QStringLiteral("checkmark.seal.fill"));
 
     // Use: the coast background goes up and the button reads "In use", disabled.
-    EXPECT_EQ(a.value("useText").toString(), QStringLiteral("Use reward"));
-    EXPECT_TRUE(a.value("useEnabled").toBool());
+    EXPECT_EQ(a.useText, QStringLiteral("Use reward"));
+    EXPECT_TRUE(a.useEnabled);
     model.useReward(int(A::starters));
     EXPECT_EQ(saved().expansion.background, PokemonBiome::coast);
     a = actions(model, A::starters);
-    EXPECT_EQ(a.value("useText").toString(), QStringLiteral("In use"));
-    EXPECT_FALSE(a.value("useEnabled").toBool());
+    EXPECT_EQ(a.useText, QStringLiteral("In use"));
+    EXPECT_FALSE(a.useEnabled);
 
     // A terrain album's scene replaces it.
     catchAll(*store, species(A::cave));
     model.claim(int(A::cave));
     model.useReward(int(A::cave));
     EXPECT_EQ(saved().goals.rewardAlbum, A::cave);
-    EXPECT_TRUE(actions(model, A::starters).value("useEnabled").toBool());
-    EXPECT_FALSE(actions(model, A::cave).value("useEnabled").toBool());
+    EXPECT_TRUE(actions(model, A::starters).useEnabled);
+    EXPECT_FALSE(actions(model, A::cave).useEnabled);
 }
 
 TEST_F(Albums, DisabledGameChangesNothingButTrackStillOpensTheCard) {
@@ -371,10 +364,10 @@ TEST_F(Albums, JournalLines) {
     for (const auto& row : table) {
         SCOPED_TRACE(int(row.lang));
         setCurrentAppLang(row.lang);
-        const QVariantMap view = model.view();
-        EXPECT_EQ(view.value("title").toString(), QString::fromUtf8(row.title));
-        EXPECT_EQ(view.value("saveText").toString(), QString::fromUtf8(row.save));
-        EXPECT_EQ(view.value("caught").toString(), QString::fromUtf8(row.caught));
+        const auto view = model.view();
+        EXPECT_EQ(view.title, QString::fromUtf8(row.title));
+        EXPECT_EQ(view.saveText, QString::fromUtf8(row.save));
+        EXPECT_EQ(view.caught, QString::fromUtf8(row.caught));
     }
 }
 
@@ -384,12 +377,12 @@ TEST_F(Albums, JournalFollowsTodaysCatches) {
     model.setStore(store.get());
     const qint64 before = store->progress().todaySummary(store->now(), store->calendar()).catches;
     catchAll(*store, {25, 25});
-    const QVariantMap v = model.view();
-    EXPECT_EQ(v.value("day").toString(), QStringLiteral("2026-01-01"));
-    EXPECT_EQ(v.value("caught").toString(), QStringLiteral("%1 caught").arg(before + 2));
+    const auto v = model.view();
+    EXPECT_EQ(v.day, QStringLiteral("2026-01-01"));
+    EXPECT_EQ(v.caught, QStringLiteral("%1 caught").arg(before + 2));
     bool found = false;
-    for (const QVariant& item : v.value("items").toList())
-        found |= item.toMap().value("caption").toString() == QStringLiteral("Pikachu ×2");
+    for (const PokemonToday::Item& item : v.items)
+        found |= item.caption == QStringLiteral("Pikachu ×2");
     EXPECT_TRUE(found);
 }
 

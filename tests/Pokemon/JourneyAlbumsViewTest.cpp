@@ -67,6 +67,24 @@ TEST_F(AlbumsPage, ClaimFromTheJourneyScreenSavesTheAlbum) {
     EXPECT_TRUE(use->isVisible());
     EXPECT_TRUE(use->isEnabled());
 
+    // A tapped species shows its hint: where it appears, a button per terrain (the cards are
+    // redrawn on every tap).
+    QObject* albumModel = nullptr;
+    for (QObject* model : view->findChildren<QObject*>())
+        if (model->metaObject()->indexOfMethod("toggleHint(int)") >= 0)
+            albumModel = model;
+    ASSERT_TRUE(albumModel);
+    const QString starters = QStringLiteral("albumCard%1").arg(int(PokemonAlbum::starters));
+    QMetaObject::invokeMethod(albumModel, "toggleHint", Q_ARG(int, 1));
+    QQuickItem* hint = named(named(view, starters), QStringLiteral("speciesHint"));
+    ASSERT_TRUE(hint);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(named(hint, QStringLiteral("hintText"))->property("text").toString(),
+              QStringLiteral("Can appear in"));
+    EXPECT_TRUE(named(hint, QStringLiteral("hintTerrain%1").arg(int(PokemonTerrain::forest))));
+    QMetaObject::invokeMethod(albumModel, "toggleHint", Q_ARG(int, 1));
+    EXPECT_FALSE(named(named(view, starters), QStringLiteral("speciesHint"))->isVisible());
+
     // The folded journal opens with its save button and today's claim.
     QQuickItem* page = named(view, QStringLiteral("todaySection"));
     ASSERT_TRUE(page);

@@ -71,7 +71,7 @@ struct Journey : StoreFixture {
         advance(int(seconds * 1000));
         journey.tick();
     }
-    QVariantMap view() const { return buddy.view(); }
+    PokemonJourneyBuddyInfo view() const { return buddy.view(); }
 
     std::unique_ptr<PokemonStore> store;
     PokemonJourneyModel journey;
@@ -123,11 +123,10 @@ TEST_F(Journey, EmptyBagShowsTheNoteAndTheHatchedCount) {
         p.adventure.incubating.reset();
         p.adventure.hatched = 3;
     });
-    const QVariantMap header = eggs.header();
-    EXPECT_TRUE(header.value("empty").toBool());
-    EXPECT_EQ(header.value("hatched").toString(), QStringLiteral("3 eggs hatched"));
-    EXPECT_EQ(header.value("emptyText").toString(),
-              QStringLiteral("Send an expedition to find more eggs."));
+    const auto header = eggs.header();
+    EXPECT_TRUE(header.empty);
+    EXPECT_EQ(header.hatched, QStringLiteral("3 eggs hatched"));
+    EXPECT_EQ(header.emptyText, QStringLiteral("Send an expedition to find more eggs."));
     EXPECT_TRUE(eggs.eggs().isEmpty());
 }
 
@@ -142,10 +141,10 @@ TEST_F(Journey, IncubatingMovesTheIncubatorAndSavesIt) {
     EXPECT_EQ(store->progress().adventure.incubating, second);
     EXPECT_EQ(makeStore()->progress().adventure.incubating, second); // saved
     // The former incubator egg offers incubating again and keeps its progress.
-    const QVariantList cards = eggs.eggs();
-    EXPECT_EQ(cards[0].toMap().value("buttonTitle").toString(), QStringLiteral("Incubate"));
-    EXPECT_EQ(cards[0].toMap().value("caption").toString(), QStringLiteral("2/5 Pokémon caught"));
-    EXPECT_FALSE(cards[1].toMap().value("enabled").toBool());
+    const auto cards = eggs.eggs();
+    EXPECT_EQ(cards[0].buttonTitle, QStringLiteral("Incubate"));
+    EXPECT_EQ(cards[0].caption, QStringLiteral("2/5 Pokémon caught"));
+    EXPECT_FALSE(cards[1].enabled);
 
     // With the game switched off nothing changes.
     store->setEnabled(false);
@@ -174,7 +173,7 @@ TEST_F(Journey, HatchingAReadyEggCelebratesItsPokemon) {
     EXPECT_EQ(store->celebration(), (PokemonIdentity{25, false}));
     EXPECT_TRUE(store->celebrationFromEgg());
     EXPECT_GE(store->progress().ownedCount({25, false}), 1);
-    EXPECT_EQ(eggs.header().value("hatched").toString(), QStringLiteral("1 egg hatched"));
+    EXPECT_EQ(eggs.header().hatched, QStringLiteral("1 egg hatched"));
 }
 
 TEST_F(Journey, HatchingIsRefusedWhileTheGameIsOff) {
@@ -191,8 +190,8 @@ TEST_F(Journey, HatchingIsRefusedWhileTheGameIsOff) {
 // --- Buddy ---------------------------------------------------------------------------------
 
 TEST_F(Journey, WithoutABuddyThePageChoosesOneAndFillsTheNickname) {
-    EXPECT_TRUE(view().value("choosing").toBool());
-    EXPECT_EQ(view().value("chooseTitle").toString(), QStringLiteral("Choose your island buddy"));
+    EXPECT_TRUE(view().choosing);
+    EXPECT_EQ(view().chooseTitle, QStringLiteral("Choose your island buddy"));
 
     // A variant not owned is refused and the page stays in choosing mode.
     buddy.choose(PokemonJourneyModel::identityValue({25, false}));
@@ -205,19 +204,19 @@ TEST_F(Journey, WithoutABuddyThePageChoosesOneAndFillsTheNickname) {
     EXPECT_EQ(store->progress().adventure.buddy, (PokemonIdentity{25, false}));
     EXPECT_FALSE(journey.pickingBuddy());
     EXPECT_EQ(journey.nickname(), QStringLiteral("Sparky"));
-    const QVariantMap v = view();
-    EXPECT_FALSE(v.value("choosing").toBool());
-    EXPECT_EQ(v.value("name").toString(), QStringLiteral("Sparky"));
-    EXPECT_EQ(v.value("rankTitle").toString(), QStringLiteral("New buddy"));
+    const auto v = view();
+    EXPECT_FALSE(v.choosing);
+    EXPECT_EQ(v.name, QStringLiteral("Sparky"));
+    EXPECT_EQ(v.rankTitle, QStringLiteral("New buddy"));
 
     // Changing the buddy opens the picker with an empty search; the same choice returns.
     journey.setSearch("pika");
     buddy.changeBuddy();
     EXPECT_TRUE(journey.pickingBuddy());
     EXPECT_TRUE(journey.search().isEmpty());
-    EXPECT_TRUE(view().value("choosing").toBool());
+    EXPECT_TRUE(view().choosing);
     buddy.choose(PokemonJourneyModel::identityValue({25, false}));
-    EXPECT_FALSE(view().value("choosing").toBool());
+    EXPECT_FALSE(view().choosing);
 }
 
 TEST_F(Journey, PetAndFeedFollowTheirCooldownsFromThePagesClock) {
@@ -228,8 +227,8 @@ TEST_F(Journey, PetAndFeedFollowTheirCooldownsFromThePagesClock) {
         bool petEnabled, feedEnabled;
     };
     // Pet every 30 minutes, feed every hour while berries last.
-    EXPECT_TRUE(view().value("petEnabled").toBool());
-    EXPECT_TRUE(view().value("feedEnabled").toBool());
+    EXPECT_TRUE(view().petEnabled);
+    EXPECT_TRUE(view().feedEnabled);
     buddy.pet();
     buddy.feed();
     const Step steps[] = {
@@ -240,15 +239,15 @@ TEST_F(Journey, PetAndFeedFollowTheirCooldownsFromThePagesClock) {
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         wait(step.wait);
-        EXPECT_EQ(view().value("petEnabled").toBool(), step.petEnabled);
-        EXPECT_EQ(view().value("feedEnabled").toBool(), step.feedEnabled);
+        EXPECT_EQ(view().petEnabled, step.petEnabled);
+        EXPECT_EQ(view().feedEnabled, step.feedEnabled);
     }
     EXPECT_EQ(store->progress().buddyHearts({1, false}), 4);
-    EXPECT_EQ(view().value("hearts").toString(), QStringLiteral("♥ 4 friendship points"));
+    EXPECT_EQ(view().hearts, QStringLiteral("♥ 4 friendship points"));
     buddy.feed();
-    EXPECT_EQ(view().value("feedTitle").toString(), QStringLiteral("Feed · 0 Berries"));
+    EXPECT_EQ(view().feedTitle, QStringLiteral("Feed · 0 Berries"));
     wait(3600);
-    EXPECT_FALSE(view().value("feedEnabled").toBool()); // no berry left
+    EXPECT_FALSE(view().feedEnabled); // no berry left
     EXPECT_EQ(store->adventureNoticeText(),
               QStringLiteral("♥ Your Pokémon loved the treat! +3 hearts"));
 }
@@ -258,7 +257,7 @@ TEST_F(Journey, AReactionLastsOnePointFourSecondsFromEachInteraction) {
     journey.setReduceMotion(false);
     buddy.pet();
     EXPECT_TRUE(journey.showingReaction());
-    EXPECT_TRUE(view().value("bump").toBool());
+    EXPECT_TRUE(view().bump);
     EXPECT_EQ(store->adventureNoticeText(),
               QStringLiteral("♥ Your Pokémon jumps with joy! +1 heart"));
     advance(1000);
@@ -270,8 +269,8 @@ TEST_F(Journey, AReactionLastsOnePointFourSecondsFromEachInteraction) {
     journey.setReduceMotion(true);
     wait(1800);
     buddy.pet();
-    EXPECT_TRUE(view().value("reaction").toBool());
-    EXPECT_FALSE(view().value("bump").toBool());
+    EXPECT_TRUE(view().reaction);
+    EXPECT_FALSE(view().bump);
     advance(1400);
     EXPECT_FALSE(journey.showingReaction());
 }
@@ -297,7 +296,7 @@ TEST_F(Journey, SavingANameTrimsItAndCutsItToTwentyFourCharacters) {
         journey.setNickname(row.typed);
         buddy.saveName();
         EXPECT_EQ(store->progress().adventure.nicknames.value("4"), row.stored);
-        EXPECT_EQ(view().value("name").toString(), row.shown);
+        EXPECT_EQ(view().name, row.shown);
         EXPECT_EQ(journey.nickname(), row.typed); // the field keeps what was typed
     }
 }
@@ -305,29 +304,29 @@ TEST_F(Journey, SavingANameTrimsItAndCutsItToTwentyFourCharacters) {
 TEST_F(Journey, TheGiftNeedsFiveHeartsAndItsTime) {
     makeBuddy({7, false}, 4);
     // The first choice started the clock four hours ahead.
-    EXPECT_EQ(view().value("giftCountdown").toString(), QStringLiteral("4:00:00"));
+    EXPECT_EQ(view().giftCountdown, QStringLiteral("4:00:00"));
     wait(14'400 - 61);
-    EXPECT_EQ(view().value("giftCountdown").toString(), QStringLiteral("1:01"));
+    EXPECT_EQ(view().giftCountdown, QStringLiteral("1:01"));
     wait(61);
-    EXPECT_TRUE(view().value("giftCountdown").toString().isEmpty());
-    EXPECT_FALSE(view().value("claimEnabled").toBool()); // 4 hearts
+    EXPECT_TRUE(view().giftCountdown.isEmpty());
+    EXPECT_FALSE(view().claimEnabled); // 4 hearts
     buddy.claimGift();
     EXPECT_FALSE(store->adventureNotice());
 
     change([](PokemonProgress& p) { p.adventure.hearts["7"] = 5; });
-    EXPECT_TRUE(view().value("claimEnabled").toBool());
+    EXPECT_TRUE(view().claimEnabled);
     const qint64 berries = store->progress().adventure.berries;
     buddy.claimGift();
     EXPECT_EQ(store->progress().adventure.berries, berries + 2);
     EXPECT_EQ(store->adventureNoticeText(),
               QStringLiteral("Received balls and 2 Berries from your buddy."));
-    EXPECT_FALSE(view().value("claimEnabled").toBool());
-    EXPECT_EQ(view().value("giftCountdown").toString(), QStringLiteral("4:00:00"));
+    EXPECT_FALSE(view().claimEnabled);
+    EXPECT_EQ(view().giftCountdown, QStringLiteral("4:00:00"));
 
     // No gift time stored: never claimable, no countdown.
     change([](PokemonProgress& p) { p.adventure.buddyGiftAt.reset(); });
-    EXPECT_FALSE(view().value("claimEnabled").toBool());
-    EXPECT_TRUE(view().value("giftCountdown").toString().isEmpty());
+    EXPECT_FALSE(view().claimEnabled);
+    EXPECT_TRUE(view().giftCountdown.isEmpty());
 }
 
 TEST(JourneyBuddyScene, TheSceneFollowsTheRewardAlbumElseTheBackdrop) {
@@ -455,20 +454,20 @@ TEST_F(Journey, MilestonesAreClaimedLowestFirst) {
     PokemonBuddyMilestonesModel card;
     card.setStore(store.get());
     card.setPokemon(PokemonJourneyModel::identityValue({25, false}));
-    EXPECT_EQ(card.view().value("claimTitle").toString(), QStringLiteral("Claim milestone 5 ♥"));
+    EXPECT_EQ(card.view().claimTitle, QStringLiteral("Claim milestone 5 ♥"));
     const qint64 great = store->progress().ballInventory.value("great");
     card.claim();
     EXPECT_EQ(store->progress().ballInventory.value("great"), great + 2);
-    EXPECT_EQ(card.view().value("claimTitle").toString(), QStringLiteral("Claim milestone 30 ♥"));
+    EXPECT_EQ(card.view().claimTitle, QStringLiteral("Claim milestone 30 ♥"));
     card.claim();
-    EXPECT_FALSE(card.view().value("hasReward").toBool());
+    EXPECT_FALSE(card.view().hasReward);
     card.claim(); // nothing left: refused, nothing saved
     EXPECT_EQ(store->progress().ballInventory.value("great"), great + 4);
 
     store->setEnabled(false);
     change([](PokemonProgress& p) { p.adventure.hearts["25"] = 100; });
     card.claim();
-    EXPECT_TRUE(card.view().value("hasReward").toBool());
+    EXPECT_TRUE(card.view().hasReward);
 }
 
 // --- The egg's wobble ----------------------------------------------------------------------

@@ -145,6 +145,12 @@ TEST_F(JourneyPages, BuddyPageChoosesPetsAndShowsItsMilestones) {
 
     click(item("buddyChange"));
     EXPECT_TRUE(item("buddyChooseTitle")->isVisible());
+    // A tap on the picker's cell hands its variant to the page.
+    QQuickItem* cell = item("pickerCell1");
+    ASSERT_TRUE(cell);
+    QMetaObject::invokeMethod(cell, "clicked");
+    EXPECT_EQ(store->progress().adventure.buddy, (PokemonIdentity{1, false}));
+    EXPECT_FALSE(item("buddyChooseTitle")->isVisible());
     EXPECT_TRUE(qml.noWarnings());
 }
 

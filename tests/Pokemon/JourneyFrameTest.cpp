@@ -52,12 +52,11 @@ TEST_F(JourneyFrame, SwitcherListsTheFivePagesWithTheEggCount) {
     journey.setNavigation(&navigation);
 
     QStringList titles, counts, current;
-    for (const QVariant& v : journey.switcher()) {
-        const QVariantMap entry = v.toMap();
-        titles.append(entry.value("title").toString());
-        counts.append(entry.value("eggCount").toString());
-        if (entry.value("current").toBool())
-            current.append(entry.value("page").toString());
+    for (const PokemonJourneyPageButton& entry : journey.switcher()) {
+        titles.append(entry.title);
+        counts.append(entry.eggCount);
+        if (entry.current)
+            current.append(entry.page);
     }
     EXPECT_EQ(titles, (QStringList{"Album", "Research", "Buddy", "Eggs", "Expeditions"}));
     // An empty bag still shows its 0; only the eggs page carries a count.
@@ -149,13 +148,13 @@ TEST_F(JourneyFrame, PartyBarTextsAndDeparture) {
         journey.setStore(store.get());
         journey.setNavigation(&navigation);
         journey.setParty(c.party);
-        const QVariantMap bar = journey.partyBar();
-        EXPECT_TRUE(bar.value("visible").toBool()); // a trip event keeps the bar in view
-        EXPECT_EQ(bar.value("text").toString(), c.text);
-        EXPECT_EQ(bar.value("leader").toString(), c.leader);
-        EXPECT_EQ(bar.value("members").toList().size(), c.party.size());
-        EXPECT_EQ(bar.value("departTitle").toString(), QStringLiteral("Depart"));
-        EXPECT_EQ(bar.value("departEnabled").toBool(), c.departEnabled);
+        const auto bar = journey.partyBar();
+        EXPECT_TRUE(bar.visible); // a trip event keeps the bar in view
+        EXPECT_EQ(bar.text, c.text);
+        EXPECT_EQ(bar.leader, c.leader);
+        EXPECT_EQ(bar.members.size(), c.party.size());
+        EXPECT_EQ(bar.departTitle, QStringLiteral("Depart"));
+        EXPECT_EQ(bar.departEnabled, c.departEnabled);
         // A stale tap on a disabled button sends nothing.
         if (!c.departEnabled) {
             journey.depart();
@@ -177,7 +176,7 @@ TEST_F(JourneyFrame, DepartStartsTheTripAndThePartyBarGoes) {
     const QList<PokemonIdentity> party{{1, false}, {4, false}};
     journey.setParty(party);
     journey.setDestination(PokemonBiome::coast);
-    ASSERT_TRUE(journey.partyBar().value("visible").toBool());
+    ASSERT_TRUE(journey.partyBar().visible);
 
     journey.depart();
     ASSERT_TRUE(store->progress().adventure.expedition);
@@ -186,7 +185,7 @@ TEST_F(JourneyFrame, DepartStartsTheTripAndThePartyBarGoes) {
     // The view's own choices stay; the bar hides while the trip is under way.
     EXPECT_EQ(journey.party(), party);
     EXPECT_EQ(journey.destination(), PokemonBiome::coast);
-    EXPECT_FALSE(journey.partyBar().value("visible").toBool());
+    EXPECT_FALSE(journey.partyBar().visible);
     // The saved file has the trip too.
     EXPECT_TRUE(fileBytes(file).contains("\"expedition\""));
 
@@ -194,7 +193,7 @@ TEST_F(JourneyFrame, DepartStartsTheTripAndThePartyBarGoes) {
     edit(*store, [](PokemonProgress& p) { p.adventure.expedition.reset(); });
     for (PokemonJourneyPage page : PokemonJourneyPages::allCases()) {
         navigation.setJourneyPage(page);
-        EXPECT_EQ(journey.partyBar().value("visible").toBool(), page == PokemonJourneyPage::trips);
+        EXPECT_EQ(journey.partyBar().visible, page == PokemonJourneyPage::trips);
     }
 }
 
@@ -318,18 +317,18 @@ TEST_F(JourneyFrame, CelebrationTexts) {
     auto store = makeStore();
     PokemonCelebrationModel celebration;
     celebration.setStore(store.get());
-    EXPECT_FALSE(celebration.view().value("present").toBool());
+    EXPECT_FALSE(celebration.view().present);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         store->setCelebration(c.pokemon, c.fromEgg);
-        const QVariantMap v = celebration.view();
-        EXPECT_TRUE(v.value("present").toBool());
-        EXPECT_EQ(v.value("title").toString(), QStringLiteral("A new friend!"));
-        EXPECT_EQ(v.value("name").toString(), c.shown);
-        EXPECT_EQ(v.value("rarity").toInt(), int(c.rarity));
-        EXPECT_EQ(v.value("seed").toInt(), c.pokemon.speciesID);
-        EXPECT_EQ(v.value("fromEgg").toBool(), c.fromEgg);
-        EXPECT_EQ(v.value("continueTitle").toString(), QStringLiteral("Continue"));
+        const auto v = celebration.view();
+        EXPECT_TRUE(v.present);
+        EXPECT_EQ(v.title, QStringLiteral("A new friend!"));
+        EXPECT_EQ(v.name, c.shown);
+        EXPECT_EQ(v.rarity, int(c.rarity));
+        EXPECT_EQ(v.seed, c.pokemon.speciesID);
+        EXPECT_EQ(v.fromEgg, c.fromEgg);
+        EXPECT_EQ(v.continueTitle, QStringLiteral("Continue"));
     }
     // Continue ends it; where it came from stays for the next one.
     celebration.finish();
@@ -439,20 +438,19 @@ TEST_F(JourneyFrame, GoalBarStatusSlot) {
         });
         PokemonGoalBarModel bar;
         bar.setStore(store.get());
-        const QVariantMap v = bar.view();
-        EXPECT_EQ(v.value("tracked").toBool(), c.album.has_value());
-        EXPECT_EQ(v.value("status").toInt(), int(c.status));
-        EXPECT_EQ(v.value("claimVisible").toBool(), c.claimVisible);
-        EXPECT_EQ(v.value("statusText").toString(), c.statusText);
-        const QString goTo = v.value("goToTitle").toString();
+        const auto v = bar.view();
+        EXPECT_EQ(v.tracked, c.album.has_value());
+        EXPECT_EQ(v.status, int(c.status));
+        EXPECT_EQ(v.claimVisible, c.claimVisible);
+        EXPECT_EQ(v.statusText, c.statusText);
+        const QString goTo = v.goToTitle;
         EXPECT_TRUE(c.goTo.isEmpty() ? goTo.isEmpty() : goTo.startsWith(c.goTo))
             << goTo.toStdString();
-        EXPECT_EQ(v.value("goToVisible").toBool(), c.status == PokemonGoalStatus::goTo);
+        EXPECT_EQ(v.goToVisible, c.status == PokemonGoalStatus::goTo);
         if (c.album) {
-            EXPECT_EQ(v.value("count").toString(), c.count);
+            EXPECT_EQ(v.count, c.count);
         } else {
-            EXPECT_EQ(v.value("prompt").toString(),
-                      QStringLiteral("Track an album to get started"));
+            EXPECT_EQ(v.prompt, QStringLiteral("Track an album to get started"));
         }
     }
 }
@@ -476,7 +474,7 @@ TEST_F(JourneyFrame, GoalBarActionsSaveThroughTheStore) {
     bar.claim();
     EXPECT_TRUE(store->progress().expansion.albums.contains(PokemonAlbum::starters));
     EXPECT_TRUE(fileBytes(file).contains("starters"));
-    EXPECT_FALSE(bar.view().value("claimVisible").toBool());
+    EXPECT_FALSE(bar.view().claimVisible);
 
     // Going to the suggested terrain: Squirtle is still missing.
     store.reset();
@@ -490,23 +488,23 @@ TEST_F(JourneyFrame, GoalBarActionsSaveThroughTheStore) {
         p.terrain = PokemonTerrain::forest;
         p.adventure.berries = 3;
     });
-    EXPECT_FALSE(bar.view().value("useEnabled").toBool()); // nothing missing lives here
-    EXPECT_EQ(bar.view().value("goToTitle").toString(), QStringLiteral("Go to Water"));
+    EXPECT_FALSE(bar.view().useEnabled); // nothing missing lives here
+    EXPECT_EQ(bar.view().goToTitle, QStringLiteral("Go to Water"));
     bar.goToSuggested();
     EXPECT_EQ(store->progress().terrain, PokemonTerrain::water);
 
     // The lure: 3 berries are enough, it runs 10 encounters and Stop keeps the berries spent.
-    EXPECT_TRUE(bar.view().value("useEnabled").toBool());
+    EXPECT_TRUE(bar.view().useEnabled);
     bar.useLure();
     EXPECT_EQ(store->progress().goals.lureRemaining, 10);
     EXPECT_EQ(store->progress().adventure.berries, 0);
-    EXPECT_EQ(bar.view().value("lureText").toString(), QStringLiteral("Lure: 10/10"));
-    EXPECT_EQ(bar.view().value("berries").toString(), QStringLiteral("0 ●"));
+    EXPECT_EQ(bar.view().lureText, QStringLiteral("Lure: 10/10"));
+    EXPECT_EQ(bar.view().berries, QStringLiteral("0 ●"));
     bar.stopLure();
     EXPECT_EQ(store->progress().goals.lureRemaining, 0);
     EXPECT_FALSE(store->progress().goals.lureAlbum);
     EXPECT_EQ(store->progress().adventure.berries, 0);
-    EXPECT_FALSE(bar.view().value("lureRunning").toBool());
+    EXPECT_FALSE(bar.view().lureRunning);
 }
 
 TEST_F(JourneyFrame, GoalBarLureEnablementAndPausedText) {
@@ -539,14 +537,13 @@ TEST_F(JourneyFrame, GoalBarLureEnablementAndPausedText) {
         });
         PokemonGoalBarModel bar;
         bar.setStore(store.get());
-        const QVariantMap v = bar.view();
-        EXPECT_EQ(v.value("lureRunning").toBool(), c.lureRemaining > 0);
-        EXPECT_EQ(v.value("lureText").toString(), c.lureText);
+        const auto v = bar.view();
+        EXPECT_EQ(v.lureRunning, c.lureRemaining > 0);
+        EXPECT_EQ(v.lureText, c.lureText);
         if (c.lureRemaining == 0) {
-            EXPECT_EQ(v.value("useEnabled").toBool(), c.useEnabled);
+            EXPECT_EQ(v.useEnabled, c.useEnabled);
         }
-        EXPECT_EQ(v.value("berriesLabel").toString(),
-                  QStringLiteral("Berries: ") + QString::number(c.berries));
+        EXPECT_EQ(v.berriesLabel, QStringLiteral("Berries: ") + QString::number(c.berries));
     }
 }
 

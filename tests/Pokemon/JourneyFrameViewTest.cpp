@@ -9,6 +9,12 @@
 #include "tests/SettingsWindow/FindItem.h"
 #include "tests/support/QmlLoadTest.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QProcess>
 #include <QQuickItem>
 
 using namespace nimbrel;
@@ -102,6 +108,44 @@ TEST_F(JourneyFrameView, CelebrationCardBeforeAndAfterTheReveal) {
     advance(150);
     EXPECT_TRUE(model->property("revealed").toBool());
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join('\n').toStdString();
+}
+
+// Every member a journey view reads from its typed values is one they declare. qmllint knows
+// the value types from the module's type description and names a misspelt member also where the
+// engine says nothing (a negation or a condition reads a missing member as false).
+TEST(JourneyViewsLint, ReadOnlyTheMembersTheirValuesDeclare) {
+    const QString qmllint =
+        QLibraryInfo::path(QLibraryInfo::BinariesPath) + QStringLiteral("/qmllint");
+    if (!QFileInfo(qmllint).isExecutable())
+        GTEST_SKIP() << "qmllint is not installed";
+    const QDir imports(QCoreApplication::applicationDirPath() + QStringLiteral("/../qml"));
+    const QDir module(imports.filePath(QStringLiteral("Nimbrel/Pokemon")));
+    if (!module.exists(QStringLiteral("nimbrel_pokemon.qmltypes")))
+        GTEST_SKIP() << "the module's type description is not beside the test";
+    const QStringList views{"PokemonJourneyView.qml",     "PokemonGoalBar.qml",
+                            "PokemonJourneyPicker.qml",   "PokemonJourneyTrips.qml",
+                            "PokemonTripChoiceView.qml",  "PokemonJourneyEggs.qml",
+                            "PokemonJourneyBuddy.qml",    "PokemonBuddyMilestonesView.qml",
+                            "PokemonJourneyResearch.qml", "PokemonGoalTasksView.qml",
+                            "PokemonLegendGoalsView.qml", "PokemonAlbumView.qml",
+                            "PokemonTodayView.qml",       "PokemonCelebrationView.qml",
+                            "JourneyContactSheet.qml"};
+    // Wherever the module keeps them below its folder.
+    QStringList files;
+    for (const QString& view : views) {
+        QDirIterator found(module.path(), {view}, QDir::Files, QDirIterator::Subdirectories);
+        ASSERT_TRUE(found.hasNext()) << view.toStdString() << " is not in the module's folder";
+        files.append(found.next());
+    }
+    QProcess lint;
+    lint.setProcessChannelMode(QProcess::MergedChannels);
+    lint.start(qmllint, QStringList{QStringLiteral("-I"), imports.path()} + files);
+    ASSERT_TRUE(lint.waitForFinished(120000)) << "qmllint did not finish";
+    QStringList missing;
+    for (const QString& line : QString::fromUtf8(lint.readAll()).split(QLatin1Char('\n')))
+        if (line.contains(QStringLiteral("not found on type \"nimbrel::")))
+            missing.append(line);
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

@@ -155,9 +155,9 @@ TEST_F(JourneyResearch, PageTextsFollowTheLanguage) {
     for (const auto& row : table) {
         SCOPED_TRACE(int(row.lang));
         setCurrentAppLang(row.lang);
-        const QVariantMap j = model.journal();
-        EXPECT_EQ(j.value("legendGroup").toString(), QString::fromUtf8(row.legends));
-        EXPECT_EQ(j.value("researchGroup").toString(), QString::fromUtf8(row.research));
+        const auto j = model.journal();
+        EXPECT_EQ(j.legendGroup, QString::fromUtf8(row.legends));
+        EXPECT_EQ(j.researchGroup, QString::fromUtf8(row.research));
         EXPECT_EQ(PokemonGoalPane::heading(), QString::fromUtf8(row.heading));
         EXPECT_EQ(PokemonGoalPane::taskTitle({PokemonGoalKind::hatch, PokemonTerrain::all, 1, 0}),
                   QString::fromUtf8(row.hatch));
@@ -188,9 +188,9 @@ TEST_F(JourneyResearch, ClaimingACardPaysThroughTheStoreAndIsSaved) {
     EXPECT_EQ(after.quantity(PokemonBall::great), before.quantity(PokemonBall::great) + 2);
     EXPECT_FALSE(store->adventureNotice());
     // What the row shows now, and what the file holds.
-    const QVariantMap first = model.journal().value("cards").toList().first().toMap();
-    EXPECT_EQ(first.value("button").toString(), QStringLiteral("Claimed"));
-    EXPECT_FALSE(first.value("claimEnabled").toBool());
+    const auto first = model.journal().cards.first();
+    EXPECT_EQ(first.button, QStringLiteral("Claimed"));
+    EXPECT_FALSE(first.claimEnabled);
     const PokemonProgress saved = makeStore()->progress();
     EXPECT_TRUE(cardOf(saved, PokemonResearch::catches).claimed);
     EXPECT_EQ(saved.adventure.stamps, after.adventure.stamps);
@@ -232,23 +232,23 @@ TEST_F(JourneyResearch, FinishedRoundGivesARareEncounterToStartFromThePane) {
     PokemonJourneyResearchModel model;
     model.setJourney(&journey);
     edit(*store, [](PokemonProgress& p) { claimAllCards(p.adventure.research); });
-    ASSERT_TRUE(model.journal().value("finishEnabled").toBool());
+    ASSERT_TRUE(model.journal().finishEnabled);
 
     model.finishRound();
     EXPECT_EQ(store->progress().adventure.researchRound, 2);
     EXPECT_EQ(store->adventureNotice(), L(QStringLiteral("pokemon.journey.researchReward")));
     ASSERT_TRUE(store->progress().adventure.specialEncounter);
     const PokemonIdentity rare = *store->progress().adventure.specialEncounter;
-    QVariantMap j = model.journal();
-    EXPECT_TRUE(j.value("showSpecial").toBool());
-    EXPECT_TRUE(j.value("specialEnabled").toBool());
-    EXPECT_FALSE(j.value("finishEnabled").toBool());
+    PokemonResearchPane::Journal j = model.journal();
+    EXPECT_TRUE(j.showSpecial);
+    EXPECT_TRUE(j.specialEnabled);
+    EXPECT_FALSE(j.finishEnabled);
 
     model.beginSpecialEncounter();
     ASSERT_TRUE(store->encounter());
     EXPECT_EQ(store->encounter()->pokemon, rare);
     j = model.journal();
-    EXPECT_FALSE(j.value("showSpecial").toBool());
+    EXPECT_FALSE(j.showSpecial);
 }
 
 // --- Goal tasks --------------------------------------------------------------------------
@@ -421,7 +421,7 @@ TEST_F(JourneyResearch, ClaimingEveryTaskOpensANewSet) {
                          {K::hatch, PokemonTerrain::all, 1, 0, false}};
     });
     const PokemonProgress before = store->progress();
-    EXPECT_FALSE(goals.tasks().value("showNewTasks").toBool());
+    EXPECT_FALSE(goals.tasks().showNewTasks);
     goals.requestNewTasks(); // refused while a task is open
     EXPECT_EQ(store->progress(), before);
 
@@ -434,23 +434,23 @@ TEST_F(JourneyResearch, ClaimingEveryTaskOpensANewSet) {
     EXPECT_EQ(after.adventure.berries, before.adventure.berries + 1);
     goals.claim(int(K::hatch)); // not reached
     EXPECT_FALSE(store->progress().goals.tasks[1].claimed);
-    EXPECT_FALSE(goals.tasks().value("showNewTasks").toBool());
+    EXPECT_FALSE(goals.tasks().showNewTasks);
 
     edit(*store, [](PokemonProgress& p) {
         p.goals.tasks[1].progress = 1;
         p.goals.tasks[1].claimed = true;
     });
-    QVariantMap t = goals.tasks();
-    EXPECT_TRUE(t.value("showNewTasks").toBool());
-    EXPECT_EQ(t.value("newTasksTitle").toString(), QStringLiteral("Get new tasks"));
+    PokemonGoalPane::Tasks t = goals.tasks();
+    EXPECT_TRUE(t.showNewTasks);
+    EXPECT_EQ(t.newTasksTitle, QStringLiteral("Get new tasks"));
     goals.requestNewTasks();
     const QList<PokemonGoalTask>& fresh = store->progress().goals.tasks;
     ASSERT_FALSE(fresh.isEmpty());
     EXPECT_TRUE(std::none_of(fresh.begin(), fresh.end(),
                              [](const PokemonGoalTask& task) { return task.claimed; }));
     t = goals.tasks();
-    EXPECT_FALSE(t.value("showNewTasks").toBool());
-    EXPECT_EQ(t.value("rows").toList().size(), fresh.size());
+    EXPECT_FALSE(t.showNewTasks);
+    EXPECT_EQ(t.rows.size(), fresh.size());
 
     // The game switched off: the rule-based buttons do nothing.
     edit(*store, [](PokemonProgress& p) { p.goals.tasks[0].progress = 3; });
@@ -551,8 +551,7 @@ TEST_F(JourneyResearch, LegendButtonsAdvanceTheTrailThenStartTheEncounter) {
     });
     goals.pressLegend(articuno);
     EXPECT_EQ(store->progress().trail(PokemonLegend::articuno).stage, 3);
-    EXPECT_EQ(goals.legends().first().toMap().value("button").toString(),
-              QStringLiteral("Encounter"));
+    EXPECT_EQ(goals.legends().first().button, QStringLiteral("Encounter"));
 
     // The first encounter is free, a retry costs 5 berries.
     edit(*store, [](PokemonProgress& p) { p.adventure.berries = 6; });
@@ -560,12 +559,12 @@ TEST_F(JourneyResearch, LegendButtonsAdvanceTheTrailThenStartTheEncounter) {
     ASSERT_TRUE(store->encounter());
     EXPECT_EQ(store->encounter()->pokemon, (PokemonIdentity{144, false}));
     EXPECT_EQ(store->progress().adventure.berries, 6);
-    EXPECT_FALSE(goals.legends().first().toMap().value("buttonEnabled").toBool());
+    EXPECT_FALSE(goals.legends().first().buttonEnabled);
 
     store->dismissEncounter();
-    const QVariantMap row = goals.legends().first().toMap();
-    EXPECT_EQ(row.value("button").toString(), QStringLiteral("Retry · 5 Berries"));
-    EXPECT_TRUE(row.value("buttonEnabled").toBool());
+    const auto row = goals.legends().first();
+    EXPECT_EQ(row.button, QStringLiteral("Retry · 5 Berries"));
+    EXPECT_TRUE(row.buttonEnabled);
     goals.pressLegend(articuno);
     ASSERT_TRUE(store->encounter());
     EXPECT_EQ(store->progress().adventure.berries, 1);

@@ -146,7 +146,7 @@ TEST(AlbumTexts, TitlesRewardsAndPreviewTerrainsInTheInterfaceLanguage) {
 TEST_F(JourneyTrips, DestinationGridListsTypesByKeyAndFollowsTheChoice) {
     PokemonJourneyTripsModel trips;
     trips.setJourney(&journey);
-    QVariantList cells = trips.planning().value("destinations").toList();
+    QList<PokemonJourneyDestination> cells = trips.planning().destinations;
     ASSERT_EQ(cells.size(), 4);
     const struct {
         int index;
@@ -161,11 +161,11 @@ TEST_F(JourneyTrips, DestinationGridListsTypesByKeyAndFollowsTheChoice) {
         {3, "Cave", "Dark · Ghost · Ground · Poison · Psychic", "2 h"},
     };
     for (const auto& row : rows) {
-        const QVariantMap cell = cells[row.index].toMap();
-        EXPECT_EQ(cell.value("title").toString(), QString::fromUtf8(row.title));
-        EXPECT_EQ(cell.value("types").toString(), QString::fromUtf8(row.types));
-        EXPECT_EQ(cell.value("hours").toString(), QString::fromUtf8(row.hours));
-        EXPECT_EQ(cell.value("chosen").toBool(), row.index == 0);
+        const auto cell = cells[row.index];
+        EXPECT_EQ(cell.title, QString::fromUtf8(row.title));
+        EXPECT_EQ(cell.types, QString::fromUtf8(row.types));
+        EXPECT_EQ(cell.hours, QString::fromUtf8(row.hours));
+        EXPECT_EQ(cell.chosen, row.index == 0);
     }
     setCurrentAppLang(AppLang::vi);
     EXPECT_EQ(PokemonTrips::typeLine(PokemonBiome::forest).split(" · ").size(), 3);
@@ -174,9 +174,9 @@ TEST_F(JourneyTrips, DestinationGridListsTypesByKeyAndFollowsTheChoice) {
 
     trips.chooseDestination(int(PokemonBiome::cave));
     EXPECT_EQ(journey.destination(), PokemonBiome::cave);
-    cells = trips.planning().value("destinations").toList();
-    EXPECT_TRUE(cells[3].toMap().value("chosen").toBool());
-    EXPECT_FALSE(cells[0].toMap().value("chosen").toBool());
+    cells = trips.planning().destinations;
+    EXPECT_TRUE(cells[3].chosen);
+    EXPECT_FALSE(cells[0].chosen);
     trips.chooseDestination(9); // not a biome
     EXPECT_EQ(journey.destination(), PokemonBiome::cave);
     EXPECT_FALSE(store->progress().adventure.expedition); // nothing saved by choosing
@@ -236,35 +236,35 @@ TEST_F(JourneyTrips, CountdownProgressAndClaimExactlyAtTheReturnTime) {
     journey.setParty({kBulbasaur, kSquirtle});
     journey.setDestination(PokemonBiome::mountain);
     startTrip(PokemonBiome::coast); // two hours
-    EXPECT_TRUE(trips.planning().value("running").toBool());
-    QVariantMap trip = trips.trip();
-    EXPECT_EQ(trip.value("title").toString(), QStringLiteral("Coast"));
-    EXPECT_EQ(trip.value("countdown").toString(), QStringLiteral("2:00:00"));
-    EXPECT_EQ(trip.value("status").toString(), QStringLiteral("Returns in"));
-    EXPECT_DOUBLE_EQ(trip.value("fraction").toDouble(), 0);
-    EXPECT_FALSE(trip.value("claimEnabled").toBool());
-    EXPECT_EQ(trip.value("party").toList().size(), 1);
-    EXPECT_EQ(trip.value("bonus").toString(), QStringLiteral("0 matching Pokémon · bonus loot"));
+    EXPECT_TRUE(trips.planning().running);
+    PokemonJourneyTripInfo trip = trips.trip();
+    EXPECT_EQ(trip.title, QStringLiteral("Coast"));
+    EXPECT_EQ(trip.countdown, QStringLiteral("2:00:00"));
+    EXPECT_EQ(trip.status, QStringLiteral("Returns in"));
+    EXPECT_DOUBLE_EQ(trip.fraction, 0);
+    EXPECT_FALSE(trip.claimEnabled);
+    EXPECT_EQ(trip.party.size(), 1);
+    EXPECT_EQ(trip.bonus, QStringLiteral("0 matching Pokémon · bonus loot"));
 
     wait(3600);
     trip = trips.trip();
-    EXPECT_DOUBLE_EQ(trip.value("fraction").toDouble(), 0.5);
-    EXPECT_EQ(trip.value("countdown").toString(), QStringLiteral("1:00:00"));
+    EXPECT_DOUBLE_EQ(trip.fraction, 0.5);
+    EXPECT_EQ(trip.countdown, QStringLiteral("1:00:00"));
 
     // Half a second before: one second left on the countdown, no claim yet.
     wait(untilReady() - 0.5);
     trip = trips.trip();
-    EXPECT_EQ(trip.value("countdown").toString(), QStringLiteral("0:01"));
-    EXPECT_FALSE(trip.value("claimEnabled").toBool());
+    EXPECT_EQ(trip.countdown, QStringLiteral("0:01"));
+    EXPECT_FALSE(trip.claimEnabled);
     trips.claim();
     EXPECT_TRUE(store->progress().adventure.expedition); // the rules refuse it too
 
     wait(0.5); // exactly the return time
     trip = trips.trip();
-    EXPECT_TRUE(trip.value("back").toBool());
-    EXPECT_EQ(trip.value("status").toString(), QStringLiteral("Your team is back!"));
-    EXPECT_TRUE(trip.value("claimEnabled").toBool());
-    EXPECT_DOUBLE_EQ(trip.value("fraction").toDouble(), 1);
+    EXPECT_TRUE(trip.back);
+    EXPECT_EQ(trip.status, QStringLiteral("Your team is back!"));
+    EXPECT_TRUE(trip.claimEnabled);
+    EXPECT_DOUBLE_EQ(trip.fraction, 1);
 
     const PokemonTripReward reward = store->progress().adventure.expedition->reward;
     const qint64 berries = store->progress().adventure.berries;
@@ -274,8 +274,8 @@ TEST_F(JourneyTrips, CountdownProgressAndClaimExactlyAtTheReturnTime) {
     EXPECT_EQ(p.adventure.berries, berries + reward.berries);
     EXPECT_EQ(p.adventure.tripsCompleted, 1);
     ASSERT_TRUE(p.expansion.tripEvent);
-    EXPECT_TRUE(trips.trip().isEmpty());
-    EXPECT_FALSE(trips.planning().value("running").toBool());
+    EXPECT_TRUE(trips.trip() == PokemonJourneyTripInfo{});
+    EXPECT_FALSE(trips.planning().running);
     EXPECT_TRUE(store->adventureNoticeText().startsWith(QStringLiteral("Received ")));
     // The claim reached the save file; the party and destination stay for the next trip.
     EXPECT_FALSE(saved().adventure.expedition);
@@ -319,13 +319,13 @@ TEST_F(JourneyTrips, AFullEggBagHoldsOnlyARewardThatBringsAnEgg) {
         startTrip(PokemonBiome::forest, row.rewardEgg, row.eggs);
         // The note says so while the trip is still under way.
         const bool full = row.rewardEgg && row.eggs == 6;
-        EXPECT_EQ(trips.trip().value("eggsFull").toBool(), full);
-        EXPECT_EQ(trips.trip().value("note").toString(),
+        EXPECT_EQ(trips.trip().eggsFull, full);
+        EXPECT_EQ(trips.trip().note,
                   full ? QStringLiteral("All 6 egg slots are full. Hatch an egg before claiming; "
                                         "your rewards are kept.")
                        : L(QStringLiteral("pokemon.journey.tripHint")));
         wait(untilReady());
-        EXPECT_EQ(trips.trip().value("claimEnabled").toBool(), row.claimable);
+        EXPECT_EQ(trips.trip().claimEnabled, row.claimable);
         trips.claim();
         EXPECT_EQ(!store->progress().adventure.expedition, row.claimable);
     }
@@ -334,13 +334,13 @@ TEST_F(JourneyTrips, AFullEggBagHoldsOnlyARewardThatBringsAnEgg) {
 TEST_F(JourneyTrips, ChooserOffersTheRoutesAndSavesTheChoice) {
     PokemonTripChoiceModel chooser;
     chooser.setStore(store.get());
-    EXPECT_TRUE(chooser.choice().isEmpty());
+    EXPECT_TRUE(chooser.choice() == PokemonTripChoiceInfo{});
 
     placeEvent(false);
-    QVariantMap c = chooser.choice();
-    EXPECT_EQ(c.value("title").toString(), QStringLiteral("A discovery in Cave"));
-    EXPECT_FALSE(c.value("canExplore").toBool());
-    EXPECT_EQ(c.value("warning").toString(),
+    PokemonTripChoiceInfo c = chooser.choice();
+    EXPECT_EQ(c.title, QStringLiteral("A discovery in Cave"));
+    EXPECT_FALSE(c.canExplore);
+    EXPECT_EQ(c.warning,
               QStringLiteral("Exploring requires a member matching the region’s types."));
     // Every interface language reads its own table.
     const struct {
@@ -355,14 +355,14 @@ TEST_F(JourneyTrips, ChooserOffersTheRoutesAndSavesTheChoice) {
     for (const auto& row : table) {
         SCOPED_TRACE(int(row.lang));
         setCurrentAppLang(row.lang);
-        EXPECT_EQ(chooser.choice().value("safe").toString(), QString::fromUtf8(row.safe));
-        EXPECT_EQ(chooser.choice().value("explore").toString(), QString::fromUtf8(row.explore));
+        EXPECT_EQ(chooser.choice().safe, QString::fromUtf8(row.safe));
+        EXPECT_EQ(chooser.choice().explore, QString::fromUtf8(row.explore));
     }
     setCurrentAppLang(AppLang::vi);
-    EXPECT_EQ(chooser.choice().value("title").toString(), QStringLiteral("Dấu vết tại Hang bí ẩn"));
+    EXPECT_EQ(chooser.choice().title, QStringLiteral("Dấu vết tại Hang bí ẩn"));
     setCurrentAppLang(AppLang::en);
 
-    const QString id = c.value("id").toString();
+    const QString id = c.id;
     EXPECT_FALSE(chooser.choose(id, true)); // exploring needs a matching team
     EXPECT_FALSE(chooser.choose(QUuid::createUuid().toString(), false)); // another fork
     store->setEnabled(false);
@@ -374,17 +374,17 @@ TEST_F(JourneyTrips, ChooserOffersTheRoutesAndSavesTheChoice) {
     EXPECT_TRUE(chooser.choose(id, false));
     EXPECT_FALSE(store->progress().expansion.tripEvent);
     EXPECT_EQ(store->progress().adventure.berries, berries + 2);
-    EXPECT_TRUE(chooser.choice().isEmpty());
+    EXPECT_TRUE(chooser.choice() == PokemonTripChoiceInfo{});
     const PokemonProgress back = saved();
     EXPECT_FALSE(back.expansion.tripEvent);
     EXPECT_EQ(back.adventure.berries, berries + 2);
 
     placeEvent(true);
     c = chooser.choice();
-    EXPECT_TRUE(c.value("warning").toString().isEmpty());
+    EXPECT_TRUE(c.warning.isEmpty());
     const qint64 great = store->progress().quantity(PokemonBall::great);
     const qint64 candy = store->progress().adventure.candy.value(QStringLiteral("1"));
-    EXPECT_TRUE(chooser.choose(c.value("id").toString(), true));
+    EXPECT_TRUE(chooser.choose(c.id, true));
     EXPECT_EQ(store->progress().quantity(PokemonBall::great), great + 2);
     EXPECT_EQ(store->progress().adventure.candy.value(QStringLiteral("1")), candy + 3);
 }
@@ -396,41 +396,40 @@ TEST_F(JourneyTrips, PickerMarksSelectionAndTypeMatchesOnTheTripsPageOnly) {
     journey.setDestination(PokemonBiome::cave);
     journey.setParty({kBulbasaur});
     const auto cells = [&] {
-        QMap<QString, QVariantMap> byKey;
-        for (const QVariant& cell : picker.picker().value("cells").toList())
-            byKey.insert(cell.toMap().value("key").toString(), cell.toMap());
+        QMap<QString, PokemonJourneyPickerCell> byKey;
+        for (const PokemonJourneyPickerCell& cell : picker.picker().cells)
+            byKey.insert(cell.pokemon.key, cell);
         return byKey;
     };
     auto c = cells();
     ASSERT_EQ(c.size(), 4);
-    EXPECT_EQ(picker.picker().value("cells").toList().first().toMap().value("key").toString(),
+    EXPECT_EQ(picker.picker().cells.first().pokemon.key,
               QStringLiteral("1-shiny")); // by number, the earlier catch first
-    EXPECT_EQ(c["1-shiny"].value("name").toString(), QStringLiteral("✦ Bulbasaur"));
-    EXPECT_TRUE(c["1"].value("selected").toBool());
-    EXPECT_FALSE(c["1-shiny"].value("selected").toBool());
-    EXPECT_TRUE(c["92"].value("typeMatch").toBool()); // ghost
-    EXPECT_TRUE(c["1"].value("typeMatch").toBool());  // poison
-    EXPECT_FALSE(c["7"].value("typeMatch").toBool()); // water
-    EXPECT_EQ(picker.picker().value("color").value<QColor>(),
-              PokemonBiomes::color(PokemonBiome::cave));
+    EXPECT_EQ(c["1-shiny"].name, QStringLiteral("✦ Bulbasaur"));
+    EXPECT_TRUE(c["1"].selected);
+    EXPECT_FALSE(c["1-shiny"].selected);
+    EXPECT_TRUE(c["92"].typeMatch); // ghost
+    EXPECT_TRUE(c["1"].typeMatch);  // poison
+    EXPECT_FALSE(c["7"].typeMatch); // water
+    EXPECT_EQ(picker.picker().color, PokemonBiomes::color(PokemonBiome::cave));
 
     journey.setDestination(PokemonBiome::coast);
     c = cells();
-    EXPECT_FALSE(c["92"].value("typeMatch").toBool());
-    EXPECT_TRUE(c["7"].value("typeMatch").toBool());
+    EXPECT_FALSE(c["92"].typeMatch);
+    EXPECT_TRUE(c["7"].typeMatch);
 
     navigation.setJourneyPage(PokemonJourneyPage::buddy);
-    for (const QVariantMap& cell : cells()) {
-        EXPECT_FALSE(cell.value("selected").toBool());
-        EXPECT_FALSE(cell.value("typeMatch").toBool());
+    for (const PokemonJourneyPickerCell& cell : cells()) {
+        EXPECT_FALSE(cell.selected);
+        EXPECT_FALSE(cell.typeMatch);
     }
 
     journey.setSearch(QStringLiteral("zzz"));
-    EXPECT_TRUE(picker.picker().value("empty").toBool());
-    EXPECT_EQ(picker.picker().value("hint").toString(),
+    EXPECT_TRUE(picker.picker().empty);
+    EXPECT_EQ(picker.picker().hint,
               QStringLiteral("No matching Pokémon yet. Catch more on your screen."));
     journey.setSearch(QString());
-    EXPECT_FALSE(picker.picker().value("empty").toBool());
+    EXPECT_FALSE(picker.picker().empty);
 }
 
 // Walks the visual tree: a Repeater's delegates are child items, not child objects.
