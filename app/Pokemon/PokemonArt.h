@@ -53,9 +53,8 @@ PokemonLook lookFor(const QString& spriteKey, const PokemonCatalog& species,
                     const PokemonMegaCatalog& mega);
 QImage still(const QString& spriteKey, const PokemonCatalog& species,
              const PokemonMegaCatalog& mega);
-QList<PokemonAnimationClip::SourceFrame> frames(const QString& spriteKey,
-                                                const PokemonCatalog& species,
-                                                const PokemonMegaCatalog& mega);
+QList<PokemonAnimationClip::SourceFrame>
+frames(const QString& spriteKey, const PokemonCatalog& species, const PokemonMegaCatalog& mega);
 // The bundled sprite number → [colour, shape] table.
 const QHash<qint64, std::pair<QString, QString>>& looks();
 } // namespace PokemonArt

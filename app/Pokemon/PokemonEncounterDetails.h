@@ -116,7 +116,8 @@ public:
     QString masterText;
     QString hoverText;
 
-    friend bool operator==(const PokemonEncounterDetails&, const PokemonEncounterDetails&) = default;
+    friend bool operator==(const PokemonEncounterDetails&,
+                           const PokemonEncounterDetails&) = default;
 };
 
 struct PokemonBallMenu {

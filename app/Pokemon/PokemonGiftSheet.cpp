@@ -2,7 +2,6 @@
 // interface language, the spare variants, the previewed gift and the outbox.
 #include "app/Pokemon/PokemonGiftSheet.h"
 
-#include "app/Localization/CurrentLanguage.h"
 #include "app/Localization/L10n.h"
 #include "app/Pokemon/PokemonGiftFile.h"
 
@@ -69,13 +68,20 @@ bool canCreateGift(const PokemonStore& store, const PokemonIdentity& pokemon,
 PokemonGiftSheet giftSheet(const PokemonStore& store) {
     const PokemonProgress& p = store.progress();
     PokemonGiftSheet out;
+    // The sheet's own words: each from the key of its member's name.
+    using Words = std::initializer_list<std::pair<QString PokemonGiftSheet::*, const char*>>;
+    auto words = [&](Words fields) {
+        for (const auto& [member, key] : fields)
+            out.*member = text(key);
+    };
+    using S = PokemonGiftSheet;
     out.back = L(QStringLiteral("pokemon.back"));
-    out.title = text("title");
-    out.yourCode = text("yourCode");
-    out.copy = text("copy");
-    out.give = text("give");
-    out.receive = text("receive");
-    out.enableHint = text("enableHint");
+    words({{&S::title, "title"},
+           {&S::yourCode, "yourCode"},
+           {&S::copy, "copy"},
+           {&S::give, "give"},
+           {&S::receive, "receive"},
+           {&S::enableHint, "enableHint"}});
     out.playerCode = p.gifts.playerCode;
     out.outbox = text("outbox", {p.gifts.sent.size()});
     out.enabled = store.enabled();
@@ -83,12 +89,12 @@ PokemonGiftSheet giftSheet(const PokemonStore& store) {
 
     // Give page.
     out.noSpare = giftfile::errorText(PokemonGiftError::Code::noSpare);
-    out.askCode = text("askCode");
-    out.spareTitle = text("spareTitle");
-    out.recipientPlaceholder = text("recipientPlaceholder");
-    out.variantKept = text("variantKept");
-    out.deductNote = text("deductNote");
-    out.create = text("create");
+    words({{&S::askCode, "askCode"},
+           {&S::spareTitle, "spareTitle"},
+           {&S::recipientPlaceholder, "recipientPlaceholder"},
+           {&S::variantKept, "variantKept"},
+           {&S::deductNote, "deductNote"},
+           {&S::create, "create"}});
     QList<PokemonIdentity> spares = spareVariants(p);
     std::stable_sort(spares.begin(), spares.end(),
                      [](const PokemonIdentity& a, const PokemonIdentity& b) {
@@ -104,9 +110,7 @@ PokemonGiftSheet giftSheet(const PokemonStore& store) {
     }
 
     // Receive page.
-    out.open = text("open");
-    out.receiveHint = text("receiveHint");
-    out.accept = text("accept");
+    words({{&S::open, "open"}, {&S::receiveHint, "receiveHint"}, {&S::accept, "accept"}});
     out.hasPending = store.pendingGift().has_value();
     if (const std::optional<PokemonGift>& pending = store.pendingGift()) {
         const PokemonGift& g = *pending;
@@ -121,15 +125,14 @@ PokemonGiftSheet giftSheet(const PokemonStore& store) {
         out.pending.canAccept = store.enabled() && !issue;
     }
     const qsizetype received = p.gifts.received.size();
-    out.receivedLine =
-        received == 0
-            ? QString()
-            : Lplural(QStringLiteral("pokemonViews.gift.receivedCount"), double(received));
+    out.receivedLine = received == 0 ? QString()
+                                     : Lplural(QStringLiteral("pokemonViews.gift.receivedCount"),
+                                               double(received));
 
     // Outbox page, newest first.
-    out.noneSent = text("noneSent");
-    out.saveFile = text("saveFile");
-    out.showInFolder = text("showInFolder");
+    words({{&S::noneSent, "noneSent"},
+           {&S::saveFile, "saveFile"},
+           {&S::showInFolder, "showInFolder"}});
     for (auto it = p.gifts.sent.crbegin(); it != p.gifts.sent.crend(); ++it) {
         PokemonGiftSent row;
         row.speciesID = int(it->pokemon.speciesID);
@@ -145,44 +148,29 @@ PokemonGiftSheet giftSheet(const PokemonStore& store) {
     return out;
 }
 
-PokemonGiftSheetModel::PokemonGiftSheetModel(QObject* parent) : QObject(parent) {
-    connect(LanguageNotifier::shared(), &LanguageNotifier::languageChanged, this,
-            &PokemonGiftSheetModel::changed);
-}
-
-void PokemonGiftSheetModel::setStore(PokemonStore* store) {
-    if (m_store == store)
-        return;
-    if (m_store)
-        disconnect(m_store, nullptr, this, nullptr);
-    m_store = store;
-    if (m_store) {
-        for (auto signal : {&PokemonStore::progressChanged, &PokemonStore::pendingGiftChanged,
-                            &PokemonStore::enabledChanged})
-            connect(m_store, signal, this, &PokemonGiftSheetModel::changed);
-    }
-    emit storeChanged();
-    emit changed();
-}
+PokemonGiftSheetModel::PokemonGiftSheetModel(QObject* parent)
+    : PokemonStoreViewModel({&PokemonStore::progressChanged, &PokemonStore::pendingGiftChanged,
+                             &PokemonStore::enabledChanged},
+                            parent) {}
 
 PokemonGiftSheet PokemonGiftSheetModel::info() const {
-    return m_store ? giftSheet(*m_store) : PokemonGiftSheet();
+    return store() ? giftSheet(*store()) : PokemonGiftSheet();
 }
 
 PokemonGiftVariant PokemonGiftSheetModel::initialSelection() const {
-    return m_store ? giftInitialSelection(*m_store) : PokemonGiftVariant();
+    return store() ? giftInitialSelection(*store()) : PokemonGiftVariant();
 }
 
 int PokemonGiftSheetModel::initialPage(int initialPage) const {
-    return m_store ? giftInitialPage(*m_store, initialPage) : 1;
+    return store() ? giftInitialPage(*store(), initialPage) : 1;
 }
 
 PokemonGiftSelection PokemonGiftSheetModel::selection(int speciesID, bool shiny) const {
-    return m_store ? giftSelection(*m_store, {speciesID, shiny}) : PokemonGiftSelection();
+    return store() ? giftSelection(*store(), {speciesID, shiny}) : PokemonGiftSelection();
 }
 
 bool PokemonGiftSheetModel::canCreate(int speciesID, bool shiny, const QString& recipient) const {
-    return m_store && canCreateGift(*m_store, {speciesID, shiny}, recipient);
+    return store() && canCreateGift(*store(), {speciesID, shiny}, recipient);
 }
 
 } // namespace nimbrel

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "app/Pokemon/PokemonStore.h"
+#include "app/Pokemon/PokemonStoreViewModel.h"
 
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -159,33 +158,23 @@ bool canCreateGift(const PokemonStore& store, const PokemonIdentity& pokemon,
 // What the gift sheet reads: the sheet, announced again whenever any of it changes (the
 // record, the previewed gift, the game switched on or off, the interface language), and the
 // page and variant it opens with. The gifts' actions go to the store.
-class PokemonGiftSheetModel : public QObject {
+class PokemonGiftSheetModel : public PokemonStoreViewModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(nimbrel::PokemonStore* store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(nimbrel::PokemonGiftSheet info READ info NOTIFY changed)
     // Read when the sheet opens; none without a store.
-    Q_PROPERTY(nimbrel::PokemonGiftVariant initialSelection READ initialSelection NOTIFY
-                   storeChanged)
+    Q_PROPERTY(
+        nimbrel::PokemonGiftVariant initialSelection READ initialSelection NOTIFY storeChanged)
 
 public:
     explicit PokemonGiftSheetModel(QObject* parent = nullptr);
 
-    PokemonStore* store() const { return m_store; }
-    void setStore(PokemonStore* store);
     PokemonGiftSheet info() const;
     PokemonGiftVariant initialSelection() const;
     // The Receive page (1) without a store.
     Q_INVOKABLE int initialPage(int initialPage) const;
     Q_INVOKABLE nimbrel::PokemonGiftSelection selection(int speciesID, bool shiny) const;
     Q_INVOKABLE bool canCreate(int speciesID, bool shiny, const QString& recipient) const;
-
-signals:
-    void storeChanged();
-    void changed();
-
-private:
-    QPointer<PokemonStore> m_store;
 };
 
 } // namespace nimbrel

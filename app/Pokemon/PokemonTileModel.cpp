@@ -1,6 +1,5 @@
 #include "app/Pokemon/PokemonTileModel.h"
 
-#include "app/Localization/CurrentLanguage.h"
 #include "app/Pokemon/PokemonBuddyRank.h"
 #include "app/Pokemon/PokemonViewLogic.h"
 
@@ -41,25 +40,11 @@ PokemonTileInfo tileInfo(const PokemonStore& store) {
     return out;
 }
 
-PokemonTileModel::PokemonTileModel(QObject* parent) : QObject(parent) {
-    connect(LanguageNotifier::shared(), &LanguageNotifier::languageChanged, this,
-            &PokemonTileModel::changed);
-}
-
-void PokemonTileModel::setStore(PokemonStore* store) {
-    if (m_store == store)
-        return;
-    if (m_store)
-        disconnect(m_store, nullptr, this, nullptr);
-    m_store = store;
-    if (m_store)
-        connect(m_store, &PokemonStore::progressChanged, this, &PokemonTileModel::changed);
-    emit storeChanged();
-    emit changed();
-}
+PokemonTileModel::PokemonTileModel(QObject* parent)
+    : PokemonStoreViewModel({&PokemonStore::progressChanged}, parent) {}
 
 PokemonTileInfo PokemonTileModel::info() const {
-    return m_store ? tileInfo(*m_store) : PokemonTileInfo();
+    return store() ? tileInfo(*store()) : PokemonTileInfo();
 }
 
 bool PokemonTileModel::compactForm(bool compact, double width, double height) const {

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "app/Pokemon/PokemonStore.h"
+#include "app/Pokemon/PokemonStoreViewModel.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -37,8 +36,8 @@ public:
     bool shiny = false;
     bool useMega = false;
     QString title = QStringLiteral("Pokémon"); // the tracked album's name
-    QString count;                            // "42/151"
-    QString pokedexLine;                      // "Pokédex 42/151 · Gen 3"
+    QString count;                             // "42/151"
+    QString pokedexLine;                       // "Pokédex 42/151 · Gen 3"
     double fraction = 0;
     QString albumCount; // "3/6" for a tracked album, else empty
     bool hasBuddy = false;
@@ -56,27 +55,17 @@ PokemonTileInfo tileInfo(const PokemonStore& store);
 
 // What the island tile reads: its info, announced again at every publication of the record
 // and every change of the interface language, and the rule of its compact form.
-class PokemonTileModel : public QObject {
+class PokemonTileModel : public PokemonStoreViewModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(nimbrel::PokemonStore* store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(nimbrel::PokemonTileInfo info READ info NOTIFY changed)
 
 public:
     explicit PokemonTileModel(QObject* parent = nullptr);
 
-    PokemonStore* store() const { return m_store; }
-    void setStore(PokemonStore* store);
     PokemonTileInfo info() const;
     // Compact when asked, or below 180 × 110 points.
     Q_INVOKABLE bool compactForm(bool compact, double width, double height) const;
-
-signals:
-    void storeChanged();
-    void changed();
-
-private:
-    QPointer<PokemonStore> m_store;
 };
 
 } // namespace nimbrel
