@@ -30,6 +30,7 @@ Item {
         color: "transparent"
         clip: true
         PokemonHabitatArt {
+            objectName: "tileBackdrop"
             anchors.fill: parent
             visible: tile.info.hasBackdrop
             opacity: 0.2
@@ -129,6 +130,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {
+                objectName: "tileAlbumCount"
                 visible: tile.info.albumCount !== ""
                 text: tile.info.albumCount
                 font.pixelSize: 9
@@ -140,7 +142,7 @@ Item {
                 spacing: 2
                 anchors.verticalCenter: parent.verticalCenter
                 Icon { name: tile.info.heartsIcon; size: 9; color: "#ff6fae" }
-                Text { text: tile.info.hearts; font.pixelSize: 9; color: "#ff6fae" }
+                Text { objectName: "tileHearts"; text: tile.info.hearts; font.pixelSize: 9; color: "#ff6fae" }
             }
         }
         Item {
@@ -171,7 +173,7 @@ Item {
                 visible: tile.info.waiting > 0
                 spacing: 3
                 Icon { name: "gift.fill"; size: 10; color: tile.accent }
-                Text { text: String(tile.info.waiting); font.pixelSize: 10; color: tile.accent }
+                Text { objectName: "waitingCount"; text: String(tile.info.waiting); font.pixelSize: 10; color: tile.accent }
             }
         }
     }
