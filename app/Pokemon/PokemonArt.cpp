@@ -1,6 +1,5 @@
 #include "app/Pokemon/PokemonArt.h"
 
-#include "app/Pokemon/PokemonStore.h"
 #include "platform/Storage/BoundedRead.h"
 
 #include <QFile>
@@ -260,7 +259,8 @@ const QHash<qint64, std::pair<QString, QString>>& PokemonArt::looks() {
     return table;
 }
 
-PokemonLook PokemonArt::lookFor(const QString& spriteKey, const PokemonStore& store) {
+PokemonLook PokemonArt::lookFor(const QString& spriteKey, const PokemonCatalog& species,
+                                const PokemonMegaCatalog& mega) {
     PokemonLook look;
     QString number = spriteKey;
     if (number.endsWith(QStringLiteral("-shiny"))) {
@@ -273,7 +273,7 @@ PokemonLook PokemonArt::lookFor(const QString& spriteKey, const PokemonStore& st
         look.color = known->first;
         look.shape = known->second;
     }
-    for (const PokemonMegaStone& stone : store.megaCatalog()) {
+    for (const PokemonMegaStone& stone : mega) {
         if (stone.spriteID == id) {
             look.mega = true;
             if (!stone.types.isEmpty())
@@ -281,12 +281,13 @@ PokemonLook PokemonArt::lookFor(const QString& spriteKey, const PokemonStore& st
             return look;
         }
     }
-    if (const PokemonSpecies* s = store.species(id); s && !s->types.isEmpty())
+    if (const PokemonSpecies* s = findSpecies(species, id); s && !s->types.isEmpty())
         look.primaryType = s->types.first();
     return look;
 }
 
-QImage PokemonArt::still(const QString& spriteKey, const PokemonStore& store) {
+QImage PokemonArt::still(const QString& spriteKey, const PokemonCatalog& species,
+                         const PokemonMegaCatalog& mega) {
     QString number = spriteKey;
     if (number.endsWith(QStringLiteral("-shiny")))
         number.chop(6);
@@ -294,11 +295,12 @@ QImage PokemonArt::still(const QString& spriteKey, const PokemonStore& store) {
     const qint64 id = number.toLongLong(&ok);
     if (!ok || id <= 0)
         return {};
-    return draw(id, lookFor(spriteKey, store));
+    return draw(id, lookFor(spriteKey, species, mega));
 }
 
 QList<PokemonAnimationClip::SourceFrame> PokemonArt::frames(const QString& spriteKey,
-                                                            const PokemonStore& store) {
+                                                            const PokemonCatalog& species,
+                                                            const PokemonMegaCatalog& mega) {
     QString number = spriteKey;
     if (number.endsWith(QStringLiteral("-shiny")))
         number.chop(6);
@@ -306,7 +308,7 @@ QList<PokemonAnimationClip::SourceFrame> PokemonArt::frames(const QString& sprit
     const qint64 id = number.toLongLong(&ok);
     if (!ok || id <= 0)
         return {};
-    return animate(id, lookFor(spriteKey, store));
+    return animate(id, lookFor(spriteKey, species, mega));
 }
 
 } // namespace nimbrel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PokemonKit/PokemonSpecies.h"
 #include "app/Pokemon/PokemonAnimation.h"
 
 #include <QColor>
@@ -8,8 +9,6 @@
 #include <QString>
 
 namespace nimbrel {
-
-class PokemonStore;
 
 // The game's colours for species types.
 namespace PokemonPalette {
@@ -48,12 +47,14 @@ QImage draw(qint64 spriteNumber, const PokemonLook& look, int frame = 0);
 // The frames of the looping animation, with their delays.
 QList<PokemonAnimationClip::SourceFrame> animate(qint64 spriteNumber, const PokemonLook& look);
 
-// The look of a sprite key ("25", "25-shiny", "10034") from the store's catalogues and the
+// The look of a sprite key ("25", "25-shiny", "10034") from the game's two catalogues and the
 // bundled colour and shape table.
-PokemonLook lookFor(const QString& spriteKey, const PokemonStore& store);
-QImage still(const QString& spriteKey, const PokemonStore& store);
-QList<PokemonAnimationClip::SourceFrame> frames(const QString& spriteKey,
-                                                const PokemonStore& store);
+PokemonLook lookFor(const QString& spriteKey, const PokemonCatalog& species,
+                    const PokemonMegaCatalog& mega);
+QImage still(const QString& spriteKey, const PokemonCatalog& species,
+             const PokemonMegaCatalog& mega);
+QList<PokemonAnimationClip::SourceFrame>
+frames(const QString& spriteKey, const PokemonCatalog& species, const PokemonMegaCatalog& mega);
 // The bundled sprite number → [colour, shape] table.
 const QHash<qint64, std::pair<QString, QString>>& looks();
 } // namespace PokemonArt

@@ -1,5 +1,4 @@
 import QtQuick
-import Nimbrel.Localization
 import Nimbrel.Pokemon
 
 // The right-click menu of a wild Pokémon: its name and rarity, then one entry per ball with
@@ -8,17 +7,16 @@ import Nimbrel.Pokemon
 Item {
     id: menu
 
-    property var store: null
+    property PokemonStore store: null
     property var bridge: null
-    property int encounterRevision: 0
-    readonly property var m: store ? (store.revision, encounterRevision, Loc.language, store.ballMenu()) : ({ empty: true })
+    readonly property pokemonBallMenu m: encounter.ballMenu
 
     implicitWidth: 240
     implicitHeight: column.implicitHeight + 12
 
-    Connections {
-        target: menu.store
-        function onEncounterChanged() { menu.encounterRevision++ }
+    PokemonEncounterModel {
+        id: encounter
+        store: menu.store
     }
 
     Rectangle {
@@ -35,19 +33,19 @@ Item {
         width: menu.width - 12
         Text {
             objectName: "menuHeader"
-            visible: (menu.m.header || "") !== ""
+            visible: menu.m.header !== ""
             leftPadding: 8
             topPadding: 3
             bottomPadding: 5
             width: parent.width
             elide: Text.ElideRight
-            text: menu.m.header || ""
+            text: menu.m.header
             color: Qt.rgba(1, 1, 1, 0.85)
             font.pixelSize: 12
             font.weight: Font.DemiBold
         }
         Rectangle {
-            visible: (menu.m.header || "") !== ""
+            visible: menu.m.header !== ""
             width: parent.width
             height: 1
             color: Qt.rgba(1, 1, 1, 0.12)
@@ -57,16 +55,16 @@ Item {
             leftPadding: 8
             topPadding: 5
             bottomPadding: 3
-            text: menu.m.title || ""
+            text: menu.m.title
             color: Qt.rgba(1, 1, 1, 0.5)
             font.pixelSize: 10
             font.weight: Font.DemiBold
         }
         Repeater {
-            model: menu.m.balls || []
+            model: menu.m.balls
             delegate: Rectangle {
                 id: entry
-                required property var modelData
+                required property pokemonBallChoice modelData
                 objectName: "menuBall" + modelData.ball
                 width: column.width
                 height: 24

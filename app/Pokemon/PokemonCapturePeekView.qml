@@ -8,10 +8,17 @@ import Nimbrel.Pokemon
 Item {
     id: peek
 
-    property var store: null
+    property PokemonStore store: null
     property int speciesID: -1
     property bool shiny: false
     property bool preview: false
+
+    PokemonCapturePeekModel {
+        id: peekModel
+        store: peek.store
+        speciesID: peek.speciesID
+        shiny: peek.shiny
+    }
 
     Row {
         anchors.centerIn: parent
@@ -54,7 +61,7 @@ Item {
             Text {
                 objectName: "peekName"
                 width: parent.width
-                text: peek.store ? peek.store.peekName(peek.speciesID, peek.shiny) : "Pokémon"
+                text: peekModel.name
                 font.pixelSize: 18
                 font.weight: Font.Bold
                 color: "white"

@@ -4,8 +4,6 @@
 #include "app/Pokemon/PokemonStore.h"
 #include "app/Pokemon/PokemonViewLogic.h"
 
-#include <QVariantList>
-
 #include <cmath>
 
 namespace nimbrel {
@@ -157,68 +155,30 @@ PokemonBallMenu ballMenu(const PokemonStore& store) {
     return menu;
 }
 
-namespace {
-QVariantList toVariant(const QList<PokemonBallChoice>& balls) {
-    QVariantList out;
-    for (const PokemonBallChoice& c : balls) {
-        out.append(QVariantMap{
-            {QStringLiteral("ball"), int(c.ball)},
-            {QStringLiteral("name"), c.name},
-            {QStringLiteral("panelStock"), c.panelStock},
-            {QStringLiteral("menuTitle"), c.menuTitle},
-            {QStringLiteral("percent"), c.percent},
-            {QStringLiteral("usable"), c.usable},
-            {QStringLiteral("enabled"), c.enabled},
-            {QStringLiteral("opacity"), c.opacity},
-            {QStringLiteral("accessibleName"), c.accessibleName},
-        });
-    }
-    return out;
-}
-} // namespace
-
-QVariantMap toVariant(const PokemonEncounterDetails& d) {
-    QVariantList berries;
-    for (const PokemonBerryChoice& c : d.berries) {
-        berries.append(QVariantMap{
-            {QStringLiteral("berry"), c.berry ? int(*c.berry) : -1},
-            {QStringLiteral("title"), c.title},
-            {QStringLiteral("prominent"), c.prominent},
-            {QStringLiteral("enabled"), c.enabled},
-            {QStringLiteral("hint"), c.hint},
-        });
-    }
-    return {
-        {QStringLiteral("shown"), d.shown},
-        {QStringLiteral("stone"), d.stone},
-        {QStringLiteral("waiting"), d.waiting},
-        {QStringLiteral("name"), d.name},
-        {QStringLiteral("types"), d.types},
-        {QStringLiteral("rarityTitle"), d.rarityTitle},
-        {QStringLiteral("tint"), d.tint},
-        {QStringLiteral("legendaryLine"), d.legendaryLine},
-        {QStringLiteral("legendaryText"), d.legendaryText},
-        {QStringLiteral("terrainTitle"), d.terrainTitle},
-        {QStringLiteral("terrainSymbol"), d.terrainSymbol},
-        {QStringLiteral("biomeColor"), d.biomeColor},
-        {QStringLiteral("chooseThrow"), d.chooseThrow},
-        {QStringLiteral("balls"), toVariant(d.balls)},
-        {QStringLiteral("showBerries"), d.showBerries},
-        {QStringLiteral("berries"), berries},
-        {QStringLiteral("berryHint"), d.berryHint},
-        {QStringLiteral("masterHint"), d.masterHint},
-        {QStringLiteral("masterText"), d.masterText},
-        {QStringLiteral("hoverText"), d.hoverText},
-    };
-}
-
-QVariantMap toVariant(const PokemonBallMenu& menu) {
-    return {
-        {QStringLiteral("empty"), menu.empty},
-        {QStringLiteral("header"), menu.header},
-        {QStringLiteral("title"), menu.title},
-        {QStringLiteral("balls"), toVariant(menu.balls)},
-    };
+PokemonEncounterInfo encounterInfo(const PokemonStore& store) {
+    PokemonEncounterInfo info;
+    const std::optional<PokemonEncounter>& found = store.encounter();
+    if (!found)
+        return info;
+    const PokemonEncounter& e = *found;
+    const PokemonSpecies* s = store.species(e.pokemon.speciesID);
+    const PokemonRarity rarity = s ? s->rarity(e.pokemon.shiny) : PokemonRarity::common;
+    info.exists = true;
+    info.id = e.id.toString();
+    info.speciesID = int(e.pokemon.speciesID);
+    info.shiny = e.pokemon.shiny;
+    info.stone = e.stoneID.has_value();
+    info.stoneID = e.stoneID.value_or(QString());
+    info.known = s != nullptr;
+    info.ball = int(e.ball);
+    info.phase = int(e.phase);
+    info.tint = rarityTint(rarity);
+    info.glow = rarityTint(rarity);
+    info.glow.setAlphaF(0.45f);
+    info.stoneColor = QColor::fromHsv(megaStoneHue(e.stoneID.value_or(QString())), 166, 235);
+    info.hint =
+        L(e.stoneID ? QStringLiteral("pokemon.collectStone") : QStringLiteral("pokemon.catch"));
+    return info;
 }
 
 } // namespace nimbrel

@@ -6,8 +6,9 @@
 
 #include <QColor>
 #include <QList>
+#include <QObject>
 #include <QString>
-#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
@@ -19,6 +20,19 @@ class PokemonStore;
 // afresh from the store's encounter and record each time they are drawn.
 
 struct PokemonBallChoice {
+    Q_GADGET
+    QML_VALUE_TYPE(pokemonBallChoice)
+    Q_PROPERTY(int ball READ ballNumber)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QString panelStock MEMBER panelStock)
+    Q_PROPERTY(QString menuTitle MEMBER menuTitle)
+    Q_PROPERTY(int percent MEMBER percent)
+    Q_PROPERTY(bool usable MEMBER usable)
+    Q_PROPERTY(bool enabled MEMBER enabled)
+    Q_PROPERTY(double opacity MEMBER opacity)
+    Q_PROPERTY(QString accessibleName MEMBER accessibleName)
+
+public:
     PokemonBall ball = PokemonBall::poke;
     QString name;         // the same in every language
     QString panelStock;   // "∞", "×3"
@@ -28,17 +42,59 @@ struct PokemonBallChoice {
     bool enabled = false; // usable while the Pokémon waits
     double opacity = 1;   // 0.35 without stock
     QString accessibleName;
+
+    int ballNumber() const { return int(ball); }
+
+    friend bool operator==(const PokemonBallChoice&, const PokemonBallChoice&) = default;
 };
 
 struct PokemonBerryChoice {
+    Q_GADGET
+    QML_VALUE_TYPE(pokemonBerryChoice)
+    Q_PROPERTY(int berry READ berryNumber)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(bool prominent MEMBER prominent)
+    Q_PROPERTY(bool enabled MEMBER enabled)
+    Q_PROPERTY(QString hint MEMBER hint)
+
+public:
     std::optional<PokemonBerry> berry; // none: "No Berry"
     QString title;                     // "No Berry", "Razz ×3"
     bool prominent = false;            // the encounter's choice
     bool enabled = true;
     QString hint;
+
+    // The berry's number, -1 for none.
+    int berryNumber() const { return berry ? int(*berry) : -1; }
+
+    friend bool operator==(const PokemonBerryChoice&, const PokemonBerryChoice&) = default;
 };
 
 struct PokemonEncounterDetails {
+    Q_GADGET
+    QML_VALUE_TYPE(pokemonEncounterDetails)
+    Q_PROPERTY(bool shown MEMBER shown)
+    Q_PROPERTY(bool stone MEMBER stone)
+    Q_PROPERTY(bool waiting MEMBER waiting)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QString types MEMBER types)
+    Q_PROPERTY(QString rarityTitle MEMBER rarityTitle)
+    Q_PROPERTY(QColor tint MEMBER tint)
+    Q_PROPERTY(bool legendaryLine MEMBER legendaryLine)
+    Q_PROPERTY(QString legendaryText MEMBER legendaryText)
+    Q_PROPERTY(QString terrainTitle MEMBER terrainTitle)
+    Q_PROPERTY(QString terrainSymbol MEMBER terrainSymbol)
+    Q_PROPERTY(QColor biomeColor MEMBER biomeColor)
+    Q_PROPERTY(QString chooseThrow MEMBER chooseThrow)
+    Q_PROPERTY(QList<nimbrel::PokemonBallChoice> balls MEMBER balls)
+    Q_PROPERTY(bool showBerries MEMBER showBerries)
+    Q_PROPERTY(QList<nimbrel::PokemonBerryChoice> berries MEMBER berries)
+    Q_PROPERTY(QString berryHint MEMBER berryHint)
+    Q_PROPERTY(bool masterHint MEMBER masterHint)
+    Q_PROPERTY(QString masterText MEMBER masterText)
+    Q_PROPERTY(QString hoverText MEMBER hoverText)
+
+public:
     bool shown = false; // an encounter of a known species
     bool stone = false;
     bool waiting = false;
@@ -59,13 +115,26 @@ struct PokemonEncounterDetails {
     bool masterHint = false;
     QString masterText;
     QString hoverText;
+
+    friend bool operator==(const PokemonEncounterDetails&,
+                           const PokemonEncounterDetails&) = default;
 };
 
 struct PokemonBallMenu {
+    Q_GADGET
+    QML_VALUE_TYPE(pokemonBallMenu)
+    Q_PROPERTY(bool empty MEMBER empty)
+    Q_PROPERTY(QString header MEMBER header)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QList<nimbrel::PokemonBallChoice> balls MEMBER balls)
+
+public:
     bool empty = true;
     QString header; // "Pikachu · Common"; empty for an unknown species
     QString title;  // "CHOOSE A BALL TO THROW"
     QList<PokemonBallChoice> balls;
+
+    friend bool operator==(const PokemonBallMenu&, const PokemonBallMenu&) = default;
 };
 
 // The short hint of a berry's effect, in the interface language.
@@ -74,10 +143,45 @@ QString berryName(PokemonBerry berry);
 QString rarityTitle(PokemonRarity rarity);
 QColor biomeColor(PokemonBiome biome);
 
+// The live encounter for the desktop panel: its variant, stone and phase, the rarity's
+// colour as tint and glow, the stone's colour and the click's hint.
+struct PokemonEncounterInfo {
+    Q_GADGET
+    QML_VALUE_TYPE(pokemonEncounterInfo)
+    Q_PROPERTY(bool exists MEMBER exists)
+    Q_PROPERTY(QString id MEMBER id)
+    Q_PROPERTY(int speciesID MEMBER speciesID)
+    Q_PROPERTY(bool shiny MEMBER shiny)
+    Q_PROPERTY(bool stone MEMBER stone)
+    Q_PROPERTY(QString stoneID MEMBER stoneID)
+    Q_PROPERTY(bool known MEMBER known)
+    Q_PROPERTY(int ball MEMBER ball)
+    Q_PROPERTY(int phase MEMBER phase) // 0 waiting, 1 throwing, 2 caught, 3 escaped
+    Q_PROPERTY(QColor tint MEMBER tint)
+    Q_PROPERTY(QColor glow MEMBER glow)
+    Q_PROPERTY(QColor stoneColor MEMBER stoneColor)
+    Q_PROPERTY(QString hint MEMBER hint)
+
+public:
+    bool exists = false;
+    QString id;
+    int speciesID = 0;
+    bool shiny = false;
+    bool stone = false;
+    QString stoneID;
+    bool known = false;
+    int ball = 0;
+    int phase = 0;
+    QColor tint;
+    QColor glow;
+    QColor stoneColor;
+    QString hint;
+
+    friend bool operator==(const PokemonEncounterInfo&, const PokemonEncounterInfo&) = default;
+};
+
 PokemonEncounterDetails encounterDetails(const PokemonStore& store);
 PokemonBallMenu ballMenu(const PokemonStore& store);
-
-QVariantMap toVariant(const PokemonEncounterDetails& details);
-QVariantMap toVariant(const PokemonBallMenu& menu);
+PokemonEncounterInfo encounterInfo(const PokemonStore& store);
 
 } // namespace nimbrel

@@ -1,29 +1,28 @@
 import QtQuick
-import Nimbrel.Localization
 import Nimbrel.Platform
 import Nimbrel.Pokemon
 
 // The hover panel beside a wild Pokémon: its name, types and rarity, the terrain of wild
 // encounters, one row per ball with its stock and catch chance (a click throws that ball),
-// the berry choice and short hints. Everything it shows comes from store.encounterDetails().
+// the berry choice and short hints. Everything it shows comes from the encounter model's
+// details.
 Item {
     id: info
 
-    property var store: null
+    property PokemonStore store: null
     property var bridge: null
-    property int encounterRevision: 0
-    readonly property var d: store ? (store.revision, encounterRevision, Loc.language, store.encounterDetails()) : ({ shown: false })
+    readonly property pokemonEncounterDetails d: encounter.details
     // The ball row under the pointer (-1: none).
     property int hoveredBall: -1
 
     width: 282
     implicitWidth: 282
     implicitHeight: d.shown ? content.implicitHeight + 28 : 0
-    visible: d.shown === true
+    visible: d.shown
 
-    Connections {
-        target: info.store
-        function onEncounterChanged() { info.encounterRevision++ }
+    PokemonEncounterModel {
+        id: encounter
+        store: info.store
     }
     // Each encounter's panel starts without a hovered ball.
     onVisibleChanged: hoveredBall = -1
@@ -56,7 +55,7 @@ Item {
                 Text {
                     objectName: "infoName"
                     width: parent.width
-                    text: info.d.name || ""
+                    text: info.d.name
                     color: "white"
                     font.pixelSize: 16
                     font.bold: true
@@ -64,7 +63,7 @@ Item {
                 }
                 Text {
                     objectName: "infoTypes"
-                    text: info.d.types || ""
+                    text: info.d.types
                     color: Qt.rgba(1, 1, 1, 0.65)
                     font.pixelSize: 10
                 }
@@ -80,8 +79,8 @@ Item {
                     id: rarity
                     objectName: "infoRarity"
                     anchors.centerIn: parent
-                    text: info.d.rarityTitle || ""
-                    color: info.d.tint || "white"
+                    text: info.d.rarityTitle
+                    color: info.d.tint
                     font.pixelSize: 10
                     font.weight: Font.DemiBold
                 }
@@ -89,8 +88,8 @@ Item {
         }
         Text {
             objectName: "infoLegendary"
-            visible: info.d.legendaryLine === true
-            text: info.d.legendaryText || ""
+            visible: info.d.legendaryLine
+            text: info.d.legendaryText
             color: Qt.rgba(1.0, 0.79, 0.36, 1)
             font.pixelSize: 10
         }
@@ -98,20 +97,20 @@ Item {
             spacing: 4
             Icon {
                 anchors.verticalCenter: parent.verticalCenter
-                name: info.d.terrainSymbol || ""
+                name: info.d.terrainSymbol
                 size: 10
-                color: info.d.biomeColor || "white"
+                color: info.d.biomeColor
             }
             Text {
                 objectName: "infoTerrain"
                 anchors.verticalCenter: parent.verticalCenter
-                text: info.d.terrainTitle || ""
-                color: info.d.biomeColor || "white"
+                text: info.d.terrainTitle
+                color: info.d.biomeColor
                 font.pixelSize: 9
             }
         }
         Text {
-            text: info.d.chooseThrow || ""
+            text: info.d.chooseThrow
             color: Qt.rgba(1, 1, 1, 0.5)
             font.pixelSize: 9
             font.weight: Font.DemiBold
@@ -120,10 +119,10 @@ Item {
             width: parent.width
             spacing: 5
             Repeater {
-                model: info.d.balls || []
+                model: info.d.balls
                 delegate: Item {
                     id: row
-                    required property var modelData
+                    required property pokemonBallChoice modelData
                     objectName: "ballRow" + modelData.ball
                     width: parent.width
                     height: 34
@@ -164,7 +163,7 @@ Item {
                         anchors.rightMargin: 10
                         anchors.verticalCenter: parent.verticalCenter
                         text: row.modelData.percent + "%"
-                        color: info.d.tint || "white"
+                        color: info.d.tint
                         font.pixelSize: 12
                         font.weight: Font.DemiBold
                     }
@@ -182,12 +181,12 @@ Item {
             }
         }
         Row {
-            visible: info.d.showBerries === true
+            visible: info.d.showBerries
             spacing: 6
             Repeater {
                 model: info.d.showBerries ? info.d.berries : []
                 delegate: PokemonSmallButton {
-                    required property var modelData
+                    required property pokemonBerryChoice modelData
                     objectName: "berry" + modelData.berry
                     store: info.store
                     text: modelData.title
@@ -199,23 +198,23 @@ Item {
         }
         Text {
             objectName: "infoBerryHint"
-            visible: info.d.showBerries === true
-            text: info.d.berryHint || ""
+            visible: info.d.showBerries
+            text: info.d.berryHint
             color: Qt.rgba(1, 1, 1, 0.6)
             font.pixelSize: 9
         }
         Text {
             objectName: "infoMaster"
             width: parent.width
-            visible: info.d.masterHint === true
-            text: info.d.masterText || ""
+            visible: info.d.masterHint
+            text: info.d.masterText
             color: Qt.rgba(1, 1, 1, 0.6)
             font.pixelSize: 9
             wrapMode: Text.WordWrap
         }
         Text {
             width: parent.width
-            text: info.d.hoverText || ""
+            text: info.d.hoverText
             color: Qt.rgba(1, 1, 1, 0.5)
             font.pixelSize: 9
             wrapMode: Text.WordWrap

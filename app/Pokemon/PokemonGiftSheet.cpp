@@ -1,8 +1,9 @@
 // What the gift sheet shows, derived from the record each time it is read: its texts in the
 // interface language, the spare variants, the previewed gift and the outbox.
+#include "app/Pokemon/PokemonGiftSheet.h"
+
 #include "app/Localization/L10n.h"
 #include "app/Pokemon/PokemonGiftFile.h"
-#include "app/Pokemon/PokemonStore.h"
 
 #include <algorithm>
 
@@ -25,113 +26,151 @@ QList<PokemonIdentity> spareVariants(const PokemonProgress& progress) {
     }
     return out;
 }
-QVariantMap variantMap(const PokemonIdentity& pokemon) {
-    return {{QStringLiteral("speciesID"), int(pokemon.speciesID)},
-            {QStringLiteral("shiny"), pokemon.shiny}};
+PokemonGiftVariant variantOf(const PokemonIdentity& pokemon) {
+    PokemonGiftVariant out;
+    out.exists = true;
+    out.speciesID = int(pokemon.speciesID);
+    out.shiny = pokemon.shiny;
+    return out;
 }
 } // namespace
 
-int PokemonStore::giftInitialPage(int initialPage) const {
+int giftInitialPage(const PokemonStore& store, int initialPage) {
     if (initialPage >= 0)
         return initialPage;
-    if (m_pendingGift)
+    if (store.pendingGift())
         return 1;
-    return m_giftingPokemon ? 0 : 1;
+    return store.giftingIdentity() ? 0 : 1;
 }
 
-QVariantMap PokemonStore::giftInitialSelection() const {
-    if (m_giftingPokemon)
-        return variantMap(*m_giftingPokemon);
-    const QList<PokemonIdentity> spares = spareVariants(m_progress);
-    return spares.isEmpty() ? QVariantMap() : variantMap(spares.first());
+PokemonGiftVariant giftInitialSelection(const PokemonStore& store) {
+    if (const std::optional<PokemonIdentity>& chosen = store.giftingIdentity())
+        return variantOf(*chosen);
+    const QList<PokemonIdentity> spares = spareVariants(store.progress());
+    return spares.isEmpty() ? PokemonGiftVariant() : variantOf(spares.first());
 }
 
-QVariantMap PokemonStore::giftSelection(int speciesID, bool shiny) const {
-    const PokemonIdentity pokemon{speciesID, shiny};
-    const qint64 remaining = std::max<qint64>(0, m_progress.ownedCount(pokemon) - 1);
-    return {{QStringLiteral("remaining"), text("remaining", {remaining})},
-            {QStringLiteral("owned"), int(m_progress.ownedCount(pokemon))}};
+PokemonGiftSelection giftSelection(const PokemonStore& store, const PokemonIdentity& pokemon) {
+    const qint64 owned = store.progress().ownedCount(pokemon);
+    const qint64 remaining = std::max<qint64>(0, owned - 1);
+    return {text("remaining", {remaining}), int(owned)};
 }
 
-bool PokemonStore::canCreateGift(int speciesID, bool shiny, const QString& recipient) const {
-    if (!m_enabled || m_progress.ownedCount({speciesID, shiny}) < 2)
+bool canCreateGift(const PokemonStore& store, const PokemonIdentity& pokemon,
+                   const QString& recipient) {
+    const PokemonProgress& p = store.progress();
+    if (!store.enabled() || p.ownedCount(pokemon) < 2)
         return false;
     const std::optional<QString> code = PokemonGifting::normalizedCode(recipient);
-    return code && *code != m_progress.gifts.playerCode;
+    return code && *code != p.gifts.playerCode;
 }
 
-QVariantMap PokemonStore::giftSheet() const {
-    const PokemonProgress& p = m_progress;
-    QVariantMap out;
-    // The sheet's own words: each under the name the view reads, from the key of that name.
-    auto words = [&](std::initializer_list<const char*> keys) {
-        for (const char* key : keys)
-            out.insert(QString::fromLatin1(key), text(key));
+PokemonGiftSheet giftSheet(const PokemonStore& store) {
+    const PokemonProgress& p = store.progress();
+    PokemonGiftSheet out;
+    // The sheet's own words: each from the key of its member's name.
+    using Words = std::initializer_list<std::pair<QString PokemonGiftSheet::*, const char*>>;
+    auto words = [&](Words fields) {
+        for (const auto& [member, key] : fields)
+            out.*member = text(key);
     };
-    out.insert(QStringLiteral("back"), L(QStringLiteral("pokemon.back")));
-    words({"title", "yourCode", "copy", "give", "receive", "enableHint"});
-    out.insert(QStringLiteral("playerCode"), p.gifts.playerCode);
-    out.insert(QStringLiteral("outbox"), text("outbox", {p.gifts.sent.size()}));
-    out.insert(QStringLiteral("enabled"), m_enabled);
-    out.insert(QStringLiteral("trustHelp"), L(QStringLiteral("pokemonGifts.trusted")));
+    using S = PokemonGiftSheet;
+    out.back = L(QStringLiteral("pokemon.back"));
+    words({{&S::title, "title"},
+           {&S::yourCode, "yourCode"},
+           {&S::copy, "copy"},
+           {&S::give, "give"},
+           {&S::receive, "receive"},
+           {&S::enableHint, "enableHint"}});
+    out.playerCode = p.gifts.playerCode;
+    out.outbox = text("outbox", {p.gifts.sent.size()});
+    out.enabled = store.enabled();
+    out.trustHelp = L(QStringLiteral("pokemonGifts.trusted"));
 
     // Give page.
-    out.insert(QStringLiteral("noSpare"), giftfile::errorText(PokemonGiftError::Code::noSpare));
-    words({"askCode", "spareTitle", "recipientPlaceholder", "variantKept", "deductNote", "create"});
+    out.noSpare = giftfile::errorText(PokemonGiftError::Code::noSpare);
+    words({{&S::askCode, "askCode"},
+           {&S::spareTitle, "spareTitle"},
+           {&S::recipientPlaceholder, "recipientPlaceholder"},
+           {&S::variantKept, "variantKept"},
+           {&S::deductNote, "deductNote"},
+           {&S::create, "create"}});
     QList<PokemonIdentity> spares = spareVariants(p);
     std::stable_sort(spares.begin(), spares.end(),
                      [](const PokemonIdentity& a, const PokemonIdentity& b) {
                          return a.speciesID < b.speciesID;
                      });
-    QVariantList spareList;
     for (const PokemonIdentity& pokemon : spares) {
-        QVariantMap entry = variantMap(pokemon);
-        QString label = displayName(*this, pokemon);
+        PokemonGiftVariant entry = variantOf(pokemon);
+        entry.text = displayName(store, pokemon);
         if (pokemon.shiny)
-            label += QStringLiteral(" ✦ Shiny");
-        label += QStringLiteral(" · ×") + QString::number(p.ownedCount(pokemon));
-        entry.insert(QStringLiteral("text"), label);
-        spareList.append(entry);
+            entry.text += QStringLiteral(" ✦ Shiny");
+        entry.text += QStringLiteral(" · ×") + QString::number(p.ownedCount(pokemon));
+        out.spares.append(entry);
     }
-    out.insert(QStringLiteral("spares"), spareList);
 
     // Receive page.
-    words({"open", "receiveHint", "accept"});
-    out.insert(QStringLiteral("hasPending"), m_pendingGift.has_value());
-    if (m_pendingGift) {
-        const PokemonGift& g = *m_pendingGift;
-        QVariantMap pending = variantMap(g.pokemon);
-        QString name = displayName(*this, g.pokemon);
+    words({{&S::open, "open"}, {&S::receiveHint, "receiveHint"}, {&S::accept, "accept"}});
+    out.hasPending = store.pendingGift().has_value();
+    if (const std::optional<PokemonGift>& pending = store.pendingGift()) {
+        const PokemonGift& g = *pending;
+        out.pending.speciesID = int(g.pokemon.speciesID);
+        out.pending.shiny = g.pokemon.shiny;
+        out.pending.name = displayName(store, g.pokemon);
         if (g.pokemon.shiny)
-            name += QStringLiteral(" ✦ Shiny");
-        pending.insert(QStringLiteral("name"), name);
-        pending.insert(QStringLiteral("from"), text("from", {g.sender}));
-        const std::optional<QString> issue = receiveIssue(g);
-        pending.insert(QStringLiteral("issue"), issue.value_or(QString()));
-        pending.insert(QStringLiteral("canAccept"), m_enabled && !issue);
-        out.insert(QStringLiteral("pending"), pending);
+            out.pending.name += QStringLiteral(" ✦ Shiny");
+        out.pending.from = text("from", {g.sender});
+        const std::optional<QString> issue = store.receiveIssue(g);
+        out.pending.issue = issue.value_or(QString());
+        out.pending.canAccept = store.enabled() && !issue;
     }
     const qsizetype received = p.gifts.received.size();
-    out.insert(QStringLiteral("receivedLine"),
-               received == 0
-                   ? QString()
-                   : Lplural(QStringLiteral("pokemonViews.gift.receivedCount"), double(received)));
+    out.receivedLine = received == 0 ? QString()
+                                     : Lplural(QStringLiteral("pokemonViews.gift.receivedCount"),
+                                               double(received));
 
     // Outbox page, newest first.
-    words({"noneSent", "saveFile", "showInFolder"});
-    QVariantList sent;
+    words({{&S::noneSent, "noneSent"},
+           {&S::saveFile, "saveFile"},
+           {&S::showInFolder, "showInFolder"}});
     for (auto it = p.gifts.sent.crbegin(); it != p.gifts.sent.crend(); ++it) {
-        QVariantMap row = variantMap(it->pokemon);
-        QString name = displayName(*this, it->pokemon);
+        PokemonGiftSent row;
+        row.speciesID = int(it->pokemon.speciesID);
+        row.shiny = it->pokemon.shiny;
+        row.id = it->id.toString(QUuid::WithoutBraces).toUpper();
+        row.name = displayName(store, it->pokemon);
         if (it->pokemon.shiny)
-            name += QStringLiteral(" ✦");
-        row.insert(QStringLiteral("id"), it->id.toString(QUuid::WithoutBraces).toUpper());
-        row.insert(QStringLiteral("name"), name);
-        row.insert(QStringLiteral("recipient"), it->recipient);
-        sent.append(row);
+            row.name += QStringLiteral(" ✦");
+        row.recipient = it->recipient;
+        row.fileName = giftfile::fileName(*it);
+        out.sent.append(row);
     }
-    out.insert(QStringLiteral("sent"), sent);
     return out;
+}
+
+PokemonGiftSheetModel::PokemonGiftSheetModel(QObject* parent)
+    : PokemonStoreViewModel({&PokemonStore::progressChanged, &PokemonStore::pendingGiftChanged,
+                             &PokemonStore::enabledChanged},
+                            parent) {}
+
+PokemonGiftSheet PokemonGiftSheetModel::info() const {
+    return store() ? giftSheet(*store()) : PokemonGiftSheet();
+}
+
+PokemonGiftVariant PokemonGiftSheetModel::initialSelection() const {
+    return store() ? giftInitialSelection(*store()) : PokemonGiftVariant();
+}
+
+int PokemonGiftSheetModel::initialPage(int initialPage) const {
+    return store() ? giftInitialPage(*store(), initialPage) : 1;
+}
+
+PokemonGiftSelection PokemonGiftSheetModel::selection(int speciesID, bool shiny) const {
+    return store() ? giftSelection(*store(), {speciesID, shiny}) : PokemonGiftSelection();
+}
+
+bool PokemonGiftSheetModel::canCreate(int speciesID, bool shiny, const QString& recipient) const {
+    return store() && canCreateGift(*store(), {speciesID, shiny}, recipient);
 }
 
 } // namespace nimbrel

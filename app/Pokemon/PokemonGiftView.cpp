@@ -258,11 +258,6 @@ void PokemonStore::copyPlayerCode() {
         setGiftNotice(words("codeCopied"));
 }
 
-QString PokemonStore::outboxFileName(const QString& giftID) const {
-    const PokemonGift* gift = sentGift(giftID);
-    return gift ? giftfile::fileName(*gift) : QString();
-}
-
 void PokemonStore::saveGiftFileTo(const QString& giftID, const QUrl& destination) {
     if (const PokemonGift* gift = sentGift(giftID)) {
         const PokemonGift copy = *gift;

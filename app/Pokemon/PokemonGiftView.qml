@@ -6,24 +6,29 @@ import Nimbrel.Pokemon
 
 // The gift sheet: the player's own code, then Give (a spare variant to a friend's code),
 // Receive (open and accept a gift file) and Outbox (every gift made, saved or shown in its
-// folder). Everything it shows comes from the store's giftView; it keeps only the page,
-// the chosen variant and the typed code.
+// folder). Everything it shows comes from the gift sheet model's info; it keeps only the
+// page, the chosen variant and the typed code.
 Item {
     id: sheet
 
-    property var store: null
+    property PokemonStore store: null
     property int initialPage: -1
     signal close()
 
-    readonly property var info: store ? store.giftView : ({})
-    property int page: store ? store.giftInitialPage(initialPage) : 1
-    property var selected: store ? store.giftInitialSelection() : ({})
+    PokemonGiftSheetModel {
+        id: giftSheet
+        store: sheet.store
+    }
+
+    readonly property pokemonGiftSheet info: giftSheet.info
+    property int page: giftSheet.store ? giftSheet.initialPage(initialPage) : 1
+    property pokemonGiftVariant selected: giftSheet.initialSelection
     property string recipient: ""
     property string savingGift: ""
     readonly property color accent: Qt.rgba(0.48, 0.90, 0.77, 1)
     readonly property color secondary: Qt.rgba(1, 1, 1, 0.48)
     readonly property color surface: Qt.rgba(1, 1, 1, 0.055)
-    readonly property bool hasSelection: selected !== undefined && selected.speciesID !== undefined
+    readonly property bool hasSelection: selected.exists
 
     Connections {
         target: sheet.store
@@ -53,12 +58,12 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 3
                     Icon { name: "chevron.left"; size: 11; color: sheet.accent; anchors.verticalCenter: parent.verticalCenter }
-                    Text { text: sheet.info.back || ""; font.pixelSize: 12; color: sheet.accent }
+                    Text { text: sheet.info.back; font.pixelSize: 12; color: sheet.accent }
                 }
             }
             Text {
                 anchors.centerIn: parent
-                text: sheet.info.title || ""
+                text: sheet.info.title
                 font.pixelSize: 12
                 font.weight: Font.DemiBold
                 color: "white"
@@ -76,11 +81,11 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 anchors.leftMargin: 9
                 spacing: 7
-                Text { text: sheet.info.yourCode || ""; font.pixelSize: 10; color: sheet.secondary; anchors.verticalCenter: parent.verticalCenter }
+                Text { text: sheet.info.yourCode; font.pixelSize: 10; color: sheet.secondary; anchors.verticalCenter: parent.verticalCenter }
                 TextEdit {
                     objectName: "playerCode"
                     anchors.verticalCenter: parent.verticalCenter
-                    text: sheet.info.playerCode || ""
+                    text: sheet.info.playerCode
                     readOnly: true
                     selectByMouse: true
                     font.family: "monospace"
@@ -93,7 +98,7 @@ Item {
                 anchors.rightMargin: 9
                 anchors.verticalCenter: parent.verticalCenter
                 store: sheet.store
-                text: sheet.info.copy || ""
+                text: sheet.info.copy
                 onClicked: sheet.store.copyPlayerCode()
             }
         }
@@ -102,7 +107,7 @@ Item {
             objectName: "pageSwitch"
             spacing: 4
             Repeater {
-                model: [sheet.info.give || "", sheet.info.receive || "", sheet.info.outbox || ""]
+                model: [sheet.info.give, sheet.info.receive, sheet.info.outbox]
                 delegate: Rectangle {
                     required property int index
                     required property string modelData
@@ -147,12 +152,12 @@ Item {
                 visible: sheet.page === 0
                 width: parent.width
                 spacing: 10
-                readonly property var spares: sheet.info.spares || []
+                readonly property var spares: sheet.info.spares
                 Text {
                     visible: parent.spares.length === 0
                     width: parent.width
                     wrapMode: Text.Wrap
-                    text: sheet.info.noSpare || ""
+                    text: sheet.info.noSpare
                     font.pixelSize: 11
                     color: "white"
                 }
@@ -160,7 +165,7 @@ Item {
                     visible: parent.spares.length > 0
                     width: parent.width
                     wrapMode: Text.Wrap
-                    text: sheet.info.askCode || ""
+                    text: sheet.info.askCode
                     font.pixelSize: 10
                     color: sheet.secondary
                 }
@@ -172,7 +177,7 @@ Item {
                     font.pixelSize: 11
                     model: parent.spares
                     textRole: "text"
-                    Accessible.name: sheet.info.spareTitle || ""
+                    Accessible.name: sheet.info.spareTitle
                     currentIndex: {
                         const list = parent.spares
                         for (let i = 0; i < list.length; ++i) {
@@ -188,7 +193,7 @@ Item {
                     objectName: "recipientField"
                     visible: parent.spares.length > 0
                     width: parent.width
-                    placeholderText: sheet.info.recipientPlaceholder || ""
+                    placeholderText: sheet.info.recipientPlaceholder
                     // The field is light: a grey that reads at 4.5:1 on it.
                     placeholderTextColor: "#6c6c70"
                     font.family: "monospace"
@@ -213,19 +218,19 @@ Item {
                         Text {
                             objectName: "giveSummary"
                             text: sheet.hasSelection && sheet.store
-                                  ? (sheet.info, sheet.store.giftSelection(sheet.selected.speciesID, sheet.selected.shiny).remaining) : ""
+                                  ? (sheet.info, giftSheet.selection(sheet.selected.speciesID, sheet.selected.shiny).remaining) : ""
                             font.pixelSize: 12
                             font.weight: Font.DemiBold
                             color: "white"
                         }
-                        Text { width: parent.width; wrapMode: Text.Wrap; text: sheet.info.variantKept || ""; font.pixelSize: 9; color: sheet.secondary }
+                        Text { width: parent.width; wrapMode: Text.Wrap; text: sheet.info.variantKept; font.pixelSize: 9; color: sheet.secondary }
                     }
                 }
                 Text {
                     visible: parent.spares.length > 0 && sheet.hasSelection
                     width: parent.width
                     wrapMode: Text.Wrap
-                    text: sheet.info.deductNote || ""
+                    text: sheet.info.deductNote
                     font.pixelSize: 9
                     color: sheet.secondary
                 }
@@ -234,9 +239,9 @@ Item {
                     visible: parent.spares.length > 0 && sheet.hasSelection
                     prominent: true
                     store: sheet.store
-                    text: sheet.info.create || ""
+                    text: sheet.info.create
                     enabled: sheet.hasSelection && sheet.store !== null
-                             && (sheet.info, sheet.store.canCreateGift(sheet.selected.speciesID, sheet.selected.shiny, sheet.recipient))
+                             && (sheet.info, giftSheet.canCreate(sheet.selected.speciesID, sheet.selected.shiny, sheet.recipient))
                     onClicked: {
                         if (sheet.store.createGiftFor(sheet.selected.speciesID, sheet.selected.shiny, sheet.recipient))
                             sheet.page = 2
@@ -254,13 +259,13 @@ Item {
                     objectName: "openGift"
                     prominent: true
                     store: sheet.store
-                    text: sheet.info.open || ""
+                    text: sheet.info.open
                     onClicked: openDialog.open()
                 }
                 Text {
                     width: parent.width
                     wrapMode: Text.Wrap
-                    text: sheet.info.receiveHint || ""
+                    text: sheet.info.receiveHint
                     font.pixelSize: 10
                     color: sheet.secondary
                 }
@@ -268,15 +273,15 @@ Item {
                     objectName: "trustHelp"
                     width: parent.width
                     wrapMode: Text.Wrap
-                    text: sheet.info.trustHelp || ""
+                    text: sheet.info.trustHelp
                     font.pixelSize: 9
                     color: sheet.secondary
                 }
                 Rectangle {
                     id: pendingCard
                     objectName: "pendingCard"
-                    readonly property var pending: sheet.info.pending || ({})
-                    visible: sheet.info.hasPending === true
+                    readonly property pokemonGiftPending pending: sheet.info.pending
+                    visible: sheet.info.hasPending
                     width: parent.width
                     height: pendingRow.implicitHeight + 20
                     radius: 10
@@ -289,23 +294,23 @@ Item {
                         PokemonSprite {
                             width: 64; height: 64
                             store: sheet.store
-                            speciesID: pendingCard.pending.speciesID || 0
-                            shiny: pendingCard.pending.shiny === true
+                            speciesID: pendingCard.pending.speciesID
+                            shiny: pendingCard.pending.shiny
                             anchors.verticalCenter: parent.verticalCenter
                         }
                         Column {
                             spacing: 5
                             width: pages.width - 96
                             anchors.verticalCenter: parent.verticalCenter
-                            readonly property var pending: pendingCard.pending
-                            Text { objectName: "pendingName"; text: parent.pending.name || ""; font.pixelSize: 15; font.weight: Font.DemiBold; color: "white" }
-                            Text { text: parent.pending.from || ""; font.family: "monospace"; font.pixelSize: 9; color: "white" }
+                            readonly property pokemonGiftPending pending: pendingCard.pending
+                            Text { objectName: "pendingName"; text: parent.pending.name; font.pixelSize: 15; font.weight: Font.DemiBold; color: "white" }
+                            Text { text: parent.pending.from; font.family: "monospace"; font.pixelSize: 9; color: "white" }
                             Text {
                                 objectName: "pendingIssue"
-                                visible: (parent.pending.issue || "") !== ""
+                                visible: parent.pending.issue !== ""
                                 width: parent.width
                                 wrapMode: Text.Wrap
-                                text: parent.pending.issue || ""
+                                text: parent.pending.issue
                                 font.pixelSize: 10
                                 color: "orange"
                             }
@@ -313,8 +318,8 @@ Item {
                                 objectName: "acceptGift"
                                 prominent: true
                                 store: sheet.store
-                                text: sheet.info.accept || ""
-                                enabled: parent.pending.canAccept === true
+                                text: sheet.info.accept
+                                enabled: parent.pending.canAccept
                                 onClicked: sheet.store.acceptPendingGift()
                             }
                         }
@@ -323,7 +328,7 @@ Item {
                 Text {
                     objectName: "receivedLine"
                     visible: text !== ""
-                    text: sheet.info.receivedLine || ""
+                    text: sheet.info.receivedLine
                     font.pixelSize: 10
                     color: sheet.secondary
                 }
@@ -336,15 +341,15 @@ Item {
                 width: parent.width
                 spacing: 8
                 Text {
-                    visible: (sheet.info.sent || []).length === 0
-                    text: sheet.info.noneSent || ""
+                    visible: sheet.info.sent.length === 0
+                    text: sheet.info.noneSent
                     font.pixelSize: 11
                     color: "white"
                 }
                 Repeater {
-                    model: sheet.info.sent || []
+                    model: sheet.info.sent
                     delegate: Rectangle {
-                        required property var modelData
+                        required property pokemonGiftSent modelData
                         width: pages.width
                         height: 56
                         radius: 9
@@ -374,15 +379,15 @@ Item {
                             PokemonSmallButton {
                                 prominent: true
                                 store: sheet.store
-                                text: sheet.info.showInFolder || ""
+                                text: sheet.info.showInFolder
                                 onClicked: sheet.store.showGiftFileInFolder(modelData.id)
                             }
                             PokemonSmallButton {
                                 store: sheet.store
-                                text: sheet.info.saveFile || ""
+                                text: sheet.info.saveFile
                                 onClicked: {
                                     sheet.savingGift = modelData.id
-                                    saveDialog.selectedFile = sheet.store.outboxFileName(modelData.id)
+                                    saveDialog.selectedFile = modelData.fileName
                                     saveDialog.open()
                                 }
                             }
@@ -401,10 +406,10 @@ Item {
         spacing: 4
         Text {
             objectName: "enableHint"
-            visible: sheet.info.enabled === false
+            visible: !sheet.info.enabled
             width: parent.width
             wrapMode: Text.Wrap
-            text: sheet.info.enableHint || ""
+            text: sheet.info.enableHint
             font.pixelSize: 10
             color: "orange"
         }

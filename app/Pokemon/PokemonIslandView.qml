@@ -6,8 +6,8 @@ import Nimbrel.Pokemon
 Item {
     id: view
 
-    property var store: null
-    property var navigation: null
+    property PokemonStore store: null
+    property PokemonDexNavigation navigation: null
 
     PokemonDexView {
         objectName: "pokedex"

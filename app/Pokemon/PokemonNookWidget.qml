@@ -1,5 +1,4 @@
 import QtQuick
-import Nimbrel.Localization
 import Nimbrel.Platform
 import Nimbrel.Pokemon
 
@@ -9,16 +8,21 @@ import Nimbrel.Pokemon
 Item {
     id: tile
 
-    property var store: null
+    property PokemonStore store: null
     property bool compact: false
     property bool interactive: true
     signal open(bool journey)
 
-    readonly property var info: store ? (store.revision, Loc.language, store.tile()) : ({})
-    readonly property bool compactForm: store ? store.compactTile(compact, width, height) : true
+    readonly property pokemonTileInfo info: tileModel.info
+    readonly property bool compactForm: store ? tileModel.compactForm(compact, width, height) : true
     readonly property color accent: Qt.rgba(0.48, 0.90, 0.77, 1)
 
     clip: true
+
+    PokemonTileModel {
+        id: tileModel
+        store: tile.store
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -26,11 +30,12 @@ Item {
         color: "transparent"
         clip: true
         PokemonHabitatArt {
+            objectName: "tileBackdrop"
             anchors.fill: parent
-            visible: tile.info.hasBackdrop === true
+            visible: tile.info.hasBackdrop
             opacity: 0.2
-            habitat: tile.info.habitat || ""
-            primaryType: tile.info.primaryType || ""
+            habitat: tile.info.habitat
+            primaryType: tile.info.primaryType
         }
     }
 
@@ -51,7 +56,7 @@ Item {
                 Text { text: "Pokémon"; font.pixelSize: 11; font.weight: Font.DemiBold; color: "white" }
                 Text {
                     objectName: "compactCount"
-                    text: tile.info.count || ""
+                    text: tile.info.count
                     font.pixelSize: 9
                     color: tile.accent
                 }
@@ -77,16 +82,16 @@ Item {
                     anchors.centerIn: parent
                     width: 32
                     height: 32
-                    visible: tile.info.hasPokemon !== true
+                    visible: !tile.info.hasPokemon
                 }
                 PokemonSprite {
                     objectName: "tileSprite"
                     anchors.fill: parent
-                    visible: tile.info.hasPokemon === true
+                    visible: tile.info.hasPokemon
                     store: tile.store
-                    speciesID: tile.info.speciesID || 0
-                    shiny: tile.info.shiny === true
-                    useMega: tile.info.useMega === true
+                    speciesID: tile.info.speciesID
+                    shiny: tile.info.shiny
+                    useMega: tile.info.useMega
                     animated: tile.interactive && !tile.compactForm
                 }
             }
@@ -97,7 +102,7 @@ Item {
                 Text {
                     objectName: "tileTitle"
                     width: parent.width
-                    text: tile.info.title || "Pokémon"
+                    text: tile.info.title
                     font.pixelSize: 12
                     font.weight: Font.DemiBold
                     color: "white"
@@ -105,7 +110,7 @@ Item {
                 }
                 Text {
                     objectName: "tileLine"
-                    text: tile.info.pokedexLine || ""
+                    text: tile.info.pokedexLine
                     font.pixelSize: 9
                     color: Qt.rgba(1, 1, 1, 0.48)
                 }
@@ -114,7 +119,7 @@ Item {
         PokemonProgressTrack {
             width: parent.width
             height: 4
-            fraction: tile.info.fraction || 0
+            fraction: tile.info.fraction
         }
         Row {
             spacing: 6
@@ -125,18 +130,19 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {
-                visible: (tile.info.albumCount || "") !== ""
-                text: tile.info.albumCount || ""
+                objectName: "tileAlbumCount"
+                visible: tile.info.albumCount !== ""
+                text: tile.info.albumCount
                 font.pixelSize: 9
                 color: "#66d4cf"
                 anchors.verticalCenter: parent.verticalCenter
             }
             Row {
-                visible: tile.info.hasBuddy === true
+                visible: tile.info.hasBuddy
                 spacing: 2
                 anchors.verticalCenter: parent.verticalCenter
-                Icon { name: tile.info.heartsIcon || "heart.fill"; size: 9; color: "#ff6fae" }
-                Text { text: tile.info.hearts || ""; font.pixelSize: 9; color: "#ff6fae" }
+                Icon { name: tile.info.heartsIcon; size: 9; color: "#ff6fae" }
+                Text { objectName: "tileHearts"; text: tile.info.hearts; font.pixelSize: 9; color: "#ff6fae" }
             }
         }
         Item {
@@ -164,10 +170,10 @@ Item {
                 objectName: "waitingRewards"
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                visible: (tile.info.waiting || 0) > 0
+                visible: tile.info.waiting > 0
                 spacing: 3
                 Icon { name: "gift.fill"; size: 10; color: tile.accent }
-                Text { text: String(tile.info.waiting || 0); font.pixelSize: 10; color: tile.accent }
+                Text { objectName: "waitingCount"; text: String(tile.info.waiting); font.pixelSize: 10; color: tile.accent }
             }
         }
     }

@@ -17,10 +17,14 @@ Item {
 
     implicitWidth: (button.symbol !== "" ? glyph.implicitWidth : label.implicitWidth) + 20
     implicitHeight: (button.symbol !== "" ? glyph.implicitHeight : label.implicitHeight) + 12
-    opacity: store && enabled ? store.buttonOpacity(true, area.pressed) : 1
+    opacity: store && enabled ? look.opacity : 1
     readonly property color ink: !enabled ? Qt.rgba(1, 1, 1, 0.6)
                                  : button.prominent ? "black" : Qt.rgba(1, 1, 1, 0.85)
 
+    PokemonSmallButtonLook {
+        id: look
+        pressed: area.pressed
+    }
     Rectangle {
         anchors.fill: parent
         radius: height / 2

@@ -48,14 +48,11 @@ PokemonStore::PokemonStore(Deps deps)
     loadCatalogues(deps);
     m_animations.setMaxCost(kAnimationCostLimit);
     m_pictures = {
-        [this](const QString& key) { return PokemonArt::still(key, *this); },
-        [this](const QString& key) { return PokemonArt::frames(key, *this); },
+        [this](const QString& key) { return PokemonArt::still(key, m_catalog, m_megaCatalog); },
+        [this](const QString& key) { return PokemonArt::frames(key, m_catalog, m_megaCatalog); },
     };
     load();
     prepare();
-    for (auto signal : {&PokemonStore::progressChanged, &PokemonStore::pendingGiftChanged,
-                        &PokemonStore::enabledChanged})
-        connect(this, signal, this, &PokemonStore::giftViewChanged);
     connect(LanguageNotifier::shared(), &LanguageNotifier::languageChanged, this,
             &PokemonStore::announceLanguage);
 }
@@ -269,7 +266,6 @@ void PokemonStore::announceLanguage() {
         emit adventureNoticeChanged();
     if (m_giftNotice)
         emit giftNoticeChanged();
-    emit giftViewChanged();
 }
 
 void PokemonStore::setEnabled(bool enabled) {

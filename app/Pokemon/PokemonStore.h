@@ -56,9 +56,6 @@ class PokemonStore final : public QObject {
     Q_PROPERTY(
         QString giftNotice READ giftNoticeText WRITE setGiftNoticeText NOTIFY giftNoticeChanged)
     Q_PROPERTY(QString pendingGiftID READ pendingGiftID NOTIFY pendingGiftChanged)
-    // What the gift sheet shows (giftSheet()), announced again whenever any of it changes:
-    // the record, the previewed gift, the game switched on or off, the interface language.
-    Q_PROPERTY(QVariantMap giftView READ giftSheet NOTIFY giftViewChanged)
     Q_PROPERTY(bool celebrating READ celebrating NOTIFY celebrationChanged)
 
 public:
@@ -227,42 +224,22 @@ public:
     // made (not owned, unknown species, no picture, no image).
     std::optional<PokemonShareAsset> makeShareAsset(const PokemonIdentity& pokemon);
 
-    // What the gift sheet shows, derived afresh from the record (PokemonGiftSheet.cpp).
-    Q_INVOKABLE QVariantMap giftSheet() const;
-    Q_INVOKABLE int giftInitialPage(int initialPage) const;
-    Q_INVOKABLE QVariantMap giftInitialSelection() const;
-    Q_INVOKABLE QVariantMap giftSelection(int speciesID, bool shiny) const;
-    Q_INVOKABLE bool canCreateGift(int speciesID, bool shiny, const QString& recipient) const;
+    // The gift sheet's actions (what it shows: PokemonGiftSheetModel).
     // True when a gift was made (the sheet then shows the outbox).
     Q_INVOKABLE bool createGiftFor(int speciesID, bool shiny, const QString& recipient);
     Q_INVOKABLE void acceptPendingGift();
     Q_INVOKABLE void copyPlayerCode();
-    Q_INVOKABLE QString outboxFileName(const QString& giftID) const;
     Q_INVOKABLE void saveGiftFileTo(const QString& giftID, const QUrl& destination);
     Q_INVOKABLE void showGiftFileInFolder(const QString& giftID);
     Q_INVOKABLE void closeGifts();
 
-    // --- What the game's views read (PokemonStoreViews.cpp) ------------------------------
-    Q_INVOKABLE QString peekName(int speciesID, bool shiny) const;
-    Q_INVOKABLE bool compactTile(bool compact, double width, double height) const;
-    // The island tile's numbers and texts, derived afresh from the record.
-    Q_INVOKABLE QVariantMap tile() const;
-    // One entry per terrain: terrain, text, symbol, enabled, current.
-    Q_INVOKABLE QVariantList terrainItems() const;
-    Q_INVOKABLE QString terrainTitleNow() const;
-    Q_INVOKABLE QString terrainSymbolNow() const;
-    Q_INVOKABLE QString terrainHelp() const;
+    // --- The player's choices in the game's views (PokemonStoreViews.cpp) ----------------
+    // What the views show comes from their models (PokemonTileModel, PokemonTerrainModel,
+    // PokemonEncounterModel, PokemonGiftSheetModel, PokemonCapturePeekModel).
+    // A terrain by its number (PokemonTerrain).
     Q_INVOKABLE void chooseTerrain(int terrain);
-    Q_INVOKABLE double buttonOpacity(bool enabled, bool pressed) const;
-    // The live encounter for the desktop panel: exists, speciesID, shiny, stone, phase
-    // (0 waiting, 1 throwing, 2 caught, 3 escaped), tint and glow (the rarity's colour),
-    // stoneColor.
-    Q_INVOKABLE QVariantMap encounterInfo() const;
     // A click on the wild Pokémon: a regular Poké Ball (a Mega Stone is collected).
     Q_INVOKABLE void throwDefault();
-    // The information panel and the ball menu beside a wild Pokémon (PokemonEncounterDetails).
-    Q_INVOKABLE QVariantMap encounterDetails() const;
-    Q_INVOKABLE QVariantMap ballMenu() const;
     // A chosen ball (0 Poké … 3 Master); a berry (0 Razz, 1 Pinap, -1 none).
     Q_INVOKABLE void throwWith(int ball);
     Q_INVOKABLE void chooseBerry(int berry);
@@ -278,7 +255,6 @@ signals:
     void giftingPokemonChanged();
     void giftNoticeChanged();
     void pendingGiftChanged();
-    void giftViewChanged();
     // Every first catch of a variant (a new species, or its first shiny) from the wild.
     void newCapture(nimbrel::PokemonIdentity pokemon);
 

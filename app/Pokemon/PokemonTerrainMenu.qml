@@ -1,5 +1,4 @@
 import QtQuick
-import Nimbrel.Localization
 import Nimbrel.Platform
 import Nimbrel.Pokemon
 
@@ -8,10 +7,14 @@ import Nimbrel.Pokemon
 Item {
     id: menuButton
 
-    property var store: null
-    readonly property int revision: store ? store.revision : 0
+    property PokemonStore store: null
     // The menu, made the first time it opens (PokemonTerrainPopup).
     property QtObject menu: null
+
+    PokemonTerrainModel {
+        id: terrain
+        store: menuButton.store
+    }
 
     implicitWidth: face.implicitWidth
     implicitHeight: face.implicitHeight
@@ -21,13 +24,13 @@ Item {
         spacing: 4
         Icon {
             anchors.verticalCenter: parent.verticalCenter
-            name: menuButton.store ? (menuButton.revision, menuButton.store.terrainSymbolNow()) : ""
+            name: terrain.symbol
             size: 11
             color: "white"
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
-            text: menuButton.store ? (menuButton.revision, Loc.language, menuButton.store.terrainTitleNow()) : ""
+            text: terrain.title
             font.pixelSize: 10
             font.weight: Font.Medium
             color: "white"
@@ -45,14 +48,14 @@ Item {
     IslandToolTip {
         objectName: "terrainHelp"
         visible: area.containsMouse
-        text: menuButton.store ? (Loc.language, menuButton.store.terrainHelp()) : ""
+        text: terrain.help
     }
 
     function openMenu() {
         if (!menu) {
             menu = Qt.createComponent("PokemonTerrainPopup.qml").createObject(menuButton)
             if (menu)
-                menu.game = Qt.binding(() => menuButton.store)
+                menu.terrain = terrain
         }
         if (menu)
             menu.popup()

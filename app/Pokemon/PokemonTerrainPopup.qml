@@ -1,23 +1,22 @@
 import QtQuick
 import QtQuick.Controls
-import Nimbrel.Localization
+import Nimbrel.Pokemon
 
 // The terrain menu's list of terrains, made the first time the menu opens: the toolkit's
 // menus are loaded only then, not with the nook's Pokémon widget.
 Menu {
     id: menu
 
-    // The game (PokemonStore).
-    property var game: null
-    readonly property int revision: game ? game.revision : 0
+    // The terrain menu's model: the items, and the store the choice goes to.
+    property PokemonTerrainModel terrain: null
 
     Repeater {
-        model: menu.game ? (menu.revision, Loc.language, menu.game.terrainItems()) : []
+        model: menu.terrain ? menu.terrain.items : []
         delegate: MenuItem {
-            required property var modelData
+            required property pokemonTerrainItem modelData
             text: modelData.text
             enabled: modelData.enabled
-            onTriggered: menu.game.chooseTerrain(modelData.terrain)
+            onTriggered: menu.terrain.store.chooseTerrain(modelData.terrain)
         }
     }
 }

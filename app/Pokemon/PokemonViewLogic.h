@@ -4,7 +4,9 @@
 
 #include <QColor>
 #include <QList>
+#include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
@@ -18,11 +20,24 @@ QString terrainSymbol(PokemonTerrain terrain);
 QString terrainMenuHelp();
 
 struct TerrainMenuItem {
-    PokemonTerrain terrain;
+    Q_GADGET
+    QML_VALUE_TYPE(pokemonTerrainItem)
+    Q_PROPERTY(int terrain READ terrainNumber)
+    Q_PROPERTY(QString text MEMBER text)
+    Q_PROPERTY(QString symbol MEMBER symbol)
+    Q_PROPERTY(bool enabled MEMBER enabled)
+    Q_PROPERTY(bool current MEMBER current)
+
+public:
+    PokemonTerrain terrain = PokemonTerrain::all;
     QString text; // "✓ Forest · 17", "Cave · 0"
     QString symbol;
     bool enabled = true;
     bool current = false;
+
+    int terrainNumber() const { return int(terrain); }
+
+    friend bool operator==(const TerrainMenuItem&, const TerrainMenuItem&) = default;
 };
 QList<TerrainMenuItem> terrainMenu(const PokemonProgress& progress, const PokemonCatalog& catalog);
 

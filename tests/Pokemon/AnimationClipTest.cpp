@@ -122,7 +122,8 @@ TEST_F(StoreAnimation, GeneratedPicturesAreStableAndDistinct) {
     auto store = makeStore();
     const QImage pika = store->image({25, false}, false);
     ASSERT_EQ(pika.size(), QSize(PokemonArt::kSide, PokemonArt::kSide));
-    EXPECT_EQ(PokemonArt::still(QStringLiteral("25"), *store), pika);
+    EXPECT_EQ(PokemonArt::still(QStringLiteral("25"), store->catalog(), store->megaCatalog()),
+              pika);
     EXPECT_NE(store->image({25, true}, false), pika);
     EXPECT_NE(store->image({26, false}, false), pika);
     // Left-right symmetric.

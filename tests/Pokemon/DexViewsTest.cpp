@@ -8,6 +8,7 @@
 #include "app/Localization/CurrentLanguage.h"
 #include "app/Pokemon/PokemonBallBagModel.h"
 #include "app/Pokemon/PokemonDetailModel.h"
+#include "app/Pokemon/PokemonGiftSheet.h"
 #include "tests/support/QmlLoadTest.h"
 
 #include <QQuickItem>
@@ -203,6 +204,10 @@ TEST_F(DexViews, BallBagAndGiftSheetLoad) {
                                 {{"store", storeValue(*store)}, {"width", 520}, {"height", 400}});
     ASSERT_TRUE(gifts) << qml.warnings().join('\n').toStdString();
     EXPECT_TRUE(child(gifts, "givePage")->isVisible());
+    // The picker names the chosen spare by its typed line (a role name the engine does not
+    // check).
+    EXPECT_EQ(child(gifts, "sparePicker")->property("displayText").toString(),
+              QStringLiteral("Pikachu · ×3"));
     EXPECT_FALSE(child(gifts, "createGift")->isEnabled());
     child(gifts, "recipientField")->setProperty("text", QStringLiteral("0123456789abcdef"));
     QMetaObject::invokeMethod(child(gifts, "recipientField"), "textEdited");
@@ -249,10 +254,20 @@ TEST_F(DexViews, TheGiftSheetFollowsTheInterfaceLanguage) {
             return child(sheet, "giftNotice")->property("text").toString();
         if (what == u"error")
             return store->errorMessageText();
-        const QVariantMap info = sheet->property("info").toMap();
-        if (what.startsWith(u"pending."))
-            return info.value("pending").toMap().value(what.mid(8)).toString();
-        return info.value(what).toString();
+        const PokemonGiftSheet info = sheet->property("info").value<PokemonGiftSheet>();
+        const std::pair<const char*, QString> fields[] = {
+            {"title", info.title},
+            {"outbox", info.outbox},
+            {"receivedLine", info.receivedLine},
+            {"pending.from", info.pending.from},
+            {"pending.issue", info.pending.issue},
+        };
+        for (const auto& [name, value] : fields) {
+            if (what == QLatin1String(name))
+                return value;
+        }
+        ADD_FAILURE() << "no field " << what.toStdString();
+        return QString();
     };
     const struct {
         AppLang lang;

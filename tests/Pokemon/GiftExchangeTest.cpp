@@ -6,6 +6,7 @@
 #include "app/Localization/CurrentLanguage.h"
 #include "app/Pokemon/PokemonGiftFile.h"
 #include "app/Pokemon/PokemonGiftRegistration.h"
+#include "app/Pokemon/PokemonGiftSheet.h"
 #include "platform/Process/FakeProcessRunner.h"
 
 #include <QSignalSpy>
@@ -206,9 +207,9 @@ TEST_F(GiftExchange, EachRefusalShowsItsOwnText) {
         store->previewGiftFile(writeGift(QStringLiteral("g.pokegift"), c.gift.encode()));
         ASSERT_TRUE(store->pendingGift());
         EXPECT_EQ(store->receiveIssue(c.gift).value_or(QString()), giftfile::errorText(c.code));
-        const QVariantMap pending = store->giftSheet().value("pending").toMap();
-        EXPECT_EQ(pending.value("issue").toString(), giftfile::errorText(c.code));
-        EXPECT_FALSE(pending.value("canAccept").toBool());
+        const PokemonGiftPending pending = giftSheet(*store).pending;
+        EXPECT_EQ(pending.issue, giftfile::errorText(c.code));
+        EXPECT_FALSE(pending.canAccept);
         EXPECT_FALSE(store->acceptPokemonGift(c.gift));
         EXPECT_EQ(store->errorMessageText(), giftfile::errorText(c.code));
     }
@@ -230,25 +231,25 @@ TEST_F(GiftExchange, EachRefusalShowsItsOwnText) {
 TEST_F(GiftExchange, TheSheetOpensOnThePageThatFitsAndOnlyAValidForeignCodeCreates) {
     auto store = makeStore();
     const QString me = store->progress().gifts.playerCode;
-    EXPECT_EQ(store->giftInitialPage(-1), 1); // nothing pending or chosen: Receive
+    EXPECT_EQ(giftInitialPage(*store, -1), 1); // nothing pending or chosen: Receive
     store->setGiftingPokemon(QVariantMap{{"speciesID", 25}, {"shiny", false}});
-    EXPECT_EQ(store->giftInitialPage(-1), 0);
-    EXPECT_EQ(store->giftInitialPage(2), 2);
+    EXPECT_EQ(giftInitialPage(*store, -1), 0);
+    EXPECT_EQ(giftInitialPage(*store, 2), 2);
     store->previewGiftFile(
         writeGift(QStringLiteral("a.pokegift"), giftBetween(kFriendCode, me).encode()));
     EXPECT_FALSE(store->giftingPokemon().isValid()); // a preview clears the choice
-    EXPECT_EQ(store->giftInitialPage(-1), 1);
+    EXPECT_EQ(giftInitialPage(*store, -1), 1);
 
     catchCopies(*store, {7, false}, 2);
     catchCopies(*store, {4, false}, 3);
     catchCopies(*store, {1, false}, 1);
     // The first spare in catch order is preselected; the list is by species number.
-    EXPECT_EQ(store->giftInitialSelection().value("speciesID").toInt(), 7);
-    const QVariantList spares = store->giftSheet().value("spares").toList();
+    EXPECT_EQ(giftInitialSelection(*store).speciesID, 7);
+    const QList<PokemonGiftVariant> spares = giftSheet(*store).spares;
     ASSERT_EQ(spares.size(), 2);
-    EXPECT_EQ(spares[0].toMap().value("text").toString(), QStringLiteral("Charmander · ×3"));
-    EXPECT_EQ(spares[1].toMap().value("text").toString(), QStringLiteral("Squirtle · ×2"));
-    EXPECT_EQ(store->giftSelection(7, false).value("remaining").toString(),
+    EXPECT_EQ(spares[0].text, QStringLiteral("Charmander · ×3"));
+    EXPECT_EQ(spares[1].text, QStringLiteral("Squirtle · ×2"));
+    EXPECT_EQ(giftSelection(*store, {7, false}).remaining,
               QStringLiteral("Give 1 copy · remaining 1"));
 
     QString bare = me;
@@ -268,29 +269,27 @@ TEST_F(GiftExchange, TheSheetOpensOnThePageThatFitsAndOnlyAValidForeignCodeCreat
     };
     for (const auto& c : codes) {
         SCOPED_TRACE(c.typed.toStdString());
-        EXPECT_EQ(store->canCreateGift(7, false, c.typed), c.enabled);
+        EXPECT_EQ(canCreateGift(*store, {7, false}, c.typed), c.enabled);
     }
-    EXPECT_FALSE(store->canCreateGift(1, false, kFriendCode)); // one copy only
+    EXPECT_FALSE(canCreateGift(*store, {1, false}, kFriendCode)); // one copy only
     store->setEnabled(false);
-    EXPECT_FALSE(store->canCreateGift(7, false, kFriendCode));
+    EXPECT_FALSE(canCreateGift(*store, {7, false}, kFriendCode));
     EXPECT_FALSE(store->createGiftFor(7, false, kFriendCode));
     store->setEnabled(true);
 
     QSignalSpy progress(store.get(), &PokemonStore::progressChanged);
     EXPECT_TRUE(store->createGiftFor(7, false, kFriendCode));
     EXPECT_EQ(progress.count(), 1);
-    const QVariantMap sheet = store->giftSheet();
-    EXPECT_EQ(sheet.value("outbox").toString(), QStringLiteral("Outbox (1)"));
-    EXPECT_EQ(sheet.value("sent").toList().first().toMap().value("recipient").toString(),
-              kFriendCode);
+    const PokemonGiftSheet sheet = giftSheet(*store);
+    EXPECT_EQ(sheet.outbox, QStringLiteral("Outbox (1)"));
+    EXPECT_EQ(sheet.sent.first().recipient, kFriendCode);
 }
 
 TEST_F(GiftExchange, SavingAndShowingTheFileLeaveTheRecordAlone) {
     auto store = makeStore();
     catchCopies(*store, {25, true}, 2);
     ASSERT_TRUE(store->createGiftFor(25, true, kFriendCode));
-    const QString id =
-        store->giftSheet().value("sent").toList().first().toMap().value("id").toString();
+    const QString id = giftSheet(*store).sent.first().id;
     QStringList revealed;
     store->setDesktopHooks({{}, {}, [&](const QString& file) {
                                 revealed << file;

@@ -120,6 +120,33 @@ TEST_F(PokemonViews, TileFormFollowsItsSizeAndShowsTheLatestCatch) {
               QStringLiteral("Pokédex 3/1025 · Gen 1"));
     EXPECT_TRUE(child(tile, "pokedexButton")->isEnabled());
     EXPECT_EQ(sprite->property("mode").toInt(), 2);
+    for (const char* name : {"tileBackdrop", "tileAlbumCount", "tileHearts"})
+        EXPECT_FALSE(child(tile, name)->isVisible()) << name;
+
+    // A buddy, a tracked album (complete, its reward waiting) and a claimed album's backdrop:
+    // the tile shows each of them as the record has it.
+    ASSERT_TRUE(store->commit([](PokemonProgress& p) {
+        p.adventure.buddy = PokemonIdentity{4, false};
+        p.goals.trackedAlbum = PokemonAlbum::starters;
+        for (qint64 id : species(PokemonAlbum::volcano))
+            p.record({id, false}, true, PokemonDate(300), PokemonCalendar::utc());
+        p.expansion.albums.insert(PokemonAlbum::volcano);
+        p.goals.rewardAlbum = PokemonAlbum::volcano;
+        return true;
+    }));
+    EXPECT_EQ(sprite->property("speciesID").toInt(), 4);
+    EXPECT_FALSE(sprite->property("shiny").toBool());
+    EXPECT_EQ(child(tile, "tileTitle")->property("text").toString(),
+              QStringLiteral("Kanto starters"));
+    EXPECT_EQ(child(tile, "tileAlbumCount")->property("text").toString(), QStringLiteral("3/3"));
+    EXPECT_EQ(child(tile, "tileHearts")->property("text").toString(), QStringLiteral("0/5"));
+    EXPECT_EQ(child(tile, "waitingCount")->property("text").toString(), QStringLiteral("1"));
+    QQuickItem* backdrop = child(tile, "tileBackdrop");
+    EXPECT_TRUE(backdrop->isVisible());
+    EXPECT_EQ(backdrop->property("habitat").toString(), QStringLiteral("mountain"));
+    EXPECT_EQ(backdrop->property("primaryType").toString(), QStringLiteral("fire"));
+    for (const char* name : {"tileAlbumCount", "tileHearts", "waitingRewards"})
+        EXPECT_TRUE(child(tile, name)->isVisible()) << name;
 
     tile->setProperty("interactive", false);
     EXPECT_FALSE(child(tile, "pokedexButton")->isEnabled());
