@@ -237,6 +237,15 @@ TEST_F(DexViews, BallBagAndGiftSheetLoad) {
     ASSERT_TRUE(bag) << qml.warnings().join('\n').toStdString();
     EXPECT_TRUE(child(bag, "exchangeControls")->isVisible());
     EXPECT_TRUE(child(bag, "balanceCard")->isVisible());
+    // The review card's rows and the receipt show after an exchange is reviewed and made.
+    QMetaObject::invokeMethod(child(bag, "reviewExchange"), "clicked");
+    EXPECT_TRUE(child(bag, "reviewCard")->isVisible());
+    EXPECT_FALSE(child(bag, "exchangeControls")->isVisible());
+    EXPECT_EQ(countItems(qobject_cast<QQuickItem*>(bag), "reviewItem"), 1);
+    QMetaObject::invokeMethod(child(bag, "confirmExchange"), "clicked");
+    EXPECT_TRUE(child(bag, "exchangeControls")->isVisible());
+    EXPECT_FALSE(child(bag, "receipt")->property("text").toString().isEmpty());
+
     store->setGiftingIdentity(PokemonIdentity{25, false});
     QObject* gifts = qml.create(QUrl(kViews + "PokemonGiftView.qml"),
                                 {{"store", storeValue(*store)}, {"width", 520}, {"height", 400}});
@@ -434,15 +443,14 @@ namespace {
 
 TEST_F(DexViews, CatchRateCardHasOneRowPerTier) {
     auto store = makeStore();
-    const QVariantMap card = balanceCard(*store);
-    const QVariantList rows = card.value("rows").toList();
+    const PokemonBalanceCard card = balanceCard(*store);
+    const QList<PokemonBalanceCardRow> rows = card.rows;
     ASSERT_EQ(rows.size(), 4);
-    const QStringList epic = rows[2].toStringList();
+    const QStringList epic = rows[2].cells;
     ASSERT_EQ(epic.size(), 5);
     EXPECT_EQ(epic[0], QStringLiteral("Epic"));
     EXPECT_EQ(epic[4], QStringLiteral("57.7%"));
-    EXPECT_EQ(card.value("terrain").toString(),
-              QStringLiteral("Terrain: All terrains · unlocked generations"));
+    EXPECT_EQ(card.terrain, QStringLiteral("Terrain: All terrains · unlocked generations"));
 }
 
 } // namespace
