@@ -32,26 +32,23 @@ QString ballBenefit(PokemonBall ball) {
 }
 } // namespace
 
-QVariantMap balanceCard(const PokemonStore& store) {
+PokemonBalanceCard balanceCard(const PokemonStore& store) {
     const PokemonProgress& p = store.progress();
-    QVariantList rows;
+    PokemonBalanceCard card{
+        .title = L(QStringLiteral("pokemon.balance.title")),
+        .terrain = L(QStringLiteral("pokemonViews.balanceTerrain"), {terrainTitle(p.terrain)}),
+        .header = {QString(), L(QStringLiteral("pokemon.balance.spawn")), QStringLiteral("Poké"),
+                   QStringLiteral("Great"), QStringLiteral("Ultra")},
+        .rows = {},
+        .hint = L(QStringLiteral("pokemon.balance.hint"))};
     for (const PokemonBalanceRow& row : balanceRows(p, store.catalog())) {
         const QString raw = rawValue(row.tier);
         const std::optional<PokemonRarity> rarity = fromRawValue<PokemonRarity>(raw);
-        // One entry per row: appending a list directly would splice its cells in.
-        rows.append(QVariant(QVariantList{rarity ? L(QStringLiteral("pokemon.rarity.") + raw) : raw,
-                                          row.share, row.ballChances.value(0),
-                                          row.ballChances.value(1), row.ballChances.value(2)}));
+        card.rows.append({.cells = {rarity ? L(QStringLiteral("pokemon.rarity.") + raw) : raw,
+                                    row.share, row.ballChances.value(0), row.ballChances.value(1),
+                                    row.ballChances.value(2)}});
     }
-    return {
-        {QStringLiteral("title"), L(QStringLiteral("pokemon.balance.title"))},
-        {QStringLiteral("terrain"),
-         L(QStringLiteral("pokemonViews.balanceTerrain"), {terrainTitle(p.terrain)})},
-        {QStringLiteral("header"),
-         QVariantList{QString(), L(QStringLiteral("pokemon.balance.spawn")), QStringLiteral("Poké"),
-                      QStringLiteral("Great"), QStringLiteral("Ultra")}},
-        {QStringLiteral("rows"), rows},
-        {QStringLiteral("hint"), L(QStringLiteral("pokemon.balance.hint"))}};
+    return card;
 }
 
 PokemonBallBagModel::PokemonBallBagModel(QObject* parent) : QObject(parent) {
@@ -168,104 +165,92 @@ void PokemonBallBagModel::selectBall(int ball) {
         m_store->selectBall(PokemonBall(ball));
 }
 
-QVariantMap PokemonBallBagModel::view() const {
-    QVariantMap out;
+PokemonBallBagSheet PokemonBallBagModel::view() const {
+    PokemonBallBagSheet out;
     if (!m_store)
         return out;
     const PokemonProgress& p = m_store->progress();
-    QVariantList inventory;
     for (const PokemonBall ball : allCases<PokemonBall>()) {
         const bool selected = p.selectedBall == ball;
         const QString count = ball == PokemonBall::poke
                                   ? QStringLiteral("∞")
                                   : QStringLiteral("×") + QString::number(p.quantity(ball));
-        inventory.append(
-            QVariantMap{{QStringLiteral("ball"), int(ball)},
-                        {QStringLiteral("count"), count},
-                        {QStringLiteral("name"), name(ball)},
-                        {QStringLiteral("line"),
-                         selected ? L(QStringLiteral("pokemon.ballSelected")) : ballBenefit(ball)},
-                        {QStringLiteral("selected"), selected},
-                        {QStringLiteral("usable"), p.canUse(ball)},
-                        {QStringLiteral("accessible"), name(ball) + QStringLiteral(", ") + count}});
+        out.inventory.append(
+            {.ball = int(ball),
+             .count = count,
+             .name = name(ball),
+             .line = selected ? L(QStringLiteral("pokemon.ballSelected")) : ballBenefit(ball),
+             .selected = selected,
+             .usable = p.canUse(ball),
+             .accessible = name(ball) + QStringLiteral(", ") + count});
     }
-    out.insert(QStringLiteral("inventory"), inventory);
-    out.insert(QStringLiteral("hint"), L(QStringLiteral("pokemon.ballUseHint")));
-    out.insert(QStringLiteral("receipt"), m_receipt.value_or(QString()));
-    out.insert(QStringLiteral("confirming"), m_pending.has_value());
-    out.insert(QStringLiteral("keep"), L(QStringLiteral("pokemon.keepCollection")));
-    out.insert(QStringLiteral("cancel"), L(QStringLiteral("common.cancel")));
-    out.insert(QStringLiteral("balance"), balanceCard(*m_store));
+    out.hint = L(QStringLiteral("pokemon.ballUseHint"));
+    out.receipt = m_receipt.value_or(QString());
+    out.confirming = m_pending.has_value();
+    out.keep = L(QStringLiteral("pokemon.keepCollection"));
+    out.cancel = L(QStringLiteral("common.cancel"));
+    out.balance = balanceCard(*m_store);
     auto speciesName = [&](const PokemonIdentity& pokemon) {
         const PokemonSpecies* s = m_store->species(pokemon.speciesID);
         return s ? s->name : QStringLiteral("Pokémon");
     };
     if (m_pending) {
-        QVariantList items;
         for (const PokemonExchangeItem& item : m_pending->items) {
-            items.append(QVariantMap{
-                {QStringLiteral("speciesID"), int(item.pokemon.speciesID)},
-                {QStringLiteral("shiny"), item.pokemon.shiny},
-                {QStringLiteral("name"), speciesName(item.pokemon)},
-                {QStringLiteral("count"), QStringLiteral("−") + QString::number(item.count)},
-                {QStringLiteral("remaining"),
-                 fill(L(QStringLiteral("pokemon.copiesRemaining")),
-                      QString::number(p.ownedCount(item.pokemon) - item.count))}});
+            out.items.append(
+                {.speciesID = int(item.pokemon.speciesID),
+                 .shiny = item.pokemon.shiny,
+                 .name = speciesName(item.pokemon),
+                 .count = QStringLiteral("−") + QString::number(item.count),
+                 .remaining = fill(L(QStringLiteral("pokemon.copiesRemaining")),
+                                   QString::number(p.ownedCount(item.pokemon) - item.count))});
         }
-        out.insert(QStringLiteral("reviewTitle"), L(QStringLiteral("pokemon.reviewExchange")));
-        out.insert(QStringLiteral("items"), items);
-        out.insert(QStringLiteral("pendingBall"), int(m_pending->ball));
-        out.insert(QStringLiteral("receive"),
-                   QStringLiteral("+") +
-                       QString::number(m_pending->batches * exchangeYield(m_pending->ball)) +
-                       QLatin1Char(' ') + name(m_pending->ball));
-        out.insert(QStringLiteral("confirm"), L(QStringLiteral("pokemon.confirmExchange")));
+        out.reviewTitle = L(QStringLiteral("pokemon.reviewExchange"));
+        out.pendingBall = int(m_pending->ball);
+        out.receive = QStringLiteral("+") +
+                      QString::number(m_pending->batches * exchangeYield(m_pending->ball)) +
+                      QLatin1Char(' ') + name(m_pending->ball);
+        out.confirm = L(QStringLiteral("pokemon.confirmExchange"));
         return out;
     }
     const qint64 spare = spareCount();
     const qint64 maximum = ballbag::maxBatches(spare, m_offer);
-    out.insert(QStringLiteral("title"), L(QStringLiteral("pokemon.exchangeTitle")));
-    out.insert(QStringLiteral("selectedLine"),
-               fill(L(QStringLiteral("pokemon.selectedDuplicates")), QString::number(spare)));
-    QVariantList offers;
+    out.title = L(QStringLiteral("pokemon.exchangeTitle"));
+    out.selectedLine =
+        fill(L(QStringLiteral("pokemon.selectedDuplicates")), QString::number(spare));
     for (const PokemonBall ball : premiumBalls()) {
-        offers.append(QVariantMap{
-            {QStringLiteral("ball"), int(ball)},
-            {QStringLiteral("name"), name(ball)},
-            {QStringLiteral("rate"),
-             L(QStringLiteral("pokemon.exchangeRate"),
-               {Lplural(QStringLiteral("pokemon.duplicatesCount"), double(exchangeCost(ball))),
-                Lplural(QStringLiteral("pokemon.ballsCount"), double(exchangeYield(ball)))})},
-            {QStringLiteral("chosen"), ball == m_offer}});
+        out.offers.append(
+            {.ball = int(ball),
+             .name = name(ball),
+             .rate =
+                 L(QStringLiteral("pokemon.exchangeRate"),
+                   {Lplural(QStringLiteral("pokemon.duplicatesCount"), double(exchangeCost(ball))),
+                    Lplural(QStringLiteral("pokemon.ballsCount"), double(exchangeYield(ball)))}),
+             .chosen = ball == m_offer});
     }
-    out.insert(QStringLiteral("offers"), offers);
-    out.insert(QStringLiteral("batches"), double(m_batches));
-    out.insert(QStringLiteral("maximum"), double(std::max<qint64>(1, maximum)));
-    out.insert(QStringLiteral("stepperEnabled"), maximum > 0);
-    out.insert(QStringLiteral("quantity"), Lplural(QStringLiteral("pokemon.ballQuantity"),
-                                                   double(m_batches * exchangeYield(m_offer))));
-    out.insert(QStringLiteral("cost"), Lplural(QStringLiteral("pokemon.duplicatesCost"),
-                                               double(m_batches * exchangeCost(m_offer))));
-    out.insert(QStringLiteral("review"), L(QStringLiteral("pokemon.reviewExchange")));
-    out.insert(QStringLiteral("canReview"), !plan().isEmpty());
-    out.insert(QStringLiteral("noDuplicates"), L(QStringLiteral("pokemon.noDuplicates")));
-    QVariantList rows;
+    out.batches = double(m_batches);
+    out.maximum = double(std::max<qint64>(1, maximum));
+    out.stepperEnabled = maximum > 0;
+    out.quantity =
+        Lplural(QStringLiteral("pokemon.ballQuantity"), double(m_batches * exchangeYield(m_offer)));
+    out.cost = Lplural(QStringLiteral("pokemon.duplicatesCost"),
+                       double(m_batches * exchangeCost(m_offer)));
+    out.review = L(QStringLiteral("pokemon.reviewExchange"));
+    out.canReview = !plan().isEmpty();
+    out.noDuplicates = L(QStringLiteral("pokemon.noDuplicates"));
     for (const PokemonIdentity& pokemon : ballbag::eligible(p, m_store->catalog())) {
         const PokemonSpecies* s = m_store->species(pokemon.speciesID);
         const PokemonRarity rarity = s ? s->rarity(false) : PokemonRarity::common;
         const qint64 owned = p.ownedCount(pokemon);
-        rows.append(QVariantMap{
-            {QStringLiteral("speciesID"), int(pokemon.speciesID)},
-            {QStringLiteral("shiny"), pokemon.shiny},
-            {QStringLiteral("ticked"), m_donors.contains(pokemon)},
-            {QStringLiteral("name"), speciesName(pokemon)},
-            {QStringLiteral("rarity"), L(QStringLiteral("pokemon.rarity.") + rawValue(rarity))},
-            {QStringLiteral("tint"), rarityTint(rarity)},
-            {QStringLiteral("spare"), fill(L(QStringLiteral("pokemon.spareCopies")),
-                                           QString::number(std::max<qint64>(0, owned - 1)))},
-            {QStringLiteral("owned"), QStringLiteral("/ ") + QString::number(owned)}});
+        out.donors.append({.speciesID = int(pokemon.speciesID),
+                           .shiny = pokemon.shiny,
+                           .ticked = m_donors.contains(pokemon),
+                           .name = speciesName(pokemon),
+                           .rarity = L(QStringLiteral("pokemon.rarity.") + rawValue(rarity)),
+                           .tint = rarityTint(rarity),
+                           .spare = fill(L(QStringLiteral("pokemon.spareCopies")),
+                                         QString::number(std::max<qint64>(0, owned - 1))),
+                           .owned = QStringLiteral("/ ") + QString::number(owned)});
     }
-    out.insert(QStringLiteral("donors"), rows);
     return out;
 }
 

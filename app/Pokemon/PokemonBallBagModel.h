@@ -2,12 +2,12 @@
 
 #include "PokemonKit/PokemonBall.h"
 #include "PokemonKit/PokemonProgress.h"
+#include "app/Pokemon/PokemonBallBagValues.h"
 #include "app/Pokemon/PokemonStore.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QSet>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -18,7 +18,7 @@ class PokemonStore;
 
 // The encounter and catch-rate card that closes the bag: title, terrain line, header, one row
 // per tier (name, encounter share, Poké, Great, Ultra) and the hint.
-QVariantMap balanceCard(const PokemonStore& store);
+PokemonBalanceCard balanceCard(const PokemonStore& store);
 
 // The ball bag's state: the ticked donors, the offer, the batch count, the frozen exchange
 // waiting for confirmation and the last receipt. Everything else (eligible donors, spare
@@ -28,7 +28,7 @@ class PokemonBallBagModel : public QObject {
     QML_ELEMENT
     Q_PROPERTY(nimbrel::PokemonStore* store READ store WRITE setStore NOTIFY storeChanged)
     // Everything the bag shows, in the interface language.
-    Q_PROPERTY(QVariantMap view READ view NOTIFY changed)
+    Q_PROPERTY(nimbrel::PokemonBallBagSheet view READ view NOTIFY changed)
 
 public:
     struct Request {
@@ -61,7 +61,7 @@ public:
     qint64 spareCount() const;
     qint64 maximumBatches() const;
     QList<PokemonExchangeItem> plan() const;
-    QVariantMap view() const;
+    PokemonBallBagSheet view() const;
 
 signals:
     void storeChanged();

@@ -11,7 +11,7 @@ Flickable {
 
     property var store: null
 
-    readonly property var info: bagModel.view
+    readonly property pokemonBallBagSheet info: bagModel.view
     readonly property color accent: Qt.rgba(0.48, 0.90, 0.77, 1)
     readonly property color secondary: Qt.rgba(1, 1, 1, 0.62)
     readonly property color surface: Qt.rgba(1, 1, 1, 0.055)
@@ -36,9 +36,9 @@ Flickable {
             objectName: "inventory"
             spacing: 8
             Repeater {
-                model: bag.info.inventory || []
+                model: bag.info.inventory
                 delegate: Rectangle {
-                    required property var modelData
+                    required property pokemonBallBagStock modelData
                     width: (column.width - 24) / 4
                     height: cell.implicitHeight + 20
                     radius: 10
@@ -81,19 +81,19 @@ Flickable {
             }
         }
 
-        Text { width: column.width; wrapMode: Text.Wrap; text: bag.info.hint || ""; font.pixelSize: 9; color: bag.secondary }
+        Text { width: column.width; wrapMode: Text.Wrap; text: bag.info.hint; font.pixelSize: 9; color: bag.secondary }
 
         Row {
-            visible: (bag.info.receipt || "") !== ""
+            visible: bag.info.receipt !== ""
             spacing: 4
             Icon { name: "checkmark.circle.fill"; size: 11; color: bag.accent; anchors.verticalCenter: parent.verticalCenter }
-            Text { objectName: "receipt"; text: bag.info.receipt || ""; font.pixelSize: 11; color: bag.accent }
+            Text { objectName: "receipt"; text: bag.info.receipt; font.pixelSize: 11; color: bag.accent }
         }
 
         // Review card.
         Rectangle {
             objectName: "reviewCard"
-            visible: bag.info.confirming === true
+            visible: bag.info.confirming
             width: column.width
             height: visible ? review.implicitHeight + 24 : 0
             radius: 12
@@ -104,11 +104,12 @@ Flickable {
                 y: 12
                 width: parent.width - 24
                 spacing: 10
-                Text { text: bag.info.reviewTitle || ""; font.pixelSize: 13; font.weight: Font.DemiBold; color: "white" }
+                Text { text: bag.info.reviewTitle; font.pixelSize: 13; font.weight: Font.DemiBold; color: "white" }
                 Repeater {
-                    model: bag.info.items || []
+                    model: bag.info.items
                     delegate: Item {
-                        required property var modelData
+                        required property pokemonBallBagReviewItem modelData
+                        objectName: "reviewItem"
                         width: review.width
                         height: 30
                         PokemonSprite {
@@ -136,39 +137,39 @@ Flickable {
                     Row {
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 8
-                        PokeballArt { width: 25; height: 25; ball: bag.info.pendingBall || 0 }
-                        Text { text: bag.info.receive || ""; font.pixelSize: 13; font.weight: Font.DemiBold; color: "white"; anchors.verticalCenter: parent.verticalCenter }
+                        PokeballArt { width: 25; height: 25; ball: bag.info.pendingBall }
+                        Text { text: bag.info.receive; font.pixelSize: 13; font.weight: Font.DemiBold; color: "white"; anchors.verticalCenter: parent.verticalCenter }
                     }
                     Row {
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 8
-                        PokemonSmallButton { store: bag.store; text: bag.info.cancel || ""; onClicked: bagModel.cancel() }
-                        PokemonSmallButton { objectName: "confirmExchange"; store: bag.store; prominent: true; text: bag.info.confirm || ""; onClicked: bagModel.confirm() }
+                        PokemonSmallButton { store: bag.store; text: bag.info.cancel; onClicked: bagModel.cancel() }
+                        PokemonSmallButton { objectName: "confirmExchange"; store: bag.store; prominent: true; text: bag.info.confirm; onClicked: bagModel.confirm() }
                     }
                 }
-                Text { width: review.width; wrapMode: Text.Wrap; text: bag.info.keep || ""; font.pixelSize: 9; color: bag.secondary }
+                Text { width: review.width; wrapMode: Text.Wrap; text: bag.info.keep; font.pixelSize: 9; color: bag.secondary }
             }
         }
 
         // Exchange controls.
         Column {
             objectName: "exchangeControls"
-            visible: bag.info.confirming !== true
+            visible: !bag.info.confirming
             width: column.width
             spacing: 10
             Item {
                 width: parent.width
                 height: 16
-                Text { text: bag.info.title || ""; font.pixelSize: 12; font.weight: Font.DemiBold; color: "white" }
-                Text { anchors.right: parent.right; text: bag.info.selectedLine || ""; font.pixelSize: 10; color: bag.accent }
+                Text { text: bag.info.title; font.pixelSize: 12; font.weight: Font.DemiBold; color: "white" }
+                Text { anchors.right: parent.right; text: bag.info.selectedLine; font.pixelSize: 10; color: bag.accent }
             }
             Row {
                 spacing: 8
                 Repeater {
-                    model: bag.info.offers || []
+                    model: bag.info.offers
                     delegate: Rectangle {
-                        required property var modelData
+                        required property pokemonBallBagOffer modelData
                         width: (column.width - 16) / 3
                         height: 44
                         radius: 9
@@ -199,10 +200,10 @@ Flickable {
                     width: 170
                     anchors.verticalCenter: parent.verticalCenter
                     from: 1
-                    to: bag.info.maximum || 1
-                    value: bag.info.batches || 1
-                    enabled: bag.info.stepperEnabled === true
-                    textFromValue: (v, locale) => bag.info.quantity || ""
+                    to: bag.info.maximum
+                    value: bag.info.batches
+                    enabled: bag.info.stepperEnabled
+                    textFromValue: (v, locale) => bag.info.quantity
                     onValueModified: bagModel.setBatches(value)
                     font.pixelSize: 11
                     // Drawn for the dark panel: the stock light box left pale text on white.
@@ -245,34 +246,34 @@ Flickable {
                         color: enabled ? "white" : bag.secondary
                     }
                 }
-                Text { anchors.left: stepper.right; anchors.leftMargin: 12; anchors.verticalCenter: parent.verticalCenter; text: bag.info.cost || ""; font.pixelSize: 10; color: bag.secondary }
+                Text { anchors.left: stepper.right; anchors.leftMargin: 12; anchors.verticalCenter: parent.verticalCenter; text: bag.info.cost; font.pixelSize: 10; color: bag.secondary }
                 PokemonSmallButton {
                     objectName: "reviewExchange"
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     store: bag.store
                     prominent: true
-                    text: bag.info.review || ""
-                    enabled: bag.info.canReview === true
+                    text: bag.info.review
+                    enabled: bag.info.canReview
                     onClicked: bagModel.review()
                 }
             }
-            Text { width: parent.width; wrapMode: Text.Wrap; text: bag.info.keep || ""; font.pixelSize: 9; color: bag.secondary }
+            Text { width: parent.width; wrapMode: Text.Wrap; text: bag.info.keep; font.pixelSize: 9; color: bag.secondary }
             Text {
-                visible: (bag.info.donors || []).length === 0
+                visible: bag.info.donors.length === 0
                 width: parent.width
                 topPadding: 15
                 bottomPadding: 15
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                text: bag.info.noDuplicates || ""
+                text: bag.info.noDuplicates
                 font.pixelSize: 11
                 color: bag.secondary
             }
             Repeater {
-                model: bag.info.donors || []
+                model: bag.info.donors
                 delegate: Rectangle {
-                    required property var modelData
+                    required property pokemonBallBagDonor modelData
                     width: column.width
                     height: 38
                     radius: 8
@@ -319,7 +320,6 @@ Flickable {
         // Encounter and catch-rate card.
         Rectangle {
             objectName: "balanceCard"
-            readonly property var card: bag.info.balance || ({})
             width: column.width
             height: balance.implicitHeight + 20
             radius: 10
@@ -330,21 +330,22 @@ Flickable {
                 y: 10
                 width: parent.width - 20
                 spacing: 8
-                Text { text: parent.parent.card.title || ""; font.pixelSize: 12; font.weight: Font.DemiBold; color: "white" }
-                Text { text: parent.parent.card.terrain || ""; font.pixelSize: 9; color: bag.secondary }
+                readonly property pokemonBalanceCard card: bag.info.balance
+                Text { text: balance.card.title; font.pixelSize: 12; font.weight: Font.DemiBold; color: "white" }
+                Text { text: balance.card.terrain; font.pixelSize: 9; color: bag.secondary }
                 Grid {
                     columns: 5
                     columnSpacing: 12
                     rowSpacing: 7
                     Repeater {
                         model: {
-                            const card = bag.info.balance || ({})
+                            const card = balance.card
                             let cells = []
-                            for (const h of card.header || [])
+                            for (const h of card.header)
                                 cells.push({ text: h, kind: 0 })
-                            for (const row of card.rows || [])
-                                for (let i = 0; i < row.length; ++i)
-                                    cells.push({ text: row[i], kind: i === 0 ? 1 : (i === 1 ? 2 : 3) })
+                            for (const row of card.rows)
+                                for (let i = 0; i < row.cells.length; ++i)
+                                    cells.push({ text: row.cells[i], kind: i === 0 ? 1 : (i === 1 ? 2 : 3) })
                             return cells
                         }
                         delegate: Text {
@@ -357,7 +358,7 @@ Flickable {
                         }
                     }
                 }
-                Text { width: parent.width; wrapMode: Text.Wrap; text: parent.parent.card.hint || ""; font.pixelSize: 9; color: bag.secondary }
+                Text { width: parent.width; wrapMode: Text.Wrap; text: balance.card.hint; font.pixelSize: 9; color: bag.secondary }
             }
         }
     }

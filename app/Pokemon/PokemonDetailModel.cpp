@@ -174,15 +174,15 @@ void PokemonDetailModel::saveShareImage(const QUrl& destination) {
     emit shareChanged();
 }
 
-QVariantMap PokemonDetailModel::shareView() const {
+PokemonDetailShare PokemonDetailModel::shareView() const {
     if (!m_share)
         return {};
-    return {{QStringLiteral("title"), text("title")},
-            {QStringLiteral("cardTitle"), m_share->title},
-            {QStringLiteral("filename"), m_share->filename},
-            {QStringLiteral("copy"), text("copy")},
-            {QStringLiteral("save"), text("save")},
-            {QStringLiteral("notice"), shareNotice().value_or(text("note"))}};
+    return {.title = text("title"),
+            .cardTitle = m_share->title,
+            .filename = m_share->filename,
+            .copy = text("copy"),
+            .save = text("save"),
+            .notice = shareNotice().value_or(text("note"))};
 }
 
 } // namespace nimbrel

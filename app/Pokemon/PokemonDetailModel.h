@@ -1,13 +1,14 @@
 #pragma once
 
 #include "PokemonKit/PokemonSpecies.h"
+#include "app/Pokemon/PokemonDetailValues.h"
 #include "app/Pokemon/PokemonShareView.h"
 #include "app/Pokemon/PokemonStore.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
-#include <QVariantMap>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -23,9 +24,12 @@ class PokemonDetailModel : public QObject {
     Q_PROPERTY(nimbrel::PokemonStore* store READ store WRITE setStore NOTIFY storeChanged)
     // The variant shown: {speciesID, shiny}.
     Q_PROPERTY(QVariant pokemon READ pokemon WRITE setPokemon NOTIFY pokemonChanged)
-    Q_PROPERTY(QVariantMap view READ view NOTIFY changed)
+    // The same variant's number and shininess, typed, for the view.
+    Q_PROPERTY(int speciesID READ speciesID NOTIFY pokemonChanged)
+    Q_PROPERTY(bool shiny READ shiny NOTIFY pokemonChanged)
+    Q_PROPERTY(nimbrel::PokemonDetailSheet view READ view NOTIFY changed)
     Q_PROPERTY(bool sharing READ sharing NOTIFY shareChanged)
-    Q_PROPERTY(QVariantMap share READ shareView NOTIFY shareChanged)
+    Q_PROPERTY(nimbrel::PokemonDetailShare share READ shareView NOTIFY shareChanged)
 
 public:
     explicit PokemonDetailModel(QObject* parent = nullptr);
@@ -36,8 +40,10 @@ public:
     void setPokemon(const QVariant& pokemon);
     const PokemonIdentity& identity() const { return m_pokemon; }
     void setIdentity(const PokemonIdentity& pokemon);
+    int speciesID() const { return int(m_pokemon.speciesID); }
+    bool shiny() const { return m_pokemon.shiny; }
 
-    QVariantMap view() const;
+    PokemonDetailSheet view() const;
 
     // The detail came on screen: the adventure catches up with the clock.
     Q_INVOKABLE void appear();
@@ -57,7 +63,7 @@ public:
     Q_INVOKABLE void saveShareImage(const QUrl& destination);
     bool sharing() const { return m_share.has_value(); }
     const std::optional<PokemonShareAsset>& shareAsset() const { return m_share; }
-    QVariantMap shareView() const;
+    PokemonDetailShare shareView() const;
     // The notice under the card after a copy or a save, in the interface language.
     std::optional<QString> shareNotice() const;
 

@@ -16,7 +16,7 @@ Item {
     signal close()
     signal selectEvolution(var identity)
 
-    readonly property var info: detail.view
+    readonly property pokemonDetailSheet info: detail.view
     readonly property color accent: Qt.rgba(0.48, 0.90, 0.77, 1)
     readonly property color secondary: Qt.rgba(1, 1, 1, 0.48)
     readonly property color surface: Qt.rgba(1, 1, 1, 0.055)
@@ -48,10 +48,10 @@ Item {
                     id: shareBack
                     spacing: 3
                     Icon { name: "chevron.left"; size: 11; color: sheet.accent; anchors.verticalCenter: parent.verticalCenter }
-                    Text { text: sheet.info.back || ""; font.pixelSize: 11; color: sheet.accent }
+                    Text { text: sheet.info.back; font.pixelSize: 11; color: sheet.accent }
                 }
             }
-            Text { anchors.centerIn: parent; text: detail.share.title || ""; font.pixelSize: 11; font.weight: Font.DemiBold; color: "white" }
+            Text { anchors.centerIn: parent; text: detail.share.title; font.pixelSize: 11; font.weight: Font.DemiBold; color: "white" }
             Text { anchors.right: parent.right; text: "PNG"; font.pixelSize: 11; color: sheet.secondary }
         }
         PokemonShareImage {
@@ -59,16 +59,16 @@ Item {
             width: parent.width
             height: Math.max(40, parent.height - 16 - 28 - 30 - 27)
             model: detail
-            Accessible.name: detail.share.cardTitle || ""
+            Accessible.name: detail.share.cardTitle
         }
         Row {
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 8
-            PokemonSmallButton { objectName: "copyImage"; store: sheet.store; text: detail.share.copy || ""; onClicked: detail.copyShareImage() }
+            PokemonSmallButton { objectName: "copyImage"; store: sheet.store; text: detail.share.copy; onClicked: detail.copyShareImage() }
             PokemonSmallButton {
                 objectName: "saveImage"
                 store: sheet.store
-                text: detail.share.save || ""
+                text: detail.share.save
                 onClicked: {
                     imageDialog.selectedFile = detail.share.filename
                     imageDialog.open()
@@ -81,7 +81,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             maximumLineCount: 2
-            text: detail.share.notice || ""
+            text: detail.share.notice
             font.pixelSize: 9
             color: sheet.secondary
         }
@@ -111,7 +111,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 3
                 Icon { name: "chevron.left"; size: 10; color: sheet.accent; anchors.verticalCenter: parent.verticalCenter }
-                Text { text: sheet.info.back || ""; font.pixelSize: 10; font.weight: Font.Medium; color: sheet.accent }
+                Text { text: sheet.info.back; font.pixelSize: 10; font.weight: Font.Medium; color: sheet.accent }
             }
         }
         Row {
@@ -121,28 +121,28 @@ Item {
             spacing: 8
             PokemonSmallButton {
                 objectName: "giveButton"
-                visible: sheet.info.showGiveShare === true
+                visible: sheet.info.showGiveShare
                 prominent: true
                 store: sheet.store
-                text: sheet.info.give || ""
-                enabled: sheet.info.giveEnabled === true
+                text: sheet.info.give
+                enabled: sheet.info.giveEnabled
                 IslandToolTip {
                     visible: giveHover.hovered
-                    text: sheet.info.giveHelp || ""
+                    text: sheet.info.giveHelp
                 }
                 HoverHandler { id: giveHover }
                 onClicked: detail.give()
             }
             PokemonSmallButton {
                 objectName: "shareButton"
-                visible: sheet.info.showGiveShare === true
+                visible: sheet.info.showGiveShare
                 store: sheet.store
-                text: sheet.info.share || ""
+                text: sheet.info.share
                 onClicked: detail.openShare()
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                text: sheet.info.numberLine || ""
+                text: sheet.info.numberLine
                 font.pixelSize: 10
                 font.family: "monospace"
                 color: sheet.secondary
@@ -182,18 +182,18 @@ Item {
                     clip: true
                     color: Qt.rgba(0, 0, 0, 0)
                     gradient: Gradient {
-                        GradientStop { position: 0; color: Qt.rgba(sheet.info.rarityTint ? sheet.info.rarityTint.r : 1, sheet.info.rarityTint ? sheet.info.rarityTint.g : 1, sheet.info.rarityTint ? sheet.info.rarityTint.b : 1, 0.22) }
+                        GradientStop { position: 0; color: Qt.rgba(sheet.info.rarityTint.r, sheet.info.rarityTint.g, sheet.info.rarityTint.b, 0.22) }
                         GradientStop { position: 1; color: Qt.rgba(1, 1, 1, 0.03) }
                     }
-                    PokemonHabitatArt { anchors.fill: parent; opacity: 0.25; habitat: sheet.info.habitat || "grassland"; primaryType: sheet.info.primaryType || "normal" }
+                    PokemonHabitatArt { anchors.fill: parent; opacity: 0.25; habitat: sheet.info.habitat; primaryType: sheet.info.primaryType }
                     PokemonSprite {
                         anchors.centerIn: parent
                         width: 86; height: 86
                         store: sheet.store
-                        speciesID: detail.pokemon.speciesID || 0
-                        shiny: detail.pokemon.shiny === true
+                        speciesID: detail.speciesID
+                        shiny: detail.shiny
                         animated: true
-                        silhouette: sheet.info.captured !== true
+                        silhouette: !sheet.info.captured
                         useMega: true
                     }
                 }
@@ -204,7 +204,7 @@ Item {
                         spacing: 6
                         Text {
                             objectName: "detailName"
-                            text: sheet.info.name || ""
+                            text: sheet.info.name
                             font.pixelSize: 21
                             font.weight: Font.DemiBold
                             fontSizeMode: Text.HorizontalFit
@@ -212,23 +212,23 @@ Item {
                             width: Math.min(implicitWidth, body.width - 240)
                             color: "white"
                         }
-                        Text { visible: detail.pokemon.shiny === true; text: "✦"; color: "yellow"; anchors.verticalCenter: parent.verticalCenter }
-                        Text { text: sheet.info.rarityTitle || ""; font.pixelSize: 9; font.weight: Font.DemiBold; color: sheet.info.rarityTint || "white"; anchors.verticalCenter: parent.verticalCenter }
+                        Text { visible: detail.shiny; text: "✦"; color: "yellow"; anchors.verticalCenter: parent.verticalCenter }
+                        Text { text: sheet.info.rarityTitle; font.pixelSize: 9; font.weight: Font.DemiBold; color: sheet.info.rarityTint; anchors.verticalCenter: parent.verticalCenter }
                     }
                     Row {
                         spacing: 5
                         Repeater {
-                            model: sheet.info.types || []
+                            model: sheet.info.types
                             delegate: PokemonTypeBadge { required property string modelData; type: modelData }
                         }
                     }
-                    Text { text: sheet.info.habitatText || ""; font.pixelSize: 10; color: sheet.secondary }
+                    Text { text: sheet.info.habitatText; font.pixelSize: 10; color: sheet.secondary }
                     PokemonSmallButton {
                         objectName: "otherVariant"
-                        visible: sheet.info.hasOther === true
+                        visible: sheet.info.hasOther
                         store: sheet.store
-                        text: sheet.info.otherTitle || ""
-                        onClicked: sheet.selectEvolution({ speciesID: detail.pokemon.speciesID, shiny: !detail.pokemon.shiny })
+                        text: sheet.info.otherTitle
+                        onClicked: sheet.selectEvolution({ speciesID: detail.speciesID, shiny: !detail.shiny })
                     }
                 }
             }
@@ -236,8 +236,7 @@ Item {
             // Where to look.
             Rectangle {
                 objectName: "huntCard"
-                visible: sheet.info.hasHunt === true
-                readonly property var hunt: sheet.info.hunt || ({})
+                visible: sheet.info.hasHunt
                 width: body.width
                 height: visible ? hunt.implicitHeight + 22 : 0
                 radius: 10
@@ -248,7 +247,7 @@ Item {
                     y: 11
                     width: parent.width - 22
                     spacing: 8
-                    readonly property var card: parent.hunt
+                    readonly property pokemonDetailHunt card: sheet.info.hunt
                     Item {
                         width: parent.width
                         height: 20
@@ -256,38 +255,39 @@ Item {
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 4
                             Icon { name: "map"; size: 11; color: "white"; anchors.verticalCenter: parent.verticalCenter }
-                            Text { text: hunt.card.title || ""; font.pixelSize: 11; font.weight: Font.DemiBold; color: "white" }
+                            Text { text: hunt.card.title; font.pixelSize: 11; font.weight: Font.DemiBold; color: "white" }
                         }
                         Row {
                             anchors.right: parent.right
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 8
-                            Text { visible: (hunt.card.canAppear || "") !== ""; text: hunt.card.canAppear || ""; font.pixelSize: 9; font.weight: Font.Medium; color: sheet.accent; anchors.verticalCenter: parent.verticalCenter }
-                            Text { visible: hunt.card.locked === true; text: hunt.card.lockedText || ""; font.pixelSize: 9; font.weight: Font.Medium; color: "orange"; anchors.verticalCenter: parent.verticalCenter }
+                            Text { visible: hunt.card.canAppear !== ""; text: hunt.card.canAppear; font.pixelSize: 9; font.weight: Font.Medium; color: sheet.accent; anchors.verticalCenter: parent.verticalCenter }
+                            Text { visible: hunt.card.locked; text: hunt.card.lockedText; font.pixelSize: 9; font.weight: Font.Medium; color: "orange"; anchors.verticalCenter: parent.verticalCenter }
                             PokemonSmallButton {
                                 objectName: "pinButton"
-                                visible: hunt.card.locked !== true
+                                visible: !hunt.card.locked
                                 store: sheet.store
-                                text: hunt.card.pin || ""
+                                text: hunt.card.pin
                                 onClicked: detail.togglePin()
                             }
                         }
                     }
                     Text {
-                        visible: (hunt.card.chips || []).length === 0
+                        visible: hunt.card.chips.length === 0
                         width: parent.width
                         wrapMode: Text.Wrap
-                        text: hunt.card.noBonus || ""
+                        text: hunt.card.noBonus
                         font.pixelSize: 10
                         color: sheet.secondary
                     }
                     Row {
-                        visible: (hunt.card.chips || []).length > 0
+                        visible: hunt.card.chips.length > 0
                         spacing: 6
                         Repeater {
-                            model: hunt.card.chips || []
+                            model: hunt.card.chips
                             delegate: Rectangle {
-                                required property var modelData
+                                required property pokemonDetailTerrainChip modelData
+                                objectName: "terrainChip"
                                 width: chip.implicitWidth + 18
                                 height: chip.implicitHeight + 10
                                 radius: height / 2
@@ -303,31 +303,31 @@ Item {
                         }
                     }
                     Text {
-                        visible: (hunt.card.chips || []).length > 0
+                        visible: hunt.card.chips.length > 0
                         width: parent.width
                         wrapMode: Text.Wrap
-                        text: hunt.card.chipsHint || ""
+                        text: hunt.card.chipsHint
                         font.pixelSize: 9
                         color: sheet.secondary
                     }
                     Text {
-                        visible: hunt.card.locked === true
+                        visible: hunt.card.locked
                         width: parent.width
                         wrapMode: Text.Wrap
-                        text: hunt.card.unlockRule || ""
+                        text: hunt.card.unlockRule
                         font.pixelSize: 9
                         color: sheet.secondary
                     }
                     Item {
-                        visible: hunt.card.locked !== true
+                        visible: !hunt.card.locked
                         width: parent.width
                         height: 24
-                        Text { anchors.verticalCenter: parent.verticalCenter; text: hunt.card.current || ""; font.pixelSize: 9; color: sheet.secondary }
+                        Text { anchors.verticalCenter: parent.verticalCenter; text: hunt.card.current; font.pixelSize: 9; color: sheet.secondary }
                         PokemonTerrainMenu { anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter; width: 140; store: sheet.store }
                     }
                     Text {
-                        visible: hunt.card.locked !== true && (hunt.card.mismatch || "") !== ""
-                        text: hunt.card.mismatch || ""
+                        visible: !hunt.card.locked && hunt.card.mismatch !== ""
+                        text: hunt.card.mismatch
                         font.pixelSize: 9
                         color: "orange"
                     }
@@ -337,8 +337,7 @@ Item {
             // Evolution and buddy.
             Rectangle {
                 objectName: "evolutionActions"
-                visible: sheet.info.hasEvolution === true
-                readonly property var evo: sheet.info.evolution || ({})
+                visible: sheet.info.hasEvolution
                 width: body.width
                 height: visible ? evoColumn.implicitHeight + 22 : 0
                 radius: 10
@@ -349,37 +348,38 @@ Item {
                     y: 11
                     width: parent.width - 22
                     spacing: 10
-                    readonly property var evo: parent.evo
+                    readonly property pokemonDetailEvolution evo: sheet.info.evolution
                     Item {
                         width: parent.width
                         height: 22
-                        Text { anchors.verticalCenter: parent.verticalCenter; text: evoColumn.evo.title || ""; font.pixelSize: 11; font.weight: Font.DemiBold; color: "white" }
+                        Text { anchors.verticalCenter: parent.verticalCenter; text: evoColumn.evo.title; font.pixelSize: 11; font.weight: Font.DemiBold; color: "white" }
                         Row {
                             anchors.right: parent.right
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 8
-                            Text { text: evoColumn.evo.resources || ""; font.pixelSize: 9; color: sheet.accent; anchors.verticalCenter: parent.verticalCenter }
+                            Text { text: evoColumn.evo.resources; font.pixelSize: 9; color: sheet.accent; anchors.verticalCenter: parent.verticalCenter }
                             PokemonSmallButton {
                                 objectName: "makeBuddy"
                                 store: sheet.store
-                                text: evoColumn.evo.makeBuddy || ""
-                                enabled: evoColumn.evo.isBuddy !== true
+                                text: evoColumn.evo.makeBuddy
+                                enabled: !evoColumn.evo.isBuddy
                                 onClicked: detail.makeBuddy()
                             }
                         }
                     }
                     Text {
-                        visible: (evoColumn.evo.targets || []).length > 0
+                        visible: evoColumn.evo.targets.length > 0
                         width: parent.width
                         wrapMode: Text.Wrap
-                        text: evoColumn.evo.hint || ""
+                        text: evoColumn.evo.hint
                         font.pixelSize: 9
                         color: sheet.secondary
                     }
                     Repeater {
-                        model: evoColumn.evo.targets || []
+                        model: evoColumn.evo.targets
                         delegate: Item {
-                            required property var modelData
+                            required property pokemonDetailEvolutionTarget modelData
+                            objectName: "evolutionTarget"
                             width: evoColumn.width
                             height: 36
                             PokemonSprite {
@@ -388,14 +388,14 @@ Item {
                                 anchors.verticalCenter: parent.verticalCenter
                                 store: sheet.store
                                 speciesID: modelData.speciesID
-                                shiny: detail.pokemon.shiny === true
+                                shiny: detail.shiny
                             }
                             Column {
                                 anchors.left: targetSprite.right
                                 anchors.leftMargin: 9
                                 anchors.verticalCenter: parent.verticalCenter
                                 spacing: 3
-                                Text { text: modelData.name; font.pixelSize: 11; font.weight: Font.Medium; color: modelData.owned ? "white" : sheet.secondary }
+                                Text { text: modelData.name; font.pixelSize: 11; font.weight: Font.Medium; color: sheet.secondary }
                                 Text { text: modelData.cost; font.pixelSize: 9; color: sheet.secondary }
                                 Text { visible: modelData.locked !== ""; text: modelData.locked; font.pixelSize: 9; color: "orange" }
                             }
@@ -406,21 +406,21 @@ Item {
                                 PokemonSmallButton {
                                     visible: sheet.pendingTarget !== modelData.speciesID
                                     store: sheet.store
-                                    text: evoColumn.evo.evolve || ""
+                                    text: evoColumn.evo.evolve
                                     enabled: modelData.canEvolve
                                     onClicked: sheet.pendingTarget = modelData.speciesID
                                 }
                                 PokemonSmallButton {
                                     visible: sheet.pendingTarget === modelData.speciesID
                                     store: sheet.store
-                                    text: evoColumn.evo.cancel || ""
+                                    text: evoColumn.evo.cancel
                                     onClicked: sheet.pendingTarget = 0
                                 }
                                 PokemonSmallButton {
                                     visible: sheet.pendingTarget === modelData.speciesID
                                     store: sheet.store
                                     prominent: true
-                                    text: evoColumn.evo.confirm || ""
+                                    text: evoColumn.evo.confirm
                                     enabled: modelData.canEvolve
                                     onClicked: {
                                         detail.evolve(modelData.speciesID)
@@ -442,9 +442,9 @@ Item {
                 Row {
                     anchors.fill: parent
                     Repeater {
-                        model: sheet.info.metrics || []
+                        model: sheet.info.metrics
                         delegate: Column {
-                            required property var modelData
+                            required property pokemonDetailMetric modelData
                             width: body.width / 4
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 4
@@ -461,11 +461,11 @@ Item {
                 Column {
                     width: (body.width - 16) / 2
                     spacing: 7
-                    Text { text: sheet.info.statsLabel || ""; font.pixelSize: 9; font.weight: Font.DemiBold; color: sheet.secondary }
+                    Text { text: sheet.info.statsLabel; font.pixelSize: 9; font.weight: Font.DemiBold; color: sheet.secondary }
                     Repeater {
-                        model: sheet.info.stats || []
+                        model: sheet.info.stats
                         delegate: Row {
-                            required property var modelData
+                            required property pokemonDetailStat modelData
                             spacing: 7
                             Text { width: 39; text: modelData.label; font.pixelSize: 8; color: sheet.secondary }
                             PokemonProgressTrack { width: (body.width - 16) / 2 - 82; fraction: modelData.fraction; anchors.verticalCenter: parent.verticalCenter }
@@ -476,25 +476,26 @@ Item {
                 Column {
                     width: (body.width - 16) / 2
                     spacing: 8
-                    Text { text: sheet.info.abilitiesLabel || ""; font.pixelSize: 9; font.weight: Font.DemiBold; color: sheet.secondary }
-                    Text { width: parent.width; wrapMode: Text.Wrap; text: sheet.info.abilities || ""; font.pixelSize: 11; color: "white" }
-                    Text { visible: text !== ""; text: sheet.info.hiddenNote || ""; font.pixelSize: 9; color: sheet.secondary }
-                    Text { topPadding: 3; text: sheet.info.catchChance || ""; font.pixelSize: 10; color: sheet.accent }
-                    Text { text: sheet.info.total || ""; font.pixelSize: 10; color: sheet.secondary }
+                    Text { text: sheet.info.abilitiesLabel; font.pixelSize: 9; font.weight: Font.DemiBold; color: sheet.secondary }
+                    Text { width: parent.width; wrapMode: Text.Wrap; text: sheet.info.abilities; font.pixelSize: 11; color: "white" }
+                    Text { visible: text !== ""; text: sheet.info.hiddenNote; font.pixelSize: 9; color: sheet.secondary }
+                    Text { topPadding: 3; text: sheet.info.catchChance; font.pixelSize: 10; color: sheet.accent }
+                    Text { text: sheet.info.total; font.pixelSize: 10; color: sheet.secondary }
                 }
             }
 
             // Mega forms.
-            Rectangle { visible: (sheet.info.forms || []).length > 0; width: body.width; height: 1; color: sheet.border }
+            Rectangle { visible: sheet.info.forms.length > 0; width: body.width; height: 1; color: sheet.border }
             Column {
-                visible: (sheet.info.forms || []).length > 0
+                visible: sheet.info.forms.length > 0
                 width: body.width
                 spacing: 10
-                Text { text: sheet.info.megaLabel || ""; font.pixelSize: 9; font.weight: Font.DemiBold; color: sheet.secondary }
+                Text { text: sheet.info.megaLabel; font.pixelSize: 9; font.weight: Font.DemiBold; color: sheet.secondary }
                 Repeater {
-                    model: sheet.info.forms || []
+                    model: sheet.info.forms
                     delegate: Item {
-                        required property var modelData
+                        required property pokemonDetailMegaForm modelData
+                        objectName: "megaForm"
                         width: body.width
                         height: 28
                         PokemonMegaStoneArt { id: stoneArt; width: 25; height: 25; seed: modelData.id; anchors.verticalCenter: parent.verticalCenter }
@@ -503,7 +504,7 @@ Item {
                             anchors.leftMargin: 9
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 3
-                            Text { text: modelData.name; font.pixelSize: 11; font.weight: Font.Medium; color: modelData.owned ? "white" : sheet.secondary }
+                            Text { text: modelData.name; font.pixelSize: 11; font.weight: Font.Medium; color: sheet.secondary }
                             Text { text: modelData.state; font.pixelSize: 9; color: sheet.secondary }
                         }
                         PokemonSmallButton {
@@ -524,11 +525,12 @@ Item {
                 objectName: "evolutionLine"
                 width: body.width
                 spacing: 6
-                Text { text: sheet.info.familyLabel || ""; font.pixelSize: 9; font.weight: Font.DemiBold; color: sheet.secondary }
+                Text { text: sheet.info.familyLabel; font.pixelSize: 9; font.weight: Font.DemiBold; color: sheet.secondary }
                 Repeater {
-                    model: sheet.info.family || []
+                    model: sheet.info.family
                     delegate: Item {
-                        required property var modelData
+                        required property pokemonDetailFamilyMember modelData
+                        objectName: "familyMember"
                         width: body.width
                         height: 38
                         Row {
@@ -564,21 +566,21 @@ Item {
             }
 
             // Catch dates.
-            Rectangle { visible: sheet.info.hasDates === true; width: body.width; height: 1; color: sheet.border }
+            Rectangle { visible: sheet.info.hasDates; width: body.width; height: 1; color: sheet.border }
             Item {
-                visible: sheet.info.hasDates === true
+                visible: sheet.info.hasDates
                 width: body.width
                 height: 32
                 Column {
                     spacing: 4
-                    Text { text: sheet.info.firstLabel || ""; font.pixelSize: 9; font.weight: Font.DemiBold; color: sheet.secondary }
-                    Text { text: sheet.info.first || ""; font.pixelSize: 10; color: "white" }
+                    Text { text: sheet.info.firstLabel; font.pixelSize: 9; font.weight: Font.DemiBold; color: sheet.secondary }
+                    Text { text: sheet.info.first; font.pixelSize: 10; color: "white" }
                 }
                 Column {
                     anchors.right: parent.right
                     spacing: 4
-                    Text { text: sheet.info.latestLabel || ""; font.pixelSize: 9; font.weight: Font.DemiBold; color: sheet.secondary }
-                    Text { text: sheet.info.latest || ""; font.pixelSize: 10; color: "white" }
+                    Text { text: sheet.info.latestLabel; font.pixelSize: 9; font.weight: Font.DemiBold; color: sheet.secondary }
+                    Text { text: sheet.info.latest; font.pixelSize: 10; color: "white" }
                 }
             }
         }

@@ -12,8 +12,8 @@ Item {
     property bool shiny: false
     signal selected()
 
-    readonly property var info: { card.model.revision; return card.model.card(card.speciesID, card.shiny) }
-    readonly property bool caught: card.info.caught === true
+    readonly property pokemonDexCardInfo info: { card.model.revision; return card.model.card(card.speciesID, card.shiny) }
+    readonly property bool caught: card.info.caught
 
     implicitWidth: 96
     implicitHeight: 110
@@ -23,7 +23,7 @@ Item {
         objectName: "cardBackground"
         anchors.fill: parent
         radius: 11
-        rarity: card.info.rarity || 0
+        rarity: card.info.rarity
         seed: card.speciesID
     }
     Rectangle {
@@ -31,8 +31,7 @@ Item {
         radius: 11
         color: "transparent"
         border.width: 1
-        border.color: Qt.rgba(card.info.tint ? card.info.tint.r : 1, card.info.tint ? card.info.tint.g : 1,
-                              card.info.tint ? card.info.tint.b : 1, 0.3)
+        border.color: Qt.rgba(card.info.tint.r, card.info.tint.g, card.info.tint.b, 0.3)
     }
 
     Column {
@@ -47,7 +46,7 @@ Item {
                 id: number
                 objectName: "cardNumber"
                 anchors.left: parent.left
-                text: card.info.number || ""
+                text: card.info.number
                 font.pixelSize: 8
                 color: Qt.rgba(1, 1, 1, card.caught ? 0.6 : 0.5)
             }
@@ -64,7 +63,7 @@ Item {
                 }
                 Text {
                     objectName: "megaMark"
-                    visible: card.info.mega === true
+                    visible: card.info.mega
                     text: "M"
                     font.pixelSize: 8
                     font.weight: Font.Medium
@@ -89,7 +88,7 @@ Item {
             objectName: "cardName"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: card.info.name || ""
+            text: card.info.name
             font.pixelSize: 10
             font.weight: Font.Medium
             maximumLineCount: 1
@@ -105,7 +104,7 @@ Item {
                 anchors.left: parent.left
                 anchors.right: rarityText.left
                 anchors.rightMargin: 3
-                text: card.info.count || ""
+                text: card.info.count
                 font.pixelSize: 8
                 elide: Text.ElideRight
                 color: PokemonIslandStyle.secondary
@@ -115,17 +114,17 @@ Item {
                 objectName: "cardRarity"
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                text: card.info.rarityTitle || ""
+                text: card.info.rarityTitle
                 font.pixelSize: 7
                 font.weight: Font.Medium
-                color: card.info.tint || "white"
+                color: card.info.tint
             }
         }
     }
     MouseArea {
         anchors.fill: parent
         hoverEnabled: true
-        Accessible.name: card.info.help || ""
+        Accessible.name: card.info.help
         onClicked: card.selected()
     }
 }

@@ -12,7 +12,7 @@ Item {
     property var store: null
     property var navigation: null
 
-    readonly property var info: { section.model.revision; return section.model.collection() }
+    readonly property pokemonDexCollectionInfo info: { section.model.revision; return section.model.collection() }
     readonly property var entries: { section.model.revision; return section.model.entries() }
 
     Column {
@@ -26,9 +26,9 @@ Item {
             width: parent.width
             spacing: 4
             Repeater {
-                model: section.info.generations || []
+                model: section.info.generations
                 delegate: Rectangle {
-                    required property var modelData
+                    required property pokemonDexGenerationChip modelData
                     objectName: "generationChip" + modelData.generation
                     width: (generationChips.width - 8 * 4) / 9
                     height: 25
@@ -75,7 +75,7 @@ Item {
                     anchors.left: parent.left
                     anchors.right: countText.left
                     anchors.verticalCenter: parent.verticalCenter
-                    text: section.info.summary ? section.info.summary.status : ""
+                    text: section.info.summary.status
                     font.pixelSize: 9
                     font.weight: Font.Medium
                     color: PokemonIslandStyle.secondary
@@ -86,7 +86,7 @@ Item {
                     objectName: "generationCount"
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
-                    text: section.info.summary ? section.info.summary.count : ""
+                    text: section.info.summary.count
                     font.pixelSize: 10
                     font.weight: Font.DemiBold
                     color: PokemonIslandStyle.accent
@@ -95,7 +95,7 @@ Item {
             PokemonProgressTrack {
                 width: parent.width
                 height: 4
-                fraction: section.info.summary ? section.info.summary.fraction : 0
+                fraction: section.info.summary.fraction
             }
         }
 
@@ -116,7 +116,7 @@ Item {
                 }
                 Text {
                     objectName: "targetText"
-                    text: section.info.targetText || ""
+                    text: section.info.targetText
                     font.pixelSize: 10
                     color: PokemonIslandStyle.accent
                 }
@@ -160,11 +160,11 @@ Item {
                     selectByMouse: true
                     text: section.navigation ? section.navigation.search : ""
                     onTextEdited: section.navigation.search = text
-                    Accessible.name: section.info.searchPlaceholder || ""
+                    Accessible.name: section.info.searchPlaceholder
                     Text {
                         anchors.fill: parent
                         visible: searchField.text === ""
-                        text: section.info.searchPlaceholder || ""
+                        text: section.info.searchPlaceholder
                         font.pixelSize: 10
                         color: PokemonIslandStyle.secondary
                         elide: Text.ElideRight
@@ -193,9 +193,9 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 3
                 Repeater {
-                    model: section.info.filters || []
+                    model: section.info.filters
                     delegate: Rectangle {
-                        required property var modelData
+                        required property pokemonDexFilterChip modelData
                         objectName: "filterChip" + modelData.filter
                         height: 26
                         width: filterLabel.implicitWidth + 14
@@ -222,7 +222,7 @@ Item {
     // The lock notice of a generation not yet open.
     Column {
         objectName: "lockNotice"
-        visible: section.info.locked === true
+        visible: section.info.locked
         anchors.centerIn: grid
         width: parent.width
         spacing: 9
@@ -236,7 +236,7 @@ Item {
         Text {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: section.info.lockTitle || ""
+            text: section.info.lockTitle
             font.pixelSize: 13
             font.weight: Font.DemiBold
             color: "white"
@@ -246,7 +246,7 @@ Item {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            text: section.info.lockRule || ""
+            text: section.info.lockRule
             font.pixelSize: 11
             color: PokemonIslandStyle.secondary
         }
@@ -261,7 +261,7 @@ Item {
         anchors.top: top.bottom
         anchors.topMargin: 10
         anchors.bottom: parent.bottom
-        visible: section.info.locked !== true
+        visible: !section.info.locked
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         cellWidth: Math.floor((width - 2) / 5)
@@ -273,7 +273,7 @@ Item {
         cacheBuffer: 0
         reuseItems: true
         model: section.entries
-        property string scrollKey: section.info.scrollKey || ""
+        property string scrollKey: section.info.scrollKey
         onScrollKeyChanged: positionViewAtBeginning()
         header: Item {
             objectName: "emptyText"
@@ -287,13 +287,13 @@ Item {
                 width: parent.width - 50
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
-                text: section.info.emptyText || ""
+                text: section.info.emptyText
                 font.pixelSize: 11
                 color: PokemonIslandStyle.secondary
             }
         }
         delegate: Item {
-            required property var modelData
+            required property pokemonDexEntry modelData
             width: grid.cellWidth
             height: grid.cellHeight
             PokemonDexCard {

@@ -39,7 +39,7 @@ Item {
             }
         }
         delegate: Rectangle {
-            required property var modelData
+            required property pokemonDexHistoryRow modelData
             objectName: "historyRow"
             width: list.width
             height: 56

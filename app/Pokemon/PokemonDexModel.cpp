@@ -11,16 +11,6 @@
 
 namespace nimbrel {
 
-namespace {
-
-QVariantMap identity(const PokemonIdentity& pokemon) {
-    return {{QStringLiteral("speciesID"), int(pokemon.speciesID)},
-            {QStringLiteral("shiny"), pokemon.shiny},
-            {QStringLiteral("key"), pokemon.id()}};
-}
-
-} // namespace
-
 PokemonDexModel::PokemonDexModel(QObject* parent) : QObject(parent) {
     connect(LanguageNotifier::shared(), &LanguageNotifier::languageChanged, this,
             &PokemonDexModel::bump);
@@ -69,44 +59,42 @@ int PokemonDexModel::mainArea() const {
 
 // --- Frame -------------------------------------------------------------------------------
 
-QVariantMap PokemonDexModel::header() const {
+PokemonDexHeader PokemonDexModel::header() const {
     if (!m_store)
         return {};
-    return {{QStringLiteral("counter"),
-             PokemonDex::speciesCounter(m_store->progress(), m_store->catalog().size())},
-            {QStringLiteral("giftTip"), L(QStringLiteral("pokemonViews.giftTip"))},
-            {QStringLiteral("giftProminent"), m_store->showingGifts()}};
+    return {.counter = PokemonDex::speciesCounter(m_store->progress(), m_store->catalog().size()),
+            .giftTip = L(QStringLiteral("pokemonViews.giftTip")),
+            .giftProminent = m_store->showingGifts()};
 }
 
-QVariantList PokemonDexModel::sections() const {
-    QVariantList out;
+QList<PokemonDexSectionChip> PokemonDexModel::sections() const {
+    QList<PokemonDexSectionChip> out;
     const auto current = m_navigation ? m_navigation->section() : PokemonDexSection::collection;
     for (const PokemonDexSection section : PokemonDexSections::allCases()) {
         const bool isCurrent = section == current;
-        out.append(QVariantMap{
-            {QStringLiteral("section"), PokemonDexSections::rawValue(section)},
-            {QStringLiteral("symbol"), PokemonDexSections::symbol(section)},
-            {QStringLiteral("title"), PokemonDexSections::title(section)},
-            {QStringLiteral("showTitle"), isCurrent || section == PokemonDexSection::journey},
-            {QStringLiteral("current"), isCurrent}});
+        out.append({.section = PokemonDexSections::rawValue(section),
+                    .symbol = PokemonDexSections::symbol(section),
+                    .title = PokemonDexSections::title(section),
+                    .showTitle = isCurrent || section == PokemonDexSection::journey,
+                    .current = isCurrent});
     }
     return out;
 }
 
-QVariantMap PokemonDexModel::footer() const {
+PokemonDexFooter PokemonDexModel::footer() const {
     if (!m_store)
         return {};
     const PokemonProgress& p = m_store->progress();
     const PokemonDex::FooterStatus status = PokemonDex::footerStatus(*m_store);
-    return {{QStringLiteral("encounter"), m_store->encounter().has_value()},
-            {QStringLiteral("name"), status.name},
-            {QStringLiteral("phase"), status.phase},
-            {QStringLiteral("place"), status.place},
-            {QStringLiteral("ball"), int(p.selectedBall)},
-            {QStringLiteral("ballName"), name(p.selectedBall)},
-            {QStringLiteral("ballStock"), PokemonDex::ballStock(p, p.selectedBall)},
-            {QStringLiteral("ballTip"), L(QStringLiteral("pokemon.balls"))},
-            {QStringLiteral("shiny"), QStringLiteral("✦ %1 Shiny").arg(PokemonDex::shinyTotal(p))}};
+    return {.encounter = m_store->encounter().has_value(),
+            .name = status.name,
+            .phase = status.phase,
+            .place = status.place,
+            .ball = int(p.selectedBall),
+            .ballName = name(p.selectedBall),
+            .ballStock = PokemonDex::ballStock(p, p.selectedBall),
+            .ballTip = L(QStringLiteral("pokemon.balls")),
+            .shiny = QStringLiteral("✦ %1 Shiny").arg(PokemonDex::shinyTotal(p))};
 }
 
 void PokemonDexModel::chooseSection(int section) {
@@ -161,7 +149,7 @@ void PokemonDexModel::dismissError() {
 
 // --- Collection ----------------------------------------------------------------------------
 
-QVariantMap PokemonDexModel::collection() const {
+PokemonDexCollectionInfo PokemonDexModel::collection() const {
     if (!m_store || !m_navigation)
         return {};
     const PokemonProgress& p = m_store->progress();
@@ -169,51 +157,43 @@ QVariantMap PokemonDexModel::collection() const {
     const qint64 chosen = m_navigation->generation();
     const qint64 unlocked = p.unlockedGeneration(catalog);
 
-    QVariantList generations;
+    PokemonDexCollectionInfo out;
     for (int g = 1; g <= 9; ++g)
-        generations.append(QVariantMap{{QStringLiteral("generation"), g},
-                                       {QStringLiteral("label"), QStringLiteral("GEN %1").arg(g)},
-                                       {QStringLiteral("locked"), unlocked < g},
-                                       {QStringLiteral("chosen"), g == chosen}});
+        out.generations.append({.generation = g,
+                                .label = QStringLiteral("GEN %1").arg(g),
+                                .locked = unlocked < g,
+                                .chosen = g == chosen});
     const PokemonDex::GenerationSummary summary = PokemonDex::generationSummary(p, catalog, chosen);
     const QString filterLabels[] = {L(QStringLiteral("pokemon.all")),
                                     L(QStringLiteral("pokemon.caughtFilter")),
                                     QStringLiteral("Shiny"), L(QStringLiteral("pokemon.missing"))};
-    QVariantList filters;
     for (int i = 0; i < 4; ++i)
-        filters.append(QVariantMap{{QStringLiteral("filter"), i},
-                                   {QStringLiteral("label"), filterLabels[i]},
-                                   {QStringLiteral("current"), i == m_navigation->filter()}});
+        out.filters.append(
+            {.filter = i, .label = filterLabels[i], .current = i == m_navigation->filter()});
     const auto target = p.expansion.target;
-    return {
-        {QStringLiteral("generations"), generations},
-        {QStringLiteral("summary"), QVariantMap{{QStringLiteral("status"), summary.status},
-                                                {QStringLiteral("count"), summary.count},
-                                                {QStringLiteral("fraction"), summary.fraction}}},
-        {QStringLiteral("locked"), summary.locked},
-        {QStringLiteral("lockTitle"), L(QStringLiteral("pokemon.genLocked"), {chosen})},
-        {QStringLiteral("lockRule"), L(QStringLiteral("pokemon.unlockRule"), {chosen - 1})},
-        {QStringLiteral("target"), target ? int(*target) : 0},
-        {QStringLiteral("targetText"),
-         target ? PokemonDex::targetText(*m_store, *target) : QString()},
-        {QStringLiteral("filters"), filters},
-        {QStringLiteral("searchPlaceholder"), L(QStringLiteral("pokemon.search"))},
-        {QStringLiteral("emptyText"), emptyText()},
-        {QStringLiteral("scrollKey"), QStringLiteral("%1-%2-%3")
-                                          .arg(chosen)
-                                          .arg(m_navigation->filter())
-                                          .arg(m_navigation->search())},
-    };
+    out.summary = {.status = summary.status, .count = summary.count, .fraction = summary.fraction};
+    out.locked = summary.locked;
+    out.lockTitle = L(QStringLiteral("pokemon.genLocked"), {chosen});
+    out.lockRule = L(QStringLiteral("pokemon.unlockRule"), {chosen - 1});
+    out.target = target ? int(*target) : 0;
+    out.targetText = target ? PokemonDex::targetText(*m_store, *target) : QString();
+    out.searchPlaceholder = L(QStringLiteral("pokemon.search"));
+    out.emptyText = emptyText();
+    out.scrollKey = QStringLiteral("%1-%2-%3")
+                        .arg(chosen)
+                        .arg(m_navigation->filter())
+                        .arg(m_navigation->search());
+    return out;
 }
 
-QVariantList PokemonDexModel::entries() const {
+QList<PokemonDexEntry> PokemonDexModel::entries() const {
     if (!m_store || !m_navigation)
         return {};
-    QVariantList out;
+    QList<PokemonDexEntry> out;
     for (const PokemonIdentity& entry :
          PokemonDex::entries(m_store->progress(), m_store->catalog(), m_navigation->generation(),
                              m_navigation->filter(), m_navigation->search()))
-        out.append(identity(entry));
+        out.append({.speciesID = int(entry.speciesID), .shiny = entry.shiny, .key = entry.id()});
     return out;
 }
 
@@ -224,7 +204,7 @@ void PokemonDexModel::selectTarget() {
         m_navigation->setSelected(PokemonIdentity{*target, false});
 }
 
-QVariantMap PokemonDexModel::card(int speciesID, bool shiny) const {
+PokemonDexCardInfo PokemonDexModel::card(int speciesID, bool shiny) const {
     if (!m_store)
         return {};
     const PokemonIdentity pokemon{speciesID, shiny};
@@ -233,20 +213,18 @@ QVariantMap PokemonDexModel::card(int speciesID, bool shiny) const {
     const PokemonSpecies* species = m_store->species(speciesID);
     const PokemonRarity rarity = PokemonDex::cardRarity(species, shiny);
     return {
-        {QStringLiteral("caught"), caught},
-        {QStringLiteral("number"), PokemonDex::dexNumber(speciesID)},
-        {QStringLiteral("shiny"), shiny},
-        {QStringLiteral("mega"), m_store->megaForm(pokemon).has_value()},
-        {QStringLiteral("name"),
-         caught ? (species ? species->name : QString()) : QStringLiteral("— — —")},
-        {QStringLiteral("count"), caught
-                                      ? QStringLiteral("×") + QString::number(p.ownedCount(pokemon))
-                                      : L(QStringLiteral("pokemon.hunt.card"))},
-        {QStringLiteral("rarity"), int(rarity)},
-        {QStringLiteral("rarityTitle"), rarityTitle(rarity)},
-        {QStringLiteral("tint"), rarityTint(rarity)},
-        {QStringLiteral("help"),
-         caught ? L(QStringLiteral("pokemon.details")) : L(QStringLiteral("pokemon.hunt.title"))},
+        .caught = caught,
+        .number = PokemonDex::dexNumber(speciesID),
+        .shiny = shiny,
+        .mega = m_store->megaForm(pokemon).has_value(),
+        .name = caught ? (species ? species->name : QString()) : QStringLiteral("— — —"),
+        .count = caught ? QStringLiteral("×") + QString::number(p.ownedCount(pokemon))
+                        : L(QStringLiteral("pokemon.hunt.card")),
+        .rarity = int(rarity),
+        .rarityTitle = rarityTitle(rarity),
+        .tint = rarityTint(rarity),
+        .help =
+            caught ? L(QStringLiteral("pokemon.details")) : L(QStringLiteral("pokemon.hunt.title")),
     };
 }
 
@@ -263,67 +241,64 @@ QString PokemonDexModel::emptyText() const {
     return L(QStringLiteral("pokemon.empty"));
 }
 
-QVariantList PokemonDexModel::history() const {
+QList<PokemonDexHistoryRow> PokemonDexModel::history() const {
     if (!m_store)
         return {};
-    QVariantList out;
+    QList<PokemonDexHistoryRow> out;
     const QLocale locale;
     for (const PokemonCatch& record : PokemonDex::historyRows(m_store->progress())) {
-        QVariantMap row = identity(record.pokemon);
         const PokemonSpecies* species = m_store->species(record.pokemon.speciesID);
-        row.insert(QStringLiteral("name"), species ? species->name : QString());
         const QDateTime when = record.latestCaught.toDateTime().toLocalTime();
-        row.insert(QStringLiteral("date"),
-                   when.isValid() ? locale.toString(when.date(), QLocale::ShortFormat) : QString());
-        row.insert(QStringLiteral("count"), PokemonDex::historyCount(record));
-        out.append(row);
+        out.append({.speciesID = int(record.pokemon.speciesID),
+                    .shiny = record.pokemon.shiny,
+                    .key = record.pokemon.id(),
+                    .name = species ? species->name : QString(),
+                    .date = when.isValid() ? locale.toString(when.date(), QLocale::ShortFormat)
+                                           : QString(),
+                    .count = PokemonDex::historyCount(record)});
     }
     return out;
 }
 
-QVariantMap PokemonDexModel::stones() const {
+PokemonDexStoneShelf PokemonDexModel::stones() const {
     if (!m_store)
         return {};
     const PokemonProgress& p = m_store->progress();
-    QVariantList tiles;
+    PokemonDexStoneShelf out{.line = PokemonDex::stonesLine(p, m_store->megaCatalog().size()),
+                             .note = L(QStringLiteral("pokemon.megaNote")),
+                             .tiles = {}};
     for (const PokemonMegaStone& stone : m_store->megaCatalog()) {
         const bool owned = p.megaStones.count(stone.id) > 0;
-        tiles.append(QVariantMap{
-            {QStringLiteral("id"), stone.id},
-            {QStringLiteral("name"), stone.name},
-            {QStringLiteral("owned"), owned},
-            {QStringLiteral("status"), owned ? L(QStringLiteral("pokemon.owned"))
-                                             : L(QStringLiteral("pokemon.missingStone"))}});
+        out.tiles.append({.id = stone.id,
+                          .name = stone.name,
+                          .owned = owned,
+                          .status = owned ? L(QStringLiteral("pokemon.owned"))
+                                          : L(QStringLiteral("pokemon.missingStone"))});
     }
-    return {{QStringLiteral("line"), PokemonDex::stonesLine(p, m_store->megaCatalog().size())},
-            {QStringLiteral("note"), L(QStringLiteral("pokemon.megaNote"))},
-            {QStringLiteral("tiles"), tiles}};
+    return out;
 }
 
-QVariantMap PokemonDexModel::statistics() const {
+PokemonDexStatisticsInfo PokemonDexModel::statistics() const {
     if (!m_store)
         return {};
     const PokemonProgress& p = m_store->progress();
     const PokemonCatalog& catalog = m_store->catalog();
-    const QVariantList tiles{
-        QVariantMap{{QStringLiteral("value"), PokemonDex::statisticsSpecies(p, catalog.size())},
-                    {QStringLiteral("label"), L(QStringLiteral("pokemon.speciesCount"))}},
-        QVariantMap{{QStringLiteral("value"), QString::number(p.totalCaught())},
-                    {QStringLiteral("label"), L(QStringLiteral("pokemon.captures"))}},
-        QVariantMap{{QStringLiteral("value"), QString::number(p.escaped)},
-                    {QStringLiteral("label"), L(QStringLiteral("pokemon.escapedCount"))}},
+    PokemonDexStatisticsInfo out;
+    out.tiles = {
+        {.value = PokemonDex::statisticsSpecies(p, catalog.size()),
+         .label = L(QStringLiteral("pokemon.speciesCount"))},
+        {.value = QString::number(p.totalCaught()), .label = L(QStringLiteral("pokemon.captures"))},
+        {.value = QString::number(p.escaped), .label = L(QStringLiteral("pokemon.escapedCount"))},
     };
-    QVariantList generations;
     for (int g = 1; g <= 9; ++g) {
         const qint64 owned = p.count(g, catalog);
         const qint64 total = PokemonDex::generationTotal(catalog, g);
-        generations.append(QVariantMap{
-            {QStringLiteral("generation"), g},
-            {QStringLiteral("label"), QStringLiteral("GEN %1").arg(g)},
-            {QStringLiteral("fraction"), double(owned) / double(std::max<qint64>(total, 1))},
-            {QStringLiteral("text"), QStringLiteral("%1/%2").arg(owned).arg(total)}});
+        out.generations.append({.generation = g,
+                                .label = QStringLiteral("GEN %1").arg(g),
+                                .fraction = double(owned) / double(std::max<qint64>(total, 1)),
+                                .text = QStringLiteral("%1/%2").arg(owned).arg(total)});
     }
-    return {{QStringLiteral("tiles"), tiles}, {QStringLiteral("generations"), generations}};
+    return out;
 }
 
 } // namespace nimbrel

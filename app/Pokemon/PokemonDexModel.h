@@ -1,12 +1,13 @@
 #pragma once
 
 #include "app/Pokemon/PokemonDexNavigation.h"
+#include "app/Pokemon/PokemonDexValues.h"
 #include "app/Pokemon/PokemonStore.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QVariantList>
-#include <QVariantMap>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 namespace nimbrel {
@@ -36,12 +37,10 @@ public:
     int mainArea() const;
 
     // --- Frame -------------------------------------------------------------------------
-    // {counter, giftTip, giftProminent}
-    Q_INVOKABLE QVariantMap header() const;
-    // One chip per section: {section, symbol, title, showTitle, current}.
-    Q_INVOKABLE QVariantList sections() const;
-    // {encounter, name, phase, place, ball, ballName, ballStock, ballTip, shiny}
-    Q_INVOKABLE QVariantMap footer() const;
+    Q_INVOKABLE nimbrel::PokemonDexHeader header() const;
+    // One chip per section.
+    Q_INVOKABLE QList<nimbrel::PokemonDexSectionChip> sections() const;
+    Q_INVOKABLE nimbrel::PokemonDexFooter footer() const;
     Q_INVOKABLE void chooseSection(int section);
     Q_INVOKABLE void toggleGifts();
     Q_INVOKABLE void closeGifts();
@@ -52,24 +51,18 @@ public:
     Q_INVOKABLE void dismissError();
 
     // --- Collection --------------------------------------------------------------------
-    // {generations: [{generation, label, locked, chosen}], summary: {status, count, fraction},
-    //  locked, lockTitle, lockRule, target (0 for none), targetText, filters: [{filter, label,
-    //  current}], searchPlaceholder, emptyText, scrollKey}
-    Q_INVOKABLE QVariantMap collection() const;
-    // The grid's entries: {speciesID, shiny, key}.
-    Q_INVOKABLE QVariantList entries() const;
+    Q_INVOKABLE nimbrel::PokemonDexCollectionInfo collection() const;
+    // The grid's entries.
+    Q_INVOKABLE QList<nimbrel::PokemonDexEntry> entries() const;
     Q_INVOKABLE void selectTarget();
-    // {caught, number, shiny, mega, name, count, rarity, rarityTitle, tint, help, caughtOpacity}
-    Q_INVOKABLE QVariantMap card(int speciesID, bool shiny) const;
+    Q_INVOKABLE nimbrel::PokemonDexCardInfo card(int speciesID, bool shiny) const;
     Q_INVOKABLE double trackFill(double fraction) const;
 
     // --- History, stones, statistics ----------------------------------------------------
-    // [{speciesID, shiny, key, name, date, count}]
-    Q_INVOKABLE QVariantList history() const;
-    // {line, note, tiles: [{id, name, owned, status}]}
-    Q_INVOKABLE QVariantMap stones() const;
-    // {tiles: [{value, label}], generations: [{generation, label, fraction, text}]}
-    Q_INVOKABLE QVariantMap statistics() const;
+    // Newest catch first.
+    Q_INVOKABLE QList<nimbrel::PokemonDexHistoryRow> history() const;
+    Q_INVOKABLE nimbrel::PokemonDexStoneShelf stones() const;
+    Q_INVOKABLE nimbrel::PokemonDexStatisticsInfo statistics() const;
     Q_INVOKABLE QString emptyText() const;
 
 signals:

@@ -6,7 +6,7 @@ Flickable {
     id: section
 
     property var dexModel: null
-    readonly property var info: { section.dexModel.revision; return section.dexModel.statistics() }
+    readonly property pokemonDexStatisticsInfo info: { section.dexModel.revision; return section.dexModel.statistics() }
 
     clip: true
     boundsBehavior: Flickable.StopAtBounds
@@ -21,9 +21,9 @@ Flickable {
             width: parent.width
             spacing: 12
             Repeater {
-                model: section.info.tiles || []
+                model: section.info.tiles
                 delegate: Rectangle {
-                    required property var modelData
+                    required property pokemonDexStatisticTile modelData
                     objectName: "statisticTile"
                     width: (tiles.width - 2 * 12) / 3
                     height: tile.implicitHeight + 24
@@ -52,9 +52,9 @@ Flickable {
             }
         }
         Repeater {
-            model: section.info.generations || []
+            model: section.info.generations
             delegate: Item {
-                required property var modelData
+                required property pokemonDexGenerationRow modelData
                 width: column.width
                 height: 14
                 Text {

@@ -7,7 +7,7 @@ Flickable {
     id: section
 
     property var dexModel: null
-    readonly property var info: { section.dexModel.revision; return section.dexModel.stones() }
+    readonly property pokemonDexStoneShelf info: { section.dexModel.revision; return section.dexModel.stones() }
 
     clip: true
     boundsBehavior: Flickable.StopAtBounds
@@ -19,7 +19,7 @@ Flickable {
         spacing: 12
         Text {
             objectName: "stonesLine"
-            text: section.info.line || ""
+            text: section.info.line
             font.pixelSize: 12
             font.weight: Font.Medium
             color: PokemonIslandStyle.accent
@@ -27,7 +27,7 @@ Flickable {
         Text {
             width: parent.width
             wrapMode: Text.Wrap
-            text: section.info.note || ""
+            text: section.info.note
             font.pixelSize: 10
             color: PokemonIslandStyle.secondary
         }
@@ -38,9 +38,9 @@ Flickable {
             columnSpacing: 8
             rowSpacing: 8
             Repeater {
-                model: section.info.tiles || []
+                model: section.info.tiles
                 delegate: Rectangle {
-                    required property var modelData
+                    required property pokemonDexStoneTile modelData
                     objectName: "stoneTile"
                     width: (tiles.width - 3 * 8) / 4
                     height: tileColumn.implicitHeight + 20

@@ -22,9 +22,9 @@ Item {
     // Read through an untyped reference, so that the read of `revision` (which ties each
     // binding to the model's changes) is kept as written.
     readonly property var live: dexModel
-    readonly property var header: { dex.live.revision; return dex.live.header() }
+    readonly property pokemonDexHeader header: { dex.live.revision; return dex.live.header() }
     readonly property var chips: { dex.live.revision; return dex.live.sections() }
-    readonly property var footer: { dex.live.revision; return dex.live.footer() }
+    readonly property pokemonDexFooter footer: { dex.live.revision; return dex.live.footer() }
     readonly property int section: dex.navigation ? dex.navigation.section : 0
     readonly property string errorText: dex.store ? dex.store.errorMessage : ""
 
@@ -58,7 +58,7 @@ Item {
             }
             Text {
                 objectName: "speciesCounter"
-                text: dex.header.counter || ""
+                text: dex.header.counter
                 color: PokemonIslandStyle.secondary
                 font.pixelSize: 9
             }
@@ -71,7 +71,7 @@ Item {
             Repeater {
                 model: dex.chips
                 delegate: Rectangle {
-                    required property var modelData
+                    required property pokemonDexSectionChip modelData
                     objectName: "sectionChip" + modelData.section
                     height: 29
                     width: chipRow.implicitWidth + 18
@@ -116,9 +116,9 @@ Item {
             anchors.rightMargin: 9
             anchors.verticalCenter: parent.verticalCenter
             store: dex.store
-            prominent: dex.header.giftProminent === true
+            prominent: dex.header.giftProminent
             symbol: "gift.fill"
-            Accessible.name: dex.header.giftTip || ""
+            Accessible.name: dex.header.giftTip
             onClicked: dexModel.toggleGifts()
         }
     }
@@ -229,14 +229,14 @@ Item {
             Text {
                 id: statusText
                 objectName: "footerName"
-                visible: dex.footer.encounter === true
-                text: dex.footer.name || ""
+                visible: dex.footer.encounter
+                text: dex.footer.name
                 font.pixelSize: 9
                 color: Qt.rgba(1, 1, 1, 0.8)
             }
             Text {
                 objectName: "footerStatus"
-                text: dex.footer.encounter === true ? dex.footer.phase : (dex.footer.place || "")
+                text: dex.footer.encounter ? dex.footer.phase : dex.footer.place
                 font.pixelSize: 9
                 color: PokemonIslandStyle.secondary
                 maximumLineCount: 1
@@ -259,12 +259,12 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     width: 13
                     height: 13
-                    ball: dex.footer.ball || 0
+                    ball: dex.footer.ball
                 }
                 Text {
                     objectName: "footerBall"
                     anchors.verticalCenter: parent.verticalCenter
-                    text: (dex.footer.ballName || "") + " " + (dex.footer.ballStock || "")
+                    text: dex.footer.ballName + " " + dex.footer.ballStock
                     font.pixelSize: 9
                     color: PokemonIslandStyle.secondary
                 }
@@ -279,7 +279,7 @@ Item {
             objectName: "footerShiny"
             anchors.right: parent.right
             anchors.bottom: parent.bottom
-            text: dex.footer.shiny || ""
+            text: dex.footer.shiny
             font.pixelSize: 9
             color: PokemonIslandStyle.secondary
         }

@@ -251,18 +251,18 @@ TEST_F(English, CardShowsTheVariantAsTheRecordHasIt) {
     store->publishProgress(p);
     PokemonDexModel model;
     model.setStore(store.get());
-    const QVariantMap caught = model.card(25, true);
-    EXPECT_TRUE(caught.value("caught").toBool());
-    EXPECT_EQ(caught.value("name").toString(), QStringLiteral("Pikachu"));
-    EXPECT_EQ(caught.value("count").toString(), QStringLiteral("×0"));
-    EXPECT_EQ(caught.value("rarity").toInt(), int(PokemonRarity::shiny));
-    EXPECT_EQ(caught.value("help").toString(), QStringLiteral("View details"));
-    const QVariantMap missing = model.card(7, false);
-    EXPECT_FALSE(missing.value("caught").toBool());
-    EXPECT_EQ(missing.value("name").toString(), QStringLiteral("— — —"));
-    EXPECT_EQ(missing.value("count").toString(), QStringLiteral("Region hints"));
-    EXPECT_EQ(missing.value("help").toString(), QStringLiteral("Where to look"));
-    EXPECT_EQ(missing.value("number").toString(), QStringLiteral("#0007"));
+    const PokemonDexCardInfo caught = model.card(25, true);
+    EXPECT_TRUE(caught.caught);
+    EXPECT_EQ(caught.name, QStringLiteral("Pikachu"));
+    EXPECT_EQ(caught.count, QStringLiteral("×0"));
+    EXPECT_EQ(caught.rarity, int(PokemonRarity::shiny));
+    EXPECT_EQ(caught.help, QStringLiteral("View details"));
+    const PokemonDexCardInfo missing = model.card(7, false);
+    EXPECT_FALSE(missing.caught);
+    EXPECT_EQ(missing.name, QStringLiteral("— — —"));
+    EXPECT_EQ(missing.count, QStringLiteral("Region hints"));
+    EXPECT_EQ(missing.help, QStringLiteral("Where to look"));
+    EXPECT_EQ(missing.number, QStringLiteral("#0007"));
 }
 
 TEST_F(English, HeaderAndStatisticsCountAgainstTheCatalogues) {
@@ -272,7 +272,7 @@ TEST_F(English, HeaderAndStatisticsCountAgainstTheCatalogues) {
     const qsizetype species = store->catalog().size();
     const qsizetype stones = store->megaCatalog().size();
     ASSERT_GT(stones, 0);
-    EXPECT_EQ(model.header().value("counter").toString(), QStringLiteral("0 / %1").arg(species));
+    EXPECT_EQ(model.header().counter, QStringLiteral("0 / %1").arg(species));
     PokemonProgress p = store->progress();
     catchOnce(p, {25, false}, 10);
     catchOnce(p, {25, true}, 20);
@@ -280,22 +280,21 @@ TEST_F(English, HeaderAndStatisticsCountAgainstTheCatalogues) {
     p.escaped = 4;
     store->publishProgress(p);
     // A plain and a shiny catch of one species count once.
-    EXPECT_EQ(model.header().value("counter").toString(), QStringLiteral("1 / %1").arg(species));
-    const QVariantList tiles = model.statistics().value("tiles").toList();
+    EXPECT_EQ(model.header().counter, QStringLiteral("1 / %1").arg(species));
+    const QList<PokemonDexStatisticTile> tiles = model.statistics().tiles;
     ASSERT_EQ(tiles.size(), 3);
-    EXPECT_EQ(tiles[0].toMap().value("value").toString(), QStringLiteral("1/%1").arg(species));
-    EXPECT_EQ(tiles[1].toMap().value("value").toString(), QStringLiteral("2"));
-    EXPECT_EQ(tiles[2].toMap().value("value").toString(), QStringLiteral("4"));
+    EXPECT_EQ(tiles[0].value, QStringLiteral("1/%1").arg(species));
+    EXPECT_EQ(tiles[1].value, QStringLiteral("2"));
+    EXPECT_EQ(tiles[2].value, QStringLiteral("4"));
     // A stone outside the catalogue counts in the line but has no tile.
-    const QVariantMap shelf = model.stones();
-    EXPECT_EQ(shelf.value("line").toString(),
-              QStringLiteral("1/%1 Mega Stones collected").arg(stones));
-    EXPECT_EQ(shelf.value("tiles").toList().size(), stones);
-    for (const QVariant& tile : shelf.value("tiles").toList())
-        EXPECT_FALSE(tile.toMap().value("owned").toBool());
+    const PokemonDexStoneShelf shelf = model.stones();
+    EXPECT_EQ(shelf.line, QStringLiteral("1/%1 Mega Stones collected").arg(stones));
+    EXPECT_EQ(shelf.tiles.size(), stones);
+    for (const PokemonDexStoneTile& tile : shelf.tiles)
+        EXPECT_FALSE(tile.owned);
     // Generation rows: the catalogue's own totals.
-    const QVariantMap gen1 = model.statistics().value("generations").toList().first().toMap();
-    EXPECT_EQ(gen1.value("text").toString(),
+    const PokemonDexGenerationRow gen1 = model.statistics().generations.first();
+    EXPECT_EQ(gen1.text,
               QStringLiteral("1/%1").arg(PokemonDex::generationTotal(store->catalog(), 1)));
 }
 
@@ -416,13 +415,12 @@ TEST_F(English, FrameActionsChangeWhatTheyShould) {
     EXPECT_FALSE(store->showingGifts());
 
     // Only the current chip and the journey chip carry their titles.
-    const QVariantList chips = model.sections();
+    const QList<PokemonDexSectionChip> chips = model.sections();
     ASSERT_EQ(chips.size(), 6);
-    for (const QVariant& chip : chips) {
-        const QVariantMap c = chip.toMap();
-        const int section = c.value("section").toInt();
-        EXPECT_EQ(c.value("showTitle").toBool(), section == int(PokemonDexSection::history) ||
-                                                     section == int(PokemonDexSection::journey))
+    for (const PokemonDexSectionChip& chip : chips) {
+        const int section = chip.section;
+        EXPECT_EQ(chip.showTitle, section == int(PokemonDexSection::history) ||
+                                      section == int(PokemonDexSection::journey))
             << section;
     }
     // An evolution picked in the detail opens that variant; the banner's close clears
@@ -441,19 +439,17 @@ TEST_F(English, PinnedTargetOpensThePlainVariant) {
     PokemonDexModel model;
     model.setStore(store.get());
     model.setNavigation(&nav);
-    EXPECT_EQ(model.collection().value("target").toInt(), 0);
+    EXPECT_EQ(model.collection().target, 0);
     PokemonProgress p = store->progress();
     p.expansion.target = 25;
     store->publishProgress(p);
-    EXPECT_EQ(model.collection().value("targetText").toString(),
-              QStringLiteral("Tracking: Pikachu"));
+    EXPECT_EQ(model.collection().targetText, QStringLiteral("Tracking: Pikachu"));
     model.selectTarget();
     ASSERT_TRUE(nav.selected());
     EXPECT_EQ(*nav.selected(), (PokemonIdentity{25, false}));
     p.expansion.target = 99999;
     store->publishProgress(p);
-    EXPECT_EQ(model.collection().value("targetText").toString(),
-              QStringLiteral("Tracking: #99999"));
+    EXPECT_EQ(model.collection().targetText, QStringLiteral("Tracking: #99999"));
     setCurrentAppLang(AppLang::vi);
     EXPECT_EQ(PokemonDex::targetText(*store, 25), QStringLiteral("Đang theo dõi: Pikachu"));
     setCurrentAppLang(AppLang::en);
@@ -513,12 +509,11 @@ TEST_F(English, DexTextsAreMadeInTheNewLanguage) {
     auto store = makeStore();
     PokemonDexModel model;
     model.setStore(store.get());
-    EXPECT_EQ(model.header().value("giftTip").toString(), QStringLiteral("Give / receive Pokémon"));
+    EXPECT_EQ(model.header().giftTip, QStringLiteral("Give / receive Pokémon"));
     setCurrentAppLang(AppLang::vi);
-    EXPECT_EQ(model.header().value("giftTip").toString(), QStringLiteral("Tặng / nhận Pokémon"));
+    EXPECT_EQ(model.header().giftTip, QStringLiteral("Tặng / nhận Pokémon"));
     setCurrentAppLang(AppLang::fr);
-    EXPECT_EQ(model.header().value("giftTip").toString(),
-              QStringLiteral("Donner / recevoir des Pokémon"));
+    EXPECT_EQ(model.header().giftTip, QStringLiteral("Donner / recevoir des Pokémon"));
 }
 
 } // namespace

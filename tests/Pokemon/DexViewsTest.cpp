@@ -9,6 +9,7 @@
 #include "app/Pokemon/PokemonBallBagModel.h"
 #include "app/Pokemon/PokemonDetailModel.h"
 #include "app/Pokemon/PokemonGiftSheet.h"
+#include "tests/SettingsWindow/FindItem.h"
 #include "tests/support/QmlLoadTest.h"
 
 #include <QQuickItem>
@@ -23,6 +24,14 @@ const QString kViews = QStringLiteral("qrc:/qt/qml/Nimbrel/Pokemon/");
 
 QQuickItem* child(QObject* root, const char* name) {
     return root->findChild<QQuickItem*>(QString::fromLatin1(name));
+}
+
+// The items named `name` among the visual descendants of `root`, delegates included.
+int countItems(QQuickItem* root, const char* name) {
+    int count = 0;
+    for (QQuickItem* item : root->childItems())
+        count += (item->objectName() == QLatin1String(name) ? 1 : 0) + countItems(item, name);
+    return count;
 }
 
 struct DexViews : StoreFixture {
@@ -65,6 +74,37 @@ TEST_F(DexViews, DetailSheetShowsTheVariantAndItsGiveButtonOpensTheGiftSheet) {
     // Another variant closes it.
     view->setProperty("pokemon", QVariantMap{{"speciesID", 2}, {"shiny", false}});
     EXPECT_FALSE(child(view, "sharePreview")->isVisible());
+
+    // Variants that fill every row of the sheet: each row reads the sheet's typed values, so
+    // a name the model does not have shows as a warning here.
+    own(*store, {3, false}, 1);
+    own(*store, {133, false}, 1);
+    ASSERT_TRUE(store->commit([](PokemonProgress& p) {
+        p.megaStones.insert(QStringLiteral("venusaurite"));
+        return true;
+    }));
+    const struct {
+        int speciesID;
+        const char* name;
+        int megaForms, targets, family;
+        bool locked;
+    } sheets[] = {
+        {3, "Venusaur", 1, 0, 3, false},   // a mega form whose stone is collected
+        {133, "Eevee", 0, 8, 9, false},    // evolution targets, some in generations not open
+        {152, "Chikorita", 0, 0, 3, true}, // a generation not open yet
+    };
+    for (const auto& sheet : sheets) {
+        SCOPED_TRACE(sheet.name);
+        view->setProperty("pokemon", QVariantMap{{"speciesID", sheet.speciesID}, {"shiny", false}});
+        auto* root = qobject_cast<QQuickItem*>(view);
+        EXPECT_EQ(child(view, "detailName")->property("text").toString(),
+                  QString::fromLatin1(sheet.name));
+        EXPECT_EQ(countItems(root, "megaForm"), sheet.megaForms);
+        EXPECT_EQ(countItems(root, "evolutionTarget"), sheet.targets);
+        EXPECT_EQ(countItems(root, "familyMember"), sheet.family);
+        EXPECT_GT(countItems(root, "terrainChip"), 0);
+        EXPECT_EQ(child(view, "pinButton")->isVisible(), !sheet.locked);
+    }
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join('\n').toStdString();
 }
 
@@ -74,30 +114,30 @@ TEST_F(DexViews, DetailModelSections) {
     PokemonDetailModel model;
     model.setStore(store.get());
     model.setIdentity({1, false});
-    QVariantMap v = model.view();
-    EXPECT_EQ(v.value("numberLine").toString(), QStringLiteral("#0001 · GEN 1"));
-    EXPECT_FALSE(v.value("captured").toBool()); // only the shiny one was caught
-    EXPECT_FALSE(v.value("showGiveShare").toBool());
-    EXPECT_TRUE(v.value("hasOther").toBool());
-    EXPECT_EQ(v.value("otherTitle").toString(), QStringLiteral("✦ Shiny"));
-    EXPECT_EQ(v.value("abilities").toString(), QStringLiteral("Overgrow · Chlorophyll *"));
-    EXPECT_EQ(v.value("hiddenNote").toString(), QStringLiteral("* Hidden ability"));
-    EXPECT_EQ(v.value("catchChance").toString(), QStringLiteral("Catch chance 55%"));
-    const QVariantList metrics = v.value("metrics").toList();
-    EXPECT_EQ(metrics[0].toMap().value("value").toString(), QStringLiteral("0.7 m"));
-    EXPECT_EQ(metrics[3].toMap().value("value").toString(), QStringLiteral("1"));
+    PokemonDetailSheet v = model.view();
+    EXPECT_EQ(v.numberLine, QStringLiteral("#0001 · GEN 1"));
+    EXPECT_FALSE(v.captured); // only the shiny one was caught
+    EXPECT_FALSE(v.showGiveShare);
+    EXPECT_TRUE(v.hasOther);
+    EXPECT_EQ(v.otherTitle, QStringLiteral("✦ Shiny"));
+    EXPECT_EQ(v.abilities, QStringLiteral("Overgrow · Chlorophyll *"));
+    EXPECT_EQ(v.hiddenNote, QStringLiteral("* Hidden ability"));
+    EXPECT_EQ(v.catchChance, QStringLiteral("Catch chance 55%"));
+    const QList<PokemonDetailMetric> metrics = v.metrics;
+    EXPECT_EQ(metrics[0].value, QStringLiteral("0.7 m"));
+    EXPECT_EQ(metrics[3].value, QStringLiteral("1"));
     // The family prefers the normal variant and shows "???" for what was never caught.
-    const QVariantList family = v.value("family").toList();
+    const QList<PokemonDetailFamilyMember> family = v.family;
     ASSERT_EQ(family.size(), 3);
-    EXPECT_TRUE(family[0].toMap().value("shiny").toBool());
-    EXPECT_EQ(family[1].toMap().value("name").toString(), QStringLiteral("???"));
-    EXPECT_EQ(family[1].toMap().value("depth").toInt(), 1);
+    EXPECT_TRUE(family[0].shiny);
+    EXPECT_EQ(family[1].name, QStringLiteral("???"));
+    EXPECT_EQ(family[1].depth, 1);
 
     // Pinning flips the button's title; a second press clears it.
-    EXPECT_EQ(v.value("hunt").toMap().value("pin").toString(), QStringLiteral("Pin target"));
+    EXPECT_EQ(v.hunt.pin, QStringLiteral("Pin target"));
     model.togglePin();
     EXPECT_EQ(store->progress().expansion.target.value_or(0), 1);
-    EXPECT_EQ(model.view().value("hunt").toMap().value("pin").toString(), QStringLiteral("Unpin"));
+    EXPECT_EQ(model.view().hunt.pin, QStringLiteral("Unpin"));
     model.togglePin();
     EXPECT_FALSE(store->progress().expansion.target);
 
@@ -130,12 +170,12 @@ TEST_F(DexViews, DetailAndShareTextsFollowTheInterfaceLanguage) {
     for (const auto& row : table) {
         SCOPED_TRACE(int(row.lang));
         setCurrentAppLang(row.lang);
-        const QVariantMap v = model.view();
-        EXPECT_EQ(v.value("give").toString(), QString::fromUtf8(row.give));
-        EXPECT_EQ(v.value("hunt").toMap().value("pin").toString(), QString::fromUtf8(row.pin));
-        const QVariantMap share = model.shareView();
-        EXPECT_EQ(share.value("title").toString(), QString::fromUtf8(row.shareTitle));
-        EXPECT_EQ(share.value("copy").toString(), QString::fromUtf8(row.copy));
+        const PokemonDetailSheet v = model.view();
+        EXPECT_EQ(v.give, QString::fromUtf8(row.give));
+        EXPECT_EQ(v.hunt.pin, QString::fromUtf8(row.pin));
+        const PokemonDetailShare share = model.shareView();
+        EXPECT_EQ(share.title, QString::fromUtf8(row.shareTitle));
+        EXPECT_EQ(share.copy, QString::fromUtf8(row.copy));
     }
 }
 
@@ -198,6 +238,14 @@ TEST_F(DexViews, BallBagAndGiftSheetLoad) {
     ASSERT_TRUE(bag) << qml.warnings().join('\n').toStdString();
     EXPECT_TRUE(child(bag, "exchangeControls")->isVisible());
     EXPECT_TRUE(child(bag, "balanceCard")->isVisible());
+    // The review card's rows and the receipt show after an exchange is reviewed and made.
+    QMetaObject::invokeMethod(child(bag, "reviewExchange"), "clicked");
+    EXPECT_TRUE(child(bag, "reviewCard")->isVisible());
+    EXPECT_FALSE(child(bag, "exchangeControls")->isVisible());
+    EXPECT_EQ(countItems(qobject_cast<QQuickItem*>(bag), "reviewItem"), 1);
+    QMetaObject::invokeMethod(child(bag, "confirmExchange"), "clicked");
+    EXPECT_TRUE(child(bag, "exchangeControls")->isVisible());
+    EXPECT_FALSE(child(bag, "receipt")->property("text").toString().isEmpty());
 
     store->setGiftingIdentity(PokemonIdentity{25, false});
     QObject* gifts = qml.create(QUrl(kViews + "PokemonGiftView.qml"),
@@ -366,13 +414,13 @@ TEST_F(DexViews, ShareCardFileNamesTagsAndRender) {
     ASSERT_TRUE(model.sharing());
     model.copyShareImage();
     ASSERT_EQ(copied.size(), 1);
-    EXPECT_EQ(model.shareView().value("notice").toString(), QStringLiteral("Image copied"));
+    EXPECT_EQ(model.shareView().notice, QStringLiteral("Image copied"));
     const QString png = home.path() + QStringLiteral("/card.png");
     model.saveShareImage(QUrl::fromLocalFile(png));
-    EXPECT_EQ(model.shareView().value("notice").toString(), QStringLiteral("Image saved"));
+    EXPECT_EQ(model.shareView().notice, QStringLiteral("Image saved"));
     EXPECT_EQ(fileBytes(png), model.shareAsset()->png);
     model.saveShareImage(QUrl::fromLocalFile(home.path() + QStringLiteral("/none/x.png")));
-    EXPECT_EQ(model.shareView().value("notice").toString(),
+    EXPECT_EQ(model.shareView().notice,
               QStringLiteral("Could not save the image. Choose another folder."));
 }
 
@@ -387,21 +435,21 @@ TEST_F(DexViews, TheShareNoticeFollowsTheInterfaceLanguage) {
     model.setIdentity({25, false});
     model.openShare();
     ASSERT_TRUE(model.sharing());
-    const QString note = model.shareView().value("notice").toString();
+    const QString note = model.shareView().notice;
     model.copyShareImage();
     const QImage english = model.shareAsset()->image;
 
     QSignalSpy announced(&model, &PokemonDetailModel::shareChanged);
     setCurrentAppLang(AppLang::de);
     EXPECT_FALSE(announced.isEmpty());
-    EXPECT_EQ(model.shareView().value("notice").toString(), QStringLiteral("Bild kopiert"));
-    EXPECT_EQ(model.shareView().value("title").toString(), QStringLiteral("Pokémon teilen"));
+    EXPECT_EQ(model.shareView().notice, QStringLiteral("Bild kopiert"));
+    EXPECT_EQ(model.shareView().title, QStringLiteral("Pokémon teilen"));
     EXPECT_NE(model.shareAsset()->image, english) << "the card keeps its English words";
 
     // Closed and opened again: the note under a fresh card is German too.
     model.closeShare();
     model.openShare();
-    EXPECT_NE(model.shareView().value("notice").toString(), note);
+    EXPECT_NE(model.shareView().notice, note);
 }
 
 } // namespace
@@ -410,15 +458,14 @@ namespace {
 
 TEST_F(DexViews, CatchRateCardHasOneRowPerTier) {
     auto store = makeStore();
-    const QVariantMap card = balanceCard(*store);
-    const QVariantList rows = card.value("rows").toList();
+    const PokemonBalanceCard card = balanceCard(*store);
+    const QList<PokemonBalanceCardRow> rows = card.rows;
     ASSERT_EQ(rows.size(), 4);
-    const QStringList epic = rows[2].toStringList();
+    const QStringList epic = rows[2].cells;
     ASSERT_EQ(epic.size(), 5);
     EXPECT_EQ(epic[0], QStringLiteral("Epic"));
     EXPECT_EQ(epic[4], QStringLiteral("57.7%"));
-    EXPECT_EQ(card.value("terrain").toString(),
-              QStringLiteral("Terrain: All terrains · unlocked generations"));
+    EXPECT_EQ(card.terrain, QStringLiteral("Terrain: All terrains · unlocked generations"));
 }
 
 } // namespace
