@@ -253,9 +253,9 @@ TEST_F(DexViews, BallBagAndGiftSheetLoad) {
     ASSERT_TRUE(gifts) << qml.warnings().join('\n').toStdString();
     EXPECT_TRUE(child(gifts, "givePage")->isVisible());
     // The picker names the chosen spare by its typed line (a role name the engine does not
-    // check).
+    // check); one of the three went in the exchange above.
     EXPECT_EQ(child(gifts, "sparePicker")->property("displayText").toString(),
-              QStringLiteral("Pikachu · ×3"));
+              QStringLiteral("Pikachu · ×2"));
     EXPECT_FALSE(child(gifts, "createGift")->isEnabled());
     child(gifts, "recipientField")->setProperty("text", QStringLiteral("0123456789abcdef"));
     QMetaObject::invokeMethod(child(gifts, "recipientField"), "textEdited");
