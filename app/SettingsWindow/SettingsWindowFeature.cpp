@@ -1,0 +1,40 @@
+#include "app/SettingsWindow/SettingsWindowFeature.h"
+
+#include "app/Scenes/IslandSceneStore.h"
+#include "app/SettingsWindow/SettingsWindowController.h"
+#include "app/Shell/ShellServices.h"
+#include "app/SystemControls/BatteryCenter.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace nimbrel {
+
+SettingsWindowFeature::SettingsWindowFeature() = default;
+SettingsWindowFeature::~SettingsWindowFeature() = default;
+
+std::unique_ptr<SettingsWindowFeature> startSettingsWindow(const FeatureServices& services,
+                                                           QQmlEngine& engine,
+                                                           IslandSceneStore* scenes) {
+    auto window = std::make_unique<SettingsWindowFeature>();
+    window->controller =
+        std::make_unique<SettingsWindowController>(SettingsWindowController::Deps{
+            engine,
+            services.settings,
+            services.widgetPanes,
+            []() -> std::optional<QRect> {
+                const QScreen* screen = QGuiApplication::primaryScreen();
+                return screen ? std::optional<QRect>(screen->availableGeometry()) : std::nullopt;
+            },
+            [] { QCoreApplication::quit(); },
+            scenes,
+            BatteryCenter::shared(),
+        });
+    services.island.openSettings = [controller = window->controller.get()] {
+        controller->show();
+    };
+    return window;
+}
+
+} // namespace nimbrel

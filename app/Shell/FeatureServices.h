@@ -1,0 +1,48 @@
+#pragma once
+
+#include <functional>
+
+class QObject;
+
+namespace nimbrel {
+
+class Clock;
+class HttpClient;
+class RandomSource;
+class Scheduler;
+class Settings;
+class ShellEvents;
+struct ShellServices;
+class SystemSound;
+class UserDefaults;
+class WidgetPaneRegistry;
+
+// What a feature's start is made from: the services the application's features share, made
+// by the application's delegate before the first feature starts. Each feature folder offers
+// one start function (start<Feature> in <Feature>Feature.h) that takes what it needs from
+// here, makes and wires its part of the application and registers its panes of the settings
+// window's Widgets page. What only some features need (the islands' QML engine, another
+// feature's controller) is handed to those start functions beside it. Main thread only.
+struct FeatureServices {
+    Settings& settings;
+    UserDefaults& defaults;
+    Scheduler& scheduler;
+    Clock& clock;
+    RandomSource& random;
+    HttpClient& http;
+    // Reaches the sound server on the first sound played.
+    SystemSound& sound;
+    // Where features register their panes of the settings window's Widgets page.
+    WidgetPaneRegistry& widgetPanes;
+    // The island's answers about neighbours the shell does not own: a feature sets the ones it
+    // answers, and announces a change of them through islandChanged.
+    ShellServices& island;
+    ShellEvents& islandChanged;
+    // The context of a feature's connections to the settings and to shared stores: they end
+    // with it (the application's delegate).
+    QObject& owner;
+    // Runs `work` once the first island has drawn its first frame, in the order handed over.
+    std::function<void(std::function<void()> work)> afterFirstFrame;
+};
+
+} // namespace nimbrel
