@@ -1,24 +1,16 @@
 #include "app/Agent/AgentFeature.h"
 
-#include "app/Agent/AgentMonitor.h"
 #include "app/Agent/HookInstaller.h"
-#include "app/Agent/TranscriptReader.h"
-#include "app/Agent/Views/AgentPaneModel.h"
 #include "app/Settings/Settings.h"
 #include "app/Shell/ShellServices.h"
-#include "app/WidgetSettings/WidgetPaneRegistry.h"
+#include "app/WidgetSettings/WidgetKind.h"
 
 namespace nimbrel {
 
-AgentFeature::AgentFeature() = default;
-AgentFeature::~AgentFeature() = default;
-
 std::unique_ptr<AgentFeature> startAgent(const FeatureServices& services) {
     auto agents = std::make_unique<AgentFeature>();
-    agents->transcripts = std::make_unique<TranscriptReader>(AgentPaths::homeDir());
-    agents->monitor =
-        std::make_unique<AgentMonitor>(AgentMonitor::Config::fromHome(), services.clock,
-                                       services.scheduler, *agents->transcripts);
+    agents->monitor = std::make_unique<AgentMonitor>(
+        AgentMonitor::Config::fromHome(), services.clock, services.scheduler, agents->transcripts);
     AgentMonitor* monitor = agents->monitor.get();
     QObject::connect(monitor, &AgentMonitor::sessionsChanged, &services.islandChanged,
                      &ShellEvents::changed);
@@ -35,12 +27,8 @@ std::unique_ptr<AgentFeature> startAgent(const FeatureServices& services) {
     agents->pane = std::make_unique<AgentPaneModel>(
         AgentPaneModel::Deps{services.settings, &services.sound, AgentPaths::homeDir(),
                              HookInstaller::currentExecutablePath()});
-    services.widgetPanes.registerPane(
-        WidgetKind::agentMonitor,
-        {QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Agent/AgentMonitorWidgetSettings.qml")),
-         [pane = agents->pane.get()] {
-             return QVariantMap{{QStringLiteral("model"), QVariant::fromValue<QObject*>(pane)}};
-         }});
+    services.registerPane(WidgetKind::agentMonitor, "Agent/AgentMonitorWidgetSettings.qml", "model",
+                          agents->pane.get());
     return agents;
 }
 

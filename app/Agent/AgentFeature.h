@@ -1,21 +1,19 @@
 #pragma once
 
+#include "app/Agent/AgentModels.h"
+#include "app/Agent/AgentMonitor.h"
+#include "app/Agent/TranscriptReader.h"
+#include "app/Agent/Views/AgentPaneModel.h"
 #include "app/Shell/FeatureServices.h"
 
 #include <memory>
 
 namespace nimbrel {
 
-class AgentMonitor;
-class AgentPaneModel;
-class TranscriptReader;
-
 // The coding agents' part of the application.
 struct AgentFeature {
-    AgentFeature();
-    ~AgentFeature();
-
-    std::unique_ptr<TranscriptReader> transcripts;
+    // What the monitor reads of the agents' transcripts.
+    TranscriptReader transcripts{AgentPaths::homeDir()};
     // Exists before the islands that show it; takes the agents' events once started (behind
     // the first frame).
     std::unique_ptr<AgentMonitor> monitor;

@@ -1,18 +1,14 @@
 #pragma once
 
+#include "app/Aquarium/AquariumGame.h"
 #include "app/Shell/FeatureServices.h"
 
 #include <memory>
 
 namespace nimbrel {
 
-class AquariumGame;
-
 // The aquarium's part of the application.
 struct AquariumFeature {
-    AquariumFeature();
-    ~AquariumFeature();
-
     // Makes the game, which loads its tank, pays for the time away and ticks from now on. It
     // writes the store it shares with the settings at most once a minute, and at quit.
     void startBehindFirstFrame(const FeatureServices& services);

@@ -1,16 +1,8 @@
 #include "app/Equalizer/EqualizerFeature.h"
 
-#include "app/Equalizer/EqualizerController.h"
-#include "app/Equalizer/PipeWireAppAudio.h"
-#include "app/Equalizer/PipeWireTap.h"
-#include "app/WidgetSettings/WidgetPaneRegistry.h"
-
-#include <QString>
+#include "app/WidgetSettings/WidgetKind.h"
 
 namespace nimbrel {
-
-EqualizerFeature::EqualizerFeature() = default;
-EqualizerFeature::~EqualizerFeature() = default;
 
 std::unique_ptr<EqualizerFeature> startEqualizer(const FeatureServices& services,
                                                  const QString& folder) {
@@ -22,13 +14,8 @@ std::unique_ptr<EqualizerFeature> startEqualizer(const FeatureServices& services
     eq->controller = std::make_unique<EqualizerController>(*eq->tap, services.clock,
                                                            services.scheduler, eq->apps.get());
     eq->controller->configure(services.settings);
-    services.widgetPanes.registerPane(
-        WidgetKind::equalizer,
-        {QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Equalizer/EqualizerWidgetSettings.qml")),
-         [controller = eq->controller.get()] {
-             return QVariantMap{
-                 {QStringLiteral("equalizer"), QVariant::fromValue<QObject*>(controller)}};
-         }});
+    services.registerPane(WidgetKind::equalizer, "Equalizer/EqualizerWidgetSettings.qml",
+                          "equalizer", eq->controller.get());
     return eq;
 }
 

@@ -1,22 +1,18 @@
 #pragma once
 
+#include "app/Equalizer/EqualizerController.h"
+#include "app/Equalizer/PipeWireAppAudio.h"
+#include "app/Equalizer/PipeWireTap.h"
 #include "app/Shell/FeatureServices.h"
+
+#include <QString>
 
 #include <memory>
 
-class QString;
-
 namespace nimbrel {
-
-class EqualizerController;
-class PipeWireAppAudio;
-class PipeWireTap;
 
 // The system-wide equaliser's part of the application.
 struct EqualizerFeature {
-    EqualizerFeature();
-    ~EqualizerFeature();
-
     std::unique_ptr<PipeWireTap> tap;
     std::unique_ptr<PipeWireAppAudio> apps;
     // Gives the default output back when stopped (at quit).

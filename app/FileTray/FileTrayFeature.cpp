@@ -1,21 +1,15 @@
 #include "app/FileTray/FileTrayFeature.h"
 
 #include "app/FileTray/ClipboardStore.h"
-#include "app/FileTray/FilePreviewWindow.h"
-#include "app/FileTray/FileTray.h"
-#include "app/FileTray/ImageUploader.h"
 #include "app/Settings/Observe.h"
 #include "app/Settings/Settings.h"
 #include "app/Shell/ShellServices.h"
-#include "app/WidgetSettings/WidgetPaneRegistry.h"
+#include "app/WidgetSettings/WidgetKind.h"
 #include "platform/Pasteboard/QtPasteboard.h"
 
 #include <algorithm>
 
 namespace nimbrel {
-
-FileTrayFeature::FileTrayFeature() = default;
-FileTrayFeature::~FileTrayFeature() = default;
 
 std::unique_ptr<FileTrayFeature> startFileTray(const FeatureServices& services,
                                                QQmlEngine& engine) {
@@ -25,9 +19,8 @@ std::unique_ptr<FileTrayFeature> startFileTray(const FeatureServices& services,
     clipboard.setMaxItems(int(settings.clipboardMaxItems()));
     clipboard.setEnabled(settings.clipboardEnabled());
     observe(
-        &settings, &Settings::clipboardEnabled, &Settings::clipboardEnabledChanged,
-        &services.owner, [&clipboard](bool on) { clipboard.setEnabled(on); },
-        ObserveOptions{true, false});
+        &settings, &Settings::clipboardEnabled, &Settings::clipboardEnabledChanged, &services.owner,
+        [&clipboard](bool on) { clipboard.setEnabled(on); }, ObserveOptions{true, false});
     observe(
         &settings, &Settings::clipboardMaxItems, &Settings::clipboardMaxItemsChanged,
         &services.owner,
@@ -41,12 +34,8 @@ std::unique_ptr<FileTrayFeature> startFileTray(const FeatureServices& services,
     QObject::connect(files->tray.get(), &FileTray::draggingOutChanged, &services.islandChanged,
                      &ShellEvents::changed);
     // The file tray and clipboard panes need the live settings alone.
-    services.widgetPanes.registerPane(
-        WidgetKind::fileTray,
-        {QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/FileTray/FileTrayWidgetSettings.qml")), {}});
-    services.widgetPanes.registerPane(
-        WidgetKind::clipboard,
-        {QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/FileTray/ClipboardWidgetSettings.qml")), {}});
+    services.registerPane(WidgetKind::fileTray, "FileTray/FileTrayWidgetSettings.qml");
+    services.registerPane(WidgetKind::clipboard, "FileTray/ClipboardWidgetSettings.qml");
     files->preview = std::make_unique<FilePreviewWindow>(engine);
     return files;
 }

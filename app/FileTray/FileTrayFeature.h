@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/FileTray/FilePreviewWindow.h"
+#include "app/FileTray/FileTray.h"
+#include "app/FileTray/ImageUploader.h"
 #include "app/Shell/FeatureServices.h"
 
 #include <memory>
@@ -8,16 +11,9 @@ class QQmlEngine;
 
 namespace nimbrel {
 
-class FilePreviewWindow;
-class FileTray;
-class ImageUploader;
-
 // The file tray's part of the application; the clipboard history is a shared instance of its
 // own.
 struct FileTrayFeature {
-    FileTrayFeature();
-    ~FileTrayFeature();
-
     // Uploads to the file host, for the tray and the islands' quick uploads.
     std::unique_ptr<ImageUploader> uploader;
     std::unique_ptr<FileTray> tray;
@@ -27,7 +23,6 @@ struct FileTrayFeature {
 
 // Makes the clipboard history follow its two settings, makes the tray (whose dragging out the
 // islands follow) and its preview window, and registers the file tray and clipboard panes.
-std::unique_ptr<FileTrayFeature> startFileTray(const FeatureServices& services,
-                                               QQmlEngine& engine);
+std::unique_ptr<FileTrayFeature> startFileTray(const FeatureServices& services, QQmlEngine& engine);
 
 } // namespace nimbrel

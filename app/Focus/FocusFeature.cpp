@@ -5,12 +5,10 @@
 #include "app/Focus/FocusSceneStore.h"
 #include "app/Music/MusicController.h"
 #include "app/Settings/Settings.h"
-#include "app/WidgetSettings/WidgetPaneRegistry.h"
+#include "app/WidgetSettings/WidgetKind.h"
 #include "platform/Storage/Paths.h"
 
 namespace nimbrel {
-
-FocusFeature::FocusFeature() = default;
 
 FocusFeature::~FocusFeature() {
     FocusLauncher::shared().setOpener({});
@@ -38,9 +36,7 @@ std::unique_ptr<FocusFeature> startFocus(const FeatureServices& services, QQmlEn
             return feature->scenes.get();
         }});
     FocusLauncher::shared().setOpener([room = focus->room.get()] { room->show(); });
-    services.widgetPanes.registerPane(
-        WidgetKind::focus,
-        {QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Focus/FocusWidgetSettings.qml")), {}});
+    services.registerPane(WidgetKind::focus, "Focus/FocusWidgetSettings.qml");
     return focus;
 }
 

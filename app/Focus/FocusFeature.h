@@ -14,7 +14,6 @@ class MusicController;
 
 // The focus room's part of the application.
 struct FocusFeature {
-    FocusFeature();
     // Takes the room's opener back from the focus launcher first.
     ~FocusFeature();
 

@@ -1,15 +1,11 @@
 #include "app/LockScreen/LockScreenFeature.h"
 
-#include "app/LockScreen/LockScreenController.h"
 #include "app/LockScreen/LockScreenLauncher.h"
-#include "app/LockScreen/LockScreenPaneModel.h"
 #include "app/LockScreen/QtLockWindowHost.h"
 #include "app/LockScreen/QuickLock.h"
-#include "app/LockScreen/ScreenLockMonitor.h"
-#include "app/LockScreen/SystemLock.h"
 #include "app/Scenes/IslandSceneStore.h"
 #include "app/Shell/ShellLog.h"
-#include "app/WidgetSettings/WidgetPaneRegistry.h"
+#include "app/WidgetSettings/WidgetKind.h"
 #include "platform/DisplayPower/DisplayPower.h"
 
 #include <QDBusConnection>
@@ -19,9 +15,6 @@
 #include <utility>
 
 namespace nimbrel {
-
-LockScreenFeature::LockScreenFeature() = default;
-LockScreenFeature::~LockScreenFeature() = default;
 
 std::unique_ptr<LockScreenFeature> startLockScreen(const FeatureServices& services,
                                                    IslandSceneStore* scenes) {
@@ -34,31 +27,29 @@ std::unique_ptr<LockScreenFeature> startLockScreen(const FeatureServices& servic
                 runQuickLock(settings, *feature->systemLock);
         },
         [] { LockScreenLauncher::preview()(); });
-    services.widgetPanes.registerPane(
-        WidgetKind::lockScreen,
-        {QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/LockScreen/LockScreenWidgetSettings.qml")),
-         [pane = lock->pane.get()] {
-             return QVariantMap{{QStringLiteral("model"), QVariant::fromValue<QObject*>(pane)}};
-         }});
+    services.registerPane(WidgetKind::lockScreen, "LockScreen/LockScreenWidgetSettings.qml",
+                          "model", lock->pane.get());
     return lock;
 }
 
-void LockScreenFeature::startBehindFirstFrame(const FeatureServices& services,
-                                              QQmlEngine& engine, IslandSceneStore* scenes) {
+void LockScreenFeature::startBehindFirstFrame(const FeatureServices& services, QQmlEngine& engine,
+                                              IslandSceneStore* scenes) {
     // The displays' sleep from the X server's DPMS, which virtual and some remote displays
     // lack; then the clock simply does not follow display sleep.
     std::unique_ptr<DisplayPowerState> displays = createX11DisplayPowerState();
     qCInfo(lcShell, "LockScreen: display sleep %s",
            displays ? "followed through DPMS" : "not followed (the X server has no DPMS)");
-    monitor = createLinuxScreenLockMonitor(QDBusConnection::systemBus(),
-                                           QDBusConnection::sessionBus(), std::move(displays),
-                                           &services.scheduler);
+    monitor =
+        createLinuxScreenLockMonitor(QDBusConnection::systemBus(), QDBusConnection::sessionBus(),
+                                     std::move(displays), &services.scheduler);
     systemLock =
         std::make_unique<SystemLock>(QDBusConnection::systemBus(), QDBusConnection::sessionBus());
     host = std::make_unique<QtLockWindowHost>(engine, services.settings, scenes);
-    controller = std::make_unique<LockScreenController>(LockScreenController::Deps{
-        services.settings, *host, services.clock, services.scheduler, monitor.get(),
-        [scenes](const QString& slug) { scenes->ensureReady(slug); }});
+    controller = std::make_unique<LockScreenController>(
+        LockScreenController::Deps{services.settings, *host, services.clock, services.scheduler,
+                                   monitor.get(), [scenes](const QString& slug) {
+                                       scenes->ensureReady(slug);
+                                   }});
     for (auto signal : {&QGuiApplication::screenAdded, &QGuiApplication::screenRemoved})
         QObject::connect(qGuiApp, signal, controller.get(),
                          [this] { controller->screensChanged(); });

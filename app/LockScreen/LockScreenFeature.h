@@ -1,5 +1,10 @@
 #pragma once
 
+#include "app/LockScreen/LockScreenController.h"
+#include "app/LockScreen/LockScreenPaneModel.h"
+#include "app/LockScreen/LockWindowHost.h"
+#include "app/LockScreen/ScreenLockMonitor.h"
+#include "app/LockScreen/SystemLock.h"
 #include "app/Shell/FeatureServices.h"
 
 #include <memory>
@@ -9,18 +14,10 @@ class QQmlEngine;
 namespace nimbrel {
 
 class IslandSceneStore;
-class LockScreenController;
-class LockScreenPaneModel;
-class LockWindowHost;
-class ScreenLockMonitor;
-class SystemLock;
 
 // The lock screen's part of the application: the clock over the locked screens, its preview
 // and the screensaver, and the immediate lock.
 struct LockScreenFeature {
-    LockScreenFeature();
-    ~LockScreenFeature();
-
     // Makes the clock, which follows the session's lock announcements from now on; its
     // windows come from `engine`, its backgrounds from `scenes`.
     void startBehindFirstFrame(const FeatureServices& services, QQmlEngine& engine,

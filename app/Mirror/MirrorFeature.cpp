@@ -1,13 +1,11 @@
 #include "app/Mirror/MirrorFeature.h"
 
-#include "app/WidgetSettings/WidgetPaneRegistry.h"
+#include "app/WidgetSettings/WidgetKind.h"
 
 namespace nimbrel {
 
 void startMirror(const FeatureServices& services) {
-    services.widgetPanes.registerPane(
-        WidgetKind::mirror,
-        {QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Mirror/MirrorWidgetSettings.qml")), {}});
+    services.registerPane(WidgetKind::mirror, "Mirror/MirrorWidgetSettings.qml");
 }
 
 } // namespace nimbrel

@@ -2,30 +2,23 @@
 
 #include "app/Music/MusicController.h"
 #include "app/Shell/ShellServices.h"
-#include "app/WidgetSettings/WidgetPaneRegistry.h"
+#include "app/WidgetSettings/WidgetKind.h"
 
 #include <QDBusConnection>
 
 namespace nimbrel {
 
-MusicFeature::MusicFeature() = default;
-MusicFeature::~MusicFeature() = default;
-
-std::unique_ptr<MusicFeature> startMusic(const FeatureServices& services) {
-    auto music = std::make_unique<MusicFeature>();
-    music->controller =
+std::unique_ptr<MusicController> startMusic(const FeatureServices& services) {
+    auto music =
         std::make_unique<MusicController>(services.settings, services.clock, services.scheduler,
                                           services.http, QDBusConnection::sessionBus());
-    MusicController* controller = music->controller.get();
-    services.island.musicTitle = [controller] {
+    services.island.musicTitle = [controller = music.get()] {
         return controller->now().title;
     };
-    QObject::connect(controller, &MusicController::nowChanged, &services.islandChanged,
+    QObject::connect(music.get(), &MusicController::nowChanged, &services.islandChanged,
                      &ShellEvents::changed);
-    controller->start();
-    services.widgetPanes.registerPane(
-        WidgetKind::music,
-        {QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/WidgetSettings/MusicWidgetSettings.qml")), {}});
+    music->start();
+    services.registerPane(WidgetKind::music, "WidgetSettings/MusicWidgetSettings.qml");
     return music;
 }
 

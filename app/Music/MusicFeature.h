@@ -8,17 +8,8 @@ namespace nimbrel {
 
 class MusicController;
 
-// The music's part of the application.
-struct MusicFeature {
-    MusicFeature();
-    ~MusicFeature();
-
-    // Now playing, over the media players' bus.
-    std::unique_ptr<MusicController> controller;
-};
-
-// Makes and starts the now-playing controller, which answers the island's now-playing title,
-// and registers the music pane.
-std::unique_ptr<MusicFeature> startMusic(const FeatureServices& services);
+// The music's part of the application: makes and starts the now-playing controller, which
+// answers the island's now-playing title, and registers the music pane.
+std::unique_ptr<MusicController> startMusic(const FeatureServices& services);
 
 } // namespace nimbrel

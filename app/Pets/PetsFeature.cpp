@@ -2,7 +2,7 @@
 
 #include "app/Pets/PetStore.h"
 #include "app/Shell/ShellServices.h"
-#include "app/WidgetSettings/WidgetPaneRegistry.h"
+#include "app/WidgetSettings/WidgetKind.h"
 
 namespace nimbrel {
 
@@ -12,9 +12,7 @@ void startPets(const FeatureServices& services) {
         return pets.hasSelectedPack();
     };
     QObject::connect(&pets, &PetStore::changed, &services.islandChanged, &ShellEvents::changed);
-    services.widgetPanes.registerPane(
-        WidgetKind::pet,
-        {QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Pets/Views/PetWidgetSettings.qml")), {}});
+    services.registerPane(WidgetKind::pet, "Pets/Views/PetWidgetSettings.qml");
 }
 
 } // namespace nimbrel

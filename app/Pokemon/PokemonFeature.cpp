@@ -1,23 +1,15 @@
 #include "app/Pokemon/PokemonFeature.h"
 
 #include "app/FileTray/TrayActions.h"
-#include "app/Pokemon/PokemonDesktopController.h"
-#include "app/Pokemon/PokemonDexNavigation.h"
-#include "app/Pokemon/PokemonEncounterWindow.h"
-#include "app/Pokemon/PokemonStore.h"
 #include "app/Settings/Observe.h"
 #include "app/Settings/Settings.h"
 #include "app/Shell/ShellServices.h"
-#include "app/WidgetSettings/WidgetPaneRegistry.h"
+#include "app/WidgetSettings/WidgetKind.h"
 #include "platform/IslandWindow/CompositorMonitor.h"
-#include "platform/UserPresence/UserPresence.h"
 
 #include <QDBusConnection>
 
 namespace nimbrel {
-
-PokemonFeature::PokemonFeature() = default;
-PokemonFeature::~PokemonFeature() = default;
 
 std::unique_ptr<PokemonFeature> startPokemon(const FeatureServices& services) {
     auto pokemon = std::make_unique<PokemonFeature>();
@@ -25,9 +17,7 @@ std::unique_ptr<PokemonFeature> startPokemon(const FeatureServices& services) {
     services.island.openPokemon = [navigation = pokemon->navigation.get()](bool album) {
         navigation->openPokemon(album);
     };
-    services.widgetPanes.registerPane(
-        WidgetKind::pokemon,
-        {QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Pokemon/PokemonWidgetSettings.qml")), {}});
+    services.registerPane(WidgetKind::pokemon, "Pokemon/PokemonWidgetSettings.qml");
     return pokemon;
 }
 
@@ -53,9 +43,8 @@ void PokemonFeature::startBehindFirstFrame(const FeatureServices& services,
     presence =
         createLogindSessionPresence(QDBusConnection::systemBus(), QDBusConnection::sessionBus());
     encounterWindow = std::make_unique<PokemonEncounterWindow>(islands.engine, game);
-    desktop = std::make_unique<PokemonDesktopController>(
-        PokemonDesktopController::Deps{game, services.clock, services.scheduler,
-                                       services.random, idle.get(), *encounterWindow});
+    desktop = std::make_unique<PokemonDesktopController>(PokemonDesktopController::Deps{
+        game, services.clock, services.scheduler, services.random, idle.get(), *encounterWindow});
     QObject::connect(presence.get(), &SessionPresence::awayChanged, desktop.get(),
                      [this](bool away) { desktop->setPaused(away); });
     // The encounter's windows follow screen changes by themselves (PokemonEncounterWindow).

@@ -1,7 +1,12 @@
 #pragma once
 
 #include "PokemonKit/PokemonSpecies.h"
+#include "app/Pokemon/PokemonDesktopController.h"
+#include "app/Pokemon/PokemonDexNavigation.h"
+#include "app/Pokemon/PokemonEncounterWindow.h"
+#include "app/Pokemon/PokemonStore.h"
 #include "app/Shell/FeatureServices.h"
+#include "platform/UserPresence/UserPresence.h"
 
 #include <QList>
 #include <QRectF>
@@ -16,12 +21,6 @@ class QQmlEngine;
 namespace nimbrel {
 
 class CompositorMonitor;
-class IdleTime;
-class PokemonDesktopController;
-class PokemonDexNavigation;
-class PokemonEncounterWindow;
-class PokemonStore;
-class SessionPresence;
 
 // What the collection game needs of the islands, which exist by the time it starts.
 struct PokemonIslands {
@@ -44,9 +43,6 @@ struct PokemonIslands {
 
 // The collection game's part of the application.
 struct PokemonFeature {
-    PokemonFeature();
-    ~PokemonFeature();
-
     // Starts the game's store and the wild Pokémon on the desktop; once the first frame is
     // shown, since the closed island draws neither and the store waits for the game's
     // catalogue, read on a worker until then.

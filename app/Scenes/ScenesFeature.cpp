@@ -5,15 +5,10 @@
 
 namespace nimbrel {
 
-ScenesFeature::ScenesFeature() = default;
-ScenesFeature::~ScenesFeature() = default;
-
-std::unique_ptr<ScenesFeature> startScenes(const FeatureServices& services) {
-    auto scenes = std::make_unique<ScenesFeature>();
-    scenes->store = std::make_unique<IslandSceneStore>(
+std::unique_ptr<IslandSceneStore> startScenes(const FeatureServices& services) {
+    return std::make_unique<IslandSceneStore>(
         services.http, services.defaults,
         IslandSceneStore::defaultOptions(Paths::current().appSupportDir()));
-    return scenes;
 }
 
 } // namespace nimbrel

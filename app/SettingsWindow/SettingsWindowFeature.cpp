@@ -11,27 +11,21 @@
 
 namespace nimbrel {
 
-SettingsWindowFeature::SettingsWindowFeature() = default;
-SettingsWindowFeature::~SettingsWindowFeature() = default;
-
-std::unique_ptr<SettingsWindowFeature> startSettingsWindow(const FeatureServices& services,
-                                                           QQmlEngine& engine,
-                                                           IslandSceneStore* scenes) {
-    auto window = std::make_unique<SettingsWindowFeature>();
-    window->controller =
-        std::make_unique<SettingsWindowController>(SettingsWindowController::Deps{
-            engine,
-            services.settings,
-            services.widgetPanes,
-            []() -> std::optional<QRect> {
-                const QScreen* screen = QGuiApplication::primaryScreen();
-                return screen ? std::optional<QRect>(screen->availableGeometry()) : std::nullopt;
-            },
-            [] { QCoreApplication::quit(); },
-            scenes,
-            BatteryCenter::shared(),
-        });
-    services.island.openSettings = [controller = window->controller.get()] {
+std::unique_ptr<SettingsWindowController>
+startSettingsWindow(const FeatureServices& services, QQmlEngine& engine, IslandSceneStore* scenes) {
+    auto window = std::make_unique<SettingsWindowController>(SettingsWindowController::Deps{
+        engine,
+        services.settings,
+        services.widgetPanes,
+        []() -> std::optional<QRect> {
+            const QScreen* screen = QGuiApplication::primaryScreen();
+            return screen ? std::optional<QRect>(screen->availableGeometry()) : std::nullopt;
+        },
+        [] { QCoreApplication::quit(); },
+        scenes,
+        BatteryCenter::shared(),
+    });
+    services.island.openSettings = [controller = window.get()] {
         controller->show();
     };
     return window;

@@ -17,6 +17,7 @@
 #include "app/Media/MediaStandIns.h"
 #include "app/Mirror/MirrorFeature.h"
 #include "app/Music/MusicController.h"
+#include "app/Music/MusicFeature.h"
 #include "app/Pets/PetsFeature.h"
 #include "app/Pokemon/PokemonCatalogues.h"
 #include "app/Pokemon/PokemonDesktopController.h"
@@ -25,9 +26,11 @@
 #include "app/Pokemon/PokemonGiftRegistration.h"
 #include "app/Pokemon/PokemonStore.h"
 #include "app/Scenes/IslandSceneStore.h"
+#include "app/Scenes/ScenesFeature.h"
 #include "app/Settings/Observe.h"
 #include "app/Settings/Settings.h"
 #include "app/SettingsWindow/SettingsWindowController.h"
+#include "app/SettingsWindow/SettingsWindowFeature.h"
 #include "app/Shell/FirstFrame.h"
 #include "app/Shell/HeapTrim.h"
 #include "app/Shell/HotkeyManager.h"
@@ -43,9 +46,13 @@
 #include "app/SystemControls/Monitor/SystemMonitorController.h"
 #include "app/SystemControls/QuickControls/SystemControlsCenter.h"
 #include "app/Tools/Ticker/TickerController.h"
+#include "app/Tools/ToolsFeature.h"
 #include "app/Tools/Translator/SelectionTranslation.h"
 #include "app/Tools/Translator/TranslateController.h"
+#include "app/Water/WaterFeature.h"
+#include "app/Water/WaterSound.h"
 #include "app/Weather/WeatherController.h"
+#include "app/Weather/WeatherFeature.h"
 #include "app/WidgetSettings/ChargePaneModel.h"
 #include "app/WidgetSettings/WidgetPaneRegistry.h"
 #include "platform/FolderWatcher/InotifyFolderWatcher.h"
@@ -72,10 +79,10 @@
 #include "platform/Time/RandomSource.h"
 #include "platform/Time/Scheduler.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QFile>
 #include <QFileInfo>
-#include <QCoreApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -134,13 +141,14 @@ void AppDelegate::startApp() {
     // registers its panes of it as it starts.
     m_widgetPanes = std::make_unique<WidgetPaneRegistry>();
     m_features = std::make_unique<FeatureServices>(FeatureServices{
-        m_settings, m_defaults, Scheduler::main(), Clock::system(), RandomSource::system(),
-        *m_http, *m_sound, *m_widgetPanes, m_services, m_events, *this,
-        [this](std::function<void()> work) { m_firstFrame->then(std::move(work)); }});
+        m_settings, m_defaults, Scheduler::main(), Clock::system(), RandomSource::system(), *m_http,
+        *m_sound, *m_widgetPanes, m_services, m_events, *this, [this](std::function<void()> work) {
+            m_firstFrame->then(std::move(work));
+        }});
     const FeatureServices& features = *m_features;
 
     // What the islands show.
-    m_tools = startTools(features, [this]() -> QObject* { return m_hotkeys.get(); });
+    m_translator = startTools(features, [this]() -> QObject* { return m_hotkeys.get(); });
     m_music = startMusic(features);
     m_systemControls = startSystemControls(features);
     m_weather = startWeather(features);
@@ -163,15 +171,15 @@ void AppDelegate::startApp() {
     compileFirstIslandPanes();
     m_fileTray = startFileTray(features, *m_engine);
     startMirror(features);
-    m_focus = startFocus(features, *m_engine, *m_music->controller);
+    m_focus = startFocus(features, *m_engine, *m_music);
     startPets(features);
     m_aquarium = startAquarium(features);
-    m_settingsWindow = startSettingsWindow(features, *m_engine, m_scenes->store.get());
+    m_settingsWindow = startSettingsWindow(features, *m_engine, m_scenes.get());
     m_screens = std::make_unique<QtScreenSource>();
     m_soundFile = std::make_unique<SoundFile>();
     m_peekSounds = std::make_unique<PeekSounds>(
         *m_sound, [this](const QString& path) { return m_soundFile->play(path); });
-    m_water = startWater(features);
+    m_waterSound = startWater(features);
     m_session = createLinuxSessionActivity();
     m_power = createSystemPowerSource();
     // A machine without a battery leaves the battery slot of the closed island out.
@@ -182,7 +190,7 @@ void AppDelegate::startApp() {
     m_drag = createX11DragPasteboard();
     m_compositor = createX11CompositorMonitor();
     registerChargePane();
-    m_lockScreen = startLockScreen(features, m_scenes->store.get());
+    m_lockScreen = startLockScreen(features, m_scenes.get());
     startIslands();
 
     // What the first frame does not draw starts once it is shown, in start-up's order.
@@ -206,14 +214,14 @@ void AppDelegate::startBehindFirstFrame() {
     // The collection game with the wild Pokémon on the desktop, and the clock over the locked
     // screens.
     m_pokemon->startBehindFirstFrame(*m_features, pokemonIslands());
-    m_lockScreen->startBehindFirstFrame(*m_features, *m_engine, m_scenes->store.get());
+    m_lockScreen->startBehindFirstFrame(*m_features, *m_engine, m_scenes.get());
     // Coding agents' events: the queue left while not running, then the live channel.
     m_agent->monitor->start();
     // The settings window was made with the islands, which open it.
     setupHotkeys();
     LoginItem::system(m_defaults).set(true);
     registerGiftFileType();
-    m_scenes->store->removeStaleTemporaries();
+    m_scenes->removeStaleTemporaries();
     m_started = true;
     qCInfo(lcShell, "App: started what the first frame does not need");
     emit started();
@@ -259,7 +267,7 @@ AppDelegate::~AppDelegate() {
     m_systemControls.reset();
     m_scenes.reset();
     m_music.reset();
-    m_tools.reset();
+    m_translator.reset();
     m_equalizer.reset();
 }
 
@@ -271,7 +279,7 @@ void AppDelegate::compileFirstIslandPanes() {
     // for the view.
     m_firstFrame->then([this] {
         QList<QUrl> files{kOpenIslandPane, kOpenIslandControls};
-        files += island::firstPaneFiles(m_settings, !m_music->controller->title().isEmpty());
+        files += island::firstPaneFiles(m_settings, !m_music->title().isEmpty());
         for (const QUrl& file : files)
             m_firstIslandPanes.push_back(
                 std::make_unique<QQmlComponent>(m_engine.get(), file, QQmlComponent::Asynchronous));
@@ -301,13 +309,8 @@ void AppDelegate::registerChargePane() {
                 return;
             m_sound->play(name);
         });
-    m_widgetPanes->registerPane(
-        WidgetKind::charge,
-        {QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/WidgetSettings/ChargeWidgetSettings.qml")),
-         [this] {
-             return QVariantMap{
-                 {QStringLiteral("model"), QVariant::fromValue<QObject*>(m_chargePane.get())}};
-         }});
+    m_features->registerPane(WidgetKind::charge, "WidgetSettings/ChargeWidgetSettings.qml", "model",
+                             m_chargePane.get());
 }
 
 void AppDelegate::startIslands() {
@@ -345,30 +348,33 @@ void AppDelegate::startIslands() {
             const QVariantMap extra{
                 {QStringLiteral("view"), QVariant::fromValue<QObject*>(view)},
                 {QStringLiteral("settings"), QVariant::fromValue<QObject*>(&m_settings)},
-                {QStringLiteral("music"), QVariant::fromValue<QObject*>(m_music->controller.get())},
+                {QStringLiteral("music"), QVariant::fromValue<QObject*>(m_music.get())},
                 {QStringLiteral("agents"), QVariant::fromValue<QObject*>(m_agent->monitor.get())},
                 {QStringLiteral("tray"), QVariant::fromValue<QObject*>(m_fileTray->tray.get())},
                 {QStringLiteral("clipboard"),
                  QVariant::fromValue<QObject*>(&ClipboardStore::shared())},
-                {QStringLiteral("preview"), QVariant::fromValue<QObject*>(m_fileTray->preview.get())},
+                {QStringLiteral("preview"),
+                 QVariant::fromValue<QObject*>(m_fileTray->preview.get())},
                 {QStringLiteral("welcome"), QVariant::fromValue<QObject*>(m_welcome.get())},
                 {QStringLiteral("battery"), QVariant::fromValue<QObject*>(BatteryCenter::shared())},
                 {QStringLiteral("powerSource"), QVariant::fromValue<QObject*>(m_power.get())},
-                {QStringLiteral("equalizer"), QVariant::fromValue<QObject*>(m_equalizer->controller.get())},
-                {QStringLiteral("weather"), QVariant::fromValue<QObject*>(m_weather->controller.get())},
+                {QStringLiteral("equalizer"),
+                 QVariant::fromValue<QObject*>(m_equalizer->controller.get())},
+                {QStringLiteral("weather"), QVariant::fromValue<QObject*>(m_weather.get())},
                 {QStringLiteral("quickControls"),
                  QVariant::fromValue<QObject*>(SystemControlsCenter::shared())},
                 {QStringLiteral("displayID"), notch.screenName()},
-                {QStringLiteral("bluetooth"), QVariant::fromValue<QObject*>(m_systemControls->bluetooth.get())},
+                {QStringLiteral("bluetooth"),
+                 QVariant::fromValue<QObject*>(m_systemControls->bluetooth.get())},
                 {QStringLiteral("systemMonitor"),
                  QVariant::fromValue<QObject*>(&SystemMonitorController::shared())},
-                {QStringLiteral("scenes"), QVariant::fromValue<QObject*>(m_scenes->store.get())},
+                {QStringLiteral("scenes"), QVariant::fromValue<QObject*>(m_scenes.get())},
                 // Null until the game starts (behind the first frame); the closed island only
                 // hands it on.
                 {QStringLiteral("pokemon"), QVariant::fromValue<QObject*>(m_pokemon->store)},
                 {QStringLiteral("pokemonNavigation"),
                  QVariant::fromValue<QObject*>(m_pokemon->navigation.get())},
-                {QStringLiteral("translator"), QVariant::fromValue<QObject*>(m_tools->translator.get())},
+                {QStringLiteral("translator"), QVariant::fromValue<QObject*>(m_translator.get())},
             };
             auto window = std::make_unique<NotchWindow>(notch, *m_engine, m_screens->space(),
                                                         kIslandView, extra);
@@ -399,7 +405,7 @@ void AppDelegate::startIslands() {
     m_notch = std::make_unique<NotchController>(std::move(deps));
     // The settings window comes up where the open island was: the island closes rather than
     // stay open under it (a peek that comes meanwhile shows above it).
-    connect(m_settingsWindow->controller.get(), &SettingsWindowController::shown, m_notch.get(),
+    connect(m_settingsWindow.get(), &SettingsWindowController::shown, m_notch.get(),
             [this] { m_notch->closeIslands(); });
     if (m_pointer) {
         connect(m_pointer.get(), &PointerMonitor::moved, m_notch.get(),
@@ -432,10 +438,8 @@ void AppDelegate::startIslands() {
                 });
     }
     // Track changes open the peek (the controller drops repeated keys).
-    connect(m_music->controller.get(), &MusicController::nowChanged, m_notch.get(), [this] {
-        const NowPlaying& now = m_music->controller->now();
-        m_notch->noteTrack(now.trackKey(), now.title);
-    });
+    connect(m_music.get(), &MusicController::nowChanged, m_notch.get(),
+            [this] { m_notch->noteTrack(m_music->now().trackKey(), m_music->now().title); });
 
     // Coding agents: their alerts peek and sound; their counts shape the closed island.
     m_agent->monitor->setOnAlert([this](const AgentSession& session, AgentState state) {
@@ -508,16 +512,16 @@ void AppDelegate::setupHotkeys() {
 
     m_hotkeys->setAction(HotkeyId::toggleIsland,
                          [this] { m_settings.setManualOpen(!m_settings.manualOpen()); });
-    m_hotkeys->setAction(HotkeyId::playPause, [this] { m_music->controller->playPause(); });
-    m_hotkeys->setAction(HotkeyId::nextTrack, [this] { m_music->controller->nextTrack(); });
-    m_hotkeys->setAction(HotkeyId::previousTrack, [this] { m_music->controller->previousTrack(); });
+    m_hotkeys->setAction(HotkeyId::playPause, [this] { m_music->playPause(); });
+    m_hotkeys->setAction(HotkeyId::nextTrack, [this] { m_music->nextTrack(); });
+    m_hotkeys->setAction(HotkeyId::previousTrack, [this] { m_music->previousTrack(); });
     m_hotkeys->setAction(HotkeyId::lockIsland, [this] { m_notch->toggleLock(); });
     m_hotkeys->setAction(HotkeyId::translateSelection, [this] { m_selection->trigger(); });
     m_hotkeys->setAction(HotkeyId::lockTrigger,
                          [this] { runQuickLock(m_settings, *m_lockScreen->systemLock); });
     m_hotkeys->setAction(HotkeyId::focusMode, [this] { m_focus->room->toggle(); });
     m_selectionTranslation = std::make_unique<SelectionTranslation>(
-        m_settings, *m_tools->translator, Scheduler::main(), [this] {
+        m_settings, *m_translator, Scheduler::main(), [this] {
             for (const auto& notch : m_notch->notches())
                 notch->setTab(SettingsValues::PanelTab::translate);
         });

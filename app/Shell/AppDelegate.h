@@ -6,17 +6,11 @@
 #include "app/FileTray/FileTrayFeature.h"
 #include "app/Focus/FocusFeature.h"
 #include "app/LockScreen/LockScreenFeature.h"
-#include "app/Music/MusicFeature.h"
 #include "app/Pokemon/PokemonFeature.h"
-#include "app/Scenes/ScenesFeature.h"
-#include "app/SettingsWindow/SettingsWindowFeature.h"
 #include "app/Shell/FeatureServices.h"
 #include "app/Shell/GiftInbox.h"
 #include "app/Shell/ShellServices.h"
 #include "app/SystemControls/SystemControlsFeature.h"
-#include "app/Tools/ToolsFeature.h"
-#include "app/Water/WaterFeature.h"
-#include "app/Weather/WeatherFeature.h"
 #include "platform/Time/Scheduler.h"
 
 #include <QObject>
@@ -31,17 +25,28 @@ class QQmlEngine;
 
 namespace nimbrel {
 
+class AquariumGame;
 class ChargePaneModel;
 class ClipboardOwner;
+class BluetoothController;
 class CompositorMonitor;
 class DragPasteboard;
 class FirstFrameGate;
 class HeapRest;
+class FocusModeWindowController;
+class FocusSceneStore;
 class FolderWatcher;
 class WelcomeCenter;
 class HotkeyBackend;
 class HotkeyManager;
 class HttpClient;
+class IslandSceneStore;
+class LockScreenController;
+class SystemLock;
+class PokemonDesktopController;
+class PokemonDexNavigation;
+class PokemonEncounterWindow;
+class MusicController;
 class NotchController;
 class PeekSounds;
 class PointerMonitor;
@@ -49,13 +54,17 @@ class PowerSource;
 class QtScreenSource;
 class SelectionAction;
 class SelectionTranslation;
+class TranslateController;
 class KeyboardHandback;
 class SoundFile;
 class Settings;
+class SettingsWindowController;
 class SessionActivity;
 class SystemSound;
 class UserDefaults;
 class WidgetPaneRegistry;
+class WaterSound;
+class WeatherController;
 
 // The application's one delegate: owns the long-lived controllers, starts the features in
 // a fixed order (what the first island's first frame does not draw once that frame is
@@ -77,27 +86,23 @@ public:
     void applicationWillTerminate();
 
     NotchController* notch() const { return m_notch.get(); }
-    MusicController* music() const { return m_music ? m_music->controller.get() : nullptr; }
-    SettingsWindowController* settingsWindow() const {
-        return m_settingsWindow ? m_settingsWindow->controller.get() : nullptr;
-    }
+    MusicController* music() const { return m_music.get(); }
+    SettingsWindowController* settingsWindow() const { return m_settingsWindow.get(); }
     // Where features register their panes of the settings window's Widgets page.
     WidgetPaneRegistry* widgetPanes() const { return m_widgetPanes.get(); }
-    WeatherController* weather() const { return m_weather ? m_weather->controller.get() : nullptr; }
+    WeatherController* weather() const { return m_weather.get(); }
     // The global hot keys; null until isStarted().
     HotkeyManager* hotkeys() const { return m_hotkeys.get(); }
     // What the selection hot key takes; a feature that acts on the text connects to it.
     SelectionAction* selectionAction() const { return m_selection.get(); }
     // The island's translator.
-    TranslateController* translator() const {
-        return m_tools ? m_tools->translator.get() : nullptr;
-    }
+    TranslateController* translator() const { return m_translator.get(); }
     // Gives the keyboard back to the window that had it when the island closes.
     KeyboardHandback* keyboardHandback() const { return m_keyboard.get(); }
     BluetoothController* bluetooth() const {
         return m_systemControls ? m_systemControls->bluetooth.get() : nullptr;
     }
-    IslandSceneStore* scenes() const { return m_scenes ? m_scenes->store.get() : nullptr; }
+    IslandSceneStore* scenes() const { return m_scenes.get(); }
     // The wild Pokémon on the desktop; null until isStarted().
     PokemonDesktopController* pokemonDesktop() const {
         return m_pokemon ? m_pokemon->desktop.get() : nullptr;
@@ -113,7 +118,9 @@ public:
     LockScreenController* lockScreen() const {
         return m_lockScreen ? m_lockScreen->controller.get() : nullptr;
     }
-    SystemLock* systemLock() const { return m_lockScreen ? m_lockScreen->systemLock.get() : nullptr; }
+    SystemLock* systemLock() const {
+        return m_lockScreen ? m_lockScreen->systemLock.get() : nullptr;
+    }
     // The full-screen focus room; null before start-up.
     FocusModeWindowController* focusRoom() const { return m_focus ? m_focus->room.get() : nullptr; }
     // The focus room's scene library, made when the room first opens.
@@ -166,10 +173,10 @@ private:
     std::unique_ptr<WidgetPaneRegistry> m_widgetPanes;
     // What every feature's start is made from; refers to the services above.
     std::unique_ptr<FeatureServices> m_features;
-    std::unique_ptr<MusicFeature> m_music;
+    std::unique_ptr<MusicController> m_music;
     std::unique_ptr<SystemControlsFeature> m_systemControls;
-    std::unique_ptr<WeatherFeature> m_weather;
-    std::unique_ptr<ScenesFeature> m_scenes;
+    std::unique_ptr<WeatherController> m_weather;
+    std::unique_ptr<IslandSceneStore> m_scenes;
     std::unique_ptr<AquariumFeature> m_aquarium;
     std::unique_ptr<EqualizerFeature> m_equalizer;
     std::unique_ptr<FileTrayFeature> m_fileTray;
@@ -181,12 +188,12 @@ private:
     std::unique_ptr<PokemonFeature> m_pokemon;
     std::unique_ptr<QQmlEngine> m_engine;
     // The settings window's views come from the engine above, so they go before it.
-    std::unique_ptr<SettingsWindowFeature> m_settingsWindow;
+    std::unique_ptr<SettingsWindowController> m_settingsWindow;
     std::unique_ptr<FocusFeature> m_focus;
     std::unique_ptr<QtScreenSource> m_screens;
     std::unique_ptr<SoundFile> m_soundFile;
     std::unique_ptr<PeekSounds> m_peekSounds;
-    std::unique_ptr<WaterFeature> m_water;
+    std::unique_ptr<WaterSound> m_waterSound;
     std::unique_ptr<SessionActivity> m_session;
     std::unique_ptr<PowerSource> m_power;
     std::unique_ptr<PointerMonitor> m_pointer;
@@ -200,7 +207,7 @@ private:
     std::unique_ptr<HotkeyBackend> m_hotkeyBackend;
     std::unique_ptr<HotkeyManager> m_hotkeys;
     std::unique_ptr<SelectionAction> m_selection;
-    std::unique_ptr<ToolsFeature> m_tools;
+    std::unique_ptr<TranslateController> m_translator;
     std::unique_ptr<KeyboardHandback> m_keyboard;
     std::unique_ptr<SelectionTranslation> m_selectionTranslation;
     // The lock-screen clock; its windows come from the engine above.

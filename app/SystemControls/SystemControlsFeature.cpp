@@ -2,15 +2,11 @@
 
 #include "app/Shell/ShellServices.h"
 #include "app/SystemControls/BatteryCenter.h"
-#include "app/SystemControls/Bluetooth/BluetoothController.h"
 #include "app/SystemControls/Monitor/SystemMonitorController.h"
 #include "app/SystemControls/QuickControls/SystemControlsCenter.h"
-#include "app/WidgetSettings/WidgetPaneRegistry.h"
+#include "app/WidgetSettings/WidgetKind.h"
 
 namespace nimbrel {
-
-SystemControlsFeature::SystemControlsFeature() = default;
-SystemControlsFeature::~SystemControlsFeature() = default;
 
 std::unique_ptr<SystemControlsFeature> startSystemControls(const FeatureServices& services) {
     auto controls = std::make_unique<SystemControlsFeature>();
@@ -29,21 +25,11 @@ std::unique_ptr<SystemControlsFeature> startSystemControls(const FeatureServices
     };
     // The battery centre limits the charge by the live settings from now on.
     BatteryCenter::shared()->setSettings(&services.settings);
-    services.widgetPanes.registerPane(
-        WidgetKind::quickControls,
-        {QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/QuickControls/QuickControlsWidgetSettings.qml")),
-         [] {
-             return QVariantMap{{QStringLiteral("center"),
-                                 QVariant::fromValue<QObject*>(SystemControlsCenter::shared())}};
-         }});
-    services.widgetPanes.registerPane(
-        WidgetKind::systemMonitor,
-        {QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/SystemControls/SystemMonitorWidgetSettings.qml")),
-         [] {
-             return QVariantMap{
-                 {QStringLiteral("monitor"),
-                  QVariant::fromValue<QObject*>(&SystemMonitorController::shared())}};
-         }});
+    services.registerPane(WidgetKind::quickControls,
+                          "QuickControls/QuickControlsWidgetSettings.qml", "center", quickControls);
+    services.registerPane(WidgetKind::systemMonitor,
+                          "SystemControls/SystemMonitorWidgetSettings.qml", "monitor",
+                          &SystemMonitorController::shared());
     return controls;
 }
 

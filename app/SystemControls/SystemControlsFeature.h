@@ -1,20 +1,16 @@
 #pragma once
 
 #include "app/Shell/FeatureServices.h"
+#include "app/SystemControls/Bluetooth/BluetoothController.h"
+#include "platform/Bluetooth/BluetoothSource.h"
 
 #include <memory>
 
 namespace nimbrel {
 
-class BluetoothController;
-class BluetoothSource;
-
 // The system controls' part of the application: the connected Bluetooth devices; the quick
 // controls, the system monitor and the battery centre are shared instances of their own.
 struct SystemControlsFeature {
-    SystemControlsFeature();
-    ~SystemControlsFeature();
-
     std::unique_ptr<BluetoothSource> bluetoothSource;
     // Follows the connected devices once started, while the status corner shows them.
     std::unique_ptr<BluetoothController> bluetooth;

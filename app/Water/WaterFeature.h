@@ -8,16 +8,8 @@ namespace nimbrel {
 
 class WaterSound;
 
-// The water reminder's part of the application.
-struct WaterFeature {
-    WaterFeature();
-    ~WaterFeature();
-
-    // The reminder's sound, for the pane's preview button.
-    std::unique_ptr<WaterSound> sound;
-};
-
-// Makes the reminder's sound and registers the water widget's pane.
-std::unique_ptr<WaterFeature> startWater(const FeatureServices& services);
+// The water reminder's part of the application: makes the reminder's sound and registers the
+// water widget's pane, which plays it from its preview button.
+std::unique_ptr<WaterSound> startWater(const FeatureServices& services);
 
 } // namespace nimbrel

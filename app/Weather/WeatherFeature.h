@@ -8,17 +8,9 @@ namespace nimbrel {
 
 class WeatherController;
 
-// The weather's part of the application.
-struct WeatherFeature {
-    WeatherFeature();
-    ~WeatherFeature();
-
-    // Refreshes every 15 minutes while some view needs it, once started.
-    std::unique_ptr<WeatherController> controller;
-};
-
-// Makes the weather, which starts once the first frame is shown, and registers the clock and
-// weather panes.
-std::unique_ptr<WeatherFeature> startWeather(const FeatureServices& services);
+// The weather's part of the application: makes the weather, which refreshes every 15 minutes
+// while some view needs it once it has started with the first frame, and registers the clock
+// and weather panes.
+std::unique_ptr<WeatherController> startWeather(const FeatureServices& services);
 
 } // namespace nimbrel
