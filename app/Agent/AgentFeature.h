@@ -10,7 +10,7 @@
 
 namespace nimbrel {
 
-// The coding agents' part of the application.
+// What the coding agents hold in the application.
 struct AgentFeature {
     // What the monitor reads of the agents' transcripts.
     TranscriptReader transcripts{AgentPaths::homeDir()};

@@ -7,7 +7,7 @@
 
 namespace nimbrel {
 
-// The aquarium's part of the application.
+// What the aquarium holds in the application.
 struct AquariumFeature {
     // Makes the game, which loads its tank, pays for the time away and ticks from now on. It
     // writes the store it shares with the settings at most once a minute, and at quit.

@@ -11,7 +11,7 @@
 
 namespace nimbrel {
 
-// The system-wide equaliser's part of the application.
+// What the system-wide equaliser holds in the application.
 struct EqualizerFeature {
     std::unique_ptr<PipeWireTap> tap;
     std::unique_ptr<PipeWireAppAudio> apps;

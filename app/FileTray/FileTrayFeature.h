@@ -11,8 +11,8 @@ class QQmlEngine;
 
 namespace nimbrel {
 
-// The file tray's part of the application; the clipboard history is a shared instance of its
-// own.
+// What the file tray holds in the application; the clipboard history is a shared instance
+// of its own.
 struct FileTrayFeature {
     // Uploads to the file host, for the tray and the islands' quick uploads.
     std::unique_ptr<ImageUploader> uploader;

@@ -12,7 +12,7 @@ class FocusModeWindowController;
 class FocusSceneStore;
 class MusicController;
 
-// The focus room's part of the application.
+// What the focus room holds in the application.
 struct FocusFeature {
     // Takes the room's opener back from the focus launcher first.
     ~FocusFeature();

@@ -15,7 +15,7 @@ namespace nimbrel {
 
 class IslandSceneStore;
 
-// The lock screen's part of the application: the clock over the locked screens, its preview
+// What the lock screen holds in the application: the clock over the locked screens, its preview
 // and the screensaver, and the immediate lock.
 struct LockScreenFeature {
     // Makes the clock, which follows the session's lock announcements from now on; its

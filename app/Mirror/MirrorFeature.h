@@ -4,7 +4,7 @@
 
 namespace nimbrel {
 
-// The camera mirror's part of the application: its pane, which needs the live settings
+// Starts the camera mirror in the application: registers its pane, which needs the live settings
 // alone. The camera runs while the island's mirror tab is shown (the tab's own session).
 void startMirror(const FeatureServices& services);
 

@@ -8,7 +8,7 @@ namespace nimbrel {
 
 class MusicController;
 
-// The music's part of the application: makes and starts the now-playing controller, which
+// Starts the music in the application: makes and starts the now-playing controller, which
 // answers the island's now-playing title, and registers the music pane.
 std::unique_ptr<MusicController> startMusic(const FeatureServices& services);
 

@@ -41,7 +41,7 @@ struct PokemonIslands {
     std::function<void()> showPendingGift;
 };
 
-// The collection game's part of the application.
+// What the collection game holds in the application.
 struct PokemonFeature {
     // Starts the game's store and the wild Pokémon on the desktop; once the first frame is
     // shown, since the closed island draws neither and the store waits for the game's

@@ -8,7 +8,7 @@ namespace nimbrel {
 
 class IslandSceneStore;
 
-// The background scenes' part of the application: the store of the video scenes of the
+// Starts the background scenes in the application: the store of the video scenes of the
 // island's background, downloaded when chosen, over the application's support folder; the
 // settings window's background chooser and the lock screen offer them too.
 std::unique_ptr<IslandSceneStore> startScenes(const FeatureServices& services);

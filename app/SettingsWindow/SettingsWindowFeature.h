@@ -11,7 +11,7 @@ namespace nimbrel {
 class IslandSceneStore;
 class SettingsWindowController;
 
-// The settings window's part of the application: makes the window the islands' gear opens,
+// Starts the settings window in the application: makes the window the islands' gear opens,
 // built on its first opening from `engine`, over the panes the features have registered and
 // register from now on; its background chooser offers `scenes`.
 std::unique_ptr<SettingsWindowController>

@@ -68,9 +68,9 @@ class WeatherController;
 
 // The application's one delegate: owns the long-lived controllers, starts the features in
 // a fixed order (what the first island's first frame does not draw once that frame is
-// shown), and stops what must be stopped at the end. Each feature's part comes from the
-// feature's own start function (start<Feature>, <Feature>Feature.h), made from the shared
-// services. Main thread only.
+// shown), and stops what must be stopped at the end. Each feature is made and wired, from
+// the shared services, by its own start function (start<Feature>, <Feature>Feature.h).
+// Main thread only.
 class AppDelegate final : public QObject {
     Q_OBJECT
 public:

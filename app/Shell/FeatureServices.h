@@ -24,7 +24,7 @@ class WidgetPaneRegistry;
 // What a feature's start is made from: the services the application's features share, made
 // by the application's delegate before the first feature starts. Each feature folder offers
 // one start function (start<Feature> in <Feature>Feature.h) that takes what it needs from
-// here, makes and wires its part of the application and registers its panes of the settings
+// here, makes and wires the feature's objects and registers its panes of the settings
 // window's Widgets page; it hands back what the delegate holds (the feature's one object, a
 // small struct where it has several, nothing where the shared instances hold it all). What
 // only some features need (the islands' QML engine, another feature's controller) is handed

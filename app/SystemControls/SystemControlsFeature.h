@@ -8,7 +8,7 @@
 
 namespace nimbrel {
 
-// The system controls' part of the application: the connected Bluetooth devices; the quick
+// What the system controls hold in the application: the connected Bluetooth devices; the quick
 // controls, the system monitor and the battery centre are shared instances of their own.
 struct SystemControlsFeature {
     std::unique_ptr<BluetoothSource> bluetoothSource;

@@ -11,7 +11,7 @@ namespace nimbrel {
 
 class TranslateController;
 
-// The tools' part of the application: makes the island's translator, shared by its tab and
+// Starts the tools in the application: makes the island's translator, shared by its tab and
 // the translate-selection hot key; hands the ticker the live settings (it fetches once
 // started, while one of its views is switched on); registers the calculator, quick-links,
 // ticker and translator panes. `hotkeys` answers the application's hot keys (null until they

@@ -8,7 +8,7 @@ namespace nimbrel {
 
 class WaterSound;
 
-// The water reminder's part of the application: makes the reminder's sound and registers the
+// Starts the water reminder in the application: makes the reminder's sound and registers the
 // water widget's pane, which plays it from its preview button.
 std::unique_ptr<WaterSound> startWater(const FeatureServices& services);
 

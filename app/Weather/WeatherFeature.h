@@ -8,7 +8,7 @@ namespace nimbrel {
 
 class WeatherController;
 
-// The weather's part of the application: makes the weather, which refreshes every 15 minutes
+// Starts the weather in the application: makes the weather, which refreshes every 15 minutes
 // while some view needs it once it has started with the first frame, and registers the clock
 // and weather panes.
 std::unique_ptr<WeatherController> startWeather(const FeatureServices& services);
