@@ -1,7 +1,16 @@
 #pragma once
 
+#include "app/Agent/AgentFeature.h"
+#include "app/Aquarium/AquariumFeature.h"
+#include "app/Equalizer/EqualizerFeature.h"
+#include "app/FileTray/FileTrayFeature.h"
+#include "app/Focus/FocusFeature.h"
+#include "app/LockScreen/LockScreenFeature.h"
+#include "app/Pokemon/PokemonFeature.h"
+#include "app/Shell/FeatureServices.h"
 #include "app/Shell/GiftInbox.h"
 #include "app/Shell/ShellServices.h"
+#include "app/SystemControls/SystemControlsFeature.h"
 #include "platform/Time/Scheduler.h"
 
 #include <QObject>
@@ -16,45 +25,30 @@ class QQmlEngine;
 
 namespace nimbrel {
 
-class AgentMonitor;
-class AgentPaneModel;
 class AquariumGame;
 class ChargePaneModel;
 class ClipboardOwner;
 class BluetoothController;
-class BluetoothSource;
 class CompositorMonitor;
 class DragPasteboard;
-class EqualizerController;
-class FilePreviewWindow;
 class FirstFrameGate;
 class HeapRest;
-class FileTray;
 class FocusModeWindowController;
 class FocusSceneStore;
 class FolderWatcher;
-class ImageUploader;
 class WelcomeCenter;
 class HotkeyBackend;
 class HotkeyManager;
 class HttpClient;
 class IslandSceneStore;
 class LockScreenController;
-class LockScreenPaneModel;
-class LockWindowHost;
-class ScreenLockMonitor;
 class SystemLock;
-class IdleTime;
 class PokemonDesktopController;
-class PokemonStore;
 class PokemonDexNavigation;
 class PokemonEncounterWindow;
-class SessionPresence;
 class MusicController;
 class NotchController;
 class PeekSounds;
-class PipeWireAppAudio;
-class PipeWireTap;
 class PointerMonitor;
 class PowerSource;
 class QtScreenSource;
@@ -67,7 +61,6 @@ class Settings;
 class SettingsWindowController;
 class SessionActivity;
 class SystemSound;
-class TranscriptReader;
 class UserDefaults;
 class WidgetPaneRegistry;
 class WaterSound;
@@ -75,7 +68,9 @@ class WeatherController;
 
 // The application's one delegate: owns the long-lived controllers, starts the features in
 // a fixed order (what the first island's first frame does not draw once that frame is
-// shown), and stops what must be stopped at the end. Main thread only.
+// shown), and stops what must be stopped at the end. Each feature is made and wired, from
+// the shared services, by its own start function (start<Feature>, <Feature>Feature.h).
+// Main thread only.
 class AppDelegate final : public QObject {
     Q_OBJECT
 public:
@@ -104,22 +99,34 @@ public:
     TranslateController* translator() const { return m_translator.get(); }
     // Gives the keyboard back to the window that had it when the island closes.
     KeyboardHandback* keyboardHandback() const { return m_keyboard.get(); }
-    BluetoothController* bluetooth() const { return m_bluetooth.get(); }
+    BluetoothController* bluetooth() const {
+        return m_systemControls ? m_systemControls->bluetooth.get() : nullptr;
+    }
     IslandSceneStore* scenes() const { return m_scenes.get(); }
     // The wild Pokémon on the desktop; null until isStarted().
-    PokemonDesktopController* pokemonDesktop() const { return m_pokemonDesktop.get(); }
-    PokemonEncounterWindow* pokemonEncounterWindow() const { return m_encounterWindow.get(); }
-    PokemonDexNavigation* pokemonNavigation() const { return m_pokemonNavigation.get(); }
+    PokemonDesktopController* pokemonDesktop() const {
+        return m_pokemon ? m_pokemon->desktop.get() : nullptr;
+    }
+    PokemonEncounterWindow* pokemonEncounterWindow() const {
+        return m_pokemon ? m_pokemon->encounterWindow.get() : nullptr;
+    }
+    PokemonDexNavigation* pokemonNavigation() const {
+        return m_pokemon ? m_pokemon->navigation.get() : nullptr;
+    }
     // The full-screen clock (lock overlay, preview, screensaver) and the immediate lock; null
     // until isStarted().
-    LockScreenController* lockScreen() const { return m_lockScreen.get(); }
-    SystemLock* systemLock() const { return m_systemLock.get(); }
+    LockScreenController* lockScreen() const {
+        return m_lockScreen ? m_lockScreen->controller.get() : nullptr;
+    }
+    SystemLock* systemLock() const {
+        return m_lockScreen ? m_lockScreen->systemLock.get() : nullptr;
+    }
     // The full-screen focus room; null before start-up.
-    FocusModeWindowController* focusRoom() const { return m_focusRoom.get(); }
+    FocusModeWindowController* focusRoom() const { return m_focus ? m_focus->room.get() : nullptr; }
     // The focus room's scene library, made when the room first opens.
-    FocusSceneStore* focusScenes() const { return m_focusScenes.get(); }
+    FocusSceneStore* focusScenes() const { return m_focus ? m_focus->scenes.get() : nullptr; }
     // The aquarium game; null before start-up.
-    AquariumGame* aquarium() const { return m_aquarium.get(); }
+    AquariumGame* aquarium() const { return m_aquarium ? m_aquarium->game.get() : nullptr; }
     // Opens once the first island has drawn; what that frame does not need starts then.
     FirstFrameGate* firstFrame() const { return m_firstFrame.get(); }
     // True once start-up is complete: what the first frame does not need (the hot keys, the
@@ -138,11 +145,13 @@ signals:
 
 private:
     void startApp();
+    void compileFirstIslandPanes();
+    void registerChargePane();
+    void startIslands();
+    void watchFirstFrame();
     void startBehindFirstFrame();
-    void startGame();
-    void registerWidgetPanes();
+    PokemonIslands pokemonIslands();
     void setupHotkeys();
-    void startLockScreen();
     void applyTranslateHotkey();
     void applyLockScreenHotkey();
     void showPendingPokemonGift();
@@ -158,33 +167,30 @@ private:
     ScopedTask m_welcomeStart;
     GiftInbox m_gifts;
     std::unique_ptr<HttpClient> m_http;
-    std::unique_ptr<ImageUploader> m_uploader;
+    // Made before the features' start so that each can register its panes and play its
+    // sounds; both do nothing until a pane is built or a sound played.
+    std::unique_ptr<SystemSound> m_sound;
+    std::unique_ptr<WidgetPaneRegistry> m_widgetPanes;
+    // What every feature's start is made from; refers to the services above.
+    std::unique_ptr<FeatureServices> m_features;
     std::unique_ptr<MusicController> m_music;
-    std::unique_ptr<BluetoothSource> m_bluetoothSource;
-    std::unique_ptr<BluetoothController> m_bluetooth;
+    std::unique_ptr<SystemControlsFeature> m_systemControls;
     std::unique_ptr<WeatherController> m_weather;
     std::unique_ptr<IslandSceneStore> m_scenes;
-    std::unique_ptr<AquariumGame> m_aquarium;
-    std::unique_ptr<PipeWireTap> m_eqTap;
-    std::unique_ptr<PipeWireAppAudio> m_eqApps;
-    std::unique_ptr<EqualizerController> m_equalizer;
-    std::unique_ptr<FileTray> m_tray;
+    std::unique_ptr<AquariumFeature> m_aquarium;
+    std::unique_ptr<EqualizerFeature> m_equalizer;
+    std::unique_ptr<FileTrayFeature> m_fileTray;
     std::unique_ptr<FolderWatcher> m_folderWatcher;
     // Names the program behind a picture on the clipboard (none off X11).
     std::unique_ptr<ClipboardOwner> m_clipboardOwner;
-    // Where the Pokédex stands; kept for the life of the process, so closing the island or
-    // rebuilding its windows leaves it as it was. The islands' views read it, so it goes
-    // after them.
-    std::unique_ptr<PokemonDexNavigation> m_pokemonNavigation;
+    // Kept for the life of the process: the Pokédex's place goes after the islands' views
+    // that read it (and after the engine below).
+    std::unique_ptr<PokemonFeature> m_pokemon;
     std::unique_ptr<QQmlEngine> m_engine;
     // The settings window's views come from the engine above, so they go before it.
-    std::unique_ptr<WidgetPaneRegistry> m_widgetPanes;
     std::unique_ptr<SettingsWindowController> m_settingsWindow;
-    std::unique_ptr<FocusSceneStore> m_focusScenes;
-    std::unique_ptr<FocusModeWindowController> m_focusRoom;
-    std::unique_ptr<FilePreviewWindow> m_preview;
+    std::unique_ptr<FocusFeature> m_focus;
     std::unique_ptr<QtScreenSource> m_screens;
-    std::unique_ptr<SystemSound> m_sound;
     std::unique_ptr<SoundFile> m_soundFile;
     std::unique_ptr<PeekSounds> m_peekSounds;
     std::unique_ptr<WaterSound> m_waterSound;
@@ -196,9 +202,7 @@ private:
     // Before the islands, which tell it of their views until they are gone.
     std::unique_ptr<HeapRest> m_heapRest;
     std::unique_ptr<NotchController> m_notch;
-    std::unique_ptr<TranscriptReader> m_transcripts;
-    std::unique_ptr<AgentMonitor> m_agents;
-    std::unique_ptr<AgentPaneModel> m_agentPane;
+    std::unique_ptr<AgentFeature> m_agent;
     std::unique_ptr<ChargePaneModel> m_chargePane;
     std::unique_ptr<HotkeyBackend> m_hotkeyBackend;
     std::unique_ptr<HotkeyManager> m_hotkeys;
@@ -206,21 +210,8 @@ private:
     std::unique_ptr<TranslateController> m_translator;
     std::unique_ptr<KeyboardHandback> m_keyboard;
     std::unique_ptr<SelectionTranslation> m_selectionTranslation;
-    // Wild encounters on the desktop; the panel's view comes from the engine above.
-    std::unique_ptr<IdleTime> m_idle;
-    std::unique_ptr<SessionPresence> m_presence;
-    std::unique_ptr<PokemonEncounterWindow> m_encounterWindow;
-    std::unique_ptr<PokemonDesktopController> m_pokemonDesktop;
     // The lock-screen clock; its windows come from the engine above.
-    std::unique_ptr<ScreenLockMonitor> m_lockMonitor;
-    std::unique_ptr<SystemLock> m_systemLock;
-    std::unique_ptr<LockWindowHost> m_lockHost;
-    std::unique_ptr<LockScreenController> m_lockScreen;
-    std::unique_ptr<LockScreenPaneModel> m_lockPane;
-    // The game's store, once the game has started (startGame); null before.
-    PokemonStore* m_game = nullptr;
-    // The game's gift preview; set when the game store starts.
-    std::function<void(const QString&)> m_previewGift;
+    std::unique_ptr<LockScreenFeature> m_lockScreen;
     // Compiled from the engine above, so it goes before it.
     std::vector<std::unique_ptr<QQmlComponent>> m_firstIslandPanes;
     bool m_started = false;

@@ -1,0 +1,34 @@
+#include "app/SettingsWindow/SettingsWindowFeature.h"
+
+#include "app/Scenes/IslandSceneStore.h"
+#include "app/SettingsWindow/SettingsWindowController.h"
+#include "app/Shell/ShellServices.h"
+#include "app/SystemControls/BatteryCenter.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace nimbrel {
+
+std::unique_ptr<SettingsWindowController>
+startSettingsWindow(const FeatureServices& services, QQmlEngine& engine, IslandSceneStore* scenes) {
+    auto window = std::make_unique<SettingsWindowController>(SettingsWindowController::Deps{
+        engine,
+        services.settings,
+        services.widgetPanes,
+        []() -> std::optional<QRect> {
+            const QScreen* screen = QGuiApplication::primaryScreen();
+            return screen ? std::optional<QRect>(screen->availableGeometry()) : std::nullopt;
+        },
+        [] { QCoreApplication::quit(); },
+        scenes,
+        BatteryCenter::shared(),
+    });
+    services.island.openSettings = [controller = window.get()] {
+        controller->show();
+    };
+    return window;
+}
+
+} // namespace nimbrel
