@@ -2,7 +2,7 @@
 // rendering): six ready eggs wobbling, the same window hidden, the same eggs with reduced
 // motion, and six eggs that are not ready, where nothing should cost anything. Prints the
 // share of one core.
-#include "app/Pokemon/PokemonEggArt.h"
+#include "app/Pokemon/Art/PokemonEggArt.h"
 #include "bench/CpuShare.h"
 
 #include <QGuiApplication>

@@ -2,7 +2,7 @@
 // software rendering): a row of five legendary and five shiny card backgrounds moving, the
 // same window hidden, and the same backgrounds with reduced motion, where nothing should
 // cost anything. Prints the share of one core.
-#include "app/Pokemon/PokemonRarityBackground.h"
+#include "app/Pokemon/Art/PokemonRarityBackground.h"
 #include "bench/CpuShare.h"
 
 #include <QGuiApplication>

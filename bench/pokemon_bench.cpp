@@ -4,9 +4,9 @@
 // over the bundled catalogues with a save file of a hundred catches; decoding the bundled
 // catalogues alone, which start-up does on a worker.
 
-#include "app/Pokemon/PokemonArt.h"
-#include "app/Pokemon/PokemonCatalogues.h"
-#include "app/Pokemon/PokemonStore.h"
+#include "app/Pokemon/Art/PokemonArt.h"
+#include "app/Pokemon/Store/PokemonCatalogues.h"
+#include "app/Pokemon/Store/PokemonStore.h"
 #include "platform/Time/Clock.h"
 #include "platform/Time/RandomSource.h"
 #include "platform/Time/Scheduler.h"

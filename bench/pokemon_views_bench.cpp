@@ -3,8 +3,8 @@
 // frames were drawn once and are only swapped when its clip moves on; the same panel hidden,
 // where nothing should cost anything; and a throw, whose steps are drawn up to 30 times a
 // second until the result. Prints the share of one core.
-#include "app/Pokemon/PokemonEncounterPanel.h"
-#include "app/Pokemon/PokemonStore.h"
+#include "app/Pokemon/Encounters/PokemonEncounterPanel.h"
+#include "app/Pokemon/Store/PokemonStore.h"
 #include "bench/CpuShare.h"
 #include "platform/IslandWindow/IslandWindowX11.h"
 #include "platform/Time/Clock.h"

@@ -24,7 +24,7 @@ struct PaneEntry {
 constexpr PaneEntry kPanes[] = {
     {Pane::welcome, "welcome", "qrc:/qt/qml/Nimbrel/Island/Welcome/WelcomeIslandView.qml"},
     {Pane::quickUpload, "quickUpload", "qrc:/qt/qml/Nimbrel/FileTray/QuickUploadPanel.qml"},
-    {Pane::pokemonPeek, "pokemonPeek", "qrc:/qt/qml/Nimbrel/Pokemon/PokemonCapturePeekView.qml"},
+    {Pane::pokemonPeek, "pokemonPeek", "qrc:/qt/qml/Nimbrel/Pokemon/Island/PokemonCapturePeekView.qml"},
     {Pane::waterPeek, "waterPeek", "qrc:/qt/qml/Nimbrel/Water/WaterPeekView.qml"},
     {Pane::agentPeek, "agentPeek", "qrc:/qt/qml/Nimbrel/Agent/AgentPeekView.qml"},
     {Pane::musicPeek, "musicPeek", "qrc:/qt/qml/Nimbrel/Music/Player/MusicPlayerView.qml"},
@@ -37,14 +37,14 @@ constexpr PaneEntry kPanes[] = {
     {Pane::focus, "focus", "qrc:/qt/qml/Nimbrel/Focus/FocusToolPanel.qml"},
     {Pane::clipboard, "clipboard", "qrc:/qt/qml/Nimbrel/FileTray/ClipboardPanelView.qml"},
     {Pane::equalizer, "equalizer", "qrc:/qt/qml/Nimbrel/Equalizer/EqualizerPanelView.qml"},
-    {Pane::pokemon, "pokemon", "qrc:/qt/qml/Nimbrel/Pokemon/PokemonIslandView.qml"},
+    {Pane::pokemon, "pokemon", "qrc:/qt/qml/Nimbrel/Pokemon/Island/PokemonIslandView.qml"},
 };
 static_assert(std::size(kPanes) == std::size_t(Pane::pokemon) + 1, "one entry for each pane");
 
 const char* widgetFile(NookWidget widget, bool musicPlaying) {
     switch (widget) {
     case NookWidget::pokemon:
-        return "qrc:/qt/qml/Nimbrel/Pokemon/PokemonNookWidget.qml";
+        return "qrc:/qt/qml/Nimbrel/Pokemon/Island/PokemonNookWidget.qml";
     case NookWidget::music:
         return musicPlaying ? "qrc:/qt/qml/Nimbrel/Music/Player/MusicPlayerView.qml"
                             : "qrc:/qt/qml/Nimbrel/Music/Visuals/MusicEmptyView.qml";

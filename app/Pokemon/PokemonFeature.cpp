@@ -17,7 +17,7 @@ std::unique_ptr<PokemonFeature> startPokemon(const FeatureServices& services) {
     services.island.openPokemon = [navigation = pokemon->navigation.get()](bool album) {
         navigation->openPokemon(album);
     };
-    services.registerPane(WidgetKind::pokemon, "Pokemon/PokemonWidgetSettings.qml");
+    services.registerPane(WidgetKind::pokemon, "Pokemon/Island/PokemonWidgetSettings.qml");
     return pokemon;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "PokemonKit/PokemonSpecies.h"
-#include "app/Pokemon/PokemonDesktopController.h"
-#include "app/Pokemon/PokemonDexNavigation.h"
-#include "app/Pokemon/PokemonEncounterWindow.h"
-#include "app/Pokemon/PokemonStore.h"
+#include "app/Pokemon/Dex/PokemonDexNavigation.h"
+#include "app/Pokemon/Encounters/PokemonDesktopController.h"
+#include "app/Pokemon/Encounters/PokemonEncounterWindow.h"
+#include "app/Pokemon/Store/PokemonStore.h"
 #include "app/Shell/FeatureServices.h"
 #include "platform/UserPresence/UserPresence.h"
 

@@ -2,9 +2,9 @@
 
 #include "app/Equalizer/Views/EqContactSheet.h"
 #include "app/Grid/Sheets/GridContactSheet.h"
-#include "app/Pokemon/JourneyContactSheet.h"
-#include "app/Pokemon/PokedexContactSheet.h"
-#include "app/Pokemon/PokemonContactSheet.h"
+#include "app/Pokemon/Sheets/JourneyContactSheet.h"
+#include "app/Pokemon/Sheets/PokedexContactSheet.h"
+#include "app/Pokemon/Sheets/PokemonContactSheet.h"
 #include "app/SystemControls/QuickControls/DdcBrightness.h"
 #include "app/SystemControls/QuickControls/QcContactSheet.h"
 #include "app/Weather/Views/WeatherContactSheet.h"

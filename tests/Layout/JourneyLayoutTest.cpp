@@ -7,8 +7,8 @@
 // much of the page the rows around it leave on screen, nor whether the switcher moves.
 #include "app/Island/IslandSprings.h"
 #include "app/Island/Welcome/WelcomeCenter.h"
-#include "app/Pokemon/PokemonDexNavigation.h"
-#include "app/Pokemon/PokemonJourneyModel.h"
+#include "app/Pokemon/Dex/PokemonDexNavigation.h"
+#include "app/Pokemon/Journey/PokemonJourneyModel.h"
 #include "tests/Layout/LayoutWorld.h"
 #include "tests/support/PngWriter.h"
 

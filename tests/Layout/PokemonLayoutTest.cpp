@@ -4,7 +4,7 @@
 // of a caught and an unknown species, the celebration and each page of the gift sheet.
 #include "app/Island/IslandSprings.h"
 #include "app/Island/Welcome/WelcomeCenter.h"
-#include "app/Pokemon/PokemonDexNavigation.h"
+#include "app/Pokemon/Dex/PokemonDexNavigation.h"
 #include "tests/Layout/LayoutWorld.h"
 
 #include <functional>

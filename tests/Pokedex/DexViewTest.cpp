@@ -5,8 +5,8 @@
 
 #include "app/Application/IslandQmlPlugins.h"
 #include "app/Localization/CurrentLanguage.h"
-#include "app/Pokemon/PokemonDexNavigation.h"
-#include "app/Pokemon/PokemonRarityBackground.h"
+#include "app/Pokemon/Art/PokemonRarityBackground.h"
+#include "app/Pokemon/Dex/PokemonDexNavigation.h"
 #include "tests/SettingsWindow/FindItem.h"
 #include "tests/support/QmlLoadTest.h"
 
@@ -20,7 +20,7 @@ using namespace nimbrel::test;
 
 namespace {
 
-const QUrl kDex(QStringLiteral("qrc:/qt/qml/Nimbrel/Pokemon/PokemonDexView.qml"));
+const QUrl kDex(QStringLiteral("qrc:/qt/qml/Nimbrel/Pokemon/Dex/PokemonDexView.qml"));
 
 struct DexView : StoreFixture {
     DexView() { setCurrentAppLang(AppLang::en); }

@@ -1,7 +1,7 @@
 #include "tests/Pokemon/StoreFixture.h"
 
-#include "app/Pokemon/PokemonAnimation.h"
-#include "app/Pokemon/PokemonArt.h"
+#include "app/Pokemon/Art/PokemonAnimation.h"
+#include "app/Pokemon/Art/PokemonArt.h"
 #include "tests/support/PngWriter.h"
 
 #include <QPainter>

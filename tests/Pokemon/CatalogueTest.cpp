@@ -2,7 +2,7 @@
 
 #include "PokemonKit/PokemonExpansion.h"
 #include "PokemonKit/PokemonTerrain.h"
-#include "app/Pokemon/PokemonCatalogues.h"
+#include "app/Pokemon/Store/PokemonCatalogues.h"
 
 using namespace nimbrel;
 using namespace nimbrel::test;

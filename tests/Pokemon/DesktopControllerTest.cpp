@@ -2,7 +2,7 @@
 // and idle time, and the pause on sleep, lock and session switch from a mocked logind.
 #include "tests/Pokemon/StoreFixture.h"
 
-#include "app/Pokemon/PokemonDesktopController.h"
+#include "app/Pokemon/Encounters/PokemonDesktopController.h"
 #include "platform/UserPresence/FakeUserPresence.h"
 #include "tests/support/DbusMockBus.h"
 

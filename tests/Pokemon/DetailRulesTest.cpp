@@ -1,5 +1,5 @@
 // The rules behind the species detail sheet, the catch-rate card and the ball bag.
-#include "app/Pokemon/PokemonDetailLogic.h"
+#include "app/Pokemon/Detail/PokemonDetailLogic.h"
 
 #include "tests/PokemonKit/support/PokemonTestDoubles.h"
 

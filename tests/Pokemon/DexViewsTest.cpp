@@ -6,9 +6,9 @@
 #include "app/Application/IslandQmlPlugins.h"
 #include "app/Application/SettingsQmlPlugins.h"
 #include "app/Localization/CurrentLanguage.h"
-#include "app/Pokemon/PokemonBallBagModel.h"
-#include "app/Pokemon/PokemonDetailModel.h"
-#include "app/Pokemon/PokemonGiftSheet.h"
+#include "app/Pokemon/BallBag/PokemonBallBagModel.h"
+#include "app/Pokemon/Detail/PokemonDetailModel.h"
+#include "app/Pokemon/Gifts/PokemonGiftSheetModel.h"
 #include "tests/SettingsWindow/FindItem.h"
 #include "tests/support/QmlLoadTest.h"
 
@@ -51,7 +51,7 @@ TEST_F(DexViews, DetailSheetShowsTheVariantAndItsGiveButtonOpensTheGiftSheet) {
     auto store = makeStore();
     own(*store, {1, false}, 1);
     QmlLoadTest qml;
-    QObject* view = qml.create(QUrl(kViews + "PokemonDetailView.qml"),
+    QObject* view = qml.create(QUrl(kViews + "Detail/PokemonDetailView.qml"),
                                {{"store", storeValue(*store)},
                                 {"pokemon", QVariantMap{{"speciesID", 1}, {"shiny", false}}}});
     ASSERT_TRUE(view) << qml.warnings().join('\n').toStdString();
@@ -233,7 +233,7 @@ TEST_F(DexViews, BallBagAndGiftSheetLoad) {
     auto store = makeStore();
     own(*store, {25, false}, 3);
     QmlLoadTest qml;
-    QObject* bag = qml.create(QUrl(kViews + "PokemonBallBagView.qml"),
+    QObject* bag = qml.create(QUrl(kViews + "BallBag/PokemonBallBagView.qml"),
                               {{"store", storeValue(*store)}, {"width", 520}, {"height", 400}});
     ASSERT_TRUE(bag) << qml.warnings().join('\n').toStdString();
     EXPECT_TRUE(child(bag, "exchangeControls")->isVisible());
@@ -248,7 +248,7 @@ TEST_F(DexViews, BallBagAndGiftSheetLoad) {
     EXPECT_FALSE(child(bag, "receipt")->property("text").toString().isEmpty());
 
     store->setGiftingIdentity(PokemonIdentity{25, false});
-    QObject* gifts = qml.create(QUrl(kViews + "PokemonGiftView.qml"),
+    QObject* gifts = qml.create(QUrl(kViews + "Gifts/PokemonGiftView.qml"),
                                 {{"store", storeValue(*store)}, {"width", 520}, {"height", 400}});
     ASSERT_TRUE(gifts) << qml.warnings().join('\n').toStdString();
     EXPECT_TRUE(child(gifts, "givePage")->isVisible());
@@ -294,7 +294,7 @@ TEST_F(DexViews, TheGiftSheetFollowsTheInterfaceLanguage) {
     EXPECT_FALSE(store->createPokemonGift({1, false}, friendCode)); // one copy only
 
     QmlLoadTest qml;
-    QObject* sheet = qml.create(QUrl(kViews + "PokemonGiftView.qml"),
+    QObject* sheet = qml.create(QUrl(kViews + "Gifts/PokemonGiftView.qml"),
                                 {{"store", storeValue(*store)}, {"width", 520}, {"height", 400}});
     ASSERT_TRUE(sheet) << qml.warnings().join('\n').toStdString();
     auto read = [&](const QString& what) {

@@ -6,8 +6,8 @@
 #include "tests/Pokemon/StoreFixture.h"
 
 #include "app/Application/IslandQmlPlugins.h"
-#include "app/Pokemon/PokemonDesktopController.h"
-#include "app/Pokemon/PokemonEncounterWindow.h"
+#include "app/Pokemon/Encounters/PokemonDesktopController.h"
+#include "app/Pokemon/Encounters/PokemonEncounterWindow.h"
 #include "platform/Icons/QmlModules.h"
 #include "platform/IslandWindow/IslandWindowX11.h"
 #include "platform/UserPresence/FakeUserPresence.h"

@@ -4,8 +4,8 @@
 // does on it. Offscreen, where the pictures go through a backing store.
 #include "tests/Pokemon/StoreFixture.h"
 
-#include "app/Pokemon/PokemonEncounterPanel.h"
-#include "app/Pokemon/PokemonThrowTimeline.h"
+#include "app/Pokemon/Encounters/PokemonEncounterPanel.h"
+#include "app/Pokemon/Encounters/PokemonThrowTimeline.h"
 #include "platform/IslandWindow/IslandWindowX11.h"
 
 #include <QPainter>

@@ -3,12 +3,12 @@
 #include "tests/Pokemon/StoreFixture.h"
 
 #include "app/Localization/CurrentLanguage.h"
-#include "app/Pokemon/PokemonArt.h"
-#include "app/Pokemon/PokemonArtItems.h"
-#include "app/Pokemon/PokemonEncounterDetails.h"
-#include "app/Pokemon/PokemonEncounterWindow.h"
-#include "app/Pokemon/PokemonPainters.h"
-#include "app/Pokemon/PokemonViewLogic.h"
+#include "app/Pokemon/Art/PokemonArt.h"
+#include "app/Pokemon/Art/PokemonArtItems.h"
+#include "app/Pokemon/Art/PokemonPainters.h"
+#include "app/Pokemon/Controls/PokemonViewLogic.h"
+#include "app/Pokemon/Encounters/PokemonEncounterDetails.h"
+#include "app/Pokemon/Encounters/PokemonEncounterWindow.h"
 #include "tests/support/QmlLoadTest.h"
 
 #include <QPainter>
@@ -217,7 +217,7 @@ TEST_F(EncounterPanels, ViewsLoadAndFollowTheEncounter) {
     EXPECT_GT(panels.infoSize().height(), size.height());
     EXPECT_TRUE(findItem(info, QStringLiteral("infoLegendary"))->isVisible());
 
-    QObject* menu = qml.create(QUrl(kViews + "PokemonBallMenu.qml"),
+    QObject* menu = qml.create(QUrl(kViews + "Encounters/PokemonBallMenu.qml"),
                                {{"store", QVariant::fromValue<QObject*>(store.get())}});
     ASSERT_TRUE(menu) << qml.warnings().join('\n').toStdString();
     QObject* header = menu->findChild<QObject*>(QStringLiteral("menuHeader"));

@@ -4,9 +4,9 @@
 #include "tests/Pokemon/StoreFixture.h"
 
 #include "app/Localization/CurrentLanguage.h"
-#include "app/Pokemon/PokemonGiftFile.h"
-#include "app/Pokemon/PokemonGiftRegistration.h"
-#include "app/Pokemon/PokemonGiftSheet.h"
+#include "app/Pokemon/Gifts/PokemonGiftFile.h"
+#include "app/Pokemon/Gifts/PokemonGiftRegistration.h"
+#include "app/Pokemon/Gifts/PokemonGiftSheetModel.h"
 #include "platform/Process/FakeProcessRunner.h"
 
 #include <QSignalSpy>

@@ -4,9 +4,9 @@
 
 #include "PokemonKit/PokemonAlbumRules.h"
 #include "app/Localization/CurrentLanguage.h"
-#include "app/Pokemon/PokemonAlbumModel.h"
-#include "app/Pokemon/PokemonTodayModel.h"
-#include "app/Pokemon/PokemonViewLogic.h"
+#include "app/Pokemon/Controls/PokemonViewLogic.h"
+#include "app/Pokemon/Journey/PokemonAlbumModel.h"
+#include "app/Pokemon/Journey/PokemonTodayModel.h"
 #include "tests/PokemonKit/support/PokemonTestDoubles.h"
 
 #include <QDir>

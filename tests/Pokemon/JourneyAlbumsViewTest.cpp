@@ -5,7 +5,7 @@
 #include "app/Application/IslandQmlPlugins.h"
 #include "app/Application/SettingsQmlPlugins.h"
 #include "app/Localization/CurrentLanguage.h"
-#include "app/Pokemon/PokemonDexNavigation.h"
+#include "app/Pokemon/Dex/PokemonDexNavigation.h"
 #include "tests/SettingsWindow/FindItem.h"
 #include "tests/support/QmlLoadTest.h"
 
@@ -39,7 +39,7 @@ TEST_F(AlbumsPage, ClaimFromTheJourneyScreenSavesTheAlbum) {
 
     QmlLoadTest qml;
     auto* view = qobject_cast<QQuickItem*>(
-        qml.create(QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Pokemon/PokemonJourneyView.qml")),
+        qml.create(QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Pokemon/Journey/PokemonJourneyView.qml")),
                    {{"store", QVariant::fromValue<QObject*>(store.get())},
                     {"navigation", QVariant::fromValue<QObject*>(&navigation)},
                     {"width", 420},

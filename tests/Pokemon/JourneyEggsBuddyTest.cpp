@@ -4,12 +4,12 @@
 #include "tests/Pokemon/StoreFixture.h"
 
 #include "app/Localization/CurrentLanguage.h"
-#include "app/Pokemon/PokemonBuddyMilestonesModel.h"
-#include "app/Pokemon/PokemonBuddyRank.h"
-#include "app/Pokemon/PokemonEggArt.h"
-#include "app/Pokemon/PokemonJourneyBuddyModel.h"
-#include "app/Pokemon/PokemonJourneyEggsModel.h"
-#include "app/Pokemon/PokemonJourneyModel.h"
+#include "app/Pokemon/Art/PokemonEggArt.h"
+#include "app/Pokemon/Journey/PokemonBuddyMilestonesModel.h"
+#include "app/Pokemon/Journey/PokemonBuddyRank.h"
+#include "app/Pokemon/Journey/PokemonJourneyBuddyModel.h"
+#include "app/Pokemon/Journey/PokemonJourneyEggsModel.h"
+#include "app/Pokemon/Journey/PokemonJourneyModel.h"
 #include "tests/PokemonKit/support/PokemonTestDoubles.h"
 
 #include <QQuickItem>

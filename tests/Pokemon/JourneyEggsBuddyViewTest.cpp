@@ -5,7 +5,7 @@
 #include "app/Application/IslandQmlPlugins.h"
 #include "app/Application/SettingsQmlPlugins.h"
 #include "app/Localization/CurrentLanguage.h"
-#include "app/Pokemon/PokemonDexNavigation.h"
+#include "app/Pokemon/Dex/PokemonDexNavigation.h"
 #include "tests/SettingsWindow/FindItem.h"
 #include "tests/support/QmlLoadTest.h"
 
@@ -16,7 +16,7 @@ using namespace nimbrel::test;
 
 namespace {
 
-const QUrl kJourney(QStringLiteral("qrc:/qt/qml/Nimbrel/Pokemon/PokemonJourneyView.qml"));
+const QUrl kJourney(QStringLiteral("qrc:/qt/qml/Nimbrel/Pokemon/Journey/PokemonJourneyView.qml"));
 
 QList<QQuickItem*> findAll(QQuickItem* root, const QString& name) {
     QList<QQuickItem*> out;

@@ -5,11 +5,11 @@
 
 #include "app/Localization/CurrentLanguage.h"
 #include "app/Localization/L10n.h"
-#include "app/Pokemon/PokemonCelebrationModel.h"
-#include "app/Pokemon/PokemonDexNavigation.h"
-#include "app/Pokemon/PokemonEncounterDetails.h"
-#include "app/Pokemon/PokemonGoalBarModel.h"
-#include "app/Pokemon/PokemonJourneyModel.h"
+#include "app/Pokemon/Dex/PokemonDexNavigation.h"
+#include "app/Pokemon/Encounters/PokemonEncounterDetails.h"
+#include "app/Pokemon/Journey/PokemonCelebrationModel.h"
+#include "app/Pokemon/Journey/PokemonGoalBarModel.h"
+#include "app/Pokemon/Journey/PokemonJourneyModel.h"
 
 using namespace nimbrel;
 using namespace nimbrel::test;

@@ -5,7 +5,7 @@
 #include "app/Application/IslandQmlPlugins.h"
 #include "app/Application/SettingsQmlPlugins.h"
 #include "app/Localization/CurrentLanguage.h"
-#include "app/Pokemon/PokemonDexNavigation.h"
+#include "app/Pokemon/Dex/PokemonDexNavigation.h"
 #include "tests/SettingsWindow/FindItem.h"
 #include "tests/support/QmlLoadTest.h"
 
@@ -22,7 +22,7 @@ using namespace nimbrel::test;
 
 namespace {
 
-const QUrl kDexView(QStringLiteral("qrc:/qt/qml/Nimbrel/Pokemon/PokemonDexView.qml"));
+const QUrl kDexView(QStringLiteral("qrc:/qt/qml/Nimbrel/Pokemon/Dex/PokemonDexView.qml"));
 
 struct JourneyFrameView : StoreFixture {
     JourneyFrameView() { setCurrentAppLang(AppLang::en); }
@@ -94,7 +94,7 @@ TEST_F(JourneyFrameView, CelebrationCardBeforeAndAfterTheReveal) {
     store->setCelebration(PokemonIdentity{2, false}, false);
     QmlLoadTest qml;
     QObject* view =
-        qml.create(QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Pokemon/PokemonCelebrationView.qml")),
+        qml.create(QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Pokemon/Journey/PokemonCelebrationView.qml")),
                    {{"store", QVariant::fromValue<QObject*>(store.get())}});
     ASSERT_TRUE(view) << qml.warnings().join('\n').toStdString();
     QObject* model = view->property("model").value<QObject*>();

@@ -6,9 +6,9 @@
 #include "app/Application/IslandQmlPlugins.h"
 #include "app/Localization/CurrentLanguage.h"
 #include "app/Localization/L10n.h"
-#include "app/Pokemon/PokemonArt.h"
-#include "app/Pokemon/PokemonJourneyResearchLogic.h"
-#include "app/Pokemon/PokemonJourneyResearchModel.h"
+#include "app/Pokemon/Art/PokemonArt.h"
+#include "app/Pokemon/Journey/PokemonJourneyResearchLogic.h"
+#include "app/Pokemon/Journey/PokemonJourneyResearchModel.h"
 #include "tests/SettingsWindow/FindItem.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/QmlLoadTest.h"
@@ -579,7 +579,7 @@ TEST_F(JourneyResearch, PageShowsTheGroupsCollapsedAndClaimsFromTheJournal) {
     navigation.setJourneyPage(PokemonJourneyPage::research);
     QmlLoadTest qml;
     auto* root = qobject_cast<QQuickItem*>(
-        qml.create(QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Pokemon/PokemonJourneyView.qml")),
+        qml.create(QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Pokemon/Journey/PokemonJourneyView.qml")),
                    {{"store", QVariant::fromValue<QObject*>(store.get())},
                     {"navigation", QVariant::fromValue<QObject*>(&navigation)},
                     {"width", 460},

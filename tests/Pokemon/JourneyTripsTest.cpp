@@ -7,10 +7,10 @@
 #include "app/Application/SettingsQmlPlugins.h"
 #include "app/Localization/CurrentLanguage.h"
 #include "app/Localization/L10n.h"
-#include "app/Pokemon/PokemonJourneyModel.h"
-#include "app/Pokemon/PokemonJourneyTripsModel.h"
-#include "app/Pokemon/PokemonTripsLogic.h"
-#include "app/Pokemon/PokemonViewLogic.h"
+#include "app/Pokemon/Controls/PokemonViewLogic.h"
+#include "app/Pokemon/Journey/PokemonJourneyModel.h"
+#include "app/Pokemon/Journey/PokemonJourneyTripsModel.h"
+#include "app/Pokemon/Journey/PokemonTripsLogic.h"
 #include "tests/support/QmlLoadTest.h"
 
 #include <QQuickItem>
@@ -450,7 +450,7 @@ TEST_F(JourneyTrips, TripsPageInsideTheJourneyScreen) {
     own({kBulbasaur, kSquirtle});
     QmlLoadTest qml;
     QObject* view =
-        qml.create(QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Pokemon/PokemonJourneyView.qml")),
+        qml.create(QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Pokemon/Journey/PokemonJourneyView.qml")),
                    {{"store", QVariant::fromValue<QObject*>(store.get())},
                     {"navigation", QVariant::fromValue<QObject*>(&navigation)},
                     {"width", 420},

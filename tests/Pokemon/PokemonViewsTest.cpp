@@ -6,12 +6,12 @@
 #include "app/Application/IslandQmlPlugins.h"
 #include "app/Application/SettingsQmlPlugins.h"
 #include "app/Localization/CurrentLanguage.h"
-#include "app/Pokemon/PokemonArt.h"
-#include "app/Pokemon/PokemonDexNavigation.h"
-#include "app/Pokemon/PokemonEncounterWindow.h"
-#include "app/Pokemon/PokemonPainters.h"
-#include "app/Pokemon/PokemonPaneModel.h"
-#include "app/Pokemon/PokemonViewLogic.h"
+#include "app/Pokemon/Art/PokemonArt.h"
+#include "app/Pokemon/Art/PokemonPainters.h"
+#include "app/Pokemon/Controls/PokemonViewLogic.h"
+#include "app/Pokemon/Dex/PokemonDexNavigation.h"
+#include "app/Pokemon/Encounters/PokemonEncounterWindow.h"
+#include "app/Pokemon/Island/PokemonPaneModel.h"
 #include "app/Settings/Settings.h"
 #include "tests/PokemonKit/support/PokemonFixtures.h"
 #include "tests/PokemonKit/support/PokemonTestDoubles.h"
@@ -43,7 +43,7 @@ struct PokemonViews : StoreFixture {
                                 int height) {
         window.resize(320, height);
         auto* menu = qobject_cast<QQuickItem*>(qml.create(
-            QUrl(kViews + "PokemonTerrainMenu.qml"),
+            QUrl(kViews + "Controls/PokemonTerrainMenu.qml"),
             {{"store", storeValue(store)}, {"width", 140}, {"height", 20}, {"x", 90}, {"y", 20}}));
         EXPECT_TRUE(menu) << qml.warnings().join('\n').toStdString();
         if (!menu)
@@ -73,7 +73,7 @@ TEST_F(PokemonViews, CapturePeekShowsTheVariantAndWhetherItWasAdded) {
     for (const Row& row : table) {
         SCOPED_TRACE(row.name);
         QObject* view =
-            qml.create(QUrl(kViews + "PokemonCapturePeekView.qml"), {{"store", storeValue(*store)},
+            qml.create(QUrl(kViews + "Island/PokemonCapturePeekView.qml"), {{"store", storeValue(*store)},
                                                                      {"speciesID", row.species},
                                                                      {"shiny", row.shiny},
                                                                      {"preview", row.preview}});
@@ -98,7 +98,7 @@ TEST_F(PokemonViews, TileFormFollowsItsSizeAndShowsTheLatestCatch) {
     }));
     QmlLoadTest qml;
     auto* tile = qobject_cast<QQuickItem*>(
-        qml.create(QUrl(kViews + "PokemonNookWidget.qml"), {{"store", storeValue(*store)}}));
+        qml.create(QUrl(kViews + "Island/PokemonNookWidget.qml"), {{"store", storeValue(*store)}}));
     ASSERT_TRUE(tile) << qml.warnings().join('\n').toStdString();
     const std::tuple<double, double, bool, bool> sizes[] = {{179, 200, false, true},
                                                             {200, 109, false, true},
@@ -206,7 +206,7 @@ TEST_F(PokemonViews, IslandTabAndPaneLoad) {
     store->setErrorMessage(QStringLiteral("broken"));
     QmlLoadTest qml;
     PokemonDexNavigation navigation;
-    QObject* tab = qml.create(QUrl(kViews + "PokemonIslandView.qml"),
+    QObject* tab = qml.create(QUrl(kViews + "Island/PokemonIslandView.qml"),
                               {{"store", storeValue(*store)},
                                {"navigation", QVariant::fromValue<QObject*>(&navigation)}});
     ASSERT_TRUE(tab) << qml.warnings().join('\n').toStdString();
@@ -307,7 +307,7 @@ TEST_F(PokemonPane, TestButtonNeedsTheGameThePopupAndTheIsland) {
     auto settings = live();
     QmlLoadTest qml;
     QObject* pane =
-        qml.create(QUrl(kViews + "PokemonWidgetSettings.qml"),
+        qml.create(QUrl(kViews + "Island/PokemonWidgetSettings.qml"),
                    {{"settings", QVariant::fromValue<QObject*>(settings.get())}, {"kind", 0}});
     ASSERT_TRUE(pane) << qml.warnings().join('\n').toStdString();
     QQuickItem* button = child(pane, "testButton");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Pokemon/PokemonStore.h"
+#include "app/Pokemon/Store/PokemonStore.h"
 #include "platform/Time/ManualClock.h"
 #include "platform/Time/ManualScheduler.h"
 #include "platform/Time/RandomSource.h"

@@ -2,8 +2,8 @@
 // table, and the animator that redraws only while something moves, on the store's clock.
 #include "tests/Pokemon/StoreFixture.h"
 
-#include "app/Pokemon/PokemonThrowAnimator.h"
-#include "app/Pokemon/PokemonThrowTimeline.h"
+#include "app/Pokemon/Encounters/PokemonThrowAnimator.h"
+#include "app/Pokemon/Encounters/PokemonThrowTimeline.h"
 
 #include <cmath>
 

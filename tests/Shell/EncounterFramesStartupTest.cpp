@@ -10,9 +10,9 @@
 Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 
 #include "app/Island/Welcome/WelcomeCenter.h"
-#include "app/Pokemon/PokemonEncounterPanel.h"
-#include "app/Pokemon/PokemonEncounterWindow.h"
-#include "app/Pokemon/PokemonStore.h"
+#include "app/Pokemon/Encounters/PokemonEncounterPanel.h"
+#include "app/Pokemon/Encounters/PokemonEncounterWindow.h"
+#include "app/Pokemon/Store/PokemonStore.h"
 #include "app/Shell/AppDelegate.h"
 #include "platform/IslandWindow/FramePlayer.h"
 #include "platform/IslandWindow/IslandWindowX11.h"

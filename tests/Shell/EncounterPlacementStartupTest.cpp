@@ -6,9 +6,9 @@
 
 Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 
-#include "app/Pokemon/PokemonDesktopController.h"
-#include "app/Pokemon/PokemonEncounterWindow.h"
-#include "app/Pokemon/PokemonStore.h"
+#include "app/Pokemon/Encounters/PokemonDesktopController.h"
+#include "app/Pokemon/Encounters/PokemonEncounterWindow.h"
+#include "app/Pokemon/Store/PokemonStore.h"
 #include "app/Shell/AppDelegate.h"
 #include "app/Shell/NotchController.h"
 #include "app/Shell/NotchWindow.h"

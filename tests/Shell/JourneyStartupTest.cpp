@@ -7,8 +7,8 @@
 Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 
 #include "app/Island/Welcome/WelcomeCenter.h"
-#include "app/Pokemon/PokemonDexNavigation.h"
-#include "app/Pokemon/PokemonStore.h"
+#include "app/Pokemon/Dex/PokemonDexNavigation.h"
+#include "app/Pokemon/Store/PokemonStore.h"
 #include "app/Shell/AppDelegate.h"
 #include "tests/SettingsWindow/FindItem.h"
 #include "tests/support/GameStartupFixture.h"

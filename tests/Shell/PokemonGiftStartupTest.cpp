@@ -7,7 +7,7 @@
 Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 
 #include "app/Island/Welcome/WelcomeCenter.h"
-#include "app/Pokemon/PokemonStore.h"
+#include "app/Pokemon/Store/PokemonStore.h"
 #include "app/Shell/AppDelegate.h"
 #include "app/Shell/NotchController.h"
 #include "app/Shell/ScreenNotch.h"

@@ -8,8 +8,8 @@ Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 
 #include "app/Island/PaneFiles.h"
 #include "app/LockScreen/LockScreenController.h"
-#include "app/Pokemon/PokemonDesktopController.h"
-#include "app/Pokemon/PokemonStore.h"
+#include "app/Pokemon/Encounters/PokemonDesktopController.h"
+#include "app/Pokemon/Store/PokemonStore.h"
 #include "app/Shell/FirstFrame.h"
 #include "app/Shell/HeapTrim.h"
 #include "app/Shell/HotkeyManager.h"

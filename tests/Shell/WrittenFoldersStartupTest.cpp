@@ -6,7 +6,7 @@
 
 Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 
-#include "app/Pokemon/PokemonStore.h"
+#include "app/Pokemon/Store/PokemonStore.h"
 #include "platform/Storage/AtomicFile.h"
 #include "platform/Storage/Paths.h"
 #include "platform/Storage/WrittenFolders.h"

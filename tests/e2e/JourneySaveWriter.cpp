@@ -2,7 +2,7 @@
 // for the journey end-to-end script to put in place before the program starts: Bulbasaur and
 // Charmander caught, Bulbasaur sent to the forest (one hour) three hours ago.
 // Usage: nimbrel_journey_save <save file>
-#include "app/Pokemon/PokemonStore.h"
+#include "app/Pokemon/Store/PokemonStore.h"
 #include "platform/Time/ManualClock.h"
 #include "platform/Time/ManualScheduler.h"
 #include "platform/Time/RandomSource.h"

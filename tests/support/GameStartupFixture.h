@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/Island/Welcome/WelcomeCenter.h"
-#include "app/Pokemon/PokemonEncounterPanel.h"
-#include "app/Pokemon/PokemonEncounterWindow.h"
-#include "app/Pokemon/PokemonStore.h"
+#include "app/Pokemon/Encounters/PokemonEncounterPanel.h"
+#include "app/Pokemon/Encounters/PokemonEncounterWindow.h"
+#include "app/Pokemon/Store/PokemonStore.h"
 #include "app/Shell/AppDelegate.h"
 #include "tests/Settings/SettingsFixture.h"
 #include "tests/support/WaitUntilStarted.h"

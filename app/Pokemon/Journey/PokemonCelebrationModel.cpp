@@ -1,0 +1,100 @@
+#include "app/Pokemon/Journey/PokemonCelebrationModel.h"
+
+#include "app/Localization/CurrentLanguage.h"
+#include "app/Localization/L10n.h"
+#include "platform/UserPresence/ReduceMotion.h"
+
+#include <chrono>
+
+namespace nimbrel {
+
+PokemonCelebrationModel::PokemonCelebrationModel(QObject* parent)
+    : QObject(parent), m_reduceMotion(systemReducesMotion()) {
+    connect(LanguageNotifier::shared(), &LanguageNotifier::languageChanged, this,
+            &PokemonCelebrationModel::bump);
+}
+
+void PokemonCelebrationModel::setStore(PokemonStore* store) {
+    if (m_store == store)
+        return;
+    if (m_store)
+        disconnect(m_store, nullptr, this, nullptr);
+    m_revealTask.cancel();
+    m_store = store;
+    if (m_store) {
+        connect(m_store, &PokemonStore::celebrationChanged, this, &PokemonCelebrationModel::bump);
+        connect(m_store, &PokemonStore::progressChanged, this, &PokemonCelebrationModel::bump);
+        if (m_appeared && !m_revealed)
+            scheduleReveal();
+    }
+    emit storeChanged();
+    bump();
+}
+
+void PokemonCelebrationModel::setReduceMotion(bool on) {
+    if (m_reduceMotion == on)
+        return;
+    m_reduceMotion = on;
+    bump();
+}
+
+PokemonCelebrationInfo PokemonCelebrationModel::view() const {
+    PokemonCelebrationInfo info;
+    if (!m_store || !m_store->celebration())
+        return info;
+    const PokemonIdentity pokemon = *m_store->celebration();
+    const PokemonSpecies* species = m_store->species(pokemon.speciesID);
+    const PokemonRarity rarity = species ? species->rarity(pokemon.shiny) : PokemonRarity::common;
+    QString name = species ? species->name : QStringLiteral("Pokémon");
+    if (pokemon.shiny)
+        name.prepend(QStringLiteral("✦ Shiny "));
+    info.present = true;
+    info.speciesID = int(pokemon.speciesID);
+    info.shiny = pokemon.shiny;
+    info.title = L(QStringLiteral("pokemon.journey.welcome"));
+    info.name = name;
+    info.rarity = int(rarity);
+    info.seed = int(pokemon.speciesID);
+    info.fromEgg = m_store->celebrationFromEgg();
+    info.continueTitle = L(QStringLiteral("pokemon.journey.continue"));
+    return info;
+}
+
+void PokemonCelebrationModel::appear() {
+    if (m_appeared)
+        return;
+    m_appeared = true;
+    scheduleReveal();
+}
+
+void PokemonCelebrationModel::scheduleReveal() {
+    if (m_reduceMotion) {
+        reveal();
+        return;
+    }
+    // Without a store there is no clock yet: the store's arrival starts the wait.
+    if (!m_store)
+        return;
+    Scheduler& scheduler = m_store->scheduler();
+    m_revealTask = ScopedTask(scheduler, scheduler.after(std::chrono::milliseconds(kRevealDelayMs),
+                                                         [this] { reveal(); }));
+}
+
+void PokemonCelebrationModel::reveal() {
+    if (m_revealed)
+        return;
+    m_revealed = true;
+    bump();
+}
+
+void PokemonCelebrationModel::finish() {
+    if (m_store)
+        m_store->setCelebration(std::nullopt, m_store->celebrationFromEgg());
+}
+
+void PokemonCelebrationModel::bump() {
+    ++m_revision;
+    emit revisionChanged();
+}
+
+} // namespace nimbrel

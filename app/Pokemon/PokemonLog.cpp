@@ -1,5 +1,0 @@
-#include "app/Pokemon/PokemonLog.h"
-
-namespace nimbrel {
-Q_LOGGING_CATEGORY(lcPokemon, "nimbrel.pokemon")
-} // namespace nimbrel

@@ -1,0 +1,5 @@
+#include "app/Pokemon/Store/PokemonLog.h"
+
+namespace nimbrel {
+Q_LOGGING_CATEGORY(lcPokemon, "nimbrel.pokemon")
+} // namespace nimbrel
