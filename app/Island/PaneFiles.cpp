@@ -24,7 +24,8 @@ struct PaneEntry {
 constexpr PaneEntry kPanes[] = {
     {Pane::welcome, "welcome", "qrc:/qt/qml/Nimbrel/Island/Welcome/WelcomeIslandView.qml"},
     {Pane::quickUpload, "quickUpload", "qrc:/qt/qml/Nimbrel/FileTray/QuickUploadPanel.qml"},
-    {Pane::pokemonPeek, "pokemonPeek", "qrc:/qt/qml/Nimbrel/Pokemon/Island/PokemonCapturePeekView.qml"},
+    {Pane::pokemonPeek, "pokemonPeek",
+     "qrc:/qt/qml/Nimbrel/Pokemon/Island/PokemonCapturePeekView.qml"},
     {Pane::waterPeek, "waterPeek", "qrc:/qt/qml/Nimbrel/Water/WaterPeekView.qml"},
     {Pane::agentPeek, "agentPeek", "qrc:/qt/qml/Nimbrel/Agent/AgentPeekView.qml"},
     {Pane::musicPeek, "musicPeek", "qrc:/qt/qml/Nimbrel/Music/Player/MusicPlayerView.qml"},

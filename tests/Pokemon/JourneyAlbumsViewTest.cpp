@@ -38,12 +38,12 @@ TEST_F(AlbumsPage, ClaimFromTheJourneyScreenSavesTheAlbum) {
     navigation.setJourneyPage(PokemonJourneyPage::albums);
 
     QmlLoadTest qml;
-    auto* view = qobject_cast<QQuickItem*>(
-        qml.create(QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Pokemon/Journey/PokemonJourneyView.qml")),
-                   {{"store", QVariant::fromValue<QObject*>(store.get())},
-                    {"navigation", QVariant::fromValue<QObject*>(&navigation)},
-                    {"width", 420},
-                    {"height", 600}}));
+    auto* view = qobject_cast<QQuickItem*>(qml.create(
+        QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Pokemon/Journey/PokemonJourneyView.qml")),
+        {{"store", QVariant::fromValue<QObject*>(store.get())},
+         {"navigation", QVariant::fromValue<QObject*>(&navigation)},
+         {"width", 420},
+         {"height", 600}}));
     ASSERT_TRUE(view) << qml.warnings().join('\n').toStdString();
 
     // The complete album leads and is open; its claim is the one enabled button.

@@ -93,9 +93,9 @@ TEST_F(JourneyFrameView, CelebrationCardBeforeAndAfterTheReveal) {
     auto store = makeStore();
     store->setCelebration(PokemonIdentity{2, false}, false);
     QmlLoadTest qml;
-    QObject* view =
-        qml.create(QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Pokemon/Journey/PokemonCelebrationView.qml")),
-                   {{"store", QVariant::fromValue<QObject*>(store.get())}});
+    QObject* view = qml.create(
+        QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Pokemon/Journey/PokemonCelebrationView.qml")),
+        {{"store", QVariant::fromValue<QObject*>(store.get())}});
     ASSERT_TRUE(view) << qml.warnings().join('\n').toStdString();
     QObject* model = view->property("model").value<QObject*>();
     ASSERT_TRUE(model);

@@ -578,12 +578,12 @@ TEST_F(JourneyResearch, PageShowsTheGroupsCollapsedAndClaimsFromTheJournal) {
     edit(*store, [](PokemonProgress& p) { card(p, PokemonResearch::catches).progress = 5; });
     navigation.setJourneyPage(PokemonJourneyPage::research);
     QmlLoadTest qml;
-    auto* root = qobject_cast<QQuickItem*>(
-        qml.create(QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Pokemon/Journey/PokemonJourneyView.qml")),
-                   {{"store", QVariant::fromValue<QObject*>(store.get())},
-                    {"navigation", QVariant::fromValue<QObject*>(&navigation)},
-                    {"width", 460},
-                    {"height", 900}}));
+    auto* root = qobject_cast<QQuickItem*>(qml.create(
+        QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Pokemon/Journey/PokemonJourneyView.qml")),
+        {{"store", QVariant::fromValue<QObject*>(store.get())},
+         {"navigation", QVariant::fromValue<QObject*>(&navigation)},
+         {"width", 460},
+         {"height", 900}}));
     ASSERT_TRUE(root) << qml.warnings().join('\n').toStdString();
     auto* heading = findItem(root, QStringLiteral("goalHeading"));
     ASSERT_TRUE(heading);

@@ -449,12 +449,12 @@ QQuickItem* child(QObject* root, const QString& name) {
 TEST_F(JourneyTrips, TripsPageInsideTheJourneyScreen) {
     own({kBulbasaur, kSquirtle});
     QmlLoadTest qml;
-    QObject* view =
-        qml.create(QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Pokemon/Journey/PokemonJourneyView.qml")),
-                   {{"store", QVariant::fromValue<QObject*>(store.get())},
-                    {"navigation", QVariant::fromValue<QObject*>(&navigation)},
-                    {"width", 420},
-                    {"height", 600}});
+    QObject* view = qml.create(
+        QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Pokemon/Journey/PokemonJourneyView.qml")),
+        {{"store", QVariant::fromValue<QObject*>(store.get())},
+         {"navigation", QVariant::fromValue<QObject*>(&navigation)},
+         {"width", 420},
+         {"height", 600}});
     ASSERT_TRUE(view) << qml.warnings().join('\n').toStdString();
     auto* screen = view->property("journey").value<PokemonJourneyModel*>();
     ASSERT_TRUE(screen);

@@ -72,11 +72,11 @@ TEST_F(PokemonViews, CapturePeekShowsTheVariantAndWhetherItWasAdded) {
     };
     for (const Row& row : table) {
         SCOPED_TRACE(row.name);
-        QObject* view =
-            qml.create(QUrl(kViews + "Island/PokemonCapturePeekView.qml"), {{"store", storeValue(*store)},
-                                                                     {"speciesID", row.species},
-                                                                     {"shiny", row.shiny},
-                                                                     {"preview", row.preview}});
+        QObject* view = qml.create(QUrl(kViews + "Island/PokemonCapturePeekView.qml"),
+                                   {{"store", storeValue(*store)},
+                                    {"speciesID", row.species},
+                                    {"shiny", row.shiny},
+                                    {"preview", row.preview}});
         ASSERT_TRUE(view) << qml.warnings().join('\n').toStdString();
         EXPECT_EQ(child(view, "peekTitle")->property("text").toString(),
                   QStringLiteral("New Pokémon!"));
