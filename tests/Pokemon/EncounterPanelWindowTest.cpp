@@ -1,13 +1,17 @@
 // The wild Pokémon's panel on the desktop: what one moment of it looks like, that the waiting
 // Pokémon is shown from frames drawn once and swapped only when its clip moves on (and not
 // at all while hidden), that a throw draws its steps until they rest, and what the pointer
-// does on it. Offscreen, where the pictures go through a backing store.
+// does on it, and what assistive technology sees of it. Offscreen, where the pictures go
+// through a backing store.
 #include "tests/Pokemon/StoreFixture.h"
 
+#include "app/Localization/CurrentLanguage.h"
+#include "app/Pokemon/Encounters/PokemonEncounterDetails.h"
 #include "app/Pokemon/Encounters/PokemonEncounterPanel.h"
 #include "app/Pokemon/Encounters/PokemonThrowTimeline.h"
 #include "platform/IslandWindow/IslandWindowX11.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <QScreen>
 #include <QTest>
@@ -300,5 +304,69 @@ TEST_F(EncounterPanelWindow, ThePointerOnThePokemon) {
     panel->hide();
     EXPECT_EQ(hovers.back(), false);
 }
+
+struct AccessibleCase {
+    const char* name;
+    AppLang lang;
+    bool stone;
+    const char* label;       // what a click does, as its name
+    const char* description; // the hover hint, also the information panel's last line
+};
+
+class EncounterPanelAccessible : public EncounterPanelWindow,
+                                 public ::testing::WithParamInterface<AccessibleCase> {
+protected:
+    ~EncounterPanelAccessible() override { setCurrentAppLang(AppLang::vi); }
+};
+
+TEST_P(EncounterPanelAccessible, IsAButtonNamedForWhatAClickDoes) {
+    const AccessibleCase& c = GetParam();
+    setCurrentAppLang(c.lang);
+    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(panel.get());
+    ASSERT_TRUE(button);
+    // No encounter: nothing to say, nothing to press.
+    EXPECT_EQ(button->text(QAccessible::Name), QString());
+    EXPECT_TRUE(button->state().disabled);
+
+    placeEncounter(*store, {25, false},
+                   c.stone ? std::optional<QString>(QStringLiteral("charizardite-x"))
+                           : std::nullopt);
+    showPanel();
+    EXPECT_EQ(button->role(), QAccessible::Button);
+    EXPECT_EQ(button->window(), panel.get());
+    EXPECT_FALSE(button->state().invisible);
+    EXPECT_FALSE(button->state().disabled);
+    EXPECT_EQ(button->text(QAccessible::Name), QString::fromUtf8(c.label));
+    EXPECT_EQ(button->text(QAccessible::Description), QString::fromUtf8(c.description));
+    EXPECT_EQ(encounterDetails(*store).hoverText, QString::fromUtf8(c.description));
+    EXPECT_EQ(button->rect().size(), kEncounterStage.toAlignedRect().size());
+
+    // Its press is a click: a Poké Ball thrown, after which it can no longer be pressed.
+    QAccessibleActionInterface* actions = button->actionInterface();
+    ASSERT_TRUE(actions);
+    ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(store->encounter());
+    EXPECT_EQ(store->encounter()->phase, Phase::throwing);
+    EXPECT_TRUE(button->state().disabled);
+    const QUuid thrownAt = store->encounter()->id;
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(store->encounter()->id, thrownAt);
+    EXPECT_EQ(store->encounter()->phase, Phase::throwing);
+    panel->hide();
+    EXPECT_TRUE(button->state().invisible);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WildOrStone, EncounterPanelAccessible,
+    ::testing::Values(AccessibleCase{"WildInEnglish", AppLang::en, false, "Click to catch",
+                                     "Click Pokémon: regular Poké Ball · Hover: choose a ball"},
+                      AccessibleCase{"StoneInEnglish", AppLang::en, true,
+                                     "Click to collect Mega Stone", "Click to collect Mega Stone"},
+                      AccessibleCase{"WildInVietnamese", AppLang::vi, false, "Bấm để bắt",
+                                     "Bấm Pokémon: Poké Ball thường · Rê chuột: chọn bóng"},
+                      AccessibleCase{"StoneInVietnamese", AppLang::vi, true, "Bấm để nhặt Đá Mega",
+                                     "Bấm để nhặt Đá Mega"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

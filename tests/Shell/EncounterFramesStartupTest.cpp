@@ -3,7 +3,8 @@
 // moves on; with a compositing manager the whole panel (glow and all), without one clipped to
 // the frame's own opaque pixels, which show exactly that frame. The frame player beside the
 // application swaps them (the test's program sits beside it as Nimbrel does); hiding the
-// window stops it, and when it is killed the window swaps its frames itself.
+// window stops it, and when it is killed the window swaps its frames itself. To assistive
+// technology the window is a button named for what a click does.
 #include "app/Application/IslandQmlPlugins.h"
 #include "app/Application/SettingsQmlPlugins.h"
 
@@ -21,6 +22,7 @@ Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 #include "tests/platform/IslandWindow/ServerPixels.h"
 #include "tests/support/GameStartupFixture.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QTest>
 
@@ -289,6 +291,24 @@ TEST_F(EncounterFramesStartup, AtRestOnlyThePokemonsFramesWakeTheIsland) {
     EXPECT_TRUE(panel->animating());
     // The frames themselves are swapped by the player: not even they wake the island.
     EXPECT_TRUE(playedByThePlayer(*panel));
+    delegate.applicationWillTerminate();
+}
+
+TEST_F(EncounterFramesStartup, AssistiveTechnologyCanCatchTheWildPokemon) {
+    if (!qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+        GTEST_SKIP() << "needs an X display";
+    AppDelegate delegate(*settings, defaults);
+    delegate.applicationDidFinishLaunching();
+    PokemonEncounterPanelWindow* panel = test::summonWildPokemon(delegate);
+    ASSERT_TRUE(panel);
+    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(panel);
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->role(), QAccessible::Button);
+    EXPECT_EQ(button->text(QAccessible::Name), QStringLiteral("Click to catch"));
+    ASSERT_TRUE(button->actionInterface());
+    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(PokemonStore::shared().encounter());
+    EXPECT_EQ(PokemonStore::shared().encounter()->phase, PokemonEncounter::Phase::throwing);
     delegate.applicationWillTerminate();
 }
 

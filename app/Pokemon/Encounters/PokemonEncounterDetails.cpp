@@ -134,7 +134,7 @@ PokemonEncounterDetails encounterDetails(const PokemonStore& store) {
         e->berry ? berryHint(*e->berry) : L(QStringLiteral("pokemonViews.berry.optional"));
     d.masterHint = species->legendary;
     d.masterText = L(QStringLiteral("pokemon.masterLegendary"));
-    d.hoverText = L(QStringLiteral("pokemon.hoverCatch"));
+    d.hoverText = encounterHoverText(store);
     return d;
 }
 
@@ -155,30 +155,19 @@ PokemonBallMenu ballMenu(const PokemonStore& store) {
     return menu;
 }
 
-PokemonEncounterInfo encounterInfo(const PokemonStore& store) {
-    PokemonEncounterInfo info;
-    const std::optional<PokemonEncounter>& found = store.encounter();
-    if (!found)
-        return info;
-    const PokemonEncounter& e = *found;
-    const PokemonSpecies* s = store.species(e.pokemon.speciesID);
-    const PokemonRarity rarity = s ? s->rarity(e.pokemon.shiny) : PokemonRarity::common;
-    info.exists = true;
-    info.id = e.id.toString();
-    info.speciesID = int(e.pokemon.speciesID);
-    info.shiny = e.pokemon.shiny;
-    info.stone = e.stoneID.has_value();
-    info.stoneID = e.stoneID.value_or(QString());
-    info.known = s != nullptr;
-    info.ball = int(e.ball);
-    info.phase = int(e.phase);
-    info.tint = rarityTint(rarity);
-    info.glow = rarityTint(rarity);
-    info.glow.setAlphaF(0.45f);
-    info.stoneColor = QColor::fromHsv(megaStoneHue(e.stoneID.value_or(QString())), 166, 235);
-    info.hint =
-        L(e.stoneID ? QStringLiteral("pokemon.collectStone") : QStringLiteral("pokemon.catch"));
-    return info;
+QString encounterAccessibleName(const PokemonStore& store) {
+    const std::optional<PokemonEncounter>& e = store.encounter();
+    if (!e)
+        return {};
+    return L(e->stoneID ? QStringLiteral("pokemon.collectStone") : QStringLiteral("pokemon.catch"));
+}
+
+QString encounterHoverText(const PokemonStore& store) {
+    const std::optional<PokemonEncounter>& e = store.encounter();
+    if (!e)
+        return {};
+    return L(e->stoneID ? QStringLiteral("pokemon.collectStone")
+                        : QStringLiteral("pokemon.hoverCatch"));
 }
 
 } // namespace nimbrel

@@ -143,45 +143,12 @@ QString berryName(PokemonBerry berry);
 QString rarityTitle(PokemonRarity rarity);
 QColor biomeColor(PokemonBiome biome);
 
-// The live encounter for the desktop panel: its variant, stone and phase, the rarity's
-// colour as tint and glow, the stone's colour and the click's hint.
-struct PokemonEncounterInfo {
-    Q_GADGET
-    QML_VALUE_TYPE(pokemonEncounterInfo)
-    Q_PROPERTY(bool exists MEMBER exists)
-    Q_PROPERTY(QString id MEMBER id)
-    Q_PROPERTY(int speciesID MEMBER speciesID)
-    Q_PROPERTY(bool shiny MEMBER shiny)
-    Q_PROPERTY(bool stone MEMBER stone)
-    Q_PROPERTY(QString stoneID MEMBER stoneID)
-    Q_PROPERTY(bool known MEMBER known)
-    Q_PROPERTY(int ball MEMBER ball)
-    Q_PROPERTY(int phase MEMBER phase) // 0 waiting, 1 throwing, 2 caught, 3 escaped
-    Q_PROPERTY(QColor tint MEMBER tint)
-    Q_PROPERTY(QColor glow MEMBER glow)
-    Q_PROPERTY(QColor stoneColor MEMBER stoneColor)
-    Q_PROPERTY(QString hint MEMBER hint)
-
-public:
-    bool exists = false;
-    QString id;
-    int speciesID = 0;
-    bool shiny = false;
-    bool stone = false;
-    QString stoneID;
-    bool known = false;
-    int ball = 0;
-    int phase = 0;
-    QColor tint;
-    QColor glow;
-    QColor stoneColor;
-    QString hint;
-
-    friend bool operator==(const PokemonEncounterInfo&, const PokemonEncounterInfo&) = default;
-};
-
 PokemonEncounterDetails encounterDetails(const PokemonStore& store);
 PokemonBallMenu ballMenu(const PokemonStore& store);
-PokemonEncounterInfo encounterInfo(const PokemonStore& store);
+// What the wild Pokémon on the desktop tells assistive technology it is, and the hint its hover
+// panel ends with: a mega stone says "pokemon.collectStone" in both; a Pokémon says
+// "pokemon.catch" and hints "pokemon.hoverCatch". Empty without an encounter.
+QString encounterAccessibleName(const PokemonStore& store);
+QString encounterHoverText(const PokemonStore& store);
 
 } // namespace nimbrel

@@ -14,8 +14,4 @@ PokemonBallMenu PokemonEncounterModel::ballMenu() const {
     return store() ? nimbrel::ballMenu(*store()) : PokemonBallMenu();
 }
 
-PokemonEncounterInfo PokemonEncounterModel::info() const {
-    return store() ? encounterInfo(*store()) : PokemonEncounterInfo();
-}
-
 } // namespace nimbrel

@@ -8,23 +8,21 @@
 
 namespace nimbrel {
 
-// What the views beside a wild Pokémon read: the information panel, the right-click ball
-// menu and the panel's own facts, derived afresh from the store's encounter and record at
-// every read, and announced again when either changes or the interface language does.
+// What the views beside a wild Pokémon read: the information panel and the right-click ball
+// menu, derived afresh from the store's encounter and record at every read, and announced
+// again when either changes or the interface language does.
 class PokemonEncounterModel : public PokemonStoreViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(nimbrel::PokemonEncounterDetails details READ details NOTIFY changed)
     Q_PROPERTY(nimbrel::PokemonBallMenu ballMenu READ ballMenu NOTIFY changed)
-    Q_PROPERTY(nimbrel::PokemonEncounterInfo info READ info NOTIFY changed)
 
 public:
     explicit PokemonEncounterModel(QObject* parent = nullptr);
 
-    // Without a store: nothing shown, an empty menu, no encounter.
+    // Without a store: nothing shown and an empty menu.
     PokemonEncounterDetails details() const;
     PokemonBallMenu ballMenu() const;
-    PokemonEncounterInfo info() const;
 };
 
 } // namespace nimbrel

@@ -2,10 +2,14 @@
 
 #include "app/Pokemon/Art/PokemonPainters.h"
 #include "app/Pokemon/Controls/PokemonViewLogic.h"
+#include "app/Pokemon/Encounters/PokemonEncounterDetails.h"
 #include "app/Pokemon/Store/PokemonStore.h"
 #include "platform/IslandWindow/IslandWindowX11.h"
 
+#include <QAccessible>
+#include <QAccessibleObject>
 #include <QEnterEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -27,6 +31,67 @@ constexpr int kSparkles = 5;
 QRectF centredAt(QPointF centre, QSizeF size) {
     return {centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(),
             size.height()};
+}
+
+// The wild Pokémon's window as assistive technology sees it: one button on the desktop.
+class EncounterAccessible final : public QAccessibleObject, public QAccessibleActionInterface {
+public:
+    explicit EncounterAccessible(PokemonEncounterPanelWindow* panel) : QAccessibleObject(panel) {}
+
+    QWindow* window() const override { return panel(); }
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(qApp);
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessible::Role role() const override { return QAccessible::Button; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        PokemonEncounterPanelWindow* p = panel();
+        state.invisible = !p || !p->isVisible();
+        const std::optional<PokemonEncounter>& e = p ? p->store().encounter() : std::nullopt;
+        state.disabled = !e || e->phase != PokemonEncounter::Phase::waiting;
+        return state;
+    }
+    QRect rect() const override {
+        PokemonEncounterPanelWindow* p = panel();
+        return p ? kEncounterStage.toAlignedRect().translated(p->position()) : QRect();
+    }
+    QString text(QAccessible::Text t) const override {
+        PokemonEncounterPanelWindow* p = panel();
+        if (!p)
+            return {};
+        switch (t) {
+        case QAccessible::Name:
+            return encounterAccessibleName(p->store());
+        case QAccessible::Description:
+            return encounterHoverText(p->store());
+        default:
+            return {};
+        }
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override {
+        if (name == pressAction() && panel())
+            panel()->press();
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    PokemonEncounterPanelWindow* panel() const {
+        return static_cast<PokemonEncounterPanelWindow*>(object());
+    }
+};
+
+QAccessibleInterface* encounterAccessibleFactory(const QString& className, QObject* object) {
+    if (className != QLatin1String(PokemonEncounterPanelWindow::staticMetaObject.className()))
+        return nullptr;
+    return new EncounterAccessible(static_cast<PokemonEncounterPanelWindow*>(object));
 }
 } // namespace
 
@@ -95,11 +160,27 @@ void paintEncounterPanel(QPainter& painter, const PokemonEncounterScene& scene) 
 PokemonEncounterPanelWindow::PokemonEncounterPanelWindow(PokemonStore& store) : m_store(store) {
     setObjectName(QStringLiteral("pokemonEncounterWindow"));
     setTitle(QStringLiteral("Nimbrel Pokémon"));
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(encounterAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
     resize(PokemonEncounterPanels::kPanelSize.toSize());
     m_animator.setStore(&m_store);
     // The store announces the encounter's changes to the animator first (it connected
     // first), so the scene drawn here has the throw's frame for the new phase.
     connect(&m_store, &PokemonStore::encounterChanged, this, &PokemonEncounterPanelWindow::sync);
+    connect(&m_store, &PokemonStore::encounterChanged, this, [this] {
+        // A stone or a Pokémon, waiting or thrown at: what a screen reader says changes.
+        if (!QAccessible::isActive())
+            return;
+        QAccessibleEvent name(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&name);
+        QAccessible::State changed;
+        changed.disabled = true;
+        QAccessibleStateChangeEvent state(this, changed);
+        QAccessible::updateAccessibility(&state);
+    });
     connect(&m_store, &PokemonStore::progressChanged, this, &PokemonEncounterPanelWindow::sync);
     connect(&m_animator, &PokemonThrowAnimator::frameChanged, this,
             &PokemonEncounterPanelWindow::sync);
@@ -287,8 +368,13 @@ void PokemonEncounterPanelWindow::mouseReleaseEvent(QMouseEvent* event) {
         if (onMenu)
             onMenu();
     } else if (pressed == Qt::LeftButton) {
-        m_store.throwDefault();
+        press();
     }
+}
+
+void PokemonEncounterPanelWindow::press() {
+    if (m_store.encounter() && m_store.encounter()->phase == PokemonEncounter::Phase::waiting)
+        m_store.throwDefault();
 }
 
 bool PokemonEncounterPanelWindow::event(QEvent* event) {

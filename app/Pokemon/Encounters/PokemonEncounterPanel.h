@@ -57,7 +57,9 @@ void paintEncounterPanel(QPainter& painter, const PokemonEncounterScene& scene);
 // The frames go when the window hides or the encounter ends. A
 // throw draws each of its steps once, at most 30 a second, until everything rests. A click
 // on the Pokémon throws a regular Poké Ball, a right click asks for the ball menu; clicks
-// during and after a throw do nothing.
+// during and after a throw do nothing. To assistive technology the window is a button named
+// for what a click does (encounterAccessibleName), described by its hover hint, whose press
+// is that click.
 class PokemonEncounterPanelWindow final : public PictureWindow {
     Q_OBJECT
 public:
@@ -70,6 +72,10 @@ public:
     std::function<void(bool)> onHover;
     // A right click on a waiting Pokémon.
     std::function<void()> onMenu;
+
+    // A click on the Pokémon: a regular Poké Ball thrown at a waiting one; otherwise nothing.
+    void press();
+    PokemonStore& store() const { return m_store; }
 
     void setReduceMotion(bool on);
     bool reduceMotion() const { return m_animator.reduceMotion(); }
