@@ -51,41 +51,28 @@ PokemonBalanceCard balanceCard(const PokemonStore& store) {
     return card;
 }
 
-PokemonBallBagModel::PokemonBallBagModel(QObject* parent) : QObject(parent) {
-    connect(LanguageNotifier::shared(), &LanguageNotifier::languageChanged, this,
-            &PokemonBallBagModel::changed);
-}
+PokemonBallBagModel::PokemonBallBagModel(QObject* parent)
+    : PokemonStoreViewModel({&PokemonStore::progressChanged}, parent) {}
 
-void PokemonBallBagModel::setStore(PokemonStore* store) {
-    if (m_store == store)
-        return;
-    if (m_store)
-        disconnect(m_store, nullptr, this, nullptr);
-    m_store = store;
-    if (m_store) {
-        connect(m_store, &PokemonStore::progressChanged, this, [this] {
-            followMaximum();
-            emit changed();
-        });
-    }
-    emit storeChanged();
+void PokemonBallBagModel::storeSignalled() {
+    followMaximum();
     emit changed();
 }
 
 void PokemonBallBagModel::appear() {
-    if (!m_store)
+    if (!store())
         return;
-    m_donors = ballbag::defaultDonors(ballbag::eligible(m_store->progress(), m_store->catalog()),
-                                      m_store->catalog());
+    m_donors = ballbag::defaultDonors(ballbag::eligible(store()->progress(), store()->catalog()),
+                                      store()->catalog());
     m_lastMaximum = maximumBatches();
     emit changed();
 }
 
 qint64 PokemonBallBagModel::spareCount() const {
-    if (!m_store)
+    if (!store())
         return 0;
     return ballbag::selectedSpareCount(
-        m_store->progress(), ballbag::eligible(m_store->progress(), m_store->catalog()), m_donors);
+        store()->progress(), ballbag::eligible(store()->progress(), store()->catalog()), m_donors);
 }
 
 qint64 PokemonBallBagModel::maximumBatches() const {
@@ -93,11 +80,11 @@ qint64 PokemonBallBagModel::maximumBatches() const {
 }
 
 QList<PokemonExchangeItem> PokemonBallBagModel::plan() const {
-    if (!m_store)
+    if (!store())
         return {};
     const QList<PokemonIdentity> donors =
-        ballbag::donorList(ballbag::eligible(m_store->progress(), m_store->catalog()), m_donors);
-    return m_store->progress().exchangePlan(m_offer, donors, m_batches);
+        ballbag::donorList(ballbag::eligible(store()->progress(), store()->catalog()), m_donors);
+    return store()->progress().exchangePlan(m_offer, donors, m_batches);
 }
 
 void PokemonBallBagModel::followMaximum() {
@@ -148,10 +135,10 @@ void PokemonBallBagModel::cancel() {
 }
 
 void PokemonBallBagModel::confirm() {
-    if (!m_pending || !m_store)
+    if (!m_pending || !store())
         return;
     const Request request = *m_pending;
-    if (!m_store->exchangeDuplicates(request.items, request.ball, request.batches))
+    if (!store()->exchangeDuplicates(request.items, request.ball, request.batches))
         return;
     m_pending.reset();
     m_receipt =
@@ -161,15 +148,15 @@ void PokemonBallBagModel::confirm() {
 }
 
 void PokemonBallBagModel::selectBall(int ball) {
-    if (m_store && ball >= 0 && ball <= int(PokemonBall::master))
-        m_store->selectBall(PokemonBall(ball));
+    if (store() && ball >= 0 && ball <= int(PokemonBall::master))
+        store()->selectBall(PokemonBall(ball));
 }
 
 PokemonBallBagSheet PokemonBallBagModel::view() const {
     PokemonBallBagSheet out;
-    if (!m_store)
+    if (!store())
         return out;
-    const PokemonProgress& p = m_store->progress();
+    const PokemonProgress& p = store()->progress();
     for (const PokemonBall ball : allCases<PokemonBall>()) {
         const bool selected = p.selectedBall == ball;
         const QString count = ball == PokemonBall::poke
@@ -189,9 +176,9 @@ PokemonBallBagSheet PokemonBallBagModel::view() const {
     out.confirming = m_pending.has_value();
     out.keep = L(QStringLiteral("pokemon.keepCollection"));
     out.cancel = L(QStringLiteral("common.cancel"));
-    out.balance = balanceCard(*m_store);
+    out.balance = balanceCard(*store());
     auto speciesName = [&](const PokemonIdentity& pokemon) {
-        const PokemonSpecies* s = m_store->species(pokemon.speciesID);
+        const PokemonSpecies* s = store()->species(pokemon.speciesID);
         return s ? s->name : QStringLiteral("Pokémon");
     };
     if (m_pending) {
@@ -237,8 +224,8 @@ PokemonBallBagSheet PokemonBallBagModel::view() const {
     out.review = L(QStringLiteral("pokemon.reviewExchange"));
     out.canReview = !plan().isEmpty();
     out.noDuplicates = L(QStringLiteral("pokemon.noDuplicates"));
-    for (const PokemonIdentity& pokemon : ballbag::eligible(p, m_store->catalog())) {
-        const PokemonSpecies* s = m_store->species(pokemon.speciesID);
+    for (const PokemonIdentity& pokemon : ballbag::eligible(p, store()->catalog())) {
+        const PokemonSpecies* s = store()->species(pokemon.speciesID);
         const PokemonRarity rarity = s ? s->rarity(false) : PokemonRarity::common;
         const qint64 owned = p.ownedCount(pokemon);
         out.donors.append({.speciesID = int(pokemon.speciesID),

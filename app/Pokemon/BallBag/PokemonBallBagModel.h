@@ -3,7 +3,7 @@
 #include "PokemonKit/PokemonBall.h"
 #include "PokemonKit/PokemonProgress.h"
 #include "app/Pokemon/BallBag/PokemonBallBagValues.h"
-#include "app/Pokemon/Store/PokemonStore.h"
+#include "app/Pokemon/Store/PokemonStoreViewModel.h"
 
 #include <QObject>
 #include <QPointer>
@@ -23,10 +23,9 @@ PokemonBalanceCard balanceCard(const PokemonStore& store);
 // The ball bag's state: the ticked donors, the offer, the batch count, the frozen exchange
 // waiting for confirmation and the last receipt. Everything else (eligible donors, spare
 // count, maximum batches, the plan) is derived from the store's record whenever it is read.
-class PokemonBallBagModel : public QObject {
+class PokemonBallBagModel : public PokemonStoreViewModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(nimbrel::PokemonStore* store READ store WRITE setStore NOTIFY storeChanged)
     // Everything the bag shows, in the interface language.
     Q_PROPERTY(nimbrel::PokemonBallBagSheet view READ view NOTIFY changed)
 
@@ -38,9 +37,6 @@ public:
     };
 
     explicit PokemonBallBagModel(QObject* parent = nullptr);
-
-    PokemonStore* store() const { return m_store; }
-    void setStore(PokemonStore* store);
 
     // The view came on screen: the default donors are ticked afresh.
     Q_INVOKABLE void appear();
@@ -63,14 +59,12 @@ public:
     QList<PokemonExchangeItem> plan() const;
     PokemonBallBagSheet view() const;
 
-signals:
-    void storeChanged();
-    void changed();
+protected:
+    void storeSignalled() override;
 
 private:
     // Lowers the batch count when the maximum fell while the view is shown.
     void followMaximum();
-    QPointer<PokemonStore> m_store;
     QSet<PokemonIdentity> m_donors;
     PokemonBall m_offer = PokemonBall::great;
     qint64 m_batches = 1;

@@ -11,26 +11,13 @@
 
 namespace nimbrel {
 
-PokemonDexModel::PokemonDexModel(QObject* parent) : QObject(parent) {
-    connect(LanguageNotifier::shared(), &LanguageNotifier::languageChanged, this,
-            &PokemonDexModel::bump);
-}
-
-void PokemonDexModel::setStore(PokemonStore* store) {
-    if (m_store == store)
-        return;
-    if (m_store)
-        disconnect(m_store, nullptr, this, nullptr);
-    m_store = store;
-    if (m_store) {
-        for (auto signal : {&PokemonStore::progressChanged, &PokemonStore::encounterChanged,
-                            &PokemonStore::errorMessageChanged, &PokemonStore::celebrationChanged,
-                            &PokemonStore::showingGiftsChanged,
-                            &PokemonStore::giftingPokemonChanged, &PokemonStore::enabledChanged})
-            connect(m_store, signal, this, &PokemonDexModel::bump);
-    }
-    emit storeChanged();
-    bump();
+PokemonDexModel::PokemonDexModel(QObject* parent)
+    : PokemonStoreViewModel({&PokemonStore::progressChanged, &PokemonStore::encounterChanged,
+                             &PokemonStore::errorMessageChanged, &PokemonStore::celebrationChanged,
+                             &PokemonStore::showingGiftsChanged,
+                             &PokemonStore::giftingPokemonChanged, &PokemonStore::enabledChanged},
+                            parent) {
+    connect(this, &PokemonStoreViewModel::changed, this, &PokemonDexModel::bump);
 }
 
 void PokemonDexModel::setNavigation(PokemonDexNavigation* navigation) {
@@ -51,20 +38,20 @@ void PokemonDexModel::bump() {
 }
 
 int PokemonDexModel::mainArea() const {
-    if (!m_store || !m_navigation)
+    if (!store() || !m_navigation)
         return int(PokemonDex::MainArea::section);
-    return int(PokemonDex::mainArea(m_store->showingGifts(), m_store->celebrating(),
+    return int(PokemonDex::mainArea(store()->showingGifts(), store()->celebrating(),
                                     m_navigation->hasSelected()));
 }
 
 // --- Frame -------------------------------------------------------------------------------
 
 PokemonDexHeader PokemonDexModel::header() const {
-    if (!m_store)
+    if (!store())
         return {};
-    return {.counter = PokemonDex::speciesCounter(m_store->progress(), m_store->catalog().size()),
+    return {.counter = PokemonDex::speciesCounter(store()->progress(), store()->catalog().size()),
             .giftTip = L(QStringLiteral("pokemonViews.giftTip")),
-            .giftProminent = m_store->showingGifts()};
+            .giftProminent = store()->showingGifts()};
 }
 
 QList<PokemonDexSectionChip> PokemonDexModel::sections() const {
@@ -82,11 +69,11 @@ QList<PokemonDexSectionChip> PokemonDexModel::sections() const {
 }
 
 PokemonDexFooter PokemonDexModel::footer() const {
-    if (!m_store)
+    if (!store())
         return {};
-    const PokemonProgress& p = m_store->progress();
-    const PokemonDex::FooterStatus status = PokemonDex::footerStatus(*m_store);
-    return {.encounter = m_store->encounter().has_value(),
+    const PokemonProgress& p = store()->progress();
+    const PokemonDex::FooterStatus status = PokemonDex::footerStatus(*store());
+    return {.encounter = store()->encounter().has_value(),
             .name = status.name,
             .phase = status.phase,
             .place = status.place,
@@ -101,24 +88,24 @@ void PokemonDexModel::chooseSection(int section) {
     const auto chosen = PokemonDexSections::fromRawValue(section);
     if (!chosen || !m_navigation)
         return;
-    if (m_store)
-        m_store->setShowingGifts(false);
+    if (store())
+        store()->setShowingGifts(false);
     m_navigation->setSection(*chosen);
     m_navigation->setSelected(std::nullopt);
 }
 
 void PokemonDexModel::toggleGifts() {
-    if (!m_store)
+    if (!store())
         return;
-    m_store->setGiftingIdentity(std::nullopt);
-    m_store->setShowingGifts(!m_store->showingGifts());
+    store()->setGiftingIdentity(std::nullopt);
+    store()->setShowingGifts(!store()->showingGifts());
 }
 
 void PokemonDexModel::closeGifts() {
-    if (!m_store)
+    if (!store())
         return;
-    m_store->setShowingGifts(false);
-    m_store->setGiftingIdentity(std::nullopt);
+    store()->setShowingGifts(false);
+    store()->setGiftingIdentity(std::nullopt);
 }
 
 void PokemonDexModel::openBallBag() {
@@ -143,17 +130,17 @@ void PokemonDexModel::selectEvolution(const QVariant& pokemon) {
 }
 
 void PokemonDexModel::dismissError() {
-    if (m_store)
-        m_store->setErrorMessage(std::nullopt);
+    if (store())
+        store()->setErrorMessage(std::nullopt);
 }
 
 // --- Collection ----------------------------------------------------------------------------
 
 PokemonDexCollectionInfo PokemonDexModel::collection() const {
-    if (!m_store || !m_navigation)
+    if (!store() || !m_navigation)
         return {};
-    const PokemonProgress& p = m_store->progress();
-    const PokemonCatalog& catalog = m_store->catalog();
+    const PokemonProgress& p = store()->progress();
+    const PokemonCatalog& catalog = store()->catalog();
     const qint64 chosen = m_navigation->generation();
     const qint64 unlocked = p.unlockedGeneration(catalog);
 
@@ -176,7 +163,7 @@ PokemonDexCollectionInfo PokemonDexModel::collection() const {
     out.lockTitle = L(QStringLiteral("pokemon.genLocked"), {chosen});
     out.lockRule = L(QStringLiteral("pokemon.unlockRule"), {chosen - 1});
     out.target = target ? int(*target) : 0;
-    out.targetText = target ? PokemonDex::targetText(*m_store, *target) : QString();
+    out.targetText = target ? PokemonDex::targetText(*store(), *target) : QString();
     out.searchPlaceholder = L(QStringLiteral("pokemon.search"));
     out.emptyText = emptyText();
     out.scrollKey = QStringLiteral("%1-%2-%3")
@@ -187,36 +174,36 @@ PokemonDexCollectionInfo PokemonDexModel::collection() const {
 }
 
 QList<PokemonDexEntry> PokemonDexModel::entries() const {
-    if (!m_store || !m_navigation)
+    if (!store() || !m_navigation)
         return {};
     QList<PokemonDexEntry> out;
     for (const PokemonIdentity& entry :
-         PokemonDex::entries(m_store->progress(), m_store->catalog(), m_navigation->generation(),
+         PokemonDex::entries(store()->progress(), store()->catalog(), m_navigation->generation(),
                              m_navigation->filter(), m_navigation->search()))
         out.append({.speciesID = int(entry.speciesID), .shiny = entry.shiny, .key = entry.id()});
     return out;
 }
 
 void PokemonDexModel::selectTarget() {
-    if (!m_store || !m_navigation)
+    if (!store() || !m_navigation)
         return;
-    if (const auto target = m_store->progress().expansion.target)
+    if (const auto target = store()->progress().expansion.target)
         m_navigation->setSelected(PokemonIdentity{*target, false});
 }
 
 PokemonDexCardInfo PokemonDexModel::card(int speciesID, bool shiny) const {
-    if (!m_store)
+    if (!store())
         return {};
     const PokemonIdentity pokemon{speciesID, shiny};
-    const PokemonProgress& p = m_store->progress();
+    const PokemonProgress& p = store()->progress();
     const bool caught = p.owns(pokemon);
-    const PokemonSpecies* species = m_store->species(speciesID);
+    const PokemonSpecies* species = store()->species(speciesID);
     const PokemonRarity rarity = PokemonDex::cardRarity(species, shiny);
     return {
         .caught = caught,
         .number = PokemonDex::dexNumber(speciesID),
         .shiny = shiny,
-        .mega = m_store->megaForm(pokemon).has_value(),
+        .mega = store()->megaForm(pokemon).has_value(),
         .name = caught ? (species ? species->name : QString()) : QStringLiteral("— — —"),
         .count = caught ? QStringLiteral("×") + QString::number(p.ownedCount(pokemon))
                         : L(QStringLiteral("pokemon.hunt.card")),
@@ -236,18 +223,18 @@ double PokemonDexModel::trackFill(double fraction) const {
 
 QString PokemonDexModel::emptyText() const {
     // Asking to enable what is already on would be wrong: only a switched-off game asks.
-    if (m_store && m_store->enabled())
+    if (store() && store()->enabled())
         return L(QStringLiteral("pokemon.emptyWhileOn"));
     return L(QStringLiteral("pokemon.empty"));
 }
 
 QList<PokemonDexHistoryRow> PokemonDexModel::history() const {
-    if (!m_store)
+    if (!store())
         return {};
     QList<PokemonDexHistoryRow> out;
     const QLocale locale;
-    for (const PokemonCatch& record : PokemonDex::historyRows(m_store->progress())) {
-        const PokemonSpecies* species = m_store->species(record.pokemon.speciesID);
+    for (const PokemonCatch& record : PokemonDex::historyRows(store()->progress())) {
+        const PokemonSpecies* species = store()->species(record.pokemon.speciesID);
         const QDateTime when = record.latestCaught.toDateTime().toLocalTime();
         out.append({.speciesID = int(record.pokemon.speciesID),
                     .shiny = record.pokemon.shiny,
@@ -261,13 +248,13 @@ QList<PokemonDexHistoryRow> PokemonDexModel::history() const {
 }
 
 PokemonDexStoneShelf PokemonDexModel::stones() const {
-    if (!m_store)
+    if (!store())
         return {};
-    const PokemonProgress& p = m_store->progress();
-    PokemonDexStoneShelf out{.line = PokemonDex::stonesLine(p, m_store->megaCatalog().size()),
+    const PokemonProgress& p = store()->progress();
+    PokemonDexStoneShelf out{.line = PokemonDex::stonesLine(p, store()->megaCatalog().size()),
                              .note = L(QStringLiteral("pokemon.megaNote")),
                              .tiles = {}};
-    for (const PokemonMegaStone& stone : m_store->megaCatalog()) {
+    for (const PokemonMegaStone& stone : store()->megaCatalog()) {
         const bool owned = p.megaStones.count(stone.id) > 0;
         out.tiles.append({.id = stone.id,
                           .name = stone.name,
@@ -279,10 +266,10 @@ PokemonDexStoneShelf PokemonDexModel::stones() const {
 }
 
 PokemonDexStatisticsInfo PokemonDexModel::statistics() const {
-    if (!m_store)
+    if (!store())
         return {};
-    const PokemonProgress& p = m_store->progress();
-    const PokemonCatalog& catalog = m_store->catalog();
+    const PokemonProgress& p = store()->progress();
+    const PokemonCatalog& catalog = store()->catalog();
     PokemonDexStatisticsInfo out;
     out.tiles = {
         {.value = PokemonDex::statisticsSpecies(p, catalog.size()),

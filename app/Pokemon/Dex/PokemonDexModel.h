@@ -2,7 +2,7 @@
 
 #include "app/Pokemon/Dex/PokemonDexNavigation.h"
 #include "app/Pokemon/Dex/PokemonDexValues.h"
-#include "app/Pokemon/Store/PokemonStore.h"
+#include "app/Pokemon/Store/PokemonStoreViewModel.h"
 
 #include <QList>
 #include <QObject>
@@ -16,10 +16,9 @@ namespace nimbrel {
 // store's record and the navigation through PokemonDex's rules, and every action of the
 // screen goes through here. `revision` changes whenever the store or the navigation
 // publishes, so bindings that call the invokables re-evaluate. Main thread only.
-class PokemonDexModel : public QObject {
+class PokemonDexModel : public PokemonStoreViewModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(nimbrel::PokemonStore* store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(nimbrel::PokemonDexNavigation* navigation READ navigation WRITE setNavigation NOTIFY
                    navigationChanged)
     Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
@@ -29,8 +28,6 @@ class PokemonDexModel : public QObject {
 public:
     explicit PokemonDexModel(QObject* parent = nullptr);
 
-    PokemonStore* store() const { return m_store; }
-    void setStore(PokemonStore* store);
     PokemonDexNavigation* navigation() const { return m_navigation; }
     void setNavigation(PokemonDexNavigation* navigation);
     int revision() const { return m_revision; }
@@ -66,14 +63,12 @@ public:
     Q_INVOKABLE QString emptyText() const;
 
 signals:
-    void storeChanged();
     void navigationChanged();
     void revisionChanged();
 
 private:
     void bump();
 
-    QPointer<PokemonStore> m_store;
     QPointer<PokemonDexNavigation> m_navigation;
     int m_revision = 0;
 };

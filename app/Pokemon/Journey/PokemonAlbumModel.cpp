@@ -140,25 +140,15 @@ std::pair<QString, QString> habitatFor(PokemonTerrain terrain) {
 
 } // namespace PokemonAlbums
 
-PokemonAlbumModel::PokemonAlbumModel(QObject* parent) : QObject(parent) {
-    connect(LanguageNotifier::shared(), &LanguageNotifier::languageChanged, this,
-            &PokemonAlbumModel::bump);
+PokemonAlbumModel::PokemonAlbumModel(QObject* parent)
+    : PokemonStoreViewModel({&PokemonStore::progressChanged, &PokemonStore::enabledChanged,
+                             &PokemonStore::errorMessageChanged},
+                            parent) {
+    connect(this, &PokemonStoreViewModel::changed, this, &PokemonAlbumModel::bump);
 }
 
-void PokemonAlbumModel::setStore(PokemonStore* store) {
-    if (m_store == store)
-        return;
-    if (m_store)
-        disconnect(m_store, nullptr, this, nullptr);
-    m_store = store;
-    if (m_store) {
-        for (auto signal : {&PokemonStore::progressChanged, &PokemonStore::enabledChanged,
-                            &PokemonStore::errorMessageChanged})
-            connect(m_store, signal, this, &PokemonAlbumModel::bump);
-        appear();
-    }
-    emit storeChanged();
-    bump();
+void PokemonAlbumModel::storeSet() {
+    appear();
 }
 
 void PokemonAlbumModel::setTodayOpen(bool open) {
@@ -174,25 +164,25 @@ void PokemonAlbumModel::bump() {
 }
 
 bool PokemonAlbumModel::canAct() const {
-    return m_store && m_store->playable();
+    return store() && store()->playable();
 }
 
 void PokemonAlbumModel::appear() {
-    if (!m_store)
+    if (!store())
         return;
-    const PokemonProgress& p = m_store->progress();
+    const PokemonProgress& p = store()->progress();
     m_expanded = p.goals.trackedAlbum
                      ? p.goals.trackedAlbum
-                     : std::optional(PokemonAlbums::ordered(p, m_store->catalog()).first());
+                     : std::optional(PokemonAlbums::ordered(p, store()->catalog()).first());
     bump();
 }
 
 QList<PokemonAlbumHeader> PokemonAlbumModel::albums() const {
     QList<PokemonAlbumHeader> out;
-    if (!m_store)
+    if (!store())
         return out;
-    const PokemonProgress& p = m_store->progress();
-    for (const PokemonAlbum album : PokemonAlbums::ordered(p, m_store->catalog())) {
+    const PokemonProgress& p = store()->progress();
+    for (const PokemonAlbum album : PokemonAlbums::ordered(p, store()->catalog())) {
         const qint64 owned = p.albumCount(album);
         const qsizetype total = species(album).size();
         out.append({int(album), albumTitle(album),
@@ -204,8 +194,8 @@ QList<PokemonAlbumHeader> PokemonAlbumModel::albums() const {
 }
 
 PokemonAlbumHint PokemonAlbumModel::hint(const PokemonSpecies& s) const {
-    const PokemonProgress& p = m_store->progress();
-    const PokemonCatalog& catalog = m_store->catalog();
+    const PokemonProgress& p = store()->progress();
+    const PokemonCatalog& catalog = store()->catalog();
     PokemonAlbumHint out;
     out.shown = true;
     if (p.unlockedGeneration(catalog) < s.generation) {
@@ -219,7 +209,7 @@ PokemonAlbumHint PokemonAlbumModel::hint(const PokemonSpecies& s) const {
                 out.terrains.append({int(terrain), terrainTitle(terrain)});
     }
     if (s.evolvesFrom) {
-        if (const PokemonSpecies* from = m_store->species(*s.evolvesFrom)) {
+        if (const PokemonSpecies* from = store()->species(*s.evolvesFrom)) {
             const qint64 cost = evolutionCandyCost(s, catalog);
             const bool stone = needsEvolutionStone(s);
             out.evolution = L(stone ? QStringLiteral("pokemonViews.album.evolveStone")
@@ -233,14 +223,14 @@ PokemonAlbumHint PokemonAlbumModel::hint(const PokemonSpecies& s) const {
 PokemonAlbumCard PokemonAlbumModel::card(int raw) const {
     PokemonAlbumCard out;
     const auto album = albumFrom(raw);
-    if (!m_store || !album)
+    if (!store() || !album)
         return out;
-    const PokemonProgress& p = m_store->progress();
-    const PokemonCatalog& catalog = m_store->catalog();
+    const PokemonProgress& p = store()->progress();
+    const PokemonCatalog& catalog = store()->catalog();
     const QList<qint64> ids = species(*album);
 
     for (const qint64 id : ids) {
-        const PokemonSpecies* s = m_store->species(id);
+        const PokemonSpecies* s = store()->species(id);
         out.cells.append({int(id), s ? s->name : QStringLiteral("#%1").arg(id),
                           PokemonAlbums::statusMark(p, catalog, id),
                           PokemonAlbums::ownsSpecies(p, id), m_hintID == id});
@@ -248,7 +238,7 @@ PokemonAlbumCard PokemonAlbumModel::card(int raw) const {
     out.help = text("help");
 
     if (m_hintID && ids.contains(*m_hintID))
-        if (const PokemonSpecies* s = m_store->species(*m_hintID))
+        if (const PokemonSpecies* s = store()->species(*m_hintID))
             out.hint = hint(*s);
 
     const PokemonTerrain preview = albumRewardPreviewTerrain(*album);
@@ -305,8 +295,8 @@ void PokemonAlbumModel::track(int raw) {
     if (!album)
         return;
     if (canAct()) {
-        const bool tracked = m_store->progress().goals.trackedAlbum == *album;
-        m_store->commit([&](PokemonProgress& p) {
+        const bool tracked = store()->progress().goals.trackedAlbum == *album;
+        store()->commit([&](PokemonProgress& p) {
             p.trackAlbum(tracked ? std::nullopt : album);
             return true;
         });
@@ -320,10 +310,10 @@ void PokemonAlbumModel::hunt(int raw) {
     if (!album)
         return;
     if (canAct()) {
-        if (const auto terrain = m_store->progress().suggestedTerrain(*album, m_store->catalog())) {
-            const PokemonCatalog& catalog = m_store->catalog();
+        if (const auto terrain = store()->progress().suggestedTerrain(*album, store()->catalog())) {
+            const PokemonCatalog& catalog = store()->catalog();
             // A terrain the rules refuse drops the tracking too: one change or none.
-            m_store->commit([&](PokemonProgress& p) {
+            store()->commit([&](PokemonProgress& p) {
                 p.trackAlbum(album);
                 return p.selectTerrain(*terrain, catalog);
             });
@@ -336,24 +326,24 @@ void PokemonAlbumModel::hunt(int raw) {
 void PokemonAlbumModel::useReward(int raw) {
     const auto album = albumFrom(raw);
     if (album && canAct())
-        m_store->commit([&](PokemonProgress& p) { return p.useAlbumReward(*album); });
+        store()->commit([&](PokemonProgress& p) { return p.useAlbumReward(*album); });
 }
 
 void PokemonAlbumModel::claim(int raw) {
     const auto album = albumFrom(raw);
     if (!album || !canAct())
         return;
-    const PokemonDate now = m_store->now();
-    const PokemonCalendar& calendar = m_store->calendar();
-    m_store->commit([&](PokemonProgress& p) { return p.claimAlbum(*album, now, calendar); });
+    const PokemonDate now = store()->now();
+    const PokemonCalendar& calendar = store()->calendar();
+    store()->commit([&](PokemonProgress& p) { return p.claimAlbum(*album, now, calendar); });
 }
 
 void PokemonAlbumModel::selectHintTerrain(int raw) {
     const auto terrain = terrainFrom(raw);
     if (!terrain || !canAct())
         return;
-    const PokemonCatalog& catalog = m_store->catalog();
-    m_store->commit([&](PokemonProgress& p) { return p.selectTerrain(*terrain, catalog); });
+    const PokemonCatalog& catalog = store()->catalog();
+    store()->commit([&](PokemonProgress& p) { return p.selectTerrain(*terrain, catalog); });
 }
 
 } // namespace nimbrel

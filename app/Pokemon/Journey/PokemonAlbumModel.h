@@ -2,7 +2,7 @@
 
 #include "PokemonKit/PokemonProgress.h"
 #include "app/Pokemon/Journey/PokemonAlbumValues.h"
-#include "app/Pokemon/Store/PokemonStore.h"
+#include "app/Pokemon/Store/PokemonStoreViewModel.h"
 
 #include <QObject>
 #include <QPointer>
@@ -37,10 +37,9 @@ std::pair<QString, QString> habitatFor(PokemonTerrain terrain);
 // one open card with its species grid, hint, reward and buttons. Every press follows the
 // store's one order (enabled and healthy, copy, rule, save, publish). `expanded` and
 // `hintID` are view state, lost with the page. Main thread only.
-class PokemonAlbumModel : public QObject {
+class PokemonAlbumModel : public PokemonStoreViewModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(nimbrel::PokemonStore* store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
     // The open album as its integer, -1 for none.
     Q_PROPERTY(int expanded READ expandedValue NOTIFY revisionChanged)
@@ -51,8 +50,6 @@ class PokemonAlbumModel : public QObject {
 public:
     explicit PokemonAlbumModel(QObject* parent = nullptr);
 
-    PokemonStore* store() const { return m_store; }
-    void setStore(PokemonStore* store);
     int revision() const { return m_revision; }
     std::optional<PokemonAlbum> expanded() const { return m_expanded; }
     int expandedValue() const { return m_expanded ? int(*m_expanded) : -1; }
@@ -80,15 +77,16 @@ public:
     Q_INVOKABLE void selectHintTerrain(int terrain);
 
 signals:
-    void storeChanged();
     void revisionChanged();
+
+protected:
+    void storeSet() override;
 
 private:
     void bump();
     bool canAct() const;
     PokemonAlbumHint hint(const PokemonSpecies& species) const;
 
-    QPointer<PokemonStore> m_store;
     int m_revision = 0;
     std::optional<PokemonAlbum> m_expanded;
     std::optional<qint64> m_hintID;

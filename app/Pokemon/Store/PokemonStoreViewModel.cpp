@@ -18,7 +18,8 @@ void PokemonStoreViewModel::setStore(PokemonStore* store) {
     m_store = store;
     if (m_store) {
         for (StoreSignal signal : m_storeSignals)
-            connect(m_store, signal, this, &PokemonStoreViewModel::changed);
+            connect(m_store, signal, this, [this] { storeSignalled(); });
+        storeSet();
     }
     emit storeChanged();
     emit changed();

@@ -11,7 +11,9 @@ namespace nimbrel {
 
 // The ground of a view model that reads the store: the store it is given, and `changed`
 // announced when the store is set, at every store signal the model names and at every change
-// of the interface language. What it shows is derived afresh at each read.
+// of the interface language. What it shows is derived afresh at each read. A model that keeps
+// state of its own follows a new store in storeSet() and the store's news in
+// storeSignalled().
 class PokemonStoreViewModel : public QObject {
     Q_OBJECT
     QML_ANONYMOUS
@@ -28,6 +30,10 @@ signals:
 protected:
     using StoreSignal = void (PokemonStore::*)();
     explicit PokemonStoreViewModel(QList<StoreSignal> storeSignals, QObject* parent = nullptr);
+    // A new store is connected; storeChanged and changed are announced after it.
+    virtual void storeSet() {}
+    // One of the named store signals came: announces changed.
+    virtual void storeSignalled() { emit changed(); }
 
 private:
     QList<StoreSignal> m_storeSignals;
