@@ -59,8 +59,6 @@ QString runtimeDir() {
 
 extern "C" __attribute__((visibility("default"))) int nimbrel_app_main(int argc, char** argv) {
     nimbrel::limitHeapArenas();
-    // Read on a worker while the display connection below is set up.
-    nimbrel::Fonts::readConfigurationEarly();
     QGuiApplication::setApplicationName(QStringLiteral("Nimbrel"));
     QGuiApplication::setOrganizationName(QStringLiteral("Nimbrel"));
     QGuiApplication::setDesktopFileName(QStringLiteral("nimbrel"));
@@ -68,6 +66,10 @@ extern "C" __attribute__((visibility("default"))) int nimbrel_app_main(int argc,
     QGuiApplication::setQuitOnLastWindowClosed(false);
     nimbrel::prepareDeveloperSwitchEnvironment(argc, argv);
     nimbrel::preferOneSoftwareGlThread();
+    // Read on a worker while the display connection below is set up; the environment is set
+    // (EarlyEnvironment.h). Qt's own only change to it from here is taking out the launcher's
+    // start-up id, in place, which moves no array.
+    nimbrel::Fonts::readConfigurationEarly();
     // Checked before Qt, which would abort with a misleading hint to reinstall.
     if (const auto problem = nimbrel::x11DisplayProblem(argc, argv)) {
         std::fprintf(stderr, "%s\n", problem->c_str());

@@ -1,5 +1,7 @@
 #include "RendererChoice.h"
 
+#include "platform/Process/EarlyEnvironment.h"
+
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <xcb/xcb.h>
@@ -79,8 +81,7 @@ void applyRenderer(const RendererDecision& decision) {
 }
 
 void preferOneSoftwareGlThread() {
-    if (!qEnvironmentVariableIsSet("LP_NUM_THREADS"))
-        qputenv("LP_NUM_THREADS", "1");
+    setEarlyEnvironment("LP_NUM_THREADS", "1", false);
 }
 
 RendererDecision prepareIslandRenderer(const char* display) {

@@ -11,6 +11,7 @@
 
 #include "app/Localization/CurrentLanguage.h"
 #include "app/Settings/Settings.h"
+#include "platform/Process/EarlyEnvironment.h"
 #include "platform/Storage/UserDefaults.h"
 
 #include <QCoreApplication>
@@ -88,10 +89,10 @@ void prepareDeveloperSwitchEnvironment(int argc, char** argv) {
     }
     if (!drawing && !probing)
         return;
-    if (drawing && !qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
-        qputenv("QT_SCALE_FACTOR", "2");
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (drawing)
+        setEarlyEnvironment("QT_SCALE_FACTOR", "2", false);
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        setEarlyEnvironment("QT_QPA_PLATFORM", "offscreen", false);
 }
 
 LanguageArgument languageArgument(const QStringList& arguments) {

@@ -1,6 +1,7 @@
 #include "platform/Icons/Fonts.h"
 
 #include "platform/Icons/IconsLog.h"
+#include "platform/Process/EarlyEnvironment.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -92,8 +93,11 @@ QString pickFamily(const QStringList& preferred, const QStringList& installed,
 
 void readConfigurationEarly() {
     static std::once_flag once;
-    std::call_once(once,
-                   [] { configurationRead() = std::async(std::launch::async, [] { FcInit(); }); });
+    std::call_once(once, [] {
+        // fontconfig reads the environment on the worker.
+        shareEnvironment();
+        configurationRead() = std::async(std::launch::async, [] { FcInit(); });
+    });
 }
 
 void load() {
