@@ -100,17 +100,29 @@ left=$(pixels 300 1 $((X + 150)) $((Y + 25)) | awk '!found && $3 < 235 { print $
 select_segment $((left + 30)) $((Y + 25))
 xdotool mousemove $((X + 300)) $((Y + HEIGHT / 2))
 for _ in $(seq 15); do xdotool click 5; done
-sleep 0.5
+# Where Quit shows now ("x y"), empty while it does not.
+quit_spot() {
+    pixels 560 140 $((X + 20)) $((Y + HEIGHT - 140)) |
+        awk '$3 > 150 && $4 < 80 && $5 < 90 { if ($1 > x) x = $1; n[$1] = n[$1] " " $2 }
+             END { if (x) { split(n[x], ys, " "); print x - 20, ys[1] } }'
+}
+# A busy machine scrolls late: Quit's place is taken once two looks agree.
+quit=""
+for _ in $(seq 200); do
+    spot=$(quit_spot)
+    [ -n "$spot" ] && [ "$spot" = "$quit" ] && break
+    quit=$spot
+    sleep 0.3
+done
 shot general-end
-quit=$(pixels 560 140 $((X + 20)) $((Y + HEIGHT - 140)) |
-    awk '$3 > 150 && $4 < 80 && $5 < 90 { if ($1 > x) x = $1; n[$1] = n[$1] " " $2 }
-         END { if (x) { split(n[x], ys, " "); print x - 20, ys[1] } }')
 [ -n "$quit" ] || fail "no Quit button at the end of the General tab"
 # The clipboard switched on in the Widgets tab, then Quit at once, well before the
 # settings' own save: the termination saves the change.
 xdotool mousemove $((X + 450)) $((Y + 25)) click 1 sleep 0.15 \
     mousemove $((X + 249)) $((Y + 97 + 12 + 56 + 25)) click 1 sleep 0.15 \
-    mousemove $((left + 30)) $((Y + 25)) click 1 sleep 0.15
+    mousemove $((left + 30)) $((Y + 25)) click 1
+# Back on General, Quit is clicked where it shows again.
+for _ in $(seq 600); do [ "$(quit_spot)" = "$quit" ] && break; sleep 0.05; done
 early=""
 # On a very busy machine the settings' own save may come first; the run says so.
 grep -qE '"clipboardEnabled": *true' "$defaults" && early=" (the settings' own save came first)"
