@@ -78,8 +78,11 @@ for _ in $(seq 600); do [ "$(pixel 960 195)" != "0,0,0" ] && break; sleep 0.1; d
 xdotool mousemove 960 400 mousemove_relative -- 1 0
 sleep 0.3
 xdotool mousemove 960 2 mousemove_relative -- 1 0
+# Judged below the open island's header, where the closed island's own green dot never is.
+# Each look takes seconds on a loaded machine: the wait is bounded by time.
 green=0
-for _ in $(seq 300); do green=$(done_green 1000x260+460+0) && [ "$green" -ge 40 ] && break; sleep 0.2; done
+nook_lists_agent() { green=$(done_green 1000x150+460+45) && [ "$green" -ge 40 ]; }
+wait_for nook_lists_agent || true
 [ -z "$shots" ] || import -window root "$shots/agent-nook.png"
 [ "$green" -ge 40 ] || fail "the open nook does not list the agent ($green green pixels)"
 
