@@ -40,6 +40,12 @@ namespace {
 
 class EncounterFramesStartup : public test::GameStartupFixture {
 protected:
+    // Every case reads the window back from a real X display.
+    void SetUp() override {
+        if (!qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+            GTEST_SKIP() << "needs an X display";
+    }
+
     // A wild Pokémon on the desktop, once its window shows and its frames turn; else null.
     static PokemonEncounterPanelWindow* movingWildPokemon(AppDelegate& delegate) {
         PokemonEncounterPanelWindow* panel = test::summonWildPokemon(delegate);
@@ -190,8 +196,6 @@ ServerShot serverShot(xcb_window_t window) {
 }
 
 TEST_F(EncounterFramesStartup, ThePanelShowsThePokemonsFramesClippedOrComposited) {
-    if (!qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
-        GTEST_SKIP() << "needs an X display";
     AppDelegate delegate(*settings, defaults);
     delegate.applicationDidFinishLaunching();
     ASSERT_FALSE(FramePlayer::besideApplication().isEmpty()) << "the frame player is built";
@@ -227,8 +231,6 @@ TEST_F(EncounterFramesStartup, ThePanelShowsThePokemonsFramesClippedOrComposited
 // Killed, the frame player leaves the panel to swap its frames itself, as it would without
 // one, clipped or composited; the next Pokémon has a player again.
 TEST_F(EncounterFramesStartup, WhenThePlayerIsKilledThePanelSwapsItsFramesItself) {
-    if (!qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
-        GTEST_SKIP() << "needs an X display";
     AppDelegate delegate(*settings, defaults);
     delegate.applicationDidFinishLaunching();
     PokemonEncounterPanelWindow* panel = movingWildPokemon(delegate);
@@ -263,8 +265,6 @@ TEST_F(EncounterFramesStartup, WhenThePlayerIsKilledThePanelSwapsItsFramesItself
 // Pokémon's next frame (the clocks, the game, the aquarium and the music sleep until their
 // next change).
 TEST_F(EncounterFramesStartup, AtRestOnlyThePokemonsFramesWakeTheIsland) {
-    if (!qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
-        GTEST_SKIP() << "needs an X display";
     auto* scheduler = dynamic_cast<QtScheduler*>(&Scheduler::main());
     ASSERT_TRUE(scheduler);
     AppDelegate delegate(*settings, defaults);
@@ -295,8 +295,6 @@ TEST_F(EncounterFramesStartup, AtRestOnlyThePokemonsFramesWakeTheIsland) {
 }
 
 TEST_F(EncounterFramesStartup, AssistiveTechnologyCanCatchTheWildPokemon) {
-    if (!qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
-        GTEST_SKIP() << "needs an X display";
     AppDelegate delegate(*settings, defaults);
     delegate.applicationDidFinishLaunching();
     PokemonEncounterPanelWindow* panel = test::summonWildPokemon(delegate);
