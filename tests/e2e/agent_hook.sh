@@ -70,14 +70,20 @@ done
 [ "$green" -ge 40 ] || fail "the peek does not show the agent view ($green green pixels)"
 grep -q "AgentMonitor: alert done" "$work/log" || fail "no alert for the finished agent"
 
-# The peek ends; under the pointer the island opens on the nook, which now lists the
-# finished agent (its green dot and label). Raw pointer events come from relative motion:
-# each absolute move ends with a 1 px step.
+# The peek ends; under the pointer the island opens on the nook, which lists a finished
+# agent (its green dot and label) while it is done. A done agent counts as active for 30 s
+# only, which a loaded machine may spend on the checks above: another one finishes while
+# the island is open. Raw pointer events come from relative motion: each absolute move ends
+# with a 1 px step.
 for _ in $(seq 600); do [ "$(pixel 960 195)" != "0,0,0" ] && break; sleep 0.1; done
 [ "$(pixel 960 195)" != "0,0,0" ] || fail "the peek did not end"
 xdotool mousemove 960 400 mousemove_relative -- 1 0
 sleep 0.3
 xdotool mousemove 960 2 mousemove_relative -- 1 0
+for _ in $(seq 600); do [ "$(pixel 960 195)" = "0,0,0" ] && break; sleep 0.1; done
+[ "$(pixel 960 195)" = "0,0,0" ] || fail "the island did not open under the pointer"
+"$nimbrel" hook --agent claude --event Stop --session s2 --project /tmp/p --message "Done too" ||
+    fail "hook failed"
 # Judged below the open island's header, where the closed island's own green dot never is.
 # Each look takes seconds on a loaded machine: the wait is bounded by time.
 green=0
