@@ -48,16 +48,24 @@ shot() { [ -z "$shots" ] || import -window root "$shots/$1.png"; }
 # The seek bar's track: the longest run of plain grey (white at 20 % over the black island)
 # in the open island, as "y x_from x_to". The run must be at least 100 px long.
 find_bar() {
-    import -window root -crop 960x360+480+0 -depth 8 txt:- 2>/dev/null |
-        sed -n '2,$p' |
-        sed -E 's/^([0-9]+),([0-9]+):[^(]*\(([0-9]+),([0-9]+),([0-9]+).*/\1 \2 \3 \4 \5/' |
-        awk '$3 == $4 && $4 == $5 && $3 >= 44 && $3 <= 60 { print }' |
-        sort -k2,2n -k1,1n |
-        awk 'BEGIN { best = 0 }
-             { if ($2 == y && $1 == last + 1) { len++ } else { y = $2; from = $1; len = 1 }
-               last = $1
-               if (len > best) { best = len; by = y; bf = from; bt = $1 } }
-             END { if (best >= 100) print by, bf + 480, bt + 480; else exit 1 }'
+    # Read as raw bytes: on a loaded machine, a text dump of the 345,600 pixels through sed,
+    # awk and sort took so long that few looks fitted in the wait.
+    import -window root -crop 960x360+480+0 -depth 8 rgb:- 2>/dev/null | python3 -c '
+import sys
+data, width = sys.stdin.buffer.read(), 960
+best = (0, 0, 0, 0)  # length, y, first x, last x
+for y in range(len(data) // (3 * width)):
+    run = 0
+    for x in range(width):
+        i = 3 * (y * width + x)
+        r, g, b = data[i], data[i + 1], data[i + 2]
+        run = run + 1 if r == g == b and 44 <= r <= 60 else 0
+        if run > best[0]:
+            best = (run, y, x - run + 1, x)
+if best[0] < 100:
+    sys.exit(1)
+print(best[1], best[2] + 480, best[3] + 480)
+'
 }
 
 move 960 4
