@@ -50,8 +50,7 @@ public:
         QAccessible::State state;
         PokemonEncounterPanelWindow* p = panel();
         state.invisible = !p || !p->isVisible();
-        const std::optional<PokemonEncounter>& e = p ? p->store().encounter() : std::nullopt;
-        state.disabled = !e || e->phase != PokemonEncounter::Phase::waiting;
+        state.disabled = !p || !p->waiting();
         return state;
     }
     QRect rect() const override {
@@ -348,10 +347,8 @@ void PokemonEncounterPanelWindow::mouseMoveEvent(QMouseEvent* event) {
 
 void PokemonEncounterPanelWindow::mousePressEvent(QMouseEvent* event) {
     setHovered(kEncounterStage.contains(event->position()));
-    const bool waiting =
-        m_store.encounter() && m_store.encounter()->phase == PokemonEncounter::Phase::waiting;
     m_pressed =
-        waiting && kEncounterStage.contains(event->position()) ? event->button() : Qt::NoButton;
+        waiting() && kEncounterStage.contains(event->position()) ? event->button() : Qt::NoButton;
     event->accept();
 }
 
@@ -362,7 +359,7 @@ void PokemonEncounterPanelWindow::mouseReleaseEvent(QMouseEvent* event) {
     // A click: pressed and released on the Pokémon while it waits.
     if (pressed != event->button() || !kEncounterStage.contains(event->position()))
         return;
-    if (!m_store.encounter() || m_store.encounter()->phase != PokemonEncounter::Phase::waiting)
+    if (!waiting())
         return;
     if (pressed == Qt::RightButton) {
         if (onMenu)
@@ -372,8 +369,13 @@ void PokemonEncounterPanelWindow::mouseReleaseEvent(QMouseEvent* event) {
     }
 }
 
+bool PokemonEncounterPanelWindow::waiting() const {
+    const std::optional<PokemonEncounter>& e = m_store.encounter();
+    return e && e->phase == PokemonEncounter::Phase::waiting;
+}
+
 void PokemonEncounterPanelWindow::press() {
-    if (m_store.encounter() && m_store.encounter()->phase == PokemonEncounter::Phase::waiting)
+    if (waiting())
         m_store.throwDefault();
 }
 

@@ -73,6 +73,8 @@ public:
     // A right click on a waiting Pokémon.
     std::function<void()> onMenu;
 
+    // Whether a Pokémon (or stone) waits to be clicked.
+    bool waiting() const;
     // A click on the Pokémon: a regular Poké Ball thrown at a waiting one; otherwise nothing.
     void press();
     PokemonStore& store() const { return m_store; }
