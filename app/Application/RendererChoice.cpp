@@ -81,7 +81,7 @@ void applyRenderer(const RendererDecision& decision) {
 }
 
 void preferOneSoftwareGlThread() {
-    setEarlyEnvironment("LP_NUM_THREADS", "1", false);
+    setEarlyEnvironment("LP_NUM_THREADS", "1");
 }
 
 RendererDecision prepareIslandRenderer(const char* display) {

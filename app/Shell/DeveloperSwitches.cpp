@@ -90,9 +90,9 @@ void prepareDeveloperSwitchEnvironment(int argc, char** argv) {
     if (!drawing && !probing)
         return;
     if (drawing)
-        setEarlyEnvironment("QT_SCALE_FACTOR", "2", false);
+        setEarlyEnvironment("QT_SCALE_FACTOR", "2");
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        setEarlyEnvironment("QT_QPA_PLATFORM", "offscreen", false);
+        setEarlyEnvironment("QT_QPA_PLATFORM", "offscreen");
 }
 
 LanguageArgument languageArgument(const QStringList& arguments) {

@@ -16,14 +16,14 @@ std::atomic<bool>& shared() {
 }
 } // namespace
 
-bool setEarlyEnvironment(const char* name, const QByteArray& value, bool overwrite) {
+bool setEarlyEnvironment(const char* name, const QByteArray& value) {
     if (shared().load()) {
         qCWarning(lcEnvironment,
                   "⚠️ Environment: %s is not set: other threads already read the environment",
                   name);
         return false;
     }
-    if (!overwrite && qEnvironmentVariableIsSet(name))
+    if (qEnvironmentVariableIsSet(name))
         return true;
     return qputenv(name, value);
 }

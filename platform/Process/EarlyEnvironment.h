@@ -11,9 +11,9 @@ namespace nimbrel {
 // starts; that start calls shareEnvironment(). Past it, a write is refused and reported, so
 // a step moved behind the worker fails every time rather than once in a few hundred starts.
 
-// Sets `name` to `value` unless it is set already (`overwrite` false); false, with a
-// warning, once the environment is shared.
-bool setEarlyEnvironment(const char* name, const QByteArray& value, bool overwrite = true);
+// Sets `name` to `value` unless it is set already (the user's own value stands); false, with
+// a warning, once the environment is shared.
+bool setEarlyEnvironment(const char* name, const QByteArray& value);
 // From here on other threads may read the environment.
 void shareEnvironment();
 bool environmentShared();

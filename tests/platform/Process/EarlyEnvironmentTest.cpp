@@ -14,21 +14,17 @@ TEST(EarlyEnvironment, WritesUntilSharedAndNotAfter) {
     qputenv("NIMBREL_TEST_USERS", "theirs");
     ASSERT_FALSE(environmentShared());
 
-    EXPECT_TRUE(setEarlyEnvironment("NIMBREL_TEST_EARLY", "1", false));
+    EXPECT_TRUE(setEarlyEnvironment("NIMBREL_TEST_EARLY", "1"));
     EXPECT_EQ(qgetenv("NIMBREL_TEST_EARLY"), "1");
-    // The user's own value stands unless told to overwrite it.
-    EXPECT_TRUE(setEarlyEnvironment("NIMBREL_TEST_USERS", "ours", false));
-    EXPECT_EQ(qgetenv("NIMBREL_TEST_USERS"), "theirs");
+    // The user's own value stands.
     EXPECT_TRUE(setEarlyEnvironment("NIMBREL_TEST_USERS", "ours"));
-    EXPECT_EQ(qgetenv("NIMBREL_TEST_USERS"), "ours");
+    EXPECT_EQ(qgetenv("NIMBREL_TEST_USERS"), "theirs");
 
     shareEnvironment();
     EXPECT_TRUE(environmentShared());
     // Past this, nothing is written: the array a reader walks stays where it is.
     char** const array = environ;
-    EXPECT_FALSE(setEarlyEnvironment("NIMBREL_TEST_EARLY", "2"));
-    EXPECT_FALSE(setEarlyEnvironment("NIMBREL_TEST_LATE", "1", false));
-    EXPECT_EQ(qgetenv("NIMBREL_TEST_EARLY"), "1");
+    EXPECT_FALSE(setEarlyEnvironment("NIMBREL_TEST_LATE", "1"));
     EXPECT_FALSE(qEnvironmentVariableIsSet("NIMBREL_TEST_LATE"));
     EXPECT_EQ(environ, array);
 }
