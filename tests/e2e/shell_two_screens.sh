@@ -31,6 +31,12 @@ e2e_wait_ready "Nimbrel sẵn sàng trên 2 màn hình." "not ready on two scree
 grep -q "\[screen 0\] 'DUMMY0'" "$work/log" || fail "no island on DUMMY0"
 grep -q "\[screen 1\] 'DUMMY1'" "$work/log" || fail "no island on DUMMY1"
 [ "$(grep -c '\[screen ' "$work/log")" -eq 2 ] || fail "expected exactly two island lines"
+# This server has no GPU behind it, though it offers DRI: Mesa draws on the CPU, so the
+# islands draw with Qt Quick's software renderer, both on the GUI thread, never with two
+# render threads through Mesa's rasteriser at once.
+e2e_wait_log "App: the island draws with" "no line saying how the island draws"
+grep "App: the island draws with Qt Quick's software renderer, basic render loop" "$work/log" \
+    >/dev/null || fail "not drawn with the software renderer on the GUI thread: $(grep 'App: drawing with' "$work/log")"
 sleep 1
 
 
