@@ -44,18 +44,18 @@ std::string usageText() {
            "  -h, --help       show this text\n"
            "\n"
            "Developer switches render or probe, then exit (on the current X display, or\n"
-           "offscreen without one):\n"
-           "  --contact-sheet  weather contact sheet, /tmp/weather_contact.png\n"
-           "  --eq-sheet       equaliser sheet, /tmp/eq_sheet.png\n"
-           "  --qc-sheet       quick-controls sheet, /tmp/qc_sheet.png\n"
+           "offscreen without one); pictures go to $TMPDIR, or /tmp without it:\n"
+           "  --contact-sheet  weather contact sheet, weather_contact.png\n"
+           "  --eq-sheet       equaliser sheet, eq_sheet.png\n"
+           "  --qc-sheet       quick-controls sheet, qc_sheet.png\n"
            "  --pokemon-detail-sheet  Pokémon detail, ball bag and share card,\n"
-           "                   /tmp/pokemon_detail_sheet.png\n"
+           "                   pokemon_detail_sheet.png\n"
            "  --ddc-probe      probe external displays' brightness control (DDC/CI)\n"
-           "  --grid-sheet     nook grid sheet, /tmp/grid_contact.png\n"
-           "  --island-match   island against the grid, /tmp/island_match.png\n"
-           "  --grid-sizes     tile size matrix, /tmp/grid_sizes.png\n"
-           "  --pokedex-sheet  Pokédex sections, /tmp/pokedex_sheet.png\n"
-           "  --journey-sheet  journey pages and celebration, /tmp/journey_sheet.png\n";
+           "  --grid-sheet     nook grid sheet, grid_contact.png\n"
+           "  --island-match   island against the grid, island_match.png\n"
+           "  --grid-sizes     tile size matrix, grid_sizes.png\n"
+           "  --pokedex-sheet  Pokédex sections, pokedex_sheet.png\n"
+           "  --journey-sheet  journey pages and celebration, journey_sheet.png\n";
 }
 
 } // namespace nimbrel::entry

@@ -19,7 +19,8 @@ fi
 work=$(mktemp -d)
 pid=
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; wait 2>/dev/null || true; rm -rf "$work"' EXIT
-export HOME="$work" XDG_CONFIG_HOME="$work/.config" XDG_DATA_HOME="$work/.local/share"
+export HOME="$work" XDG_CONFIG_HOME="$work/.config" XDG_DATA_HOME="$work/.local/share" \
+    XDG_STATE_HOME="$work/.local/state" XDG_CACHE_HOME="$work/.cache"
 export QT_QPA_PLATFORM=xcb
 # Every applied event writes one debug line: the soak counts them to know when all are in.
 export QT_LOGGING_RULES="nimbrel.agent.debug=true"

@@ -50,7 +50,8 @@ export QT_QPA_PLATFORM=xcb
 fresh_home() {
     rm -rf "$work/home"
     export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
-    export XDG_DATA_HOME="$work/home/.local/share"
+    export XDG_DATA_HOME="$work/home/.local/share" XDG_STATE_HOME="$work/home/.local/state" \
+        XDG_CACHE_HOME="$work/home/.cache"
     mkdir -p "$XDG_CONFIG_HOME/Nimbrel"
     # Past the first-run welcome, whose handwriting would keep drawing; all else default.
     printf '{"welcome.seen.v1": true}\n' >"$XDG_CONFIG_HOME/Nimbrel/defaults.json"

@@ -26,7 +26,8 @@ fi
 work=$(mktemp -d)
 pid=""
 trap 'kill $pid "$fixture" 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
-export HOME="$work" XDG_CONFIG_HOME="$work/.config" XDG_DATA_HOME="$work/.local/share"
+export HOME="$work" XDG_CONFIG_HOME="$work/.config" XDG_DATA_HOME="$work/.local/share" \
+    XDG_STATE_HOME="$work/.local/state" XDG_CACHE_HOME="$work/.cache"
 export QT_QPA_PLATFORM=xcb
 python3 "$here/../tests/e2e/weather_fixture.py" "$work/port" "$work/requests" 63 &
 fixture=$!

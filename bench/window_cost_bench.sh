@@ -23,7 +23,8 @@ source "$here/process_cost.sh"
 set_pin
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-export HOME="$work" XDG_CONFIG_HOME="$work/.config" XDG_DATA_HOME="$work/.local/share"
+export HOME="$work" XDG_CONFIG_HOME="$work/.config" XDG_DATA_HOME="$work/.local/share" \
+    XDG_STATE_HOME="$work/.local/state" XDG_CACHE_HOME="$work/.cache"
 export QT_QPA_PLATFORM=xcb
 # Past the first-run welcome, which maps a window of its own and keeps drawing; all else as
 # a new user has it (the collection game on).

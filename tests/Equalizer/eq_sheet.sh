@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # `Nimbrel --eq-sheet` draws the equaliser's contact sheet at twice the scale into
-# /tmp/eq_sheet.png, on the X display when there is one and offscreen without, ends with
+# $TMPDIR/eq_sheet.png, on the X display when there is one and offscreen without, ends with
 # status 0 and leaves the user's settings file exactly as it was (a damaged one included).
 # Usage: eq_sheet.sh <path to Nimbrel>
 set -euo pipefail
@@ -11,4 +11,4 @@ source "$(dirname "$0")/../support/sheet_switch.sh"
 sheet_runs_everywhere \
     '{"settings.v1": {"eqEnabled": true, "eqPreset": "rock", "eqPreamp": -3.0, "eqGains": [1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0, 10.0], "language": "en"}}' \
     '{"settings.v1": {"eqEnabled": tr' \
-    /tmp/eq_sheet.png 1216 "EQ sheet" --eq-sheet
+    "$TMPDIR/eq_sheet.png" 1216 "EQ sheet" --eq-sheet

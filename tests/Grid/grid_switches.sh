@@ -13,9 +13,9 @@ if [ -n "${DISPLAY:-}" ]; then
 else
     display=(env -u DISPLAY -u QT_QPA_PLATFORM)
 fi
-sheet_run --grid-sheet "$stored" /tmp/grid_contact.png 2632 "Grid contact sheet" --grid-sheet -- "${display[@]}"
-sheet_run --island-match "$stored" /tmp/island_match.png "" "Island match sheet" --island-match -- "${display[@]}"
-sheet_run --grid-sizes "$stored" /tmp/grid_sizes.png 3928 "Grid sizes matrix" --grid-sizes -- "${display[@]}"
+sheet_run --grid-sheet "$stored" "$TMPDIR/grid_contact.png" 2632 "Grid contact sheet" --grid-sheet -- "${display[@]}"
+sheet_run --island-match "$stored" "$TMPDIR/island_match.png" "" "Island match sheet" --island-match -- "${display[@]}"
+sheet_run --grid-sizes "$stored" "$TMPDIR/grid_sizes.png" 3928 "Grid sizes matrix" --grid-sizes -- "${display[@]}"
 # Offscreen too.
-sheet_run "--grid-sheet offscreen" "$stored" /tmp/grid_contact.png 2632 "Grid contact sheet" \
+sheet_run "--grid-sheet offscreen" "$stored" "$TMPDIR/grid_contact.png" 2632 "Grid contact sheet" \
     --grid-sheet -- env -u DISPLAY -u QT_QPA_PLATFORM

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # `Nimbrel --pokedex-sheet` draws the Pokédex's sections over a sample collection at twice
-# the scale into /tmp/pokedex_sheet.png, on the X display when there is one and offscreen
+# the scale into $TMPDIR/pokedex_sheet.png, on the X display when there is one and offscreen
 # without, ends with status 0 and leaves the user's settings file exactly as it was (a
 # damaged one included), and never makes a game save in the user's data folder.
 # Usage: pokedex_sheet.sh <path to Nimbrel>
@@ -12,6 +12,6 @@ source "$(dirname "$0")/../support/sheet_switch.sh"
 sheet_runs_everywhere \
     '{"settings.v1": {"pokemonEnabled": true, "language": "en"}}' \
     '{"settings.v1": {"pokemonEna' \
-    /tmp/pokedex_sheet.png 3792 "Pokédex sheet" --pokedex-sheet
+    "$TMPDIR/pokedex_sheet.png" 3792 "Pokédex sheet" --pokedex-sheet
 [ ! -e "$XDG_DATA_HOME/Nimbrel/Pokemon" ] || fail "the sheet wrote into the user's game folder"
 echo "ok: no game save"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # `Nimbrel --qc-sheet` draws the quick controls' contact sheet at twice the scale into
-# /tmp/qc_sheet.png, on the X display when there is one and offscreen without, ends with
+# $TMPDIR/qc_sheet.png, on the X display when there is one and offscreen without, ends with
 # status 0 and leaves the user's settings file exactly as it was (a damaged one included).
 # `Nimbrel --ddc-probe` on a machine without external monitors on I2C ends with status 0
 # and says why nothing can be controlled.
@@ -13,7 +13,7 @@ source "$(dirname "$0")/../support/sheet_switch.sh"
 sheet_runs_everywhere \
     '{"settings.v1": {"qcHudStyle": "bars", "qcHudColor": "#FF3B30", "language": "en"}}' \
     '{"settings.v1": {"qcHudStyle": "sl' \
-    /tmp/qc_sheet.png 1452 "QC sheet" --qc-sheet
+    "$TMPDIR/qc_sheet.png" 1452 "QC sheet" --qc-sheet
 
 # The probe: no I2C buses here (a container, a virtual display).
 status=0

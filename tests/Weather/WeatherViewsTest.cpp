@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QQuickItem>
@@ -625,7 +626,8 @@ TEST_F(WeatherViews, ContactSheetWritesTheSmallCellsSheet) {
     EXPECT_NEAR(scale, qRound(scale), 0.01) << sheet.width();
     EXPECT_GT(sheet.height(), (6 * 54 + 5 * 12 + 32) * scale);
     EXPECT_EQ(WeatherContactSheet::cases().size(), 12);
-    EXPECT_EQ(WeatherContactSheet::outputPath(false), QStringLiteral("/tmp/weather_contact.png"));
+    EXPECT_EQ(WeatherContactSheet::outputPath(false),
+              QDir::temp().filePath(QStringLiteral("weather_contact.png")));
     EXPECT_EQ(WeatherContactSheet::cellSize(false), QSizeF(520, 150));
 }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # `Nimbrel --contact-sheet` draws every weather scene at twice the scale into
-# /tmp/weather_contact.png (with --chip the small cells into /tmp/weather_contact_chip.png),
+# $TMPDIR/weather_contact.png (with --chip the small cells into $TMPDIR/weather_contact_chip.png),
 # on the X display when there is one and offscreen without, ends with status 0 and leaves
 # the user's settings file exactly as it was.
 # Usage: contact_sheet.sh <path to Nimbrel>
@@ -18,10 +18,10 @@ run() { # <label> <output> <width> <arguments…> -- <env command…>
 large=$(((2 * 520 + 12 + 32) * 2))
 chip=$(((2 * 260 + 12 + 32) * 2))
 if [ -n "${DISPLAY:-}" ]; then
-    run "on the display" /tmp/weather_contact.png "$large" --contact-sheet -- env QT_QPA_PLATFORM=xcb
-    run "chip on the display" /tmp/weather_contact_chip.png "$chip" --contact-sheet --chip -- \
+    run "on the display" "$TMPDIR/weather_contact.png" "$large" --contact-sheet -- env QT_QPA_PLATFORM=xcb
+    run "chip on the display" "$TMPDIR/weather_contact_chip.png" "$chip" --contact-sheet --chip -- \
         env QT_QPA_PLATFORM=xcb
 fi
-run "offscreen" /tmp/weather_contact.png "$large" --contact-sheet -- env -u DISPLAY -u QT_QPA_PLATFORM
-run "chip offscreen, switch last" /tmp/weather_contact_chip.png "$chip" --chip --contact-sheet -- \
+run "offscreen" "$TMPDIR/weather_contact.png" "$large" --contact-sheet -- env -u DISPLAY -u QT_QPA_PLATFORM
+run "chip offscreen, switch last" "$TMPDIR/weather_contact_chip.png" "$chip" --chip --contact-sheet -- \
     env -u DISPLAY -u QT_QPA_PLATFORM

@@ -9,7 +9,8 @@ nimbrel="$1"
 source "$(dirname "$0")/common.sh"
 work=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
-export HOME="$work" XDG_CONFIG_HOME="$work/.config" XDG_DATA_HOME="$work/.local/share"
+export HOME="$work" XDG_CONFIG_HOME="$work/.config" XDG_DATA_HOME="$work/.local/share" \
+    XDG_STATE_HOME="$work/.local/state" XDG_CACHE_HOME="$work/.cache"
 export QT_QPA_PLATFORM=xcb
 # A runtime folder of its own: one instance runs per user session, and other tests run
 # beside this one.

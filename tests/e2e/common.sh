@@ -29,7 +29,8 @@ _e2e_enter() {
     work=$(mktemp -d)
     pids=()
     trap e2e_cleanup EXIT
-    export HOME="$work" XDG_CONFIG_HOME="$work/.config" XDG_DATA_HOME="$work/.local/share"
+    export HOME="$work" XDG_CONFIG_HOME="$work/.config" XDG_DATA_HOME="$work/.local/share" \
+        XDG_STATE_HOME="$work/.local/state" XDG_CACHE_HOME="$work/.cache"
     export QT_QPA_PLATFORM=xcb
     # The outside services the program asks are the loopback's discard port, unless the script
     # starts a stand-in of its own (it sets the variable after this): no run reaches beyond
@@ -41,11 +42,33 @@ _e2e_enter() {
 
 e2e_cleanup() {
     local status=$?
+    e2e_report_crashes || status=1
     for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[$i]}" 2>/dev/null || true; done
     wait 2>/dev/null || true
     e2e_check_log "$work/log" || status=1
     rm -rf "$work"
     exit "$status"
+}
+
+# A process the script started that has already ended by a signal of its own (a crash, not
+# the script's kill) is named with its signal, so a run whose program crashed says so rather
+# than "no panel within 20 s". Returns 1 when one did.
+e2e_report_crashes() {
+    local p code crashed=0
+    for p in "${pids[@]}"; do
+        kill -0 "$p" 2>/dev/null && continue
+        code=0
+        wait "$p" 2>/dev/null || code=$?
+        # 127: not a child of this shell (already waited for); 128 + N: ended by signal N.
+        case "$code" in
+            132 | 133 | 134 | 135 | 136 | 139)
+                echo "CRASHED: process $p that the script started ended with signal" \
+                    "$((code - 128)) (SIG$(kill -l $((code - 128)) 2>/dev/null || echo '?'))"
+                crashed=1
+                ;;
+        esac
+    done
+    [ "$crashed" = 0 ]
 }
 
 # A layout or binding loop, or any warning of a QML file, in the program's log fails the

@@ -7,10 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -27,6 +31,38 @@ void watchingHandler(QtMsgType type, const QMessageLogContext& context, const QS
         std::fprintf(stderr, "%s\n", qUtf8Printable(qFormatLogMessage(type, context, text)));
 }
 
+// Every test process has its own home, configuration, data, state, cache and runtime
+// folders, made before anything reads them and removed when it ends. CTest runs many
+// processes of one test program at once: with one cache, Qt's run-time shader cache was
+// read by one process while another still wrote it, and every run wrote into the real home
+// of whoever ran the tests. TempHome moves a test further, into a folder of its own.
+std::optional<QTemporaryDir> ownFolders() {
+    std::optional<QTemporaryDir> root(std::in_place,
+                                      QDir::tempPath() + QStringLiteral("/nimbrel-test-XXXXXX"));
+    if (!root->isValid()) {
+        std::fprintf(stderr, "test: no folder of its own in %s: %s\n",
+                     qUtf8Printable(QDir::tempPath()), qUtf8Printable(root->errorString()));
+        return std::nullopt;
+    }
+    const struct {
+        const char* variable;
+        const char* folder;
+    } folders[] = {{"HOME", ""},
+                   {"XDG_CONFIG_HOME", ".config"},
+                   {"XDG_DATA_HOME", ".local/share"},
+                   {"XDG_STATE_HOME", ".local/state"},
+                   {"XDG_CACHE_HOME", ".cache"},
+                   {"XDG_RUNTIME_DIR", "run"}};
+    for (const auto& f : folders) {
+        const QString path = root->filePath(QString::fromLatin1(f.folder));
+        QDir().mkpath(path);
+        qputenv(f.variable, QFile::encodeName(QDir::cleanPath(path)));
+    }
+    QFile::setPermissions(root->filePath(QStringLiteral("run")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return root;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -36,6 +72,9 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--gtest_list_tests") == 0)
             return RUN_ALL_TESTS();
     }
+    const std::optional<QTemporaryDir> folders = ownFolders();
+    if (!folders)
+        return 1;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     g_previous = qInstallMessageHandler(watchingHandler);

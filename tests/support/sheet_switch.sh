@@ -7,9 +7,11 @@
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-export HOME="$work" XDG_CONFIG_HOME="$work/.config" XDG_DATA_HOME="$work/.local/share"
-mkdir -m 700 "$work/run"
-export XDG_RUNTIME_DIR="$work/run"
+export HOME="$work" XDG_CONFIG_HOME="$work/.config" XDG_DATA_HOME="$work/.local/share" \
+    XDG_STATE_HOME="$work/.local/state" XDG_CACHE_HOME="$work/.cache"
+mkdir -m 700 "$work/run" "$work/tmp"
+# The pictures go to the temporary folder: one of this run's own.
+export XDG_RUNTIME_DIR="$work/run" TMPDIR="$work/tmp"
 fail() { echo "FAIL: $*"; [ ! -f "$work/log" ] || { echo "--- log:"; cat "$work/log"; }; exit 1; }
 
 # Width and height of a PNG from its header.

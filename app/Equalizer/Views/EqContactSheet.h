@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Storage/ScratchFile.h"
+
 #include <QList>
 #include <QString>
 
@@ -15,7 +17,7 @@ namespace nimbrel {
 // and a damaged settings file is left where it is.
 namespace EqContactSheet {
 
-inline constexpr const char* kOutputPath = "/tmp/eq_sheet.png";
+inline constexpr const char* kOutputName = "eq_sheet.png";
 
 const QList<double>& demoGains();
 const QList<double>& demoLevels();
@@ -24,7 +26,7 @@ double panelWidth(std::optional<double> notchWidth);
 
 // Renders to `outputPath` (written atomically). Answers the exit status: 0 when the file
 // was written, 1 otherwise. Needs a QGuiApplication with a scale factor of 2.
-int render(const QString& outputPath = QString::fromLatin1(kOutputPath));
+int render(const QString& outputPath = scratchFile(kOutputName));
 
 } // namespace EqContactSheet
 

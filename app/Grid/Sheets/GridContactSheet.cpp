@@ -7,6 +7,7 @@
 #include "app/WidgetSettings/DemoArt.h"
 #include "platform/Icons/QmlModules.h"
 #include "platform/Snapshot/ItemSnapshot.h"
+#include "platform/Storage/ScratchFile.h"
 #include "platform/Storage/UserDefaults.h"
 #include "platform/Time/Clock.h"
 
@@ -84,13 +85,13 @@ WeatherNow sampleWeather(Mode mode) {
 QString defaultPath(Mode mode) {
     switch (mode) {
     case Mode::grid:
-        return QString::fromLatin1(kGridPath);
+        return scratchFile(kGridName);
     case Mode::islandMatch:
-        return QString::fromLatin1(kIslandMatchPath);
+        return scratchFile(kIslandMatchName);
     case Mode::sizes:
         break;
     }
-    return QString::fromLatin1(kSizesPath);
+    return scratchFile(kSizesName);
 }
 
 int render(Mode mode, const QString& outputPath) {

@@ -15,10 +15,11 @@ namespace GridContactSheet {
 
 enum class Mode { grid, islandMatch, sizes };
 
-inline constexpr const char* kGridPath = "/tmp/grid_contact.png";
-inline constexpr const char* kIslandMatchPath = "/tmp/island_match.png";
-inline constexpr const char* kSizesPath = "/tmp/grid_sizes.png";
+inline constexpr const char* kGridName = "grid_contact.png";
+inline constexpr const char* kIslandMatchName = "island_match.png";
+inline constexpr const char* kSizesName = "grid_sizes.png";
 
+// The picture's name in the temporary folder (ScratchFile.h).
 QString defaultPath(Mode mode);
 
 // Renders `mode` to `outputPath` (written atomically) and logs one line with the size.

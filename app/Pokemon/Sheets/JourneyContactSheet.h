@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Storage/ScratchFile.h"
+
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -29,11 +31,11 @@ public:
 // are never read or written: the sample games live in a temporary folder removed afterwards.
 namespace JourneyContactSheet {
 
-inline constexpr const char* kOutputPath = "/tmp/journey_sheet.png";
+inline constexpr const char* kOutputName = "journey_sheet.png";
 
 // Renders to `outputPath` (written atomically). Answers the exit status: 0 when the file
 // was written, 1 otherwise.
-int render(const QString& outputPath = QString::fromLatin1(kOutputPath));
+int render(const QString& outputPath = scratchFile(kOutputName));
 
 } // namespace JourneyContactSheet
 

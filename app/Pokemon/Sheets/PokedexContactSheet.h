@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Storage/ScratchFile.h"
+
 #include <QString>
 
 namespace nimbrel {
@@ -11,11 +13,11 @@ namespace nimbrel {
 // written: the sample game lives in a temporary folder that is removed afterwards.
 namespace PokedexContactSheet {
 
-inline constexpr const char* kOutputPath = "/tmp/pokedex_sheet.png";
+inline constexpr const char* kOutputName = "pokedex_sheet.png";
 
 // Renders to `outputPath` (written atomically). Answers the exit status: 0 when the file
 // was written, 1 otherwise.
-int render(const QString& outputPath = QString::fromLatin1(kOutputPath));
+int render(const QString& outputPath = scratchFile(kOutputName));
 
 } // namespace PokedexContactSheet
 

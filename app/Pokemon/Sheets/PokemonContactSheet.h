@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Storage/ScratchFile.h"
+
 #include <QString>
 
 namespace nimbrel {
@@ -9,10 +11,10 @@ namespace nimbrel {
 // side by side in one PNG at twice the scale, on the current display or offscreen.
 namespace PokemonContactSheet {
 
-inline constexpr const char* kOutputPath = "/tmp/pokemon_detail_sheet.png";
+inline constexpr const char* kOutputName = "pokemon_detail_sheet.png";
 
 // 0 when the file was written, 1 otherwise.
-int render(const QString& outputPath = QString::fromLatin1(kOutputPath));
+int render(const QString& outputPath = scratchFile(kOutputName));
 
 } // namespace PokemonContactSheet
 

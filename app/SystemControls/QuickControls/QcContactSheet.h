@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Storage/ScratchFile.h"
+
 #include <QString>
 
 namespace nimbrel {
@@ -11,11 +13,11 @@ namespace nimbrel {
 // written back, no level is read or changed.
 namespace QcContactSheet {
 
-inline constexpr const char* kOutputPath = "/tmp/qc_sheet.png";
+inline constexpr const char* kOutputName = "qc_sheet.png";
 
 // Renders to `outputPath` (written atomically). Answers the exit status: 0 when the file
 // was written, 1 otherwise.
-int render(const QString& outputPath = QString::fromLatin1(kOutputPath));
+int render(const QString& outputPath = scratchFile(kOutputName));
 
 } // namespace QcContactSheet
 

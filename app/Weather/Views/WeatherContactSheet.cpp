@@ -5,6 +5,7 @@
 #include "app/Weather/WeatherLog.h"
 #include "platform/Icons/QmlModules.h"
 #include "platform/Snapshot/ItemSnapshot.h"
+#include "platform/Storage/ScratchFile.h"
 #include "platform/Time/Clock.h"
 
 #include <QCoreApplication>
@@ -43,8 +44,7 @@ QSizeF cellSize(bool chip) {
 }
 
 QString outputPath(bool chip) {
-    return chip ? QStringLiteral("/tmp/weather_contact_chip.png")
-                : QStringLiteral("/tmp/weather_contact.png");
+    return scratchFile(chip ? "weather_contact_chip.png" : "weather_contact.png");
 }
 
 int render(bool chip, const QString& path) {
