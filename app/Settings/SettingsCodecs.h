@@ -214,6 +214,19 @@ template <double Lo, double Hi> struct ClampedReal {
 using ClampedGainDb = ClampedReal<-12.0, 12.0>;
 using ClampedBalance = ClampedReal<-1.0, 1.0>;
 using ClampedWidth = ClampedReal<0.0, 2.0>;
+// The reals that the settings' own controls set, within the ranges those controls offer: a
+// stored value beyond them was never written by this program, and reading it as it stands
+// would size, place or fade the island by it.
+using OpacityRange = ClampedReal<0.4, 1.0>;
+using PanelWidthRange = ClampedReal<-150.0, 550.0>;
+using CollapsedWidthRange = ClampedReal<105.0, 365.0>;
+using CollapsedHeightRange = ClampedReal<21.0, 55.0>;
+using CompactExtendRange = ClampedReal<0.0, 260.0>;
+using VinylSpinRange = ClampedReal<0.0, 3.0>;
+using GifScaleRange = ClampedReal<0.3, 3.0>;
+using PetScaleRange = ClampedReal<0.5, 1.5>;
+using PetSpeedRange = ClampedReal<0.25, 1.75>;
+using FractionRange = ClampedReal<0.0, 1.0>;
 
 // Per-application volumes, each within 0 … 2.
 struct AppVolumes {

@@ -24,6 +24,7 @@ startSettingsWindow(const FeatureServices& services, QQmlEngine& engine, IslandS
         [] { QCoreApplication::quit(); },
         scenes,
         BatteryCenter::shared(),
+        services.defaults.movedAsidePath(),
     });
     services.island.openSettings = [controller = window.get()] {
         controller->show();
