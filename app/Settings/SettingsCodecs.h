@@ -7,6 +7,7 @@
 // integer accepts a whole real, a real accepts an integer it represents exactly, and
 // nothing turns a number into text or text into a number.
 
+#include "app/Settings/LayoutBounds.h"
 #include "app/Settings/Settings.h"
 
 #include <QVariant>
@@ -214,14 +215,16 @@ template <double Lo, double Hi> struct ClampedReal {
 using ClampedGainDb = ClampedReal<-12.0, 12.0>;
 using ClampedBalance = ClampedReal<-1.0, 1.0>;
 using ClampedWidth = ClampedReal<0.0, 2.0>;
-// The reals that the settings' own controls set, within the ranges those controls offer: a
-// stored value beyond them was never written by this program, and reading it as it stands
-// would size, place or fade the island by it.
-using OpacityRange = ClampedReal<0.4, 1.0>;
-using PanelWidthRange = ClampedReal<-150.0, 550.0>;
-using CollapsedWidthRange = ClampedReal<105.0, 365.0>;
-using CollapsedHeightRange = ClampedReal<21.0, 55.0>;
-using CompactExtendRange = ClampedReal<0.0, 260.0>;
+// The layout lengths, within what a screen can show (the bound every size derived from them
+// is held to, LayoutBounds) and, for the closed island, no smaller than its start-up minimum:
+// a stored length beyond them would otherwise be read, kept and saved as it stands.
+using PanelWidthRange = ClampedReal<-LayoutBounds::kMaxLength, LayoutBounds::kMaxLength>;
+using CollapsedLengthRange = ClampedReal<Settings::minCollapsedLength, LayoutBounds::kMaxLength>;
+using CompactExtendRange = ClampedReal<0.0, LayoutBounds::kMaxLength>;
+// The island background's opacity, a fraction.
+using OpacityRange = ClampedReal<0.0, 1.0>;
+// The other reals that the settings' own controls set, within the ranges those controls
+// offer: a stored value beyond them was never written by this program.
 using VinylSpinRange = ClampedReal<0.0, 3.0>;
 using GifScaleRange = ClampedReal<0.3, 3.0>;
 using PetScaleRange = ClampedReal<0.5, 1.5>;

@@ -211,8 +211,8 @@
     P(bool, statusShowBattery, setStatusShowBattery, true, Bool)                                   \
     P(bool, statusShowBluetooth, setStatusShowBluetooth, true, Bool)                               \
     P(bool, statusShowWater, setStatusShowWater, true, Bool)                                       \
-    P(double, collapsedWidth, setCollapsedWidth, 235.0, CollapsedWidthRange)                       \
-    P(double, collapsedHeight, setCollapsedHeight, 38.0, CollapsedHeightRange)
+    P(double, collapsedWidth, setCollapsedWidth, 235.0, CollapsedLengthRange)                      \
+    P(double, collapsedHeight, setCollapsedHeight, 38.0, CollapsedLengthRange)
 
 #define NIMBREL_SETTINGS(P)                                                                        \
     NIMBREL_SETTINGS_BEFORE_WATER_DATE(P)                                                          \

@@ -4,6 +4,7 @@
 #include "app/SettingsWindow/SettingsWindowController.h"
 #include "app/Shell/ShellServices.h"
 #include "app/SystemControls/BatteryCenter.h"
+#include "platform/Storage/UserDefaults.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

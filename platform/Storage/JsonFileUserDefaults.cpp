@@ -68,45 +68,55 @@ Json toJson(const QVariant& v) {
 const char32_t kDamagedChar = 0xFFFF;
 const std::string kDamagedUtf8 = "\xEF\xBF\xBF";
 
+// The length of the UTF-8 sequence at `p[i]`, or 0 when none starts there (a stray or
+// missing continuation byte, an overlong form, a surrogate, beyond U+10FFFF).
+int utf8Length(const unsigned char* p, qsizetype i, qsizetype n) {
+    const unsigned char c = p[i];
+    if (c < 0x80)
+        return 1;
+    int len = 0;
+    char32_t min = 0;
+    if (c >= 0xC2 && c <= 0xDF)
+        len = 2, min = 0x80;
+    else if (c >= 0xE0 && c <= 0xEF)
+        len = 3, min = 0x800;
+    else if (c >= 0xF0 && c <= 0xF4)
+        len = 4, min = 0x10000;
+    if (len == 0 || i + len > n)
+        return 0;
+    char32_t cp = c & (0xFF >> (len + 1));
+    for (int k = 1; k < len; ++k) {
+        if ((p[i + k] & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (p[i + k] & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return len;
+}
+
 // `bytes` with every sequence that is not UTF-8 replaced by kDamagedChar, so one damaged
 // text does not make the whole file unreadable; nothing when `bytes` is UTF-8 already.
 std::optional<std::string> repairedUtf8(const QByteArray& bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
     const qsizetype n = bytes.size();
-    std::string out;
-    bool repaired = false;
-    for (qsizetype i = 0; i < n;) {
-        const unsigned char c = p[i];
-        int len = 0;
-        char32_t min = 0;
-        if (c < 0x80)
-            len = 1;
-        else if (c >= 0xC2 && c <= 0xDF)
-            len = 2, min = 0x80;
-        else if (c >= 0xE0 && c <= 0xEF)
-            len = 3, min = 0x800;
-        else if (c >= 0xF0 && c <= 0xF4)
-            len = 4, min = 0x10000;
-        bool ok = len > 0 && i + len <= n;
-        char32_t cp = len == 1 ? c : (c & (0xFF >> (len + 1)));
-        for (int k = 1; ok && k < len; ++k) {
-            ok = (p[i + k] & 0xC0) == 0x80;
-            cp = (cp << 6) | (p[i + k] & 0x3F);
-        }
-        ok = ok && cp >= min && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
-        if (ok) {
-            out.append(reinterpret_cast<const char*>(p + i), size_t(len));
-            i += len;
-        } else {
-            out += kDamagedUtf8;
-            repaired = true;
-            ++i;
-            while (i < n && (p[i] & 0xC0) == 0x80)
-                ++i;
-        }
-    }
-    if (!repaired)
+    qsizetype i = 0;
+    for (int len; i < n && (len = utf8Length(p, i, n)) > 0;)
+        i += len;
+    if (i == n)
         return std::nullopt;
+    std::string out(bytes.constData(), size_t(i));
+    while (i < n) {
+        if (const int len = utf8Length(p, i, n); len > 0) {
+            out.append(bytes.constData() + i, size_t(len));
+            i += len;
+            continue;
+        }
+        out += kDamagedUtf8;
+        ++i;
+        while (i < n && (p[i] & 0xC0) == 0x80)
+            ++i;
+    }
     return out;
 }
 

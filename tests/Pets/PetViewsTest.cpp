@@ -66,6 +66,24 @@ protected:
                         {"kind", 17},
                         {"store", QVariant::fromValue<QObject*>(&s)}}));
     }
+    // The catalogue browser's row of `slug` over `s`, 420 points wide; null when it does not
+    // load.
+    QQuickItem* createRow(QmlLoadTest& qml, PetStore& s, PetThumbnailCache& thumbs,
+                          const QString& slug) {
+        const PetCatalogEntry e = entry(slug);
+        auto* row = qobject_cast<QQuickItem*>(
+            qml.create(QUrl("qrc:/qt/qml/Nimbrel/Pets/Views/PetBrowseRow.qml"),
+                       {{"modelData", QVariantMap{{"slug", e.slug},
+                                                  {"name", e.name},
+                                                  {"by", e.by},
+                                                  {"kind", e.kind},
+                                                  {"sheet", e.sheet}}},
+                        {"store", QVariant::fromValue<QObject*>(&s)},
+                        {"thumbs", QVariant::fromValue<QObject*>(&thumbs)}}));
+        if (row)
+            row->setWidth(420);
+        return row;
+    }
 };
 
 // Among the visual descendants: delegates are not QObject children of their views.
@@ -193,18 +211,8 @@ TEST_F(PetViews, ARefusedPackShowsWhyInThePaneAndTheBrowser) {
     EXPECT_EQ(note->property("text").toString(), s->refusalNotes().value(0));
 
     PetThumbnailCache thumbs(*s, nullptr);
-    const PetCatalogEntry dotsEntry = entry("dots");
-    auto* row = qobject_cast<QQuickItem*>(
-        qml.create(QUrl("qrc:/qt/qml/Nimbrel/Pets/Views/PetBrowseRow.qml"),
-                   {{"modelData", QVariantMap{{"slug", dotsEntry.slug},
-                                              {"name", dotsEntry.name},
-                                              {"by", dotsEntry.by},
-                                              {"kind", dotsEntry.kind},
-                                              {"sheet", dotsEntry.sheet}}},
-                    {"store", QVariant::fromValue<QObject*>(s.get())},
-                    {"thumbs", QVariant::fromValue<QObject*>(&thumbs)}}));
+    QQuickItem* row = createRow(qml, *s, thumbs, "dots");
     ASSERT_TRUE(row) << qml.warnings().join('\n').toStdString();
-    row->setWidth(420);
     QQuickItem* why = child(row, "refusal");
     ASSERT_TRUE(why);
     EXPECT_TRUE(why->isVisible());
@@ -247,18 +255,8 @@ TEST_F(PetViews, AChosenPackWithAnUnreadableManifestStaysChosenAndShowsWhy) {
               "CAT: Cannot be used: its pet.json cannot be read.");
 
     PetThumbnailCache thumbs(*s, nullptr);
-    const PetCatalogEntry catEntry = entry("cat");
-    auto* row = qobject_cast<QQuickItem*>(
-        qml.create(QUrl("qrc:/qt/qml/Nimbrel/Pets/Views/PetBrowseRow.qml"),
-                   {{"modelData", QVariantMap{{"slug", catEntry.slug},
-                                              {"name", catEntry.name},
-                                              {"by", catEntry.by},
-                                              {"kind", catEntry.kind},
-                                              {"sheet", catEntry.sheet}}},
-                    {"store", QVariant::fromValue<QObject*>(s.get())},
-                    {"thumbs", QVariant::fromValue<QObject*>(&thumbs)}}));
+    QQuickItem* row = createRow(qml, *s, thumbs, "cat");
     ASSERT_TRUE(row) << qml.warnings().join('\n').toStdString();
-    row->setWidth(420);
     QQuickItem* why = child(row, "refusal");
     ASSERT_TRUE(why);
     EXPECT_TRUE(why->isVisible());

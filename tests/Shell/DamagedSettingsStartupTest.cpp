@@ -1,6 +1,6 @@
 // A settings file damaged on disk, as the application reads it at start: a value that cannot
-// be read costs only its own setting, a value beyond its control's range is brought within
-// it, and only a file that cannot be read at all is moved aside. Then the settings window's
+// be read costs only its own setting, a value out of range is brought within it, and only a
+// file that cannot be read at all is moved aside. Then the settings window's
 // General tab says where the old file is, in the interface language.
 #include "app/Application/IslandQmlPlugins.h"
 #include "app/Application/SettingsQmlPlugins.h"
@@ -38,6 +38,7 @@ struct Outcome {
     bool welcomeSeen = false;
     bool aquariumKept = false;
     bool movedAside = false;
+    bool welcomeDue = false;
 };
 
 struct DamagedCase {
@@ -74,6 +75,9 @@ TEST_P(DamagedDefaults, KeepsWhatCanBeReadAndTellsWhereTheRestWent) {
     EXPECT_DOUBLE_EQ(settings.collapsedWidth(), want.collapsedWidth);
     EXPECT_EQ(store.boolValue(kWelcomeSeen).value_or(false), want.welcomeSeen);
     EXPECT_EQ(store.dataValue(kAquarium) == QByteArray("hi"), want.aquariumKept);
+    WelcomeCenter welcome(store);
+    welcome.noteLaunch({});
+    EXPECT_EQ(welcome.pending(), want.welcomeDue) << "a moved file is no first start";
 
     const QString notice = SettingsWindowController::defaultsNotice(store.movedAsidePath());
     if (want.movedAside) {
@@ -124,8 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
                             "collapsedWidth": 1e308)"),
                     with(kKept,
                          [](Outcome& o) {
-                             o.opacity = 0.4;
-                             o.collapsedWidth = 365;
+                             o.opacity = 0;
+                             o.collapsedWidth = 16384;
                          })},
         DamagedCase{"aquariumSaveDamaged",
                     R"({"settings.v1": {"language": "en", "weatherCity": "Huế", "opacity": 0.8,
@@ -139,6 +143,14 @@ INSTANTIATE_TEST_SUITE_P(
                          [](Outcome& o) {
                              o.welcomeSeen = o.aquariumKept = true;
                              o.movedAside = false;
+                         })},
+        DamagedCase{"welcomeNeverSeen",
+                    R"({"settings.v1": {"language": "en", "weatherCity": "Huế", "opacity": 0.8,
+                        "collapsedWidth": 300.0}, "aquarium.save.v1": {"$data": "aGk="}})",
+                    with(kKept,
+                         [](Outcome& o) {
+                             o.welcomeSeen = false;
+                             o.welcomeDue = true;
                          })},
         DamagedCase{"truncated", file(R"("language": "en")").chopped(9), kFresh},
         DamagedCase{"notUtf8OutsideText", file("\"language\": \"en\"\xff"), kFresh},
