@@ -7,12 +7,23 @@
 
 namespace nimbrel {
 
-// Why a pack whose sheet decoded is still not used: slicing it would make too much.
+// Why a pack in the pets folder is not used.
 enum class PetRefusal {
     none,
+    // Its sheet decoded, but slicing it would make too much.
     clipFrames, // one clip would have more than its frame limit
     packFrames, // the whole pack would have more frames than its limit
     frameBytes, // its frames would take more memory than their budget
+    // Its pet.json or its sheet cannot be used.
+    manifestUnreadable, // pet.json is missing, not a regular file, or cannot be read
+    manifestTooLarge,   // pet.json is larger than its cap
+    manifestInvalid,    // pet.json is not a JSON object with the three texts it needs
+    manifestOtherId,    // pet.json names another pack than its folder does
+    sheetOutside,       // the sheet's path leaves the pack folder
+    sheetUnreadable,    // the sheet is missing, not a regular file, or cannot be read
+    sheetTooLarge,      // the sheet's file or its pixels are beyond their caps
+    sheetDamaged,       // the sheet is not an image that decodes
+    sheetEmpty,         // the sheet has no solid pixel, so no frame
 };
 
 // One animation of a pack: its frames left to right, each a copy of its sheet rectangle.

@@ -27,16 +27,18 @@ namespace {
 
 // Reads an image only when its declared size is within the caps, and never lets the
 // decoder allocate more than a capped sheet needs.
-QImage decodeFrom(QIODevice& device) {
+SheetRead decodeFrom(QIODevice& device) {
     QImageReader reader(&device);
     reader.setAllocationLimit(int((qint64(kMaxSheetSide) * kMaxSheetSide * 4) / (1024 * 1024)) + 1);
     const QSize size = reader.size();
     if (size.isValid() && (size.width() > kMaxSheetSide || size.height() > kMaxSheetSide))
-        return {};
+        return {{}, PetRefusal::sheetTooLarge};
     QImage image = reader.read();
-    if (image.isNull() || image.width() > kMaxSheetSide || image.height() > kMaxSheetSide)
-        return {};
-    return image;
+    if (image.isNull())
+        return {{}, PetRefusal::sheetDamaged};
+    if (image.width() > kMaxSheetSide || image.height() > kMaxSheetSide)
+        return {{}, PetRefusal::sheetTooLarge};
+    return {std::move(image), PetRefusal::none};
 }
 
 } // namespace
@@ -146,38 +148,58 @@ QImage decodeSheet(const QByteArray& bytes) {
     QBuffer buffer(&copy);
     if (!buffer.open(QIODevice::ReadOnly))
         return {};
-    return decodeFrom(buffer);
+    return decodeFrom(buffer).image;
 }
 
-QImage readSheetFile(const QString& path) {
+SheetRead readSheetChecked(const QString& path) {
     const QFileInfo info(path);
-    if (!info.isFile() || info.size() > kMaxSheetBytes)
-        return {};
+    // A FIFO or a device would be read for ever.
+    if (!info.isFile())
+        return {{}, PetRefusal::sheetUnreadable};
+    if (info.size() > kMaxSheetBytes)
+        return {{}, PetRefusal::sheetTooLarge};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {};
+        return {{}, PetRefusal::sheetUnreadable};
     return decodeFrom(file);
 }
 
+QImage readSheetFile(const QString& path) {
+    return readSheetChecked(path).image;
+}
+
+ManifestRead readManifestChecked(const QString& directory) {
+    bool tooLarge = false;
+    const std::optional<QByteArray> json = readWholeFile(
+        QDir(directory).filePath(QStringLiteral("pet.json")), kMaxManifestBytes, &tooLarge);
+    if (!json)
+        return {std::nullopt,
+                tooLarge ? PetRefusal::manifestTooLarge : PetRefusal::manifestUnreadable};
+    auto manifest = json->isEmpty() ? std::nullopt : parseManifest(*json);
+    if (!manifest)
+        return {std::nullopt, PetRefusal::manifestInvalid};
+    return {std::move(manifest), PetRefusal::none};
+}
+
 std::optional<PetManifest> readManifest(const QString& directory) {
-    const std::optional<QByteArray> json =
-        readWholeFile(QDir(directory).filePath(QStringLiteral("pet.json")), kMaxManifestBytes);
-    if (!json || json->isEmpty())
-        return std::nullopt;
-    return parseManifest(*json);
+    return readManifestChecked(directory).manifest;
 }
 
 PackLoad loadPackChecked(const QString& directory, const SliceLimits& limits) {
-    const auto manifest = readManifest(directory);
-    if (!manifest || !isInsidePack(manifest->spritesheetPath))
-        return {};
-    const QImage sheet = readSheetFile(QDir(directory).filePath(manifest->spritesheetPath));
-    if (sheet.isNull())
-        return {};
-    Sliced sliced = sliceWithin(sheet, kAlphaThreshold, limits);
+    const ManifestRead read = readManifestChecked(directory);
+    if (!read.manifest)
+        return {std::nullopt, read.fault};
+    const PetManifest& manifest = *read.manifest;
+    if (!isInsidePack(manifest.spritesheetPath))
+        return {std::nullopt, PetRefusal::sheetOutside};
+    const SheetRead sheet = readSheetChecked(QDir(directory).filePath(manifest.spritesheetPath));
+    if (sheet.image.isNull())
+        return {std::nullopt, sheet.fault};
+    Sliced sliced = sliceWithin(sheet.image, kAlphaThreshold, limits);
     if (sliced.clips.isEmpty())
-        return {std::nullopt, sliced.refusal};
-    return {PetPack{manifest->id, manifest->displayName, std::move(sliced.clips), directory},
+        return {std::nullopt,
+                sliced.refusal == PetRefusal::none ? PetRefusal::sheetEmpty : sliced.refusal};
+    return {PetPack{manifest.id, manifest.displayName, std::move(sliced.clips), directory},
             PetRefusal::none};
 }
 

@@ -66,18 +66,29 @@ std::vector<std::pair<int, int>> segments(const std::vector<bool>& flags);
 std::optional<PetManifest> parseManifest(const QByteArray& json);
 // True for a sheet path that stays inside the pack folder: relative, no ".." or "." part.
 bool isInsidePack(const QString& spritesheetPath);
+// A sheet read within the size caps: the image, or a null image and why.
+struct SheetRead {
+    QImage image;
+    PetRefusal fault = PetRefusal::none;
+};
 // Decodes a sheet within the size caps; a null image when it is not one or too large.
 QImage decodeSheet(const QByteArray& bytes);
 QImage readSheetFile(const QString& path);
+SheetRead readSheetChecked(const QString& path);
+// The manifest of the pack folder `directory`, or why there is none.
+struct ManifestRead {
+    std::optional<PetManifest> manifest;
+    PetRefusal fault = PetRefusal::none;
+};
+ManifestRead readManifestChecked(const QString& directory);
 // The manifest of the pack folder `directory`, when it has a usable one.
 std::optional<PetManifest> readManifest(const QString& directory);
 struct PackLoad {
     std::optional<PetPack> pack;
-    // Why a sheet that decoded was not sliced; none for every other failure.
+    // Why there is no pack; none when there is one.
     PetRefusal refusal = PetRefusal::none;
 };
-// The sliced pack of `directory`, or nothing (and why, when its sheet was refused) when the
-// folder holds no usable pack.
+// The sliced pack of `directory`, or nothing and why when the folder holds no usable pack.
 PackLoad loadPackChecked(const QString& directory, const SliceLimits& limits = {});
 std::optional<PetPack> loadPack(const QString& directory);
 

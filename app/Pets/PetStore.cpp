@@ -60,6 +60,27 @@ QString refusalLog(PetRefusal refusal) {
     case PetRefusal::frameBytes:
         return QStringLiteral("frames over %1 MB")
             .arg(PetSpriteSlicer::kMaxFrameBytes / (1024 * 1024));
+    case PetRefusal::manifestUnreadable:
+        return QStringLiteral("pet.json cannot be read");
+    case PetRefusal::manifestTooLarge:
+        return QStringLiteral("pet.json is over %1 KB")
+            .arg(PetSpriteSlicer::kMaxManifestBytes / 1024);
+    case PetRefusal::manifestInvalid:
+        return QStringLiteral("pet.json is not a pack manifest");
+    case PetRefusal::manifestOtherId:
+        return QStringLiteral("pet.json names another pack");
+    case PetRefusal::sheetOutside:
+        return QStringLiteral("the sheet lies outside the pack");
+    case PetRefusal::sheetUnreadable:
+        return QStringLiteral("the sheet cannot be read");
+    case PetRefusal::sheetTooLarge:
+        return QStringLiteral("the sheet is over %1 × %1 pixels or %2 MB")
+            .arg(PetSpriteSlicer::kMaxSheetSide)
+            .arg(PetSpriteSlicer::kMaxSheetBytes / (1024 * 1024));
+    case PetRefusal::sheetDamaged:
+        return QStringLiteral("the sheet does not decode");
+    case PetRefusal::sheetEmpty:
+        return QStringLiteral("the sheet has no frame");
     case PetRefusal::none:
         break;
     }
@@ -130,16 +151,30 @@ void PetStore::reload() {
     const auto entries =
         root.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
     for (const QFileInfo& info : entries) {
-        const auto manifest = PetSpriteSlicer::readManifest(info.absoluteFilePath());
+        const PetSpriteSlicer::ManifestRead read =
+            PetSpriteSlicer::readManifestChecked(info.absoluteFilePath());
         // A pack's id is its folder's name; one that says otherwise is not ours to use.
-        if (!manifest || manifest->id != info.fileName())
+        const PetRefusal fault = !read.manifest ? read.fault
+                                 : read.manifest->id != info.fileName()
+                                     ? PetRefusal::manifestOtherId
+                                     : PetRefusal::none;
+        if (fault != PetRefusal::none) {
+            // Listed with the reason, so a choice of it stays and the pane says why it shows
+            // nothing until it is mended.
+            qCInfo(lcPets, "PetStore.reload: %s refused: %s", qPrintable(info.fileName()),
+                   qPrintable(refusalLog(fault)));
+            m_installed.insert(info.fileName());
+            m_refused.insert(info.fileName(), fault);
             continue;
-        found.push_back({manifest->id, info.absoluteFilePath()});
+        }
+        found.push_back({read.manifest->id, info.absoluteFilePath()});
     }
     std::sort(found.begin(), found.end(),
               [](const Found& a, const Found& b) { return a.id < b.id; });
     for (const Found& f : found)
         m_installed.insert(f.id);
+    // A chosen pack that is there but cannot be used stays chosen; one whose folder is gone
+    // gives way to the first usable pack.
     if (m_selected.isEmpty() || !m_installed.contains(m_selected)) {
         const QString fallback = found.empty() ? QString() : found.front().id;
         if (fallback != m_selected)
@@ -443,6 +478,26 @@ QString PetStore::describe(PetRefusal refusal) {
     case PetRefusal::frameBytes:
         return L(QStringLiteral("widgets.pet.refusedFrameBytes"),
                  {PetSpriteSlicer::kMaxFrameBytes / (1024 * 1024)});
+    case PetRefusal::manifestUnreadable:
+        return L(QStringLiteral("widgets.pet.refusedManifestUnreadable"));
+    case PetRefusal::manifestTooLarge:
+        return L(QStringLiteral("widgets.pet.refusedManifestTooLarge"),
+                 {PetSpriteSlicer::kMaxManifestBytes / 1024});
+    case PetRefusal::manifestInvalid:
+        return L(QStringLiteral("widgets.pet.refusedManifestInvalid"));
+    case PetRefusal::manifestOtherId:
+        return L(QStringLiteral("widgets.pet.refusedManifestOtherId"));
+    case PetRefusal::sheetOutside:
+        return L(QStringLiteral("widgets.pet.refusedSheetOutside"));
+    case PetRefusal::sheetUnreadable:
+        return L(QStringLiteral("widgets.pet.refusedSheetUnreadable"));
+    case PetRefusal::sheetTooLarge:
+        return L(QStringLiteral("widgets.pet.refusedSheetTooLarge"),
+                 {PetSpriteSlicer::kMaxSheetSide, PetSpriteSlicer::kMaxSheetBytes / (1024 * 1024)});
+    case PetRefusal::sheetDamaged:
+        return L(QStringLiteral("widgets.pet.refusedSheetDamaged"));
+    case PetRefusal::sheetEmpty:
+        return L(QStringLiteral("widgets.pet.refusedSheetEmpty"));
     case PetRefusal::none:
         break;
     }

@@ -36,7 +36,7 @@ class PetStore : public QObject {
     Q_PROPERTY(bool catalogEmpty READ catalogEmpty CONSTANT)
     // The id of musicSelectedPack(): the music pet, else the island pet; empty for none.
     Q_PROPERTY(QString musicPackId READ musicPackId NOTIFY changed)
-    // One line per installed pack that was refused as too large ("Name: why"), in the
+    // One line per pack in the pets folder that cannot be used ("Name: why"), in the
     // interface language.
     Q_PROPERTY(QStringList refusalNotes READ refusalNotes NOTIFY changed)
 public:
@@ -63,8 +63,10 @@ public:
     const QSet<QString>& installed() const { return m_installed; }
     const QSet<QString>& downloading() const { return m_downloading; }
     const QSet<QString>& failed() const { return m_failed; }
-    // Packs whose sheet slicing refused (PetSpriteSlicer's limits), by id: installed ones
-    // found at start, and downloads, which are also in failed().
+    // Packs that cannot be used and why, by id (their folder's name): installed ones whose
+    // pet.json was refused at start or whose sheet was refused when sliced, and downloads,
+    // which are also in failed(). An installed one stays in installed(), and stays chosen
+    // when it was, but never reaches packs().
     const QMap<QString, PetRefusal>& refused() const { return m_refused; }
     QString selected() const { return m_selected; }
     QString musicSelected() const { return m_musicSelected; }

@@ -7,10 +7,11 @@
 
 namespace nimbrel::LayoutBounds {
 
-// The layout lengths in the settings are loaded as stored, whatever their size. Every size
-// derived from them is brought within what a screen can show before a window, an item or
-// an image is made that large: a length of a million points would otherwise become a
-// picture the renderer blurs for ever.
+// The layout lengths in the settings are read within kMaxLength, but a sum of them, or one
+// set while running, can still pass what a screen shows. Every size derived from them is
+// brought within what a screen can show before a window, an item or an image is made that
+// large: a length of a million points would otherwise become a picture the renderer blurs
+// for ever.
 
 // More than any screen shows, in points; the bound where no screen is known.
 inline constexpr double kMaxLength = 16384;

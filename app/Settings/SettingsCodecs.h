@@ -7,6 +7,7 @@
 // integer accepts a whole real, a real accepts an integer it represents exactly, and
 // nothing turns a number into text or text into a number.
 
+#include "app/Settings/LayoutBounds.h"
 #include "app/Settings/Settings.h"
 
 #include <QVariant>
@@ -214,6 +215,21 @@ template <double Lo, double Hi> struct ClampedReal {
 using ClampedGainDb = ClampedReal<-12.0, 12.0>;
 using ClampedBalance = ClampedReal<-1.0, 1.0>;
 using ClampedWidth = ClampedReal<0.0, 2.0>;
+// The layout lengths, within what a screen can show (the bound every size derived from them
+// is held to, LayoutBounds) and, for the closed island, no smaller than its start-up minimum:
+// a stored length beyond them would otherwise be read, kept and saved as it stands.
+using PanelWidthRange = ClampedReal<-LayoutBounds::kMaxLength, LayoutBounds::kMaxLength>;
+using CollapsedLengthRange = ClampedReal<Settings::minCollapsedLength, LayoutBounds::kMaxLength>;
+using CompactExtendRange = ClampedReal<0.0, LayoutBounds::kMaxLength>;
+// The island background's opacity, a fraction.
+using OpacityRange = ClampedReal<0.0, 1.0>;
+// The other reals that the settings' own controls set, within the ranges those controls
+// offer: a stored value beyond them was never written by this program.
+using VinylSpinRange = ClampedReal<0.0, 3.0>;
+using GifScaleRange = ClampedReal<0.3, 3.0>;
+using PetScaleRange = ClampedReal<0.5, 1.5>;
+using PetSpeedRange = ClampedReal<0.25, 1.75>;
+using FractionRange = ClampedReal<0.0, 1.0>;
 
 // Per-application volumes, each within 0 … 2.
 struct AppVolumes {

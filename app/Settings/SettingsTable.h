@@ -14,8 +14,8 @@
     P(bool, enabled, setEnabled, true, Bool)                                                       \
     P(nimbrel::AppLang, language, setLanguage, systemDefaultLanguage(), Language)                  \
     P(nimbrel::ActivateMode, activateMode, setActivateMode, ActivateMode::hover, Enum)             \
-    P(double, panelWidth, setPanelWidth, 200.0, Real)                                              \
-    P(double, opacity, setOpacity, 1.0, Real)                                                      \
+    P(double, panelWidth, setPanelWidth, 200.0, PanelWidthRange)                                   \
+    P(double, opacity, setOpacity, 1.0, OpacityRange)                                              \
     P(nimbrel::IslandBackground, islandBackground, setIslandBackground, IslandBackground::solid,   \
       Enum)                                                                                        \
     P(nimbrel::IslandBackground, weatherBgPrev, setWeatherBgPrev, IslandBackground::solid,         \
@@ -52,7 +52,7 @@
     P(QString, gifPath, setGifPath, QString(), Text)                                               \
     P(double, gifVerticalOffset, setGifVerticalOffset, 0.0, Real)                                  \
     P(double, gifHorizontalOffset, setGifHorizontalOffset, 0.0, Real)                              \
-    P(double, gifScale, setGifScale, 1.0, Real)                                                    \
+    P(double, gifScale, setGifScale, 1.0, GifScaleRange)                                           \
     P(nimbrel::GifQuality, gifQuality, setGifQuality, GifQuality::interpolated, Enum)              \
     P(QColor, effectColor, setEffectColor, QColor(Qt::white), Color)                               \
     P(QColor, effectColor2, setEffectColor2, standardBlue(), Color)                                \
@@ -61,8 +61,8 @@
     P(bool, effectColorText, setEffectColorText, false, Bool)                                      \
     P(bool, showProgressBar, setShowProgressBar, true, Bool)                                       \
     P(bool, compactProgressBar, setCompactProgressBar, false, Bool)                                \
-    P(double, compactExtend, setCompactExtend, 130.0, Real)                                        \
-    P(double, vinylSpin, setVinylSpin, 1.0, Real)                                                  \
+    P(double, compactExtend, setCompactExtend, 130.0, CompactExtendRange)                          \
+    P(double, vinylSpin, setVinylSpin, 1.0, VinylSpinRange)                                        \
     P(bool, lyricsEnabled, setLyricsEnabled, true, Bool)                                           \
     P(bool, lyricsPanel, setLyricsPanel, false, Bool)                                              \
     P(bool, clockEnabled, setClockEnabled, true, Bool)                                             \
@@ -175,9 +175,9 @@
     P(bool, petOnSmall, setPetOnSmall, true, Bool)                                                 \
     P(bool, petOnLarge, setPetOnLarge, true, Bool)                                                 \
     P(bool, petWalk, setPetWalk, true, Bool)                                                       \
-    P(double, petScale, setPetScale, 1.0, Real)                                                    \
-    P(double, petSpeed, setPetSpeed, 1.0, Real)                                                    \
-    P(double, petPosX, setPetPosX, 0.5, Real)                                                      \
+    P(double, petScale, setPetScale, 1.0, PetScaleRange)                                           \
+    P(double, petSpeed, setPetSpeed, 1.0, PetSpeedRange)                                           \
+    P(double, petPosX, setPetPosX, 0.5, FractionRange)                                             \
     P(bool, agentTextNotifEnabled, setAgentTextNotifEnabled, true, Bool)                           \
     P(bool, agentNotifyOnWaiting, setAgentNotifyOnWaiting, true, Bool)                             \
     P(bool, agentNotifyOnDone, setAgentNotifyOnDone, true, Bool)                                   \
@@ -211,8 +211,8 @@
     P(bool, statusShowBattery, setStatusShowBattery, true, Bool)                                   \
     P(bool, statusShowBluetooth, setStatusShowBluetooth, true, Bool)                               \
     P(bool, statusShowWater, setStatusShowWater, true, Bool)                                       \
-    P(double, collapsedWidth, setCollapsedWidth, 235.0, Real)                                      \
-    P(double, collapsedHeight, setCollapsedHeight, 38.0, Real)
+    P(double, collapsedWidth, setCollapsedWidth, 235.0, CollapsedLengthRange)                      \
+    P(double, collapsedHeight, setCollapsedHeight, 38.0, CollapsedLengthRange)
 
 #define NIMBREL_SETTINGS(P)                                                                        \
     NIMBREL_SETTINGS_BEFORE_WATER_DATE(P)                                                          \

@@ -70,6 +70,20 @@ Item {
                 }
             }
 
+            // The settings file could not be read at this start: where the old one is now.
+            Text {
+                objectName: "defaultsNotice"
+                readonly property string notice: pane.controller && Localization.revision >= 0
+                                                 ? pane.controller.defaultsNotice() : ""
+                visible: notice !== ""
+                width: sections.width
+                text: notice
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                font.pixelSize: 12
+                color: SettingsTheme.destructive
+            }
+
             FormSection {
                 width: sections.width
                 footer: Loc.t("general.languageFooter")

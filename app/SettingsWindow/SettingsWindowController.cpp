@@ -37,6 +37,16 @@ QString SettingsWindowController::windowTitle() {
     return L(QStringLiteral("notchui.settingsWindowTitle"), {QStringLiteral("Nimbrel")});
 }
 
+QString SettingsWindowController::defaultsNotice() const {
+    return defaultsNotice(m_deps.movedAsideDefaults);
+}
+
+QString SettingsWindowController::defaultsNotice(const QString& movedAsidePath) {
+    if (movedAsidePath.isEmpty())
+        return {};
+    return L(QStringLiteral("general.defaultsMovedAside"), {movedAsidePath});
+}
+
 void SettingsWindowController::show() {
     if (!m_window)
         create();

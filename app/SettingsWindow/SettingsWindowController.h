@@ -38,6 +38,9 @@ public:
         QObject* scenes = nullptr;
         // The General pane's charge limit (BatteryCenter); without it no limit is offered.
         QObject* battery = nullptr;
+        // Where the settings file was moved at this start because it could not be read;
+        // empty when it was read.
+        QString movedAsideDefaults;
     };
 
     explicit SettingsWindowController(Deps deps, QObject* parent = nullptr);
@@ -49,6 +52,11 @@ public:
     Q_INVOKABLE void hide();
     // The Quit button of the General tab.
     Q_INVOKABLE void quit();
+
+    // The General tab's line that tells where the unreadable settings file was moved, in the
+    // interface language; empty when nothing was moved.
+    Q_INVOKABLE QString defaultsNotice() const;
+    static QString defaultsNotice(const QString& movedAsidePath);
 
     // The window, once it exists.
     QQuickView* window() const { return m_window.get(); }

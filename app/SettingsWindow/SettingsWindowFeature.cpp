@@ -4,6 +4,7 @@
 #include "app/SettingsWindow/SettingsWindowController.h"
 #include "app/Shell/ShellServices.h"
 #include "app/SystemControls/BatteryCenter.h"
+#include "platform/Storage/UserDefaults.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -24,6 +25,7 @@ startSettingsWindow(const FeatureServices& services, QQmlEngine& engine, IslandS
         [] { QCoreApplication::quit(); },
         scenes,
         BatteryCenter::shared(),
+        services.defaults.movedAsidePath(),
     });
     services.island.openSettings = [controller = window.get()] {
         controller->show();

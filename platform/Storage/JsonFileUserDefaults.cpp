@@ -64,8 +64,77 @@ Json toJson(const QVariant& v) {
     }
 }
 
-// Nothing for a null, a value nested too deep, or a malformed data tag.
-std::optional<QVariant> fromJson(const Json& j, int depth) {
+// Stands for each byte sequence that is not UTF-8. A text that holds it is damaged.
+const char32_t kDamagedChar = 0xFFFF;
+const std::string kDamagedUtf8 = "\xEF\xBF\xBF";
+
+// The length of the UTF-8 sequence at `p[i]`, or 0 when none starts there (a stray or
+// missing continuation byte, an overlong form, a surrogate, beyond U+10FFFF).
+int utf8Length(const unsigned char* p, qsizetype i, qsizetype n) {
+    const unsigned char c = p[i];
+    if (c < 0x80)
+        return 1;
+    int len = 0;
+    char32_t min = 0;
+    if (c >= 0xC2 && c <= 0xDF)
+        len = 2, min = 0x80;
+    else if (c >= 0xE0 && c <= 0xEF)
+        len = 3, min = 0x800;
+    else if (c >= 0xF0 && c <= 0xF4)
+        len = 4, min = 0x10000;
+    if (len == 0 || i + len > n)
+        return 0;
+    char32_t cp = c & (0xFF >> (len + 1));
+    for (int k = 1; k < len; ++k) {
+        if ((p[i + k] & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (p[i + k] & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return len;
+}
+
+// `bytes` with every sequence that is not UTF-8 replaced by kDamagedChar, so one damaged
+// text does not make the whole file unreadable; nothing when `bytes` is UTF-8 already.
+std::optional<std::string> repairedUtf8(const QByteArray& bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    for (int len; i < n && (len = utf8Length(p, i, n)) > 0;)
+        i += len;
+    if (i == n)
+        return std::nullopt;
+    std::string out(bytes.constData(), size_t(i));
+    while (i < n) {
+        if (const int len = utf8Length(p, i, n); len > 0) {
+            out.append(bytes.constData() + i, size_t(len));
+            i += len;
+            continue;
+        }
+        out += kDamagedUtf8;
+        ++i;
+        while (i < n && (p[i] & 0xC0) == 0x80)
+            ++i;
+    }
+    return out;
+}
+
+struct Reading {
+    // The file held bytes that are not UTF-8 (see repairedUtf8).
+    bool repaired = false;
+    // Where each value that could not be read stood, for the log.
+    QStringList dropped;
+};
+
+bool isDamaged(const QString& text, const Reading& reading) {
+    return reading.repaired && text.contains(QChar(char16_t(kDamagedChar)));
+}
+
+// Nothing for a value that cannot be read: a null, a value nested too deep, a malformed data
+// tag, a damaged text, or a list holding any of these. A map keeps its readable entries and
+// leaves out the others.
+std::optional<QVariant> fromJson(const Json& j, int depth, const QString& where, Reading& r) {
     if (depth > kMaxDepth)
         return std::nullopt;
     switch (j.type()) {
@@ -81,13 +150,17 @@ std::optional<QVariant> fromJson(const Json& j, int depth) {
     }
     case Json::value_t::number_float:
         return QVariant(j.get<double>());
-    case Json::value_t::string:
-        return QVariant(QString::fromStdString(j.get<std::string>()));
+    case Json::value_t::string: {
+        QString text = QString::fromStdString(j.get<std::string>());
+        if (isDamaged(text, r))
+            return std::nullopt;
+        return QVariant(std::move(text));
+    }
     case Json::value_t::array: {
         QVariantList list;
         list.reserve(static_cast<qsizetype>(j.size()));
         for (const Json& item : j) {
-            auto v = fromJson(item, depth + 1);
+            auto v = fromJson(item, depth + 1, where, r);
             if (!v)
                 return std::nullopt;
             list.append(std::move(*v));
@@ -108,16 +181,43 @@ std::optional<QVariant> fromJson(const Json& j, int depth) {
         }
         QVariantMap map;
         for (auto it = j.begin(); it != j.end(); ++it) {
-            auto v = fromJson(it.value(), depth + 1);
-            if (!v)
-                return std::nullopt;
-            map.insert(unescapeKey(it.key()), std::move(*v));
+            const QString key = unescapeKey(it.key());
+            const QString at = where + u'/' + key;
+            auto v = isDamaged(key, r) ? std::nullopt : fromJson(it.value(), depth + 1, at, r);
+            if (v)
+                map.insert(key, std::move(*v));
+            else
+                r.dropped.append(at);
         }
         return QVariant(map);
     }
     default:
         return std::nullopt;
     }
+}
+
+// The values of a parsed document; what cannot be read is left out and noted in `r`.
+QVariantMap valuesOf(const Json& doc, Reading& r) {
+    QVariantMap values;
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        const QString key = QString::fromStdString(it.key());
+        auto v = isDamaged(key, r) ? std::nullopt : fromJson(it.value(), 1, key, r);
+        if (v)
+            values.insert(key, std::move(*v));
+        else
+            r.dropped.append(key);
+    }
+    return values;
+}
+
+std::optional<QVariantMap> decodeNoting(const QByteArray& bytes, Reading& r) {
+    const std::optional<std::string> repaired = repairedUtf8(bytes);
+    r.repaired = repaired.has_value();
+    Json doc = repaired ? Json::parse(*repaired, nullptr, false)
+                        : Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
+    if (doc.is_discarded() || !doc.is_object())
+        return std::nullopt;
+    return valuesOf(doc, r);
 }
 
 } // namespace
@@ -144,17 +244,8 @@ QVariant JsonFileUserDefaults::peek(const QString& path, const QString& key) {
 }
 
 std::optional<QVariantMap> JsonFileUserDefaults::decode(const QByteArray& bytes) {
-    Json doc = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object())
-        return std::nullopt;
-    QVariantMap values;
-    for (auto it = doc.begin(); it != doc.end(); ++it) {
-        auto v = fromJson(it.value(), 1);
-        if (!v)
-            return std::nullopt;
-        values.insert(QString::fromStdString(it.key()), std::move(*v));
-    }
-    return values;
+    Reading reading;
+    return decodeNoting(bytes, reading);
 }
 
 void JsonFileUserDefaults::load() {
@@ -179,9 +270,15 @@ void JsonFileUserDefaults::load() {
     }
     const QByteArray bytes = readUpTo(file, kMaxFileBytes + 1);
     file.close();
-    auto values = decode(bytes);
+    Reading reading;
+    auto values = decodeNoting(bytes, reading);
     if (!values)
         return moveAside(QStringLiteral("not a valid defaults document"));
+    if (!reading.dropped.isEmpty())
+        // The rest of the file stands; the next save leaves these out.
+        qCWarning(lcDefaults, "⚠️ Defaults: %s: left out %d value(s) that cannot be read: %s",
+                  qPrintable(m_path), int(reading.dropped.size()),
+                  qPrintable(reading.dropped.join(QStringLiteral(", "))));
     m_values = std::move(*values);
 }
 

@@ -11,8 +11,10 @@ namespace nimbrel {
 // and data as {"$data": "<base64>"}. Map keys that begin with '$' are written with one more
 // '$', so no stored map is ever mistaken for data. The file stays readable and editable.
 //
-// A file that cannot be read as such an object is moved aside (never overwritten), logged,
-// and the store starts empty.
+// A value in the file that cannot be read (a null, a malformed data tag, text that is not
+// UTF-8, a value nested too deep) is left out with the entry that holds it, and logged; the
+// rest of the file is read as it stands. Only a file that cannot be read as such an object
+// at all is moved aside (never overwritten), logged, and the store starts empty.
 class JsonFileUserDefaults final : public UserDefaults {
     Q_OBJECT
 public:
@@ -27,12 +29,12 @@ public:
     QStringList keys() const override { return m_values.keys(); }
 
     QString filePath() const { return m_path; }
-    // Where a damaged file was moved on load, if it was.
-    QString movedAsidePath() const { return m_movedAside; }
+    QString movedAsidePath() const override { return m_movedAside; }
 
     // The file codec, exposed for tests and tools.
     static QByteArray encode(const QVariantMap& values);
-    // Nothing when `bytes` is not a valid document (not JSON, not an object, too deep).
+    // Nothing when `bytes` is not a document at all (not JSON, not an object); the values
+    // that cannot be read are left out.
     static std::optional<QVariantMap> decode(const QByteArray& bytes);
     // One stored value of the file at `path`, read without a store: nothing is moved aside,
     // created or saved. Invalid when the file is missing, too large or damaged.

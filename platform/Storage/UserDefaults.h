@@ -32,6 +32,10 @@ public:
 
     bool contains(const QString& key) const { return value(key).isValid(); }
 
+    // Where the store's file was moved when it could not be read at all at start, so the
+    // user can be told; empty when it was not (and for stores without a file).
+    virtual QString movedAsidePath() const { return {}; }
+
     // Typed reads: nothing when the key is absent or holds another kind.
     std::optional<bool> boolValue(const QString& key) const;
     std::optional<qint64> integerValue(const QString& key) const;

@@ -4,6 +4,9 @@
 #include "app/Localization/CurrentLanguage.h"
 #include "platform/Storage/UserDefaults.h"
 #include "tests/Pets/PetFixture.h"
+#include "tests/support/LogCapture.h"
+
+#include <sys/stat.h>
 
 #include <QSignalSpy>
 #include <QTest>
@@ -58,11 +61,153 @@ TEST_F(PetStoreFixture, FirstStartSelectsTheLowestIdAndSlicesOnlyWhatIsInUse) {
     EXPECT_EQ(store->packIds(), (QStringList{"b-cat", "a-dog"})) << "sorted by display name";
 }
 
-TEST_F(PetStoreFixture, PackWhoseIdIsNotItsFolderIsNotInstalled) {
+TEST_F(PetStoreFixture, PackWhoseIdIsNotItsFolderIsRefusedWithItsReason) {
     writePack(pets, "cat", "dog", "Cat");
     writePack(pets, "dot", "", "Nameless");
     auto store = make();
-    EXPECT_TRUE(store->installed().isEmpty());
+    EXPECT_EQ(store->installed(), (QSet<QString>{"cat", "dot"}));
+    EXPECT_EQ(store->refused().value("cat"), PetRefusal::manifestOtherId);
+    EXPECT_EQ(store->refused().value("dot"), PetRefusal::manifestOtherId);
+    EXPECT_EQ(store->selected(), "") << "no usable pack to fall back on";
+    EXPECT_TRUE(store->pendingDirs().isEmpty());
+}
+
+namespace {
+
+quint32 crc32(const QByteArray& bytes) {
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A small PNG whose header claims `side` × `side` pixels.
+QByteArray pngClaiming(int side) {
+    QByteArray png = pngBytes(packSheet(1));
+    // The header chunk: length (8), type (12), width (16), height (20), …, its CRC (29).
+    for (int at : {16, 20})
+        for (int i = 0; i < 4; ++i)
+            png[at + i] = char((quint32(side) >> (8 * (3 - i))) & 0xFF);
+    const quint32 crc = crc32(png.mid(12, 17));
+    for (int i = 0; i < 4; ++i)
+        png[29 + i] = char((crc >> (8 * (3 - i))) & 0xFF);
+    return png;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+void makeFifo(const QString& path) {
+    QFile::remove(path);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+}
+
+void linkToDevZero(const QString& path) {
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::link("/dev/zero", path));
+}
+
+struct BrokenPack {
+    const char* name;
+    // Spoils the good pack "broken" in the folder given.
+    std::function<void(const QString& dir)> spoil;
+    PetRefusal refusal;
+    const char* told;
+};
+
+} // namespace
+
+// The chosen pack cannot be used: the choice stays (also in the defaults), no pet shows,
+// and the pane and the browser have the reason to show, in the interface language.
+TEST_F(PetStoreFixture, AChosenPackThatCannotBeUsedStaysChosenAndSaysWhy) {
+    const AppLang language = currentAppLang();
+    setCurrentAppLang(AppLang::en);
+    const QByteArray deep = "{\"id\": \"broken\", \"displayName\": \"B\", "
+                            "\"spritesheetPath\": \"sheet.png\", \"x\": " +
+                            QByteArray(5000, '[') + QByteArray(5000, ']') + "}";
+    const QByteArray png = pngBytes(packSheet(2));
+    const BrokenPack cases[] = {
+        {"pet.json missing", [](const QString& d) { QFile::remove(d + "/pet.json"); },
+         PetRefusal::manifestUnreadable, "Cannot be used: its pet.json cannot be read."},
+        {"pet.json a FIFO", [](const QString& d) { makeFifo(d + "/pet.json"); },
+         PetRefusal::manifestUnreadable, "Cannot be used: its pet.json cannot be read."},
+        {"pet.json /dev/zero", [](const QString& d) { linkToDevZero(d + "/pet.json"); },
+         PetRefusal::manifestUnreadable, "Cannot be used: its pet.json cannot be read."},
+        {"pet.json of another pack",
+         [](const QString& d) { writeFile(d + "/pet.json", manifestJson("other", "Other")); },
+         PetRefusal::manifestOtherId,
+         "Cannot be used: its pet.json names a different pack than its folder."},
+        {"pet.json 300 KB of garbage",
+         [](const QString& d) { writeFile(d + "/pet.json", QByteArray(300 * 1024, '#')); },
+         PetRefusal::manifestTooLarge, "Cannot be used: its pet.json is larger than 256 KB."},
+        {"pet.json nested too deep",
+         [&deep](const QString& d) { writeFile(d + "/pet.json", deep); },
+         PetRefusal::manifestInvalid,
+         "Cannot be used: its pet.json is not a valid pack description."},
+        {"sheet claiming 60000 x 60000 pixels",
+         [](const QString& d) { writeFile(d + "/sheet.png", pngClaiming(60000)); },
+         PetRefusal::sheetTooLarge,
+         "Too large to use: its sprite sheet is over 4096 × 4096 pixels or 16 MB."},
+        {"sheet outside the pack",
+         [](const QString& d) {
+             writeFile(d + "/pet.json", manifestJson("broken", "Broken", "../a-cat/sheet.png"));
+         },
+         PetRefusal::sheetOutside,
+         "Cannot be used: its sprite sheet lies outside the pack folder."},
+        {"sheet a FIFO", [](const QString& d) { makeFifo(d + "/sheet.png"); },
+         PetRefusal::sheetUnreadable,
+         "Cannot be used: its sprite sheet is missing or not a regular file."},
+        {"sheet /dev/zero", [](const QString& d) { linkToDevZero(d + "/sheet.png"); },
+         PetRefusal::sheetUnreadable,
+         "Cannot be used: its sprite sheet is missing or not a regular file."},
+        {"sheet not a PNG",
+         [](const QString& d) { writeFile(d + "/sheet.png", "GIF89a, or so it says"); },
+         PetRefusal::sheetDamaged,
+         "Cannot be used: its sprite sheet is not a readable image (damaged or in another "
+         "format)."},
+        {"sheet truncated",
+         [&png](const QString& d) { writeFile(d + "/sheet.png", png.left(png.size() / 2)); },
+         PetRefusal::sheetDamaged,
+         "Cannot be used: its sprite sheet is not a readable image (damaged or in another "
+         "format)."},
+        {"sheet without a solid pixel",
+         [](const QString& d) {
+             ASSERT_TRUE(paintedSheet({8, 8}, {}).save(d + "/sheet.png"));
+         },
+         PetRefusal::sheetEmpty, "Cannot be used: its sprite sheet has no visible frame."},
+    };
+    int n = 0;
+    for (const BrokenPack& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString root = home.filePath(QStringLiteral("pets-%1").arg(++n));
+        writePack(root, "a-cat", "a-cat", "Cat");
+        const QString dir = writePack(root, "broken", "broken", "Broken");
+        c.spoil(dir);
+        MemoryUserDefaults stored;
+        stored.setValue("petSelectedSlug", "broken");
+        test::LogCapture log({QStringLiteral("nimbrel.pets")}, QtInfoMsg);
+        PetStore store(PetStore::Deps{stored, root, {}});
+        // The sheet is read in the background: its verdict comes with the next change.
+        const int revision = store.revision();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return store.refused().contains("broken") || store.revision() > revision; },
+            60000));
+        EXPECT_EQ(store.refused().value("broken"), c.refusal);
+        EXPECT_EQ(store.selected(), "broken");
+        EXPECT_EQ(stored.textValue("petSelectedSlug"), "broken");
+        EXPECT_EQ(store.selectedPack(), nullptr) << "the island shows no pet";
+        EXPECT_EQ(store.refusalText("broken"), c.told);
+        EXPECT_EQ(store.refusalNotes(), QStringList{QStringLiteral("broken: ") + c.told});
+        EXPECT_EQ(log.count(QStringLiteral("broken refused")), 1)
+            << log.texts().join('\n').toStdString();
+    }
+    setCurrentAppLang(language);
 }
 
 TEST_F(PetStoreFixture, StoredSelectionsAndClipChoicesAreRead) {

@@ -25,6 +25,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 Q_IMPORT_QML_PLUGIN(NimbrelPlatformPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelLocalizationPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelPetsPlugin)
@@ -63,6 +65,24 @@ protected:
                        {{"settings", QVariant::fromValue<QObject*>(settings.get())},
                         {"kind", 17},
                         {"store", QVariant::fromValue<QObject*>(&s)}}));
+    }
+    // The catalogue browser's row of `slug` over `s`, 420 points wide; null when it does not
+    // load.
+    QQuickItem* createRow(QmlLoadTest& qml, PetStore& s, PetThumbnailCache& thumbs,
+                          const QString& slug) {
+        const PetCatalogEntry e = entry(slug);
+        auto* row = qobject_cast<QQuickItem*>(
+            qml.create(QUrl("qrc:/qt/qml/Nimbrel/Pets/Views/PetBrowseRow.qml"),
+                       {{"modelData", QVariantMap{{"slug", e.slug},
+                                                  {"name", e.name},
+                                                  {"by", e.by},
+                                                  {"kind", e.kind},
+                                                  {"sheet", e.sheet}}},
+                        {"store", QVariant::fromValue<QObject*>(&s)},
+                        {"thumbs", QVariant::fromValue<QObject*>(&thumbs)}}));
+        if (row)
+            row->setWidth(420);
+        return row;
     }
 };
 
@@ -191,18 +211,8 @@ TEST_F(PetViews, ARefusedPackShowsWhyInThePaneAndTheBrowser) {
     EXPECT_EQ(note->property("text").toString(), s->refusalNotes().value(0));
 
     PetThumbnailCache thumbs(*s, nullptr);
-    const PetCatalogEntry dotsEntry = entry("dots");
-    auto* row = qobject_cast<QQuickItem*>(
-        qml.create(QUrl("qrc:/qt/qml/Nimbrel/Pets/Views/PetBrowseRow.qml"),
-                   {{"modelData", QVariantMap{{"slug", dotsEntry.slug},
-                                              {"name", dotsEntry.name},
-                                              {"by", dotsEntry.by},
-                                              {"kind", dotsEntry.kind},
-                                              {"sheet", dotsEntry.sheet}}},
-                    {"store", QVariant::fromValue<QObject*>(s.get())},
-                    {"thumbs", QVariant::fromValue<QObject*>(&thumbs)}}));
+    QQuickItem* row = createRow(qml, *s, thumbs, "dots");
     ASSERT_TRUE(row) << qml.warnings().join('\n').toStdString();
-    row->setWidth(420);
     QQuickItem* why = child(row, "refusal");
     ASSERT_TRUE(why);
     EXPECT_TRUE(why->isVisible());
@@ -217,6 +227,43 @@ TEST_F(PetViews, ARefusedPackShowsWhyInThePaneAndTheBrowser) {
     s->remove("dots");
     EXPECT_FALSE(why->isVisible());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !child(pane, "petRefusal"); }, 60000));
+}
+
+// The chosen pack's pet.json cannot be read (a FIFO here): it stays chosen, the island has
+// no pet, and the pane and its row in the browser say why.
+TEST_F(PetViews, AChosenPackWithAnUnreadableManifestStaysChosenAndShowsWhy) {
+    writePack(pets, "a-dog", "a-dog", "Dog");
+    const QString cat = writePack(pets, "cat", "cat", "Cat");
+    QFile::remove(QDir(cat).filePath("pet.json"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(QDir(cat).filePath("pet.json")).constData(), 0600), 0);
+    petDefaults.setValue("petSelectedSlug", "cat");
+    settings->setLanguage(AppLang::en);
+    auto s = store({entry("a-dog"), entry("cat")});
+    EXPECT_EQ(s->selected(), "cat");
+    EXPECT_EQ(petDefaults.textValue("petSelectedSlug"), "cat");
+    EXPECT_FALSE(s->hasSelectedPack());
+    EXPECT_EQ(PetBrowseModel::trailing(*s, "cat", false), PetBrowseModel::Trailing::InUse);
+
+    QmlLoadTest qml;
+    QQuickItem* pane = createPane(qml, *s);
+    ASSERT_TRUE(pane) << qml.warnings().join('\n').toStdString();
+    pane->setSize({520, 900});
+    QQuickItem* note = child(pane, "petRefusal");
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->property("text").toString(),
+              "CAT: Cannot be used: its pet.json cannot be read.");
+
+    PetThumbnailCache thumbs(*s, nullptr);
+    QQuickItem* row = createRow(qml, *s, thumbs, "cat");
+    ASSERT_TRUE(row) << qml.warnings().join('\n').toStdString();
+    QQuickItem* why = child(row, "refusal");
+    ASSERT_TRUE(why);
+    EXPECT_TRUE(why->isVisible());
+    EXPECT_EQ(why->property("text").toString(), "Cannot be used: its pet.json cannot be read.");
+    settings->setLanguage(AppLang::de);
+    EXPECT_EQ(why->property("text").toString(),
+              "Nicht verwendbar: Seine pet.json kann nicht gelesen werden.");
 }
 
 TEST_F(PetViews, PaneLoadsWithTheStoreAndShowsTheClipPicker) {

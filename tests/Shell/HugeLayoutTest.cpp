@@ -1,7 +1,9 @@
-// Layout lengths are loaded as stored, however large; what the island makes of them stays
-// within its screen (its window, its pointer zones) and its drawn size within its window.
+// Layout lengths are read within what a screen can show, however large they are stored; what
+// the island makes of them stays within its screen (its window, its pointer zones) and its
+// drawn size within its window.
 #include "tests/Shell/ShellFixture.h"
 
+#include "app/Settings/LayoutBounds.h"
 #include "app/Shell/NotchViewModel.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +17,7 @@ struct HugeCase {
     const char* name;
     const char* key;
     double value;
-    double loaded; // the property after loading (lengths below 21 are raised at start)
+    double loaded; // the property after loading (within 16384; the closed island's at least 21)
     QSizeF closed; // the drawn closed island (wide: the compact slots show)
 };
 
@@ -41,6 +43,7 @@ protected:
 };
 
 constexpr double kMax = std::numeric_limits<double>::max();
+constexpr double kLongest = LayoutBounds::kMaxLength;
 
 // The main screen is 1440 × 900; the defaults are 235 × 38, extended by 130. The island's
 // window there is 1038 × 560 (the widest pane and its margins, and the window's height).
@@ -70,18 +73,18 @@ TEST_P(HugeLayout, StaysWithinTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     StoredLengths, HugeLayout,
-    testing::Values(HugeCase{"WidthMillion", "collapsedWidth", 1e6, 1e6, {1038, 38}},
-                    HugeCase{"WidthBillion", "collapsedWidth", 1e9, 1e9, {1038, 38}},
-                    HugeCase{"WidthLargestReal", "collapsedWidth", kMax, kMax, {1038, 38}},
+    testing::Values(HugeCase{"WidthMillion", "collapsedWidth", 1e6, kLongest, {1038, 38}},
+                    HugeCase{"WidthBillion", "collapsedWidth", 1e9, kLongest, {1038, 38}},
+                    HugeCase{"WidthLargestReal", "collapsedWidth", kMax, kLongest, {1038, 38}},
                     HugeCase{"WidthNegative", "collapsedWidth", -1e6, 21, {151, 38}},
-                    HugeCase{"HeightMillion", "collapsedHeight", 1e6, 1e6, {365, 560}},
-                    HugeCase{"HeightBillion", "collapsedHeight", 1e9, 1e9, {365, 560}},
-                    HugeCase{"ExtendMillion", "compactExtend", 1e6, 1e6, {1038, 38}},
-                    HugeCase{"ExtendBillion", "compactExtend", 1e9, 1e9, {1038, 38}},
-                    // A negative extension would make a negative width: nothing is drawn.
-                    HugeCase{"ExtendNegative", "compactExtend", -1e6, -1e6, {0, 38}},
-                    HugeCase{"PanelBillion", "panelWidth", 1e9, 1e9, {365, 38}},
-                    HugeCase{"PanelNegative", "panelWidth", -1e9, -1e9, {365, 38}}),
+                    HugeCase{"HeightMillion", "collapsedHeight", 1e6, kLongest, {365, 560}},
+                    HugeCase{"HeightBillion", "collapsedHeight", 1e9, kLongest, {365, 560}},
+                    HugeCase{"ExtendMillion", "compactExtend", 1e6, kLongest, {1038, 38}},
+                    HugeCase{"ExtendBillion", "compactExtend", 1e9, kLongest, {1038, 38}},
+                    // A negative extension is read as none.
+                    HugeCase{"ExtendNegative", "compactExtend", -1e6, 0, {235, 38}},
+                    HugeCase{"PanelBillion", "panelWidth", 1e9, kLongest, {365, 38}},
+                    HugeCase{"PanelNegative", "panelWidth", -1e9, -kLongest, {365, 38}}),
     [](const testing::TestParamInfo<HugeCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -78,14 +78,15 @@ fi
 ! grep -q "before the window was created" "$work/log" || fail "a window was shaped after it closed"
 
 # Saved through the link, into the real folder: the program's own document (every setting,
-# not only the four written above), whole, with the lengths as they were stored.
+# not only the four written above), whole, with the lengths brought within what a screen
+# shows (16384 points).
 [ -L "$XDG_CONFIG_HOME/Nimbrel" ] || fail "the link was replaced"
 python3 - "$real/defaults.json" <<'PY' || fail "settings not saved through the link: $(head -c 300 "$real/defaults.json")"
 import json, sys
 with open(sys.argv[1]) as f:
     stored = json.load(f)["settings.v1"]
 assert len(stored) > 4, "only the settings written by the test"
-assert stored["collapsedWidth"] == 1000000 and stored["panelWidth"] == 1000000000, "lengths changed"
+assert stored["collapsedWidth"] == 16384 and stored["panelWidth"] == 16384, "lengths not clamped"
 PY
 leftovers=$(find "$real" -name 'defaults.json.*' | wc -l)
 [ "$leftovers" -eq 0 ] || fail "temporaries in the real folder: $(ls -a "$real")"

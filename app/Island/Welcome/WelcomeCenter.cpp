@@ -17,8 +17,10 @@ void WelcomeCenter::noteLaunch(const QStringList& arguments) {
         qCInfo(lcWelcome, "Welcome: due (asked for on the command line)");
         return;
     }
-    // Any kind other than a true truth value counts as not seen.
-    const bool seen = m_defaults.boolValue(QLatin1String(kSeenKey)).value_or(false);
+    // Any kind other than a true truth value counts as not seen. A defaults file that could
+    // not be read at all and was moved aside was left by earlier runs: not a first start.
+    const bool seen = m_defaults.boolValue(QLatin1String(kSeenKey)).value_or(false) ||
+                      !m_defaults.movedAsidePath().isEmpty();
     m_pending = !seen;
     if (m_pending)
         qCInfo(lcWelcome, "Welcome: due (not seen yet)");

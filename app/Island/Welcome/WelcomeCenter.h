@@ -9,7 +9,8 @@ namespace nimbrel {
 class UserDefaults;
 
 // Whether the first-run welcome is due and whether it is on screen. Due on a start when
-// "welcome.seen.v1" is not true, or when the command line asks for it with "--welcome";
+// "welcome.seen.v1" is not true (and the defaults file was not moved aside as unreadable,
+// which only an earlier run leaves), or when the command line asks for it with "--welcome";
 // shown by the one startIfNeeded() of a process; done only when the user presses the start
 // button (finish()), so a welcome the user quits out of is due again next time.
 //

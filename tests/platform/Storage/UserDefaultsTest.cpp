@@ -166,7 +166,8 @@ TEST_F(DefaultsFile, AFullDiskKeepsTheSavedFileAndRefusesTheValue) {
     }
     EXPECT_EQ(readAll(path), before);
     EXPECT_FALSE(store.contains(QStringLiteral("big")));
-    EXPECT_EQ(log.count(QStringLiteral("write: File too large")), 1) << log.texts().join('\n').toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("write: File too large")), 1)
+        << log.texts().join('\n').toStdString();
     JsonFileUserDefaults reloaded(path);
     EXPECT_EQ(reloaded.value(QStringLiteral("a")), QVariant(1LL));
     EXPECT_TRUE(asideFiles().isEmpty());
@@ -195,15 +196,95 @@ TEST_P(CorruptFile, IsMovedAsideIntactAndTheStoreStartsEmpty) {
 
 INSTANTIATE_TEST_SUITE_P(
     Damaged, CorruptFile,
-    testing::Values(
-        CorruptCase{"garbage", "this is not json"},
-        CorruptCase{"truncated", R"({"settings.v1": {"a": 1)"}, CorruptCase{"array", "[1, 2, 3]"},
-        CorruptCase{"badData", R"({"k": {"$data": 5}})"},
-        CorruptCase{"badBase64", R"({"k": {"$data": "@@@"}})"},
-        CorruptCase{"nullValue", R"({"k": null})"},
-        CorruptCase{"tooDeep", "{\"k\": " + QByteArray(100, '[') + QByteArray(100, ']') + "}"},
-        CorruptCase{"tooBig", QByteArray(JsonFileUserDefaults::kMaxFileBytes + 1, ' ')}),
+    testing::Values(CorruptCase{"garbage", "this is not json"},
+                    CorruptCase{"truncated", R"({"settings.v1": {"a": 1)"},
+                    CorruptCase{"array", "[1, 2, 3]"}, CorruptCase{"empty", ""},
+                    CorruptCase{"text", R"("settings")"},
+                    CorruptCase{"notUtf8OutsideText", "{\"a\": 1, \xff\"b\": 2}"},
+                    CorruptCase{"tooBig",
+                                QByteArray(JsonFileUserDefaults::kMaxFileBytes + 1, ' ')}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A document that parses but holds values the store cannot read: each such value is left
+// out with the entry that holds it, every other value is read as written, and nothing is
+// moved aside.
+struct DamagedValueCase {
+    const char* name;
+    QByteArray contents;
+    QVariantMap expected;
+};
+
+class DamagedValue : public DefaultsFile, public testing::WithParamInterface<DamagedValueCase> {};
+
+TEST_P(DamagedValue, CostsOnlyItsOwnEntry) {
+    home.writeFile(QStringLiteral(".config/Nimbrel/defaults.json"), GetParam().contents);
+    test::LogCapture log({QStringLiteral("nimbrel.defaults")});
+    JsonFileUserDefaults store(path);
+    QVariantMap values;
+    for (const QString& key : store.keys())
+        values.insert(key, store.value(key));
+    EXPECT_EQ(values, GetParam().expected);
+    EXPECT_TRUE(store.movedAsidePath().isEmpty());
+    EXPECT_TRUE(asideFiles().isEmpty());
+    EXPECT_EQ(log.count(QStringLiteral("that cannot be read")), 1)
+        << log.texts().join('\n').toStdString();
+    EXPECT_EQ(JsonFileUserDefaults::decode(GetParam().contents), GetParam().expected);
+}
+
+const QVariantMap kKept{{QStringLiteral("language"), QStringLiteral("en")}};
+
+QVariantMap settingsWith(const QVariantMap& settings, bool seen = true) {
+    QVariantMap doc{{QStringLiteral("settings.v1"), settings}};
+    if (seen)
+        doc.insert(QStringLiteral("welcome.seen.v1"), true);
+    return doc;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damaged, DamagedValue,
+    testing::Values(
+        DamagedValueCase{"nullSetting",
+                         R"({"settings.v1": {"language": "en", "weatherCity": null},
+                             "welcome.seen.v1": true})",
+                         settingsWith(kKept)},
+        DamagedValueCase{"nullTopLevel",
+                         R"({"k": null, "welcome.seen.v1": true})",
+                         {{QStringLiteral("welcome.seen.v1"), true}}},
+        DamagedValueCase{"badData",
+                         R"({"settings.v1": {"language": "en"}, "aquarium.save.v1":
+                             {"$data": 5}, "welcome.seen.v1": true})",
+                         settingsWith(kKept)},
+        DamagedValueCase{"badBase64",
+                         R"({"settings.v1": {"language": "en", "k": {"$data": "@@@"}},
+                             "welcome.seen.v1": true})",
+                         settingsWith(kKept)},
+        DamagedValueCase{"nullInAList",
+                         R"({"settings.v1": {"language": "en", "tickerCoins": ["btc", null]},
+                             "welcome.seen.v1": true})",
+                         settingsWith(kKept)},
+        DamagedValueCase{"tooDeep",
+                         "{\"settings.v1\": {\"language\": \"en\", \"k\": " + QByteArray(100, '[') +
+                             QByteArray(100, ']') + "}, \"welcome.seen.v1\": true}",
+                         settingsWith(kKept)},
+        DamagedValueCase{"notUtf8InAText",
+                         "{\"settings.v1\": {\"language\": \"en\", \"weatherCity\": "
+                         "\"Hu\xe9\"}, \"welcome.seen.v1\": true}",
+                         settingsWith(kKept)},
+        DamagedValueCase{"notUtf8InAKey",
+                         "{\"settings.v1\": {\"language\": \"en\", \"c\xc3\": 1}, "
+                         "\"welcome.seen.v1\": true}",
+                         settingsWith(kKept)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Text that is UTF-8 is read as written, also where it holds the character that stands for
+// damaged bytes elsewhere.
+TEST_F(DefaultsFile, AnUndamagedFileKeepsEveryCharacter) {
+    home.writeFile(QStringLiteral(".config/Nimbrel/defaults.json"),
+                   "{\"a\": \"\xef\xbf\xbf\", \"b\": \"Hu\xc3\xa9\"}");
+    JsonFileUserDefaults store(path);
+    EXPECT_EQ(store.textValue(QStringLiteral("a")), QString(QChar(0xFFFF)));
+    EXPECT_EQ(store.textValue(QStringLiteral("b")), QStringLiteral("Hué"));
+}
 
 TEST(MemoryUserDefaultsTest, CountsWritesAndNormalises) {
     MemoryUserDefaults store;
