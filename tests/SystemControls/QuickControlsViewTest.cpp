@@ -6,6 +6,7 @@
 #include "app/SystemControls/QuickControls/QcContactSheet.h"
 #include "app/SystemControls/QuickControls/SystemControlsCenter.h"
 #include "platform/AudioControl/FakeAudioControl.h"
+#include "platform/Backlight/FakeBacklight.h"
 #include "platform/Storage/UserDefaults.h"
 #include "platform/Time/ManualScheduler.h"
 #include "tests/SystemControls/QcSheetPixels.h"
@@ -42,9 +43,11 @@ protected:
     SettingsEnvironment env;
     std::unique_ptr<Settings> settings;
     FakeAudioControl audio;
+    // The built-in panel's backlight: the dial offers both modes.
+    FakeBacklight backlight;
     SystemControlsCenter centre{SystemControlsCenter::Deps{
-        audio, clock, scheduler, nullptr, nullptr, nullptr, [] { return QString(); },
-        [](const QString&) { return false; }, nullptr}};
+        audio, clock, scheduler, &backlight, nullptr, nullptr, [] { return QString(); },
+        [](const QString&) { return true; }, nullptr}};
 };
 
 QQuickItem* child(QObject* root, const char* name) {
@@ -178,6 +181,30 @@ TEST_F(ViewTest, ModeButtonsNameTheirModeOnHover) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return tip->property("visible").toBool(); }, 60000));
         QTest::mouseMove(&window, QPoint(150, 5));
         EXPECT_TRUE(QTest::qWaitFor([&] { return !tip->property("visible").toBool(); }, 60000));
+    }
+    EXPECT_TRUE(qml.noWarnings()) << qml.warnings().join('\n').toStdString();
+}
+
+// Without a backlight or a monitor to dim, the open dial offers the volume alone.
+TEST_F(ViewTest, DialOffersNoBrightnessWithoutARoute) {
+    FakeAudioControl noPanelAudio;
+    SystemControlsCenter noPanel{SystemControlsCenter::Deps{
+        noPanelAudio, clock, scheduler, nullptr, nullptr, nullptr, [] { return QString(); },
+        [](const QString&) { return false; }, nullptr}};
+    noPanel.configure(*settings);
+    noPanelAudio.deliver();
+    test::QmlLoadTest qml;
+    for (auto* c : {&centre, &noPanel}) {
+        auto* slider = qobject_cast<QQuickItem*>(
+            qml.create(QUrl(kModule + "CornerArcSlider.qml"),
+                       {{"settings", obj(settings.get())}, {"center", obj(c)}}));
+        ASSERT_TRUE(slider) << qml.warnings().join('\n').toStdString();
+        QQuickItem* sun = child(slider, "brightnessButton");
+        QQuickItem* speaker = child(slider, "volumeButton");
+        ASSERT_TRUE(sun && speaker);
+        slider->property("controller").value<CornerDialController*>()->openDial();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return speaker->isVisible(); }, 60000));
+        EXPECT_EQ(sun->isVisible(), c == &centre);
     }
     EXPECT_TRUE(qml.noWarnings()) << qml.warnings().join('\n').toStdString();
 }

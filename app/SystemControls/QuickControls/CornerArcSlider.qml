@@ -122,7 +122,13 @@ Item {
         }
 
         ModeButton { mode: QcLook.volumeMode; cx: 101; cy: 87; tip: Loc.t("qc.volume") }
-        ModeButton { mode: QcLook.brightnessMode; cx: 41; cy: 27; tip: Loc.t("qc.brightness") }
+        ModeButton {
+            mode: QcLook.brightnessMode
+            cx: 41
+            cy: 27
+            tip: Loc.t("qc.brightness")
+            visible: dial.brightnessAvailable
+        }
     }
 
     // The trigger: the mode's symbol on a dark round, faint until the dial opens.
