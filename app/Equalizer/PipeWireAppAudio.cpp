@@ -28,13 +28,20 @@ QString prop(const spa_dict* props, const char* key) {
 struct PipeWireAppAudio::Impl {
     // What a client says about its process; the stream nodes refer to it by "client.id".
     struct Client {
-        qint64 pid = 0;
+        qint64 pid = 0;        // the server's record of the peer's process
+        qint64 claimedPid = 0; // what the client says about its process
+        // A client that pipewire-pulse made for one of its own: its peer is that server, and
+        // the server tells the application's process (from its socket) in claimedPid.
+        bool pulseBridge = false;
         QString appId;
         QString name;
+        pw_proxy* proxy = nullptr;
+        spa_hook hook{};
     };
     struct Node {
         Impl* owner = nullptr;
         AppStream stream;
+        qint64 claimedPid = 0;
         uint32_t client = SPA_ID_INVALID;
         pw_proxy* proxy = nullptr;
         spa_hook hook{};
@@ -51,8 +58,8 @@ struct PipeWireAppAudio::Impl {
     qint64 ownPid;
     PipeWireConnection conn;
     pw_metadata* metadata = nullptr;
-    std::map<uint32_t, std::unique_ptr<Node>> nodes; // loop lock
-    std::map<uint32_t, Client> clients;              // loop lock
+    std::map<uint32_t, std::unique_ptr<Node>> nodes;     // loop lock
+    std::map<uint32_t, std::unique_ptr<Client>> clients; // loop lock
     std::map<quint64, std::unique_ptr<Session>> sessions;
     quint64 nextHandle = 0;
 
@@ -93,6 +100,13 @@ struct PipeWireAppAudio::Impl {
                 pw_proxy_destroy(node->proxy);
             }
             nodes.clear();
+            for (auto& [id, client] : clients) {
+                if (client->proxy) {
+                    spa_hook_remove(&client->hook);
+                    pw_proxy_destroy(client->proxy);
+                }
+            }
+            clients.clear();
             if (metadata) {
                 pw_proxy_destroy(reinterpret_cast<pw_proxy*>(metadata));
                 metadata = nullptr;
@@ -116,10 +130,38 @@ struct PipeWireAppAudio::Impl {
         }
     }
 
+    // What a stream or a client says about the application behind it. Only the objects'
+    // full properties carry these; the registry's summary leaves them out.
+    static void readAppProps(const spa_dict* props, QString* appId, QString* name,
+                             qint64* claimedPid) {
+        if (!props)
+            return;
+        QString id = prop(props, "pipewire.access.portal.app_id");
+        if (id.isEmpty())
+            id = prop(props, PW_KEY_APP_ID);
+        if (!id.isEmpty())
+            *appId = id;
+        if (const QString n = prop(props, PW_KEY_APP_NAME); !n.isEmpty())
+            *name = n;
+        if (const qint64 pid = prop(props, PW_KEY_APP_PROCESS_ID).toLongLong(); pid > 0)
+            *claimedPid = pid;
+    }
+
     static void onNodeInfo(void* data, const pw_node_info* info) {
         auto* node = static_cast<Node*>(data);
         if (info->change_mask & PW_NODE_CHANGE_MASK_STATE)
             node->stream.playing = info->state == PW_NODE_STATE_RUNNING;
+        if (info->change_mask & PW_NODE_CHANGE_MASK_PROPS)
+            readAppProps(info->props, &node->stream.appId, &node->stream.name, &node->claimedPid);
+    }
+
+    static void onClientInfo(void* data, const pw_client_info* info) {
+        auto* client = static_cast<Client*>(data);
+        if (!(info->change_mask & PW_CLIENT_CHANGE_MASK_PROPS) || !info->props)
+            return;
+        readAppProps(info->props, &client->appId, &client->name, &client->claimedPid);
+        client->pulseBridge =
+            prop(info->props, PW_KEY_CLIENT_API) == QLatin1String("pipewire-pulse");
     }
 
     static void onGlobal(void* data, uint32_t id, uint32_t, const char* type, uint32_t,
@@ -134,16 +176,17 @@ struct PipeWireAppAudio::Impl {
             return;
         }
         if (std::strcmp(type, PW_TYPE_INTERFACE_Client) == 0) {
-            Client c;
+            auto c = std::make_unique<Client>();
             // The server's own record of the peer's process (not what the client claims).
-            c.pid = prop(props, PW_KEY_SEC_PID).toLongLong();
-            if (c.pid <= 0)
-                c.pid = prop(props, PW_KEY_APP_PROCESS_ID).toLongLong();
-            c.appId = prop(props, "pipewire.access.portal.app_id");
-            if (c.appId.isEmpty())
-                c.appId = prop(props, PW_KEY_APP_ID);
-            c.name = prop(props, PW_KEY_APP_NAME);
-            self->clients[id] = c;
+            c->pid = prop(props, PW_KEY_SEC_PID).toLongLong();
+            readAppProps(props, &c->appId, &c->name, &c->claimedPid);
+            c->pulseBridge = prop(props, PW_KEY_CLIENT_API) == QLatin1String("pipewire-pulse");
+            c->proxy = static_cast<pw_proxy*>(
+                pw_registry_bind(self->conn.registry(), id, type, PW_VERSION_CLIENT, 0));
+            if (c->proxy)
+                pw_proxy_add_object_listener(c->proxy, &c->hook, &clientEvents, c.get());
+            self->dropClient(id);
+            self->clients[id] = std::move(c);
             return;
         }
         if (std::strcmp(type, PW_TYPE_INTERFACE_Node) != 0 ||
@@ -153,10 +196,7 @@ struct PipeWireAppAudio::Impl {
         node->owner = self;
         AppStream& s = node->stream;
         s.id = id;
-        s.name = prop(props, PW_KEY_APP_NAME);
-        s.appId = prop(props, "pipewire.access.portal.app_id");
-        if (s.appId.isEmpty())
-            s.appId = prop(props, PW_KEY_APP_ID);
+        readAppProps(props, &s.appId, &s.name, &node->claimedPid);
         const QString client = prop(props, PW_KEY_CLIENT_ID);
         node->client = client.isEmpty() ? SPA_ID_INVALID : client.toUInt();
         node->proxy = static_cast<pw_proxy*>(
@@ -167,9 +207,21 @@ struct PipeWireAppAudio::Impl {
         self->nodes[id] = std::move(node);
     }
 
+    // Loop lock held.
+    void dropClient(uint32_t id) {
+        const auto it = clients.find(id);
+        if (it == clients.end())
+            return;
+        if (it->second->proxy) {
+            spa_hook_remove(&it->second->hook);
+            pw_proxy_destroy(it->second->proxy);
+        }
+        clients.erase(it);
+    }
+
     static void onGlobalRemove(void* data, uint32_t id) {
         auto* self = static_cast<Impl*>(data);
-        self->clients.erase(id);
+        self->dropClient(id);
         const auto it = self->nodes.find(id);
         if (it == self->nodes.end())
             return;
@@ -192,6 +244,7 @@ struct PipeWireAppAudio::Impl {
     }
 
     static const pw_node_events nodeEvents;
+    static const pw_client_events clientEvents;
     static const pw_stream_events sessionEvents;
 };
 
@@ -199,6 +252,13 @@ const pw_node_events PipeWireAppAudio::Impl::nodeEvents = [] {
     pw_node_events e{};
     e.version = PW_VERSION_NODE_EVENTS;
     e.info = &Impl::onNodeInfo;
+    return e;
+}();
+
+const pw_client_events PipeWireAppAudio::Impl::clientEvents = [] {
+    pw_client_events e{};
+    e.version = PW_VERSION_CLIENT_EVENTS;
+    e.info = &Impl::onClientInfo;
     return e;
 }();
 
@@ -226,11 +286,14 @@ QList<AppStream> PipeWireAppAudio::streams() {
         AppStream s = node->stream;
         const auto client = d->clients.find(node->client);
         if (client != d->clients.end()) {
-            s.pid = client->second.pid;
+            const Impl::Client& c = *client->second;
+            // Every application that plays through pipewire-pulse has that server as its
+            // peer: its own process is the one the server names.
+            s.pid = c.pulseBridge && c.claimedPid > 0 ? c.claimedPid : c.pid;
             if (s.appId.isEmpty())
-                s.appId = client->second.appId;
+                s.appId = c.appId;
             if (s.name.isEmpty())
-                s.name = client->second.name;
+                s.name = c.name;
         }
         s.regular = !s.appId.isEmpty();
         out.append(s);
@@ -275,8 +338,10 @@ quint64 PipeWireAppAudio::createSession(const QString& key, EqAppSlot& slot, EqS
         PipeWireLoopLock lock(d->loop());
         session->stream = newStereoSinkStream(d->conn.core(), session->sinkName.constData(),
                                               description.constData(),
-                                              // Never offered as anyone's default output.
-                                              {{"priority.session", "0"}});
+                                              // Below every device: never anyone's
+                                              // default output, nor (as a monitor) the
+                                              // default input that recorders would take.
+                                              {{"priority.session", "-1000"}});
         ok = session->stream != nullptr;
         if (ok) {
             pw_stream_add_listener(session->stream, &session->hook, &Impl::sessionEvents,

@@ -417,6 +417,54 @@ TEST_F(PipeWireTapTest, AppVolumeScalesOneApplication) {
         << "no routing left for the session manager to remember";
 }
 
+// Players are known by what they say of themselves in their streams' full properties (the
+// registry's summary leaves those out), and one that plays through pipewire-pulse by its
+// own process, not by that server's.
+TEST_F(PipeWireTapTest, PlayersAreKnownByTheirNamesAndTheirOwnProcesses) {
+    const QString tone = runtime.filePath(QStringLiteral("named-tone.wav"));
+    writeToneWav(tone, 440, 0.25, 30);
+    QProcess named;
+    named.setProcessEnvironment(env);
+    named.start(tool("pw-cat"),
+                {"--playback", "-P",
+                 R"({ application.id = "org.example.Tone" application.name = "Tone" })", tone});
+    ASSERT_TRUE(named.waitForStarted(60000));
+    const auto streamOf = [&](qint64 pid) -> std::optional<AppStream> {
+        for (const AppStream& s : appAudio->streams())
+            if (s.pid == pid)
+                return s;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(waitUntil([&] { return streamOf(named.processId()).has_value(); }, 60000));
+    EXPECT_TRUE(waitUntil(
+        [&] { return streamOf(named.processId())->appId == QLatin1String("org.example.Tone"); },
+        60000))
+        << streamOf(named.processId())->appId.toStdString();
+    EXPECT_EQ(streamOf(named.processId())->name, "Tone");
+
+    QProcess pulse, mpv;
+    if (tool("pipewire-pulse").isEmpty() || tool("mpv").isEmpty() ||
+        !launch(pulse, "pipewire-pulse"))
+        GTEST_SKIP() << "pipewire-pulse or mpv is not installed: the bridged player is not tried";
+    if (!waitUntil([&] { return QFile::exists(runtime.filePath("pulse/native")); }, 60000))
+        GTEST_SKIP() << "pipewire-pulse did not start: the bridged player is not tried";
+    mpv.setProcessEnvironment(env);
+    mpv.start(tool("mpv"), {"--no-config", "--no-video", "--ao=pulse", "--really-quiet", tone});
+    ASSERT_TRUE(mpv.waitForStarted(60000));
+    EXPECT_TRUE(waitUntil([&] { return streamOf(mpv.processId()).has_value(); }, 60000)) << [&] {
+        std::string seen = "mpv " + std::to_string(mpv.processId()) + " not seen; streams:";
+        for (const AppStream& s : appAudio->streams())
+            seen += " " + s.name.toStdString() + "/" + std::to_string(s.pid);
+        return seen;
+    }();
+    for (QProcess* p : {&mpv, &pulse, &named}) {
+        p->terminate();
+        if (!p->waitForFinished(3000))
+            p->kill();
+        p->waitForFinished(1000);
+    }
+}
+
 // Without the saved previous output a crash would leave our sink the default for good, so a
 // full disk stops the start: nothing half-written is left and the error says what failed.
 TEST_F(PipeWireTapTest, AFullDiskStopsTheStart) {
