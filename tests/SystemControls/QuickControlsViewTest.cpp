@@ -247,5 +247,29 @@ TEST_F(ViewTest, DialDrawsTheScaleAroundThePointer) {
     EXPECT_GT(test::countDifferingPixels(grab.image, px(48, 70, 14, 10), Qt::black), 0);
 }
 
+// In the island's bottom-left corner the dial's scrim stops at the island's wall and follows
+// its rounded corner: nothing dark past the outline.
+TEST_F(ViewTest, DialScrimStaysInsideTheIsland) {
+    test::QmlLoadTest qml;
+    auto* dial = qobject_cast<QQuickItem*>(qml.create(
+        QUrl(kModule + "CornerArcSlider.qml"),
+        {{"sheetValue", 0.5}, {"sheetMode", 0}, {"wallInset", 11}, {"cornerRadius", 24}}));
+    ASSERT_TRUE(dial) << qml.warnings().join('\n').toStdString();
+    QQuickItem* painter = child(dial, "dialTicks");
+    ASSERT_TRUE(painter);
+    const auto grab = test::grabItem(*painter, Qt::white);
+    ASSERT_FALSE(grab.image.isNull());
+    // The painter starts 16 left of the dial's box.
+    const qreal s = grab.image.width() / 146.0;
+    auto at = [&](double x, double y) {
+        return grab.image.pixelColor(int((x + 16) * s), int(y * s));
+    };
+    EXPECT_EQ(at(5, 60), QColor(Qt::white)) << "left of the wall";
+    EXPECT_EQ(at(-8, 70), QColor(Qt::white)) << "in the overhang";
+    EXPECT_EQ(at(13, 98), QColor(Qt::white)) << "outside the rounded corner";
+    EXPECT_LT(at(20, 60).lightness(), 200) << "the scrim inside the island";
+    EXPECT_TRUE(qml.noWarnings()) << qml.warnings().join('\n').toStdString();
+}
+
 } // namespace
 } // namespace nimbrel
