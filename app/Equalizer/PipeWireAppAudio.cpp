@@ -17,6 +17,8 @@ namespace nimbrel {
 namespace {
 
 constexpr qint64 kStatCap = 4096;
+// Our session sinks' node names start with this.
+constexpr const char* kSessionSinkPrefix = "nimbrel_mix_";
 
 QString prop(const spa_dict* props, const char* key) {
     const char* v = spa_dict_lookup(props, key);
@@ -58,6 +60,9 @@ struct PipeWireAppAudio::Impl {
     qint64 ownPid;
     PipeWireConnection conn;
     pw_metadata* metadata = nullptr;
+    spa_hook metadataHook{};
+    // Streams the session manager is told to send somewhere, by their node id; loop lock.
+    std::map<uint32_t, QByteArray> targets;
     std::map<uint32_t, std::unique_ptr<Node>> nodes;     // loop lock
     std::map<uint32_t, std::unique_ptr<Client>> clients; // loop lock
     std::map<quint64, std::unique_ptr<Session>> sessions;
@@ -80,6 +85,7 @@ struct PipeWireAppAudio::Impl {
             // The first answer lists the objects; the second follows the bound ones.
             sync(2);
             sync(2);
+            clearStaleRoutes();
         });
         if (!opened) {
             disconnect();
@@ -108,14 +114,43 @@ struct PipeWireAppAudio::Impl {
             }
             clients.clear();
             if (metadata) {
+                spa_hook_remove(&metadataHook);
                 pw_proxy_destroy(reinterpret_cast<pw_proxy*>(metadata));
                 metadata = nullptr;
             }
+            targets.clear();
         });
     }
 
     // Loop lock held.
     void sync(int seconds) { conn.waitSynced(conn.beginSync(), seconds); }
+
+    // Loop lock held. A connection starts with no sessions: streams still sent to one of
+    // our session sinks (left by a run that crashed, or by a connection that was lost) go
+    // back to the default output.
+    void clearStaleRoutes() {
+        std::vector<uint32_t> stale;
+        for (const auto& [stream, target] : targets) {
+            if (target.startsWith(kSessionSinkPrefix))
+                stale.push_back(stream);
+        }
+        for (uint32_t stream : stale)
+            route(stream, {});
+        if (!stale.empty())
+            sync(1);
+    }
+
+    static int onMetadataProperty(void* data, uint32_t subject, const char* key, const char*,
+                                  const char* value) {
+        auto* self = static_cast<Impl*>(data);
+        if (!key)
+            self->targets.erase(subject);
+        else if (std::strcmp(key, "target.object") == 0 && value)
+            self->targets[subject] = QByteArray(value);
+        else if (std::strcmp(key, "target.object") == 0)
+            self->targets.erase(subject);
+        return 0;
+    }
 
     // Loop lock held.
     void route(uint32_t stream, const QByteArray& sinkName) {
@@ -170,9 +205,13 @@ struct PipeWireAppAudio::Impl {
         if (!props)
             return;
         if (std::strcmp(type, PW_TYPE_INTERFACE_Metadata) == 0 && !self->metadata) {
-            if (prop(props, PW_KEY_METADATA_NAME) == QLatin1String("default"))
+            if (prop(props, PW_KEY_METADATA_NAME) == QLatin1String("default")) {
                 self->metadata = static_cast<pw_metadata*>(
                     pw_registry_bind(self->conn.registry(), id, type, PW_VERSION_METADATA, 0));
+                if (self->metadata)
+                    pw_metadata_add_listener(self->metadata, &self->metadataHook, &metadataEvents,
+                                             self);
+            }
             return;
         }
         if (std::strcmp(type, PW_TYPE_INTERFACE_Client) == 0) {
@@ -245,6 +284,7 @@ struct PipeWireAppAudio::Impl {
 
     static const pw_node_events nodeEvents;
     static const pw_client_events clientEvents;
+    static const pw_metadata_events metadataEvents;
     static const pw_stream_events sessionEvents;
 };
 
@@ -252,6 +292,13 @@ const pw_node_events PipeWireAppAudio::Impl::nodeEvents = [] {
     pw_node_events e{};
     e.version = PW_VERSION_NODE_EVENTS;
     e.info = &Impl::onNodeInfo;
+    return e;
+}();
+
+const pw_metadata_events PipeWireAppAudio::Impl::metadataEvents = [] {
+    pw_metadata_events e{};
+    e.version = PW_VERSION_METADATA_EVENTS;
+    e.property = &Impl::onMetadataProperty;
     return e;
 }();
 
@@ -329,7 +376,7 @@ quint64 PipeWireAppAudio::createSession(const QString& key, EqAppSlot& slot, EqS
     session->shared = &shared;
     const quint64 handle = ++d->nextHandle;
     // The node name carries no outside text; the description does, for people reading pw-dump.
-    session->sinkName = QByteArray("nimbrel_mix_") + QByteArray::number(handle);
+    session->sinkName = QByteArray(kSessionSinkPrefix) + QByteArray::number(handle);
     const QByteArray description = ("Nimbrel mix " + key).toUtf8();
 
     StereoF32Format format(sampleRate);
@@ -376,6 +423,10 @@ void PipeWireAppAudio::setSessionStreams(quint64 handle, const QSet<quint32>& st
         }
     }
     s.routed = streams;
+}
+
+bool PipeWireAppAudio::sessionAlive(quint64 handle) const {
+    return d->sessions.count(handle) > 0;
 }
 
 void PipeWireAppAudio::destroySession(quint64 handle) {

@@ -465,6 +465,29 @@ TEST_F(PipeWireTapTest, PlayersAreKnownByTheirNamesAndTheirOwnProcesses) {
     }
 }
 
+// A stream still sent to a session sink of ours that is gone (a run that crashed left it so)
+// goes back to the default output when the per-app side connects.
+TEST_F(PipeWireTapTest, StaleRoutesToOurSessionSinksAreCleared) {
+    // Longer than the wait below: the player's end would clear the route too.
+    const QString tone = runtime.filePath(QStringLiteral("stale-tone.wav"));
+    writeToneWav(tone, 440, 0.25, 150);
+    QProcess player;
+    player.setProcessEnvironment(env);
+    player.start(tool("pw-cat"), {"--playback", tone});
+    ASSERT_TRUE(player.waitForStarted(60000));
+    ASSERT_TRUE(waitUntil([&] { return nodeId("pw-cat") >= 0; }, 60000));
+    const QString id = QString::number(nodeId("pw-cat"));
+    ASSERT_EQ(run("pw-metadata", {id, "target.object", "nimbrel_mix_7"}).first, 0);
+    ASSERT_TRUE(
+        waitUntil([&] { return run("pw-metadata", {}).second.contains("nimbrel_mix_7"); }, 60000));
+    appAudio->streams();
+    EXPECT_TRUE(
+        waitUntil([&] { return !run("pw-metadata", {}).second.contains("nimbrel_mix_7"); }, 60000))
+        << run("pw-metadata", {}).second.toStdString();
+    player.terminate();
+    player.waitForFinished(3000);
+}
+
 // Without the saved previous output a crash would leave our sink the default for good, so a
 // full disk stops the start: nothing half-written is left and the error says what failed.
 TEST_F(PipeWireTapTest, AFullDiskStopsTheStart) {
