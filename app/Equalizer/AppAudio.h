@@ -39,6 +39,9 @@ public:
     virtual void setSessionStreams(quint64 session, const QSet<quint32>& streams) = 0;
     // Moves the session's streams back, forgets their routing and removes the sink.
     virtual void destroySession(quint64 session) = 0;
+    // False once the session is gone without being destroyed (the connection to the sound
+    // server was lost and made again): its streams play on the default output by then.
+    virtual bool sessionAlive(quint64 session) const = 0;
 };
 
 } // namespace nimbrel

@@ -147,6 +147,17 @@ void EqAppMixer::pollTick() {
     if (!m_running || !m_enabled || !m_settings)
         return;
     const QList<Group> groups = collectGroups();
+    // A session the sound server lost is made again below, so its application keeps its
+    // volume.
+    for (auto it = m_sessions.begin(); it != m_sessions.end();) {
+        if (m_audio && !m_audio->sessionAlive(it->handle)) {
+            qCWarning(lcEq).noquote() << "⚠️ EQ mixer: session" << it.key() << "lost — again";
+            destroySession(*it);
+            it = m_sessions.erase(it);
+        } else {
+            ++it;
+        }
+    }
     QHash<QString, const Group*> byKey;
     for (const Group& g : groups)
         byKey.insert(g.key, &g);

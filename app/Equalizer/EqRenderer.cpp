@@ -82,14 +82,18 @@ bool EqRenderer::render(float* out, std::size_t frameCount) {
     std::size_t n = m_shared.ring.read(s, frames);
     std::memset(s + n * 2, 0, (frames - n) * 2 * sizeof(float));
 
+    const float sinkVol[2] = {m_shared.sinkVolume[0].load(std::memory_order_relaxed),
+                              m_shared.sinkVolume[1].load(std::memory_order_relaxed)};
     for (const LazyAppSlot& lazy : m_shared.appSlots) {
         EqAppSlot* slot = lazy.existing();
         if (!slot || !slot->active.load(std::memory_order_acquire))
             continue;
         float* rs = slot->renderScratch.get();
         const std::size_t c = slot->ring.read(rs, frames);
-        for (std::size_t i = 0; i < c * 2; ++i)
-            s[i] += rs[i];
+        for (std::size_t i = 0; i < c; ++i) {
+            s[2 * i] += rs[2 * i] * sinkVol[0];
+            s[2 * i + 1] += rs[2 * i + 1] * sinkVol[1];
+        }
         n = std::max(n, c);
     }
 

@@ -171,6 +171,10 @@ public:
     std::atomic<float> balL{1.0f};
     std::atomic<float> balR{1.0f};
     std::atomic<float> width{1.0f};
+    // The volume (mute as 0) that our sink applies to what plays into it, left and right.
+    // Applications on a session of their own come in past that sink: the render side gives
+    // them the same, so the output volume reaches every application alike.
+    std::array<std::atomic<float>, 2> sinkVolume{1.0f, 1.0f};
 
     // Capture statistics.
     std::atomic<float> peak{0.0f};

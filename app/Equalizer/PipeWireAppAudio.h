@@ -24,6 +24,7 @@ public:
                           double sampleRate) override;
     void setSessionStreams(quint64 session, const QSet<quint32>& streams) override;
     void destroySession(quint64 session) override;
+    bool sessionAlive(quint64 session) const override;
 
     // Parent process id from /proc/<pid>/stat, 0 when unknown.
     static qint64 procParentOf(qint64 pid);

@@ -14,6 +14,7 @@
 #include <QPointer>
 
 #include <pipewire/extensions/metadata.h>
+#include <spa/param/props.h>
 
 #include <atomic>
 #include <map>
@@ -259,6 +260,45 @@ struct PipeWireTap::Impl {
         }
     }
 
+    // Loop thread: our sink's volume, as the session manager or a mixer sets it.
+    static void onCaptureControl(void* data, uint32_t id, const pw_stream_control* control) {
+        auto* self = static_cast<Impl*>(data);
+        if (!control || control->n_values == 0 || !control->values)
+            return;
+        SinkVolume& v = self->sinkVolume;
+        switch (id) {
+        case SPA_PROP_volume:
+            v.master = control->values[0];
+            break;
+        case SPA_PROP_mute:
+            v.muted = control->values[0] >= 0.5f;
+            break;
+        case SPA_PROP_channelVolumes:
+            v.left = control->values[0];
+            v.right = control->values[std::min<uint32_t>(1, control->n_values - 1)];
+            break;
+        default:
+            return;
+        }
+        self->publishSinkVolume();
+    }
+
+    struct SinkVolume {
+        float master = 1.0f;
+        float left = 1.0f;
+        float right = 1.0f;
+        bool muted = false;
+    };
+    SinkVolume sinkVolume; // loop thread, or while the streams are down
+
+    void publishSinkVolume() {
+        if (!shared)
+            return;
+        const float m = sinkVolume.muted ? 0.0f : sinkVolume.master;
+        shared->sinkVolume[0].store(m * sinkVolume.left, std::memory_order_relaxed);
+        shared->sinkVolume[1].store(m * sinkVolume.right, std::memory_order_relaxed);
+    }
+
     // Real-time: no locks, no allocation.
     static void onCaptureProcess(void* data) {
         auto* self = static_cast<Impl*>(data);
@@ -416,6 +456,8 @@ struct PipeWireTap::Impl {
             destroyStreams();
             return false;
         }
+        sinkVolume = SinkVolume{};
+        publishSinkVolume();
         pw_stream_add_listener(capture, &captureListener, &captureEvents, this);
         pw_stream_add_listener(playback, &playbackListener, &playbackEvents, this);
         if (!connectStream(capture, PW_DIRECTION_INPUT, format) ||
@@ -557,8 +599,11 @@ const pw_metadata_events PipeWireTap::Impl::metadataEvents = [] {
     return e;
 }();
 
-const pw_stream_events PipeWireTap::Impl::captureEvents =
-    streamEvents(&Impl::onCaptureProcess, &Impl::onCaptureState);
+const pw_stream_events PipeWireTap::Impl::captureEvents = [] {
+    pw_stream_events e = streamEvents(&Impl::onCaptureProcess, &Impl::onCaptureState);
+    e.control_info = &Impl::onCaptureControl;
+    return e;
+}();
 
 const pw_stream_events PipeWireTap::Impl::playbackEvents =
     streamEvents(&Impl::onPlaybackProcess, &Impl::onPlaybackState);

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMimeDatabase>
 #include <QQmlComponent>
@@ -94,7 +95,17 @@ bool FilePreviewWindow::ensureWindow() {
         return false;
     }
     QQmlEngine::setObjectOwnership(m_window, QQmlEngine::CppOwnership);
+    m_window->installEventFilter(this);
     return true;
+}
+
+bool FilePreviewWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_window && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        hide();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void FilePreviewWindow::show(const QUrl& url, const QString& screenName) {

@@ -79,6 +79,10 @@ signals:
     void fileChanged();
     void textChanged();
 
+protected:
+    // Escape closes the window, wherever its keyboard focus is.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     bool ensureWindow();
 

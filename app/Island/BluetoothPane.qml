@@ -13,7 +13,9 @@ Item {
     ScrollView {
         anchors.fill: parent
         visible: btPane.devices.length > 0
-        ScrollBar.vertical.policy: ScrollBar.AlwaysOn
+        // Shown only when the devices do not fit.
+        ScrollBar.vertical.policy: ScrollBar.AsNeeded
+        ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
 
         Column {
             width: btPane.width

@@ -180,6 +180,7 @@ Item {
                 controls.quickControls = Qt.binding(() => root.quickControls)
                 controls.displayID = Qt.binding(() => root.displayID)
                 controls.radius = Qt.binding(() => root.radius)
+                controls.bottomRadius = Qt.binding(() => root.bottomRadius)
                 // Last: the controls show once they have everything else.
                 controls.view = Qt.binding(() => root.view)
             }

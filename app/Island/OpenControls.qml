@@ -16,6 +16,7 @@ Item {
     property var quickControls: null // SystemControlsCenter
     property string displayID: "" // the island's screen
     property real radius: 11
+    property real bottomRadius: 20
 
     readonly property bool ready: view !== null && settings !== null
 
@@ -79,6 +80,9 @@ Item {
 
             anchors.left: parent.left
             anchors.bottom: parent.bottom
+            // The island's wall stands in from the controls' edge by the top radius.
+            wallInset: controls.radius
+            cornerRadius: controls.bottomRadius
             settings: controls.settings
             center: controls.quickControls
             displayID: controls.displayID

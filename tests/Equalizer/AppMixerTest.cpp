@@ -31,6 +31,7 @@ public:
         ++moves;
     }
     void destroySession(quint64 session) override { sessions.remove(session); }
+    bool sessionAlive(quint64 session) const override { return sessions.contains(session); }
 
     QSet<quint32> routedFor(const QString& key) const {
         for (const auto& s : sessions)
@@ -193,6 +194,22 @@ TEST_F(AppMixerTest, SessionEndsOnSecondPollWithoutItsApplication) {
     EXPECT_TRUE(audio.sessions.isEmpty());
     EXPECT_EQ(activeSlots(), 0);
     EXPECT_FLOAT_EQ(shared.appSlots[0]->gain.load(), 1.0f);
+}
+
+// A session the sound server lost (its connection was made again) is made again at the next
+// poll: the application keeps its volume.
+TEST_F(AppMixerTest, ALostSessionIsMadeAgain) {
+    audio.list = {app(1, 200, "org.example.Player", "Player", true, true)};
+    settings->setEqAppVolumes({{"org.example.Player", 0.5}});
+    run();
+    ASSERT_EQ(audio.sessions.size(), 1);
+    audio.sessions.clear();
+    mixer->pollTick();
+    ASSERT_EQ(audio.sessions.size(), 1);
+    EXPECT_EQ(audio.routedFor("org.example.Player"), (QSet<quint32>{1}));
+    EXPECT_EQ(audio.creates, 2);
+    EXPECT_EQ(activeSlots(), 1);
+    EXPECT_EQ(mixer->sessionCount(), 1);
 }
 
 TEST_F(AppMixerTest, StreamChangesAreRoutedLive) {

@@ -342,6 +342,25 @@ TEST(EqRenderer, ActiveAppSlotsAreMixedIn) {
     EXPECT_EQ(off.ring.fill(), 512u);                // inactive slots are left alone
 }
 
+// What plays into our sink passes its volume; an application with a session of its own
+// comes in past that sink and is given the same, channel by channel.
+TEST(EqRenderer, AppSlotsGetTheSinksVolume) {
+    EqShared shared;
+    EqRenderer renderer(shared);
+    const std::size_t lag = renderer.latency();
+    std::vector<float> app(512 * 2, 0.2f);
+    EqAppSlot& slot = *shared.appSlots[0];
+    slot.ring.write(app.data(), 512);
+    slot.active = true;
+    shared.sinkVolume[0] = 0.5f;
+    shared.sinkVolume[1] = 0.25f;
+
+    std::vector<float> out(512 * 2);
+    ASSERT_TRUE(renderer.render(out.data(), 512));
+    EXPECT_FLOAT_EQ(out[2 * (100 + lag)], 0.1f);
+    EXPECT_FLOAT_EQ(out[2 * (100 + lag) + 1], 0.05f);
+}
+
 TEST(EqAppSlot, GainChangeRampsWithThirtyMillisecondConstant) {
     EqAppSlot slot;
     slot.rampCoef = EqAppSlot::rampCoefficient(48000);

@@ -417,6 +417,77 @@ TEST_F(PipeWireTapTest, AppVolumeScalesOneApplication) {
         << "no routing left for the session manager to remember";
 }
 
+// Players are known by what they say of themselves in their streams' full properties (the
+// registry's summary leaves those out), and one that plays through pipewire-pulse by its
+// own process, not by that server's.
+TEST_F(PipeWireTapTest, PlayersAreKnownByTheirNamesAndTheirOwnProcesses) {
+    const QString tone = runtime.filePath(QStringLiteral("named-tone.wav"));
+    writeToneWav(tone, 440, 0.25, 30);
+    QProcess named;
+    named.setProcessEnvironment(env);
+    named.start(tool("pw-cat"),
+                {"--playback", "-P",
+                 R"({ application.id = "org.example.Tone" application.name = "Tone" })", tone});
+    ASSERT_TRUE(named.waitForStarted(60000));
+    const auto streamOf = [&](qint64 pid) -> std::optional<AppStream> {
+        for (const AppStream& s : appAudio->streams())
+            if (s.pid == pid)
+                return s;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(waitUntil([&] { return streamOf(named.processId()).has_value(); }, 60000));
+    EXPECT_TRUE(waitUntil(
+        [&] { return streamOf(named.processId())->appId == QLatin1String("org.example.Tone"); },
+        60000))
+        << streamOf(named.processId())->appId.toStdString();
+    EXPECT_EQ(streamOf(named.processId())->name, "Tone");
+
+    QProcess pulse, mpv;
+    if (tool("pipewire-pulse").isEmpty() || tool("mpv").isEmpty() ||
+        !launch(pulse, "pipewire-pulse"))
+        GTEST_SKIP() << "pipewire-pulse or mpv is not installed: the bridged player is not tried";
+    if (!waitUntil([&] { return QFile::exists(runtime.filePath("pulse/native")); }, 60000))
+        GTEST_SKIP() << "pipewire-pulse did not start: the bridged player is not tried";
+    mpv.setProcessEnvironment(env);
+    mpv.start(tool("mpv"), {"--no-config", "--no-video", "--ao=pulse", "--really-quiet", tone});
+    ASSERT_TRUE(mpv.waitForStarted(60000));
+    EXPECT_TRUE(waitUntil([&] { return streamOf(mpv.processId()).has_value(); }, 60000)) << [&] {
+        std::string seen = "mpv " + std::to_string(mpv.processId()) + " not seen; streams:";
+        for (const AppStream& s : appAudio->streams())
+            seen += " " + s.name.toStdString() + "/" + std::to_string(s.pid);
+        return seen;
+    }();
+    for (QProcess* p : {&mpv, &pulse, &named}) {
+        p->terminate();
+        if (!p->waitForFinished(3000))
+            p->kill();
+        p->waitForFinished(1000);
+    }
+}
+
+// A stream still sent to a session sink of ours that is gone (a run that crashed left it so)
+// goes back to the default output when the per-app side connects.
+TEST_F(PipeWireTapTest, StaleRoutesToOurSessionSinksAreCleared) {
+    // Longer than the wait below: the player's end would clear the route too.
+    const QString tone = runtime.filePath(QStringLiteral("stale-tone.wav"));
+    writeToneWav(tone, 440, 0.25, 150);
+    QProcess player;
+    player.setProcessEnvironment(env);
+    player.start(tool("pw-cat"), {"--playback", tone});
+    ASSERT_TRUE(player.waitForStarted(60000));
+    ASSERT_TRUE(waitUntil([&] { return nodeId("pw-cat") >= 0; }, 60000));
+    const QString id = QString::number(nodeId("pw-cat"));
+    ASSERT_EQ(run("pw-metadata", {id, "target.object", "nimbrel_mix_7"}).first, 0);
+    ASSERT_TRUE(
+        waitUntil([&] { return run("pw-metadata", {}).second.contains("nimbrel_mix_7"); }, 60000));
+    appAudio->streams();
+    EXPECT_TRUE(
+        waitUntil([&] { return !run("pw-metadata", {}).second.contains("nimbrel_mix_7"); }, 60000))
+        << run("pw-metadata", {}).second.toStdString();
+    player.terminate();
+    player.waitForFinished(3000);
+}
+
 // Without the saved previous output a crash would leave our sink the default for good, so a
 // full disk stops the start: nothing half-written is left and the error says what failed.
 TEST_F(PipeWireTapTest, AFullDiskStopsTheStart) {

@@ -524,6 +524,26 @@ TEST_F(PreviewTest, OneWindowCentredOnTheScreenShowsEachKind) {
     EXPECT_TRUE(qml.noWarnings());
 }
 
+// Escape closes the preview, whatever it shows and wherever the keyboard focus is in it.
+TEST_F(PreviewTest, EscapeClosesTheWindow) {
+    QmlLoadTest qml;
+    FilePreviewWindow preview(qml.engine());
+    for (const char* name : {"notes.txt", "archive.zip"}) {
+        SCOPED_TRACE(name);
+        preview.show(QUrl::fromLocalFile(write(QString::fromLatin1(name), "hello")));
+        QQuickWindow* window = preview.window();
+        ASSERT_TRUE(window) << qml.warnings().join('\n').toStdString();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 60000));
+        if (QQuickItem* text = window->contentItem()->findChild<QQuickItem*>("text"))
+            text->forceActiveFocus();
+        QTest::keyClick(window, Qt::Key_A);
+        EXPECT_TRUE(window->isVisible()) << "other keys leave it open";
+        QTest::keyClick(window, Qt::Key_Escape);
+        EXPECT_FALSE(window->isVisible());
+    }
+    EXPECT_TRUE(qml.noWarnings());
+}
+
 TEST_F(PreviewTest, KindsFollowTheName) {
     using K = FilePreviewWindow::Kind;
     const struct {

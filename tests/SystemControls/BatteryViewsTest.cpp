@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
+#include <QTest>
 
 #include <functional>
 
@@ -134,6 +135,43 @@ TEST_F(BatteryViews, BluetoothTabListsTheDevices) {
     walk(pane);
     names.sort();
     EXPECT_EQ(names, (QStringList{"Headset", "Mouse"}));
+    EXPECT_TRUE(qml.noWarnings()) << qml.warnings().join(u'\n').toStdString();
+}
+
+// The list's scroll bar shows only when the devices do not fit the pane.
+TEST_F(BatteryViews, BluetoothTabScrollsOnlyWhenTheDevicesDoNotFit) {
+    for (const int count : {1, 12}) {
+        SCOPED_TRACE(count);
+        QVariantList devices;
+        for (int i = 0; i < count; ++i)
+            devices << QVariantMap{{"id", QString::number(i)},
+                                   {"name", "Mouse"},
+                                   {"symbol", "magicmouse"},
+                                   {"battery", 50}};
+        auto* pane = qobject_cast<QQuickItem*>(
+            qml.create(QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Island/BluetoothPane.qml")),
+                       {{"devices", devices}, {"width", 400}, {"height", 160}}));
+        ASSERT_TRUE(pane) << qml.warnings().join(u'\n').toStdString();
+        QQuickItem* bar = nullptr;
+        std::function<void(QQuickItem*)> find = [&](QQuickItem* item) {
+            for (QQuickItem* child : item->childItems()) {
+                if (child->inherits("QQuickScrollBar") &&
+                    child->property("orientation").toInt() == Qt::Vertical)
+                    bar = child;
+                find(child);
+            }
+        };
+        find(pane);
+        ASSERT_TRUE(bar);
+        // In use (scrolled, under the pointer), its handle shows where there is something
+        // to scroll; the view learns its content's size once the rows are laid out.
+        bar->setProperty("active", true);
+        auto* handle = bar->property("contentItem").value<QQuickItem*>();
+        ASSERT_TRUE(handle);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return (handle->opacity() > 0) == (count > 1) && bar->isVisible(); }, 5000))
+            << "size " << bar->property("size").toDouble() << ", handle " << handle->opacity();
+    }
     EXPECT_TRUE(qml.noWarnings()) << qml.warnings().join(u'\n').toStdString();
 }
 

@@ -4,6 +4,7 @@
 #include "app/SystemControls/QuickControls/QcLook.h"
 #include "app/SystemControls/QuickControls/SystemControlsCenter.h"
 #include "platform/AudioControl/FakeAudioControl.h"
+#include "platform/Backlight/FakeBacklight.h"
 #include "platform/Storage/UserDefaults.h"
 #include "platform/Time/ManualScheduler.h"
 
@@ -104,9 +105,11 @@ protected:
     SettingsEnvironment env;
     std::unique_ptr<Settings> settings;
     FakeAudioControl audio;
+    // The built-in panel's backlight: both modes are offered.
+    FakeBacklight backlight;
     SystemControlsCenter centre{SystemControlsCenter::Deps{
-        audio, clock, scheduler, nullptr, nullptr, nullptr, [] { return QString(); },
-        [](const QString&) { return false; }, nullptr}};
+        audio, clock, scheduler, &backlight, nullptr, nullptr, [] { return QString(); },
+        [](const QString&) { return true; }, nullptr}};
     CornerDialController dial;
 };
 

@@ -6,6 +6,7 @@
 #include "app/SystemControls/QuickControls/QcContactSheet.h"
 #include "app/SystemControls/QuickControls/SystemControlsCenter.h"
 #include "platform/AudioControl/FakeAudioControl.h"
+#include "platform/Backlight/FakeBacklight.h"
 #include "platform/Storage/UserDefaults.h"
 #include "platform/Time/ManualScheduler.h"
 #include "tests/SystemControls/QcSheetPixels.h"
@@ -42,9 +43,11 @@ protected:
     SettingsEnvironment env;
     std::unique_ptr<Settings> settings;
     FakeAudioControl audio;
+    // The built-in panel's backlight: the dial offers both modes.
+    FakeBacklight backlight;
     SystemControlsCenter centre{SystemControlsCenter::Deps{
-        audio, clock, scheduler, nullptr, nullptr, nullptr, [] { return QString(); },
-        [](const QString&) { return false; }, nullptr}};
+        audio, clock, scheduler, &backlight, nullptr, nullptr, [] { return QString(); },
+        [](const QString&) { return true; }, nullptr}};
 };
 
 QQuickItem* child(QObject* root, const char* name) {
@@ -182,6 +185,30 @@ TEST_F(ViewTest, ModeButtonsNameTheirModeOnHover) {
     EXPECT_TRUE(qml.noWarnings()) << qml.warnings().join('\n').toStdString();
 }
 
+// Without a backlight or a monitor to dim, the open dial offers the volume alone.
+TEST_F(ViewTest, DialOffersNoBrightnessWithoutARoute) {
+    FakeAudioControl noPanelAudio;
+    SystemControlsCenter noPanel{SystemControlsCenter::Deps{
+        noPanelAudio, clock, scheduler, nullptr, nullptr, nullptr, [] { return QString(); },
+        [](const QString&) { return false; }, nullptr}};
+    noPanel.configure(*settings);
+    noPanelAudio.deliver();
+    test::QmlLoadTest qml;
+    for (auto* c : {&centre, &noPanel}) {
+        auto* slider = qobject_cast<QQuickItem*>(
+            qml.create(QUrl(kModule + "CornerArcSlider.qml"),
+                       {{"settings", obj(settings.get())}, {"center", obj(c)}}));
+        ASSERT_TRUE(slider) << qml.warnings().join('\n').toStdString();
+        QQuickItem* sun = child(slider, "brightnessButton");
+        QQuickItem* speaker = child(slider, "volumeButton");
+        ASSERT_TRUE(sun && speaker);
+        slider->property("controller").value<CornerDialController*>()->openDial();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return speaker->isVisible(); }, 60000));
+        EXPECT_EQ(sun->isVisible(), c == &centre);
+    }
+    EXPECT_TRUE(qml.noWarnings()) << qml.warnings().join('\n').toStdString();
+}
+
 // Without a display (Qt Quick's software renderer, which draws no layer mask) the contact
 // sheet still shows its dials inside the mock corners, as on a display.
 TEST(QcSheetOffscreen, DrawsTheDialsWithoutADisplay) {
@@ -218,6 +245,30 @@ TEST_F(ViewTest, DialDrawsTheScaleAroundThePointer) {
     EXPECT_EQ(test::countDifferingPixels(grab.image, px(56 + 5, 72 - 50, 6, 6), Qt::black), 0);
     // The percentage.
     EXPECT_GT(test::countDifferingPixels(grab.image, px(48, 70, 14, 10), Qt::black), 0);
+}
+
+// In the island's bottom-left corner the dial's scrim stops at the island's wall and follows
+// its rounded corner: nothing dark past the outline.
+TEST_F(ViewTest, DialScrimStaysInsideTheIsland) {
+    test::QmlLoadTest qml;
+    auto* dial = qobject_cast<QQuickItem*>(qml.create(
+        QUrl(kModule + "CornerArcSlider.qml"),
+        {{"sheetValue", 0.5}, {"sheetMode", 0}, {"wallInset", 11}, {"cornerRadius", 24}}));
+    ASSERT_TRUE(dial) << qml.warnings().join('\n').toStdString();
+    QQuickItem* painter = child(dial, "dialTicks");
+    ASSERT_TRUE(painter);
+    const auto grab = test::grabItem(*painter, Qt::white);
+    ASSERT_FALSE(grab.image.isNull());
+    // The painter starts 16 left of the dial's box.
+    const qreal s = grab.image.width() / 146.0;
+    auto at = [&](double x, double y) {
+        return grab.image.pixelColor(int((x + 16) * s), int(y * s));
+    };
+    EXPECT_EQ(at(5, 60), QColor(Qt::white)) << "left of the wall";
+    EXPECT_EQ(at(-8, 70), QColor(Qt::white)) << "in the overhang";
+    EXPECT_EQ(at(13, 98), QColor(Qt::white)) << "outside the rounded corner";
+    EXPECT_LT(at(20, 60).lightness(), 200) << "the scrim inside the island";
+    EXPECT_TRUE(qml.noWarnings()) << qml.warnings().join('\n').toStdString();
 }
 
 } // namespace

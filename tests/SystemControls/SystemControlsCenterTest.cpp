@@ -222,6 +222,34 @@ TEST_F(CenterTest, BrightnessGoesToTheBacklightOfTheBuiltInPanel) {
     EXPECT_FALSE(none.brightnessOK()) << "no backlight, no monitor: brightness hidden";
 }
 
+// Without a backlight or a monitor to dim there is no brightness mode: the dial and the HUD
+// stay on the volume, and a route that goes away takes the mode back to the volume.
+TEST_F(CenterTest, WithoutABrightnessRouteOnlyTheVolumeIsOffered) {
+    backlight.present = false;
+    auto& qc = configured();
+    ASSERT_FALSE(qc.brightnessOK());
+    qc.switchMode(QCMode::brightness);
+    EXPECT_EQ(qc.mode(), QCMode::volume);
+    qc.adjust(QCMode::brightness, 0.2);
+    EXPECT_EQ(qc.mode(), QCMode::volume);
+    EXPECT_EQ(hud.shows, 0) << "no HUD for a brightness that cannot change";
+    EXPECT_DOUBLE_EQ(qc.volume(), 0.5);
+
+    bus.addMonitor(QStringLiteral("DP-1"), edid('a'), 80, 100);
+    center.reset();
+    auto& ddcOnly = make(true);
+    ddcOnly.configure(*settings);
+    ddcOnly.panelAppeared(QStringLiteral("DP-1"));
+    ASSERT_TRUE(ddcOnly.brightnessOK());
+    ddcOnly.switchMode(QCMode::brightness);
+    ASSERT_EQ(ddcOnly.mode(), QCMode::brightness);
+    // The dial opens on the screen without a monitor to dim.
+    ddcOnly.panelDisappeared();
+    ddcOnly.panelAppeared(QStringLiteral("eDP-1"));
+    EXPECT_FALSE(ddcOnly.brightnessOK());
+    EXPECT_EQ(ddcOnly.mode(), QCMode::volume);
+}
+
 TEST_F(CenterTest, ExternalMonitorsGoOverDdcAndStaleAnswersAreDropped) {
     bus.addMonitor(QStringLiteral("DP-1"), edid('a'), 80, 100);
     backlight.level = 0.3;

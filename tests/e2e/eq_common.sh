@@ -32,10 +32,11 @@ eq_until() {
 
 # Starts the island (program $1) with the equaliser on and its tab the only tool tab beside
 # the nook, opens the island and the tab, and leaves the pointer on the panel. Sets $app.
+# $2, when given, holds more settings, as JSON members ("key": value, …).
 # Each step waits for what it brings about, not for a time: a busy machine may take seconds
 # to draw the opening, so the pointer and the tab are tried again until the panel shows.
 eq_open_panel() {
-    e2e_defaults '{"settings.v1": {"eqEnabled": true, "fileTrayEnabled": false, "clipboardEnabled": false, "calculatorEnabled": false, "translateEnabled": false, "focusToolEnabled": false, "mirrorEnabled": false, "pokemonEnabled": false, "language": "en"}, "welcome.seen.v1": true}'
+    e2e_defaults '{"settings.v1": {'"${2:+$2, }"'"eqEnabled": true, "fileTrayEnabled": false, "clipboardEnabled": false, "calculatorEnabled": false, "translateEnabled": false, "focusToolEnabled": false, "mirrorEnabled": false, "pokemonEnabled": false, "language": "en"}, "welcome.seen.v1": true}'
     xsetroot -solid '#3060a0'
     "$1" >"$work/log" 2>&1 &
     app=$!

@@ -382,6 +382,7 @@ Item {
 
                 property real maxHeight: 200
 
+                objectName: "presetMenu"
                 width: presetButton.width
                 height: Math.min(implicitHeight, maxHeight)
                 palette.window: "#242426"
@@ -395,9 +396,8 @@ Item {
                 palette.mid: "#48484a"
                 palette.dark: "#3a3a3c"
 
-                MenuItem {
+                PresetMenuItem {
                     text: Loc.t("eq.custom")
-                    checkable: true
                     checked: panel.manualChecked
                     onTriggered: {
                         panel.chooseManual()
@@ -408,10 +408,9 @@ Item {
 
                 Instantiator {
                     model: panel.presetMenu
-                    delegate: MenuItem {
+                    delegate: PresetMenuItem {
                         required property var modelData
                         text: modelData.title
-                        checkable: true
                         checked: modelData.id === panel.presetId
                         onTriggered: {
                             panel.applyPreset(modelData.id)
@@ -423,6 +422,30 @@ Item {
                 }
             }
         }
+    }
+
+    // A menu entry that shows a check mark when it is the current one and nothing otherwise
+    // (no empty box beside the others).
+    component PresetMenuItem: MenuItem {
+        id: presetItem
+
+        checkable: true
+        indicator: Item {
+            objectName: "presetCheck"
+            x: presetItem.leftPadding - width - 2
+            y: presetItem.topPadding + (presetItem.availableHeight - height) / 2
+            width: 12
+            height: 12
+            visible: presetItem.checked
+
+            Icon {
+                anchors.centerIn: parent
+                name: "checkmark"
+                size: 11
+                color: Qt.rgba(1, 1, 1, 0.85)
+            }
+        }
+        leftPadding: 22
     }
 
     component SquareButton: Rectangle {

@@ -18,6 +18,10 @@ Item {
     property var sheetMode: undefined
     property bool sheetCollapsed: false
     property bool sheetNoScrim: false
+    // The island's body, as the box sits in its bottom-left corner: its wall stands this far
+    // in from the box's left edge, and its corner is rounded by this much.
+    property real wallInset: 0
+    property real cornerRadius: 0
     readonly property alias controller: dial
 
     width: 130
@@ -71,6 +75,8 @@ Item {
             value: dial.value
             lit: dial.enabled
             scrim: !slider.sheetNoScrim
+            wallInset: slider.wallInset
+            cornerRadius: slider.cornerRadius
         }
 
         Text {
@@ -122,7 +128,13 @@ Item {
         }
 
         ModeButton { mode: QcLook.volumeMode; cx: 101; cy: 87; tip: Loc.t("qc.volume") }
-        ModeButton { mode: QcLook.brightnessMode; cx: 41; cy: 27; tip: Loc.t("qc.brightness") }
+        ModeButton {
+            mode: QcLook.brightnessMode
+            cx: 41
+            cy: 27
+            tip: Loc.t("qc.brightness")
+            visible: dial.brightnessAvailable
+        }
     }
 
     // The trigger: the mode's symbol on a dark round, faint until the dial opens.

@@ -71,6 +71,12 @@ bool QcLevelSource::enabled() const {
     return mode() == QCMode::brightness ? m_center->brightnessOK() : m_center->volumeOK();
 }
 
+bool QcLevelSource::brightnessAvailable() const {
+    if (m_sheetValue || m_sheetMode)
+        return true;
+    return m_center && m_center->brightnessOK();
+}
+
 CornerDialController::CornerDialController(QObject* parent)
     : QcLevelSource(parent), m_scheduler(&Scheduler::main()) {
     connect(this, &QcLevelSource::changed, this, &CornerDialController::stateChanged);

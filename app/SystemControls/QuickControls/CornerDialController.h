@@ -26,6 +26,9 @@ class QcLevelSource : public QObject {
     Q_PROPERTY(int mode READ modeValue NOTIFY changed)
     Q_PROPERTY(double value READ value NOTIFY changed)
     Q_PROPERTY(bool enabled READ enabled NOTIFY changed)
+    // Whether the brightness mode is offered: a fixed picture shows it; live, only while a
+    // backlight or a monitor over DDC/CI can be set.
+    Q_PROPERTY(bool brightnessAvailable READ brightnessAvailable NOTIFY changed)
 
 public:
     explicit QcLevelSource(QObject* parent = nullptr);
@@ -42,6 +45,7 @@ public:
     int modeValue() const { return int(mode()); }
     double value() const;
     bool enabled() const;
+    bool brightnessAvailable() const;
 
 signals:
     void changed();

@@ -3,14 +3,19 @@
 #include "app/SystemControls/QuickControls/QcLook.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QRadialGradient>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 namespace nimbrel {
 
 namespace {
+
+// The dial's box is 130 × 100; its bottom edge is the island's.
+constexpr double kBoxHeight = 100;
 
 QPointF polar(double angleDeg, double radius) {
     const double a = angleDeg * std::numbers::pi / 180;
@@ -95,10 +100,41 @@ void DialPainter::setScrim(bool on) {
     update();
 }
 
+void DialPainter::setWallInset(double inset) {
+    if (inset == m_wallInset)
+        return;
+    m_wallInset = inset;
+    emit changed();
+    update();
+}
+
+void DialPainter::setCornerRadius(double radius) {
+    if (radius == m_cornerRadius)
+        return;
+    m_cornerRadius = radius;
+    emit changed();
+    update();
+}
+
 void DialPainter::paint(QPainter* painter) {
     painter->save();
     // The item starts 16 points left of the dial's box to hold the scrim's overhang.
     painter->translate(16, 0);
+    if (m_wallInset > 0 || m_cornerRadius > 0) {
+        // The scrim stops at the island's wall and follows its rounded bottom corner.
+        const double left = m_wallInset;
+        const double bottom = kBoxHeight;
+        const double r = std::clamp(m_cornerRadius, 0.0, bottom);
+        const double far = 1000;
+        QPainterPath body;
+        body.moveTo(left, -far);
+        body.lineTo(left, bottom - r);
+        body.arcTo(QRectF(left, bottom - 2 * r, 2 * r, 2 * r), 180, 90);
+        body.lineTo(far, bottom);
+        body.lineTo(far, -far);
+        body.closeSubpath();
+        painter->setClipPath(body);
+    }
     paintDial(*painter, m_value, m_lit, m_scrim);
     painter->restore();
 }

@@ -18,6 +18,11 @@ class DialPainter : public PaintedItem {
     // Whether the level can be changed: dimmed ticks and pointer otherwise.
     Q_PROPERTY(bool lit READ lit WRITE setLit NOTIFY changed)
     Q_PROPERTY(bool scrim READ scrim WRITE setScrim NOTIFY changed)
+    // The island's body in the box's coordinates: its side wall stands `wallInset` in from the
+    // box's left edge and its bottom-left corner (at the box's bottom) is rounded by
+    // `cornerRadius`. Nothing is drawn outside it (0 and 0: the whole item).
+    Q_PROPERTY(double wallInset READ wallInset WRITE setWallInset NOTIFY changed)
+    Q_PROPERTY(double cornerRadius READ cornerRadius WRITE setCornerRadius NOTIFY changed)
 
 public:
     explicit DialPainter(QQuickItem* parent = nullptr);
@@ -28,6 +33,10 @@ public:
     void setLit(bool on);
     bool scrim() const { return m_scrim; }
     void setScrim(bool on);
+    double wallInset() const { return m_wallInset; }
+    void setWallInset(double inset);
+    double cornerRadius() const { return m_cornerRadius; }
+    void setCornerRadius(double radius);
 
     void paint(QPainter* painter) override;
 
@@ -38,6 +47,8 @@ private:
     double m_value = 0;
     bool m_lit = true;
     bool m_scrim = true;
+    double m_wallInset = 0;
+    double m_cornerRadius = 0;
 };
 
 } // namespace nimbrel

@@ -149,7 +149,8 @@ void SystemControlsCenter::nudgeActive(double delta) {
 }
 
 void SystemControlsCenter::switchMode(QCMode mode) {
-    if (mode == m_mode)
+    // Without a backlight or a monitor that answers there is no brightness to show.
+    if (mode == m_mode || (mode == QCMode::brightness && !m_brightnessOK))
         return;
     m_mode = mode;
     emit modeChanged();
@@ -157,6 +158,8 @@ void SystemControlsCenter::switchMode(QCMode mode) {
 }
 
 void SystemControlsCenter::adjust(QCMode mode, double delta) {
+    if (mode == QCMode::brightness && !m_brightnessOK)
+        return;
     if (mode != m_mode) {
         m_mode = mode;
         emit modeChanged();
@@ -268,6 +271,11 @@ void SystemControlsCenter::setBrightnessOK(bool ok) {
         return;
     m_brightnessOK = ok;
     emit brightnessOKChanged();
+    // The dial and the HUD leave brightness out while there is none to set.
+    if (!ok && m_mode == QCMode::brightness) {
+        m_mode = QCMode::volume;
+        emit modeChanged();
+    }
 }
 
 void SystemControlsCenter::setHudVisible(bool on) {

@@ -28,6 +28,7 @@ public:
     quint64 createSession(const QString&, EqAppSlot&, EqShared&, double) override { return ++next; }
     void setSessionStreams(quint64, const QSet<quint32>&) override {}
     void destroySession(quint64) override {}
+    bool sessionAlive(quint64) const override { return true; }
 
     QList<AppStream> list;
     quint64 next = 0;

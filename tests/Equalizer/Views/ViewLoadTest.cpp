@@ -105,6 +105,39 @@ TEST_F(ViewLoadTest, PanelLoadsInEachState) {
     }
 }
 
+// The preset menu marks the current entry with a check and draws nothing beside the others.
+TEST_F(ViewLoadTest, PresetMenuChecksOnlyTheCurrentEntry) {
+    settings->setEqPreset(QStringLiteral("rock"));
+    QQuickItem* panel = create("EqualizerPanelView.qml", panelInputs());
+    ASSERT_TRUE(panel) << qml.warnings().join('\n').toStdString();
+    QQuickWindow window;
+    window.resize(462, 290);
+    panel->setParentItem(window.contentItem());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
+    QObject* menu = panel->findChild<QObject*>(QStringLiteral("presetMenu"));
+    ASSERT_TRUE(menu);
+    QMetaObject::invokeMethod(menu, "open");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 60000));
+    const int count = menu->property("count").toInt();
+    ASSERT_GT(count, 10);
+    int checked = 0;
+    for (int i = 0; i < count; ++i) {
+        QQuickItem* item = nullptr;
+        QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, i));
+        if (!item || !item->property("checkable").toBool())
+            continue; // the separator
+        auto* mark = item->property("indicator").value<QQuickItem*>();
+        ASSERT_TRUE(mark) << i;
+        const bool current = item->property("checked").toBool();
+        checked += current ? 1 : 0;
+        EXPECT_EQ(mark->isVisible(), current) << item->property("text").toString().toStdString();
+    }
+    EXPECT_EQ(checked, 1);
+    panel->setParentItem(nullptr);
+    EXPECT_TRUE(qml.noWarnings()) << qml.warnings().join('\n').toStdString();
+}
+
 // The hint says what to do next: a hint wider than the panel wraps onto more lines and
 // keeps its end, and the panel still holds it.
 TEST_F(ViewLoadTest, LongHintWrapsInsideThePanel) {
