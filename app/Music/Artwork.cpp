@@ -116,6 +116,30 @@ QImage decode(const QByteArray& bytes) {
     return reader.read();
 }
 
+QImage decodeForDisplay(const QByteArray& bytes, int minWidth) {
+    if (bytes.isEmpty())
+        return {};
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    // The header alone tells the size; a picture that does not say is not decoded.
+    const QSize full = reader.size();
+    if (!full.isValid() || full.isEmpty() || full.width() < minWidth)
+        return {};
+    if (!reader.supportsOption(QImageIOHandler::ScaledSize) &&
+        qint64(full.width()) * full.height() > kMaxFullDecodePixels) {
+        qCInfo(lcMusic) << "Music: artwork of" << full.width() << "x" << full.height()
+                        << "pixels is too large to decode; none shown";
+        return {};
+    }
+    if (std::max(full.width(), full.height()) > kMaxDecodedEdge)
+        reader.setScaledSize(full.scaled(kMaxDecodedEdge, kMaxDecodedEdge, Qt::KeepAspectRatio)
+                                 .expandedTo(QSize(1, 1)));
+    return reader.read();
+}
+
 } // namespace Artwork
 
 struct ArtworkFetcher::Job {
@@ -229,8 +253,8 @@ void ArtworkFetcher::decodeOffThread(std::function<std::optional<QByteArray>()> 
         const auto bytes = load();
         if (!bytes)
             return d;
-        QImage image = Artwork::decode(*bytes);
-        if (image.isNull() || image.width() < minWidth)
+        QImage image = Artwork::decodeForDisplay(*bytes, minWidth);
+        if (image.isNull())
             return d;
         d.color = Artwork::averageColor(image);
         d.image = std::move(image);
