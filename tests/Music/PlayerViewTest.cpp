@@ -253,6 +253,46 @@ TEST_F(PlayerViewTest, RowsStayInsideThePlayerAsItIsResized) {
     root->setParentItem(nullptr);
 }
 
+// A player that sends a title, an artist and an album of a megabyte each: what is read of
+// them stays on one line each inside the player, elided (the title scrolls in its own clip).
+TEST_F(PlayerViewTest, HugeTextsStayOnOneLineInsideThePlayer) {
+    const QString huge(1024 * 1024, u'W');
+    const QVariantMap meta{{"xesam:title", huge},
+                           {"xesam:artist", QStringList{huge}},
+                           {"xesam:album", huge},
+                           {"mpris:length", qlonglong(200'000'000)}};
+    const PlayerState read = MprisBus::stateFrom(
+        kMpv, {}, {{"PlaybackStatus", QStringLiteral("Playing")}, {"Metadata", meta}});
+    auto w = world();
+    w->start({read});
+    QmlLoadTest qml;
+    auto* root = qobject_cast<QQuickItem*>(
+        qml.create(playerUrl("MusicPlayerView"),
+                   {{"music", object(&w->controller)}, {"settings", object(w->settings.get())}}));
+    ASSERT_TRUE(root);
+    QQuickWindow window;
+    window.resize(400, 200);
+    root->setParentItem(window.contentItem());
+    root->setSize({322, 160});
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
+
+    const auto drawn = [&](QQuickItem* item) {
+        return item->mapRectToItem(root, QRectF(0, 0, item->width(), item->height()));
+    };
+    for (const char* name : {"artist", "album", "titleLine"}) {
+        SCOPED_TRACE(name);
+        auto* item = root->findChild<QQuickItem*>(QLatin1String(name));
+        ASSERT_TRUE(item);
+        EXPECT_LE(drawn(item).right(), root->width() + 0.5);
+        EXPECT_LT(item->height(), 40) << "one line";
+        if (item->metaObject()->indexOfProperty("truncated") >= 0)
+            EXPECT_TRUE(item->property("truncated").toBool());
+    }
+    EXPECT_TRUE(qml.noWarnings());
+    root->setParentItem(nullptr);
+}
+
 // Moving on one line: the rows slide, the top row rises out and is gone afterwards.
 TEST_F(PlayerViewTest, LyricPanelLetsTheTopRowGo) {
     server.route("GET", "/api/get", HttpFixtureRoute::ok(kSong, "application/json"));
