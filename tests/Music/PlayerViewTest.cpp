@@ -37,6 +37,25 @@ protected:
         return std::make_unique<PlayerWorld>(pristine(), clock, scheduler, http, endpoints());
     }
     QVariant object(QObject* o) { return QVariant::fromValue(o); }
+    // The whole player of `w`, `size` large, shown in `window` of `windowSize`; null when it
+    // did not load or show.
+    QQuickItem* showPlayer(QmlLoadTest& qml, PlayerWorld& w, QQuickWindow& window, QSize windowSize,
+                           QSizeF size) {
+        auto* root = qobject_cast<QQuickItem*>(
+            qml.create(playerUrl("MusicPlayerView"),
+                       {{"music", object(&w.controller)}, {"settings", object(w.settings.get())}}));
+        if (!root)
+            return nullptr;
+        window.resize(windowSize);
+        root->setParentItem(window.contentItem());
+        root->setSize(size);
+        window.show();
+        return QTest::qWaitForWindowExposed(&window, 60000) ? root : nullptr;
+    }
+    // Where `item` is drawn in `root`.
+    static QRectF drawn(QQuickItem* root, QQuickItem* item) {
+        return item->mapRectToItem(root, QRectF(0, 0, item->width(), item->height()));
+    }
 };
 
 TEST_F(PlayerViewTest, EveryFileLoadsWithoutWarnings) {
@@ -177,17 +196,10 @@ TEST_F(PlayerViewTest, DraggingTheSeekBarSeeksOnce) {
     PlayerState p = player(kMpv, "Paused", "Song"); // 200 s
     w->start({p});
     QmlLoadTest qml;
-    auto* root = qobject_cast<QQuickItem*>(
-        qml.create(playerUrl("MusicPlayerView"),
-                   {{"music", object(&w->controller)}, {"settings", object(w->settings.get())}}));
-    ASSERT_TRUE(root);
     QQuickWindow window;
     // Wider than the player, so a release past the bar's end stays in the window.
-    window.resize(480, 160);
-    root->setParentItem(window.contentItem());
-    root->setSize({400, 160});
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
+    auto* root = showPlayer(qml, *w, window, {480, 160}, {400, 160});
+    ASSERT_TRUE(root);
 
     auto* bar = root->findChild<QQuickItem*>(QStringLiteral("bar"));
     ASSERT_TRUE(bar && bar->width() > 100);
@@ -223,22 +235,15 @@ TEST_F(PlayerViewTest, RowsStayInsideThePlayerAsItIsResized) {
     auto w = world();
     w->start({player(kMpv, "Playing", "Song")});
     QmlLoadTest qml;
-    auto* root = qobject_cast<QQuickItem*>(
-        qml.create(playerUrl("MusicPlayerView"),
-                   {{"music", object(&w->controller)}, {"settings", object(w->settings.get())}}));
-    ASSERT_TRUE(root);
     QQuickWindow window;
-    window.resize(400, 200);
-    root->setParentItem(window.contentItem());
-    root->setSize({322, 160});
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
+    auto* root = showPlayer(qml, *w, window, {400, 200}, {322, 160});
+    ASSERT_TRUE(root);
 
     auto* controls = root->findChild<QQuickItem*>(QStringLiteral("controls"));
     auto* artist = root->findChild<QQuickItem*>(QStringLiteral("artist"));
     ASSERT_TRUE(controls && artist);
     const auto drawn = [&](QQuickItem* item) {
-        return item->mapRectToItem(root, QRectF(0, 0, item->width(), item->height()));
+        return PlayerViewTest::drawn(root, item);
     };
     ASSERT_TRUE(QTest::qWaitFor([&] { return drawn(controls).right() > 200; }, 60000));
     EXPECT_LE(drawn(controls).right(), root->width() + 0.5) << "the close button stays inside";
@@ -266,19 +271,12 @@ TEST_F(PlayerViewTest, HugeTextsStayOnOneLineInsideThePlayer) {
     auto w = world();
     w->start({read});
     QmlLoadTest qml;
-    auto* root = qobject_cast<QQuickItem*>(
-        qml.create(playerUrl("MusicPlayerView"),
-                   {{"music", object(&w->controller)}, {"settings", object(w->settings.get())}}));
-    ASSERT_TRUE(root);
     QQuickWindow window;
-    window.resize(400, 200);
-    root->setParentItem(window.contentItem());
-    root->setSize({322, 160});
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
+    auto* root = showPlayer(qml, *w, window, {400, 200}, {322, 160});
+    ASSERT_TRUE(root);
 
     const auto drawn = [&](QQuickItem* item) {
-        return item->mapRectToItem(root, QRectF(0, 0, item->width(), item->height()));
+        return PlayerViewTest::drawn(root, item);
     };
     for (const char* name : {"artist", "album", "titleLine"}) {
         SCOPED_TRACE(name);
