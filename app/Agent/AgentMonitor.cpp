@@ -3,6 +3,7 @@
 #include "app/Agent/AgentFolder.h"
 #include "app/Agent/EventSender.h"
 #include "app/Agent/QuestionDetector.h"
+#include "platform/FolderWatcher/InotifyFolderWatcher.h"
 
 #include <QLoggingCategory>
 #include <QMetaObject>
@@ -27,9 +28,14 @@ AgentMonitor::Config AgentMonitor::Config::inHome(const std::string& homeDir) {
 }
 
 AgentMonitor::AgentMonitor(Config config, Clock& clock, Scheduler& scheduler,
-                           TranscriptSource& transcripts, QObject* parent)
+                           TranscriptSource& transcripts, FolderWatcher* queueWatcher,
+                           QObject* parent)
     : QObject(parent), m_config(std::move(config)), m_clock(clock), m_scheduler(scheduler),
-      m_transcripts(transcripts), m_server(m_config.socketPath) {
+      m_transcripts(transcripts), m_server(m_config.socketPath), m_queueWatcher(queueWatcher) {
+    if (!m_queueWatcher) {
+        m_ownedWatcher = std::make_unique<InotifyFolderWatcher>();
+        m_queueWatcher = m_ownedWatcher.get();
+    }
     m_workPool.setMaxThreadCount(2);
     m_tokenPool.setMaxThreadCount(1);
 }
@@ -68,6 +74,10 @@ void AgentMonitor::start() {
         publish();
         return;
     }
+    // Watched before the drain below, so a file that comes meanwhile is not missed.
+    connect(m_queueWatcher, &FolderWatcher::fileArrived, this, &AgentMonitor::drainSoon);
+    connect(m_queueWatcher, &FolderWatcher::foldersChanged, this, &AgentMonitor::drainSoon);
+    m_queueWatcher->setFolders({QString::fromStdString(m_config.queueDir)});
     // Queued events are applied at their own time and never alert: they are history.
     int drained = 0;
     EventSocketServer::drainQueue(m_config.queueDir, [this, &drained](const AgentEvent& event) {
@@ -90,6 +100,29 @@ void AgentMonitor::start() {
     }
     m_pruning = true;
     updatePruning();
+}
+
+void AgentMonitor::drainSoon() {
+    // A burst of files is one drain.
+    if (!m_drainTask.isPending())
+        m_drainTask = ScopedTask(m_scheduler, m_scheduler.after(std::chrono::milliseconds(0),
+                                                                [this] { drainWhileRunning(); }));
+}
+
+void AgentMonitor::drainWhileRunning() {
+    // The folder is checked again: it may have been replaced since the start.
+    if (!agentChannelProblem(m_config.socketPath, m_config.queueDir).empty())
+        return;
+    int drained = 0;
+    // A hook queues only what it could not hand to the socket a moment ago: these are live
+    // events, which count from now and may alert.
+    EventSocketServer::drainQueue(m_config.queueDir, [this, &drained](const AgentEvent& event) {
+        ingest(event);
+        ++drained;
+    });
+    if (drained > 0)
+        qCInfo(lcAgent).noquote() << "AgentMonitor: took" << drained
+                                  << "event(s) queued while running";
 }
 
 void AgentMonitor::updatePruning() {

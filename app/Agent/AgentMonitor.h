@@ -10,6 +10,8 @@
 #include <QObject>
 #include <QThreadPool>
 
+#include <memory>
+
 #include <functional>
 #include <optional>
 #include <set>
@@ -18,11 +20,13 @@
 
 namespace nimbrel {
 
-// The application side of the coding-agent monitor: drains the queue folder at start,
-// listens on the socket, keeps the session store, reads transcripts in the background for
-// titles, questions and token counts, prunes every 10 s and calls the alert handler when a
-// session starts waiting or finishes. Main thread only; background results come back to it
-// and are dropped once the monitor is gone.
+class FolderWatcher;
+
+// The application side of the coding-agent monitor: drains the queue folder at start and
+// whenever a hook drops an event there while it runs, listens on the socket, keeps the session
+// store, reads transcripts in the background for titles, questions and token counts, prunes every
+// 10 s and calls the alert handler when a session starts waiting or finishes. Main thread only;
+// background results come back to it and are dropped once the monitor is gone.
 class AgentMonitor final : public QObject {
     Q_OBJECT
     Q_PROPERTY(int waitingCount READ waitingCount NOTIFY sessionsChanged)
@@ -40,8 +44,10 @@ public:
     };
     using AlertHandler = std::function<void(const AgentSession&, AgentState)>;
 
+    // `queueWatcher` reports files arriving in the queue folder; without one the monitor
+    // watches it with inotify itself.
     AgentMonitor(Config config, Clock& clock, Scheduler& scheduler, TranscriptSource& transcripts,
-                 QObject* parent = nullptr);
+                 FolderWatcher* queueWatcher = nullptr, QObject* parent = nullptr);
     ~AgentMonitor() override;
 
     // Only the first call has an effect.
@@ -73,6 +79,10 @@ signals:
 
 private:
     void ingest(const AgentEvent& event);
+    // Events a hook queued while the monitor runs: handed over as if the socket had brought
+    // them, oldest file first, each file once (it is removed once read).
+    void drainSoon();
+    void drainWhileRunning();
     void prune();
     // A prune every kPruneInterval while there are sessions, none without.
     void updatePruning();
@@ -100,6 +110,9 @@ private:
     EventSocketServer m_server;
     std::vector<AgentSession> m_sessions;
     AlertHandler m_onAlert;
+    std::unique_ptr<FolderWatcher> m_ownedWatcher;
+    FolderWatcher* m_queueWatcher;
+    ScopedTask m_drainTask;
     ScopedTask m_pruneTask;
     bool m_pruning = false;
     bool m_started = false;

@@ -127,7 +127,11 @@ extern "C" __attribute__((visibility("default"))) int nimbrel_app_main(int argc,
     const QStringList files = fileArguments(arguments);
     nimbrel::SingleInstance instance(runtimeDir());
     if (instance.claim(files) == nimbrel::SingleInstance::Role::secondary) {
-        qCInfo(lcApp, "App: already running; handed over %d file(s)", int(files.size()));
+        if (instance.handedOver() == files.size())
+            qCInfo(lcApp, "App: already running; handed over %d file(s)", int(files.size()));
+        else
+            qCWarning(lcApp, "⚠️ App: already running; handed over %d of %d file(s)",
+                      int(instance.handedOver()), int(files.size()));
         return 0;
     }
 

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 
 namespace nimbrel {
 
@@ -105,7 +106,10 @@ std::optional<QByteArray> readLocalFile(const QString& path, qint64 maxBytes) {
     return readWholeFile(info.canonicalFilePath(), maxBytes);
 }
 
-QImage decode(const QByteArray& bytes) {
+namespace {
+// Reads `bytes` as an image, turned as its metadata says, after `prepare` has looked at the
+// reader; a null image when `prepare` refuses or the bytes are not an image.
+QImage readImage(const QByteArray& bytes, const std::function<bool(QImageReader&)>& prepare) {
     if (bytes.isEmpty())
         return {};
     QBuffer buffer;
@@ -113,7 +117,31 @@ QImage decode(const QByteArray& bytes) {
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
-    return reader.read();
+    return prepare(reader) ? reader.read() : QImage();
+}
+} // namespace
+
+QImage decode(const QByteArray& bytes) {
+    return readImage(bytes, [](QImageReader&) { return true; });
+}
+
+QImage decodeForDisplay(const QByteArray& bytes, int minWidth) {
+    return readImage(bytes, [minWidth](QImageReader& reader) {
+        // The header alone tells the size; a picture that does not say is not decoded.
+        const QSize full = reader.size();
+        if (!full.isValid() || full.isEmpty() || full.width() < minWidth)
+            return false;
+        if (!reader.supportsOption(QImageIOHandler::ScaledSize) &&
+            qint64(full.width()) * full.height() > kMaxFullDecodePixels) {
+            qCInfo(lcMusic) << "Music: artwork of" << full.width() << "x" << full.height()
+                            << "pixels is too large to decode; none shown";
+            return false;
+        }
+        if (std::max(full.width(), full.height()) > kMaxDecodedEdge)
+            reader.setScaledSize(full.scaled(kMaxDecodedEdge, kMaxDecodedEdge, Qt::KeepAspectRatio)
+                                     .expandedTo(QSize(1, 1)));
+        return true;
+    });
 }
 
 } // namespace Artwork
@@ -229,8 +257,8 @@ void ArtworkFetcher::decodeOffThread(std::function<std::optional<QByteArray>()> 
         const auto bytes = load();
         if (!bytes)
             return d;
-        QImage image = Artwork::decode(*bytes);
-        if (image.isNull() || image.width() < minWidth)
+        QImage image = Artwork::decodeForDisplay(*bytes, minWidth);
+        if (image.isNull())
             return d;
         d.color = Artwork::averageColor(image);
         d.image = std::move(image);

@@ -46,6 +46,17 @@ bool mayDownload(const QUrl& url);
 std::optional<QByteArray> readLocalFile(const QString& path, qint64 maxBytes = kMaxBytes);
 // Decodes bytes into an image; a null image when they are not one.
 QImage decode(const QByteArray& bytes);
+// The longest edge, in pixels, of the track's artwork as decoded: the largest view draws it
+// at 126 points, and tiles somewhat larger, on displays of up to twice the density.
+inline constexpr int kMaxDecodedEdge = 512;
+// A format that can only decode at full size is decoded up to this many pixels (36 MB at
+// 4 bytes a pixel); larger artwork in it is refused.
+inline constexpr qint64 kMaxFullDecodePixels = 3000 * 3000;
+// The track's artwork decoded at most kMaxDecodedEdge on its longer side, keeping its aspect
+// ratio, and scaled while decoding where the format allows (JPEG), so a huge picture never
+// takes its full size in memory. A null image when the bytes are not an image, the picture
+// is narrower than `minWidth`, or it is too large for its format (kMaxFullDecodePixels).
+QImage decodeForDisplay(const QByteArray& bytes, int minWidth = 1);
 } // namespace Artwork
 
 struct ArtworkResult {

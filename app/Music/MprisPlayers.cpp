@@ -74,11 +74,23 @@ QVariant plain(const QVariant& value) {
     return value;
 }
 
-QString text(const QVariantMap& map, const QString& key) {
+// A text a player sends, cut to `maxChars`; a list (several artists) is joined with ", "
+// up to the same length.
+QString text(const QVariantMap& map, const QString& key,
+             qsizetype maxChars = PlayerState::kMaxTextChars) {
     const QVariant v = plain(map.value(key));
-    if (v.metaType() == QMetaType::fromType<QStringList>())
-        return v.toStringList().join(QStringLiteral(", "));
-    return v.toString();
+    if (v.metaType() != QMetaType::fromType<QStringList>())
+        return v.toString().left(maxChars);
+    QString joined;
+    for (const QString& part : v.toStringList()) {
+        if (!joined.isEmpty())
+            joined += QStringLiteral(", ");
+        const qsizetype room = maxChars - joined.size();
+        if (room <= 0)
+            break;
+        joined += QStringView(part).first(std::min(room, part.size()));
+    }
+    return joined.left(maxChars);
 }
 
 qint64 integer(const QVariantMap& map, const QString& key) {
@@ -282,7 +294,7 @@ MprisBus::MprisBus(QDBusConnection connection, QObject* parent)
                                 SLOT(nameOwnerChanged(QString, QString, QString))) &&
                   m_bus.connect(QString(), kMprisPath, kPropertiesInterface,
                                 QStringLiteral("PropertiesChanged"), this,
-                                SLOT(propertiesChanged(QString, QVariantMap, QStringList))) &&
+                                SLOT(propertiesChanged(QDBusMessage))) &&
                   m_bus.connect(QString(), kMprisPath, kPlayerInterface, QStringLiteral("Seeked"),
                                 this, SLOT(seeked(qlonglong)));
 }
@@ -292,7 +304,10 @@ void MprisBus::nameOwnerChanged(const QString& name, const QString&, const QStri
         emit playersChanged();
 }
 
-void MprisBus::propertiesChanged(const QString& interface, const QVariantMap&, const QStringList&) {
+void MprisBus::propertiesChanged(const QDBusMessage& message) {
+    // Only the interface's name is read: what changed comes with the reading that follows,
+    // so a player announcing huge values costs nothing here.
+    const QString interface = message.arguments().value(0).toString();
     if (interface == kPlayerInterface || interface == kRootInterface)
         emit playersChanged();
 }

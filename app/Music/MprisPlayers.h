@@ -4,6 +4,7 @@
 #include "app/Settings/SettingsValues.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -15,8 +16,11 @@
 
 namespace nimbrel {
 
-// One MPRIS player as read off the bus.
+// One MPRIS player as read off the bus, each text cut to a length no view needs more of.
 struct PlayerState {
+    // Titles, names and addresses beyond this many characters are cut when read.
+    static constexpr qsizetype kMaxTextChars = 4096;
+
     QString busName; // org.mpris.MediaPlayer2.<name>[.instance…]
     QString identity;
     QString desktopEntry;
@@ -123,8 +127,7 @@ public:
 
 private slots:
     void nameOwnerChanged(const QString& name, const QString& oldOwner, const QString& newOwner);
-    void propertiesChanged(const QString& interface, const QVariantMap& changed,
-                           const QStringList& invalidated);
+    void propertiesChanged(const QDBusMessage& message);
     void seeked(qlonglong positionUs);
 
 private:

@@ -126,7 +126,9 @@ MusicController::MusicController(Settings& settings, Clock& clock, Scheduler& sc
                                  QObject* parent)
     : QObject(parent), m_settings(settings), m_clock(clock), m_scheduler(scheduler),
       m_bus(&players), m_lyricsFetcher(http, std::move(endpoints.lyrics)),
-      m_artworkFetcher(http, std::move(endpoints.artwork)) {}
+      m_artworkFetcher(http, std::move(endpoints.artwork)),
+      m_lyricPacer(clock, scheduler,
+                   [this](const QString& signature) { return startLyricsLookup(signature); }) {}
 
 MusicController::~MusicController() = default;
 
@@ -161,10 +163,12 @@ void MusicController::start() {
                 m_scheduler.after(std::chrono::milliseconds(0), [self, on] {
                     if (!self)
                         return;
-                    if (on)
+                    if (on) {
                         self->refreshLyrics();
-                    else
+                    } else {
+                        self->m_lyricPacer.drop();
                         self->setLyrics({});
+                    }
                 });
             });
     qCInfo(lcMusic) << "Music: started, polling every" << kPollInterval.count() << "ms";
@@ -253,7 +257,10 @@ void MusicController::applyUpdate(const NowPlaying& incoming) {
 void MusicController::setNow(const NowPlaying& record, bool animate) {
     if (record == m_now)
         return;
+    const bool otherTrack = record.trackKey() != m_now.trackKey();
     m_now = record;
+    if (otherTrack)
+        m_lyricPacer.trackShown(m_now.title.isEmpty() ? QString() : m_now.trackKey());
     m_nowChangeAnimated = animate;
     emit nowChanged();
 }
@@ -418,29 +425,53 @@ QString MusicController::lyricsKey(const NowPlaying& track) {
         {track.title, track.artist, track.album, QString::number(roundHalfAway(track.duration))});
 }
 
+bool MusicController::lyricsWanted() const {
+    return m_settings.lyricsEnabled() && !m_now.title.isEmpty() &&
+           (!m_now.isBrowser() || m_now.isWebMusicApp());
+}
+
 void MusicController::refreshLyrics() {
-    const bool open = m_settings.lyricsEnabled() && !m_now.title.isEmpty() &&
-                      (!m_now.isBrowser() || m_now.isWebMusicApp());
-    if (!open) {
+    if (!lyricsWanted()) {
+        m_lyricPacer.drop();
         setLyrics({});
         return;
     }
     const QString key = lyricsKey(m_now);
     if (const LyricLines* cached = m_lyricsCache.find(key)) {
+        m_lyricPacer.drop();
         setLyrics(*cached);
         return;
     }
-    const QString signature = m_now.trackKey();
     setLyrics({});
+    // The lookup already running for this very track answers it.
+    if (m_lyricsLookupKey == key) {
+        m_lyricPacer.drop();
+        return;
+    }
+    m_lyricPacer.request(m_now.trackKey());
+}
+
+bool MusicController::startLyricsLookup(const QString& signature) {
+    if (!lyricsWanted() || m_now.trackKey() != signature)
+        return false;
+    const QString key = lyricsKey(m_now);
+    if (const LyricLines* cached = m_lyricsCache.find(key)) {
+        setLyrics(*cached);
+        return false;
+    }
+    m_lyricsLookupKey = key;
     LyricQuery query{m_now.title, m_now.artist, m_now.album, m_now.duration};
     QPointer<MusicController> self(this);
     m_lyricsFetcher.lookup(query, [self, key, signature](LyricLines lines) {
         if (!self)
             return;
+        self->m_lyricsLookupKey.reset();
         self->m_lyricsCache.store(key, lines);
         if (self->m_now.trackKey() == signature)
             self->setLyrics(lines);
+        self->m_lyricPacer.finished();
     });
+    return true;
 }
 
 void MusicController::calibrateLyricsSync() {

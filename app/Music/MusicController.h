@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Music/Artwork.h"
+#include "app/Music/LyricPacer.h"
 #include "app/Music/LyricsFetcher.h"
 #include "app/Music/MprisPlayers.h"
 #include "app/Music/NowPlaying.h"
@@ -179,6 +180,10 @@ private:
     void setArtwork(const QImage& image);
     void setArtworkColor(const QColor& color);
     void setLyrics(const LyricLines& lines);
+    // Whether the track on show gets lyrics at all (the switch, a title, no video site).
+    bool lyricsWanted() const;
+    // The pacer's go: the lookup of the track on show, unless it was answered meanwhile.
+    bool startLyricsLookup(const QString& signature);
     void fetchArtwork();
     bool route(PlayerCommand command);
     void syncSoon();
@@ -200,6 +205,9 @@ private:
     LyricsCache m_lyricsCache;
     double m_lyricsSync = 0;
     bool m_lyricsCalibrating = false;
+    // The cache key of the lookup running, if one is.
+    std::optional<QString> m_lyricsLookupKey;
+    LyricPacer m_lyricPacer;
     QString m_lastTabUrl;
 
     bool m_started = false;

@@ -20,6 +20,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <utility>
+
 Q_LOGGING_CATEGORY(lcInstance, "nimbrel.instance")
 
 namespace nimbrel {
@@ -182,15 +184,57 @@ SingleInstance::Role SingleInstance::claim(const QStringList& fileArguments) {
     for (const QString& argument : fileArguments)
         paths += QFileInfo(argument).absoluteFilePath();
     if (handOver(paths)) {
-        qCInfo(lcInstance).noquote()
-            << "SingleInstance: handed" << paths.size() << "file(s) to the running instance";
+        qCInfo(lcInstance).noquote() << "SingleInstance: handed" << m_handedOver << "of"
+                                     << paths.size() << "file(s) to the running instance";
         return Role::secondary;
     }
     listen();
     return Role::primary;
 }
 
+QList<QStringList> SingleInstance::pieces(const QStringList& paths) {
+    QList<QStringList> out;
+    QStringList piece;
+    qsizetype size = 0;
+    for (const QString& path : paths) {
+        const qsizetype bytes = path.toUtf8().size();
+        if (bytes > kMaxMessageBytes)
+            continue;
+        const qsizetype grown = piece.isEmpty() ? bytes : size + 1 + bytes;
+        if (grown > kMaxMessageBytes) {
+            out.append(std::exchange(piece, {}));
+            size = bytes;
+        } else {
+            size = grown;
+        }
+        piece.append(path);
+    }
+    if (!piece.isEmpty() || out.isEmpty())
+        out.append(piece);
+    return out;
+}
+
 bool SingleInstance::handOver(const QStringList& paths) {
+    m_handedOver = 0;
+    const QList<QStringList> messages = pieces(paths);
+    for (qsizetype i = 0; i < messages.size(); ++i) {
+        if (!sendOne(messages[i])) {
+            if (i == 0)
+                return false;
+            qCWarning(lcInstance).noquote()
+                << "⚠️ SingleInstance: the running instance stopped answering;" << m_handedOver
+                << "of" << paths.size() << "file(s) handed over";
+            return true;
+        }
+        m_handedOver += messages[i].size();
+    }
+    if (m_handedOver < paths.size())
+        qCWarning(lcInstance).noquote() << "⚠️ SingleInstance:" << paths.size() - m_handedOver
+                                        << "path(s) too long to hand over were left out";
+    return true;
+}
+
+bool SingleInstance::sendOne(const QStringList& paths) {
     QLocalSocket socket;
     socket.connectToServer(socketPath());
     // A missing or stale socket fails at once; only a live one gets this far.
@@ -201,18 +245,7 @@ bool SingleInstance::handOver(const QStringList& paths) {
             << "⚠️ SingleInstance: the socket is served by another user; replacing it";
         return false;
     }
-
-    QStringList fitting = paths;
-    QByteArray message = encode(fitting);
-    while (message.size() - kHeaderBytes > kMaxMessageBytes && !fitting.isEmpty()) {
-        fitting.removeLast();
-        message = encode(fitting);
-    }
-    if (fitting.size() < paths.size())
-        qCWarning(lcInstance).noquote() << "⚠️ SingleInstance: too many files to hand over;"
-                                        << paths.size() - fitting.size() << "left out";
-
-    socket.write(message);
+    socket.write(encode(paths));
     while (socket.bytesToWrite() > 0) {
         if (!socket.waitForBytesWritten(timeoutMs()))
             break;
@@ -222,7 +255,7 @@ bool SingleInstance::handOver(const QStringList& paths) {
                           socket.read(&answer, 1) == 1 && answer == kAccepted;
     if (!accepted)
         qCWarning(lcInstance).noquote()
-            << "⚠️ SingleInstance: the running instance did not answer; taking over";
+            << "⚠️ SingleInstance: the running instance did not answer";
     return accepted;
 }
 

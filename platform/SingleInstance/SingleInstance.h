@@ -16,14 +16,16 @@ namespace nimbrel {
 class Scheduler;
 
 // Keeps one running instance per user. A second start hands its file arguments to the
-// running one over a local socket in <runtimeDir>/nimbrel/ and exits.
+// running one over a local socket in <runtimeDir>/nimbrel/ and exits. Files that do not fit
+// in one message go in several, one connection each, so every one of them arrives.
 //
 // The folder must be this user's and closed to everyone else (0700); both ends also check
 // the peer's user id on the socket, so no other user can feed files in or receive them.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
-    // Largest message accepted from a second start: thousands of paths.
+    // Largest message accepted from a second start: a thousand paths or so; more take
+    // further messages.
     static constexpr qsizetype kMaxMessageBytes = 64 * 1024;
     // How long one connection may take on either end before it is dropped.
     static constexpr std::chrono::milliseconds kConnectionTimeout{2000};
@@ -48,6 +50,12 @@ public:
 
     bool isListening() const;
     QString socketPath() const;
+    // On a secondary: how many of its files the running instance took.
+    qsizetype handedOver() const { return m_handedOver; }
+
+    // The paths in messages of at most kMaxMessageBytes each, in their order. A path too long
+    // for any message is left out.
+    static QList<QStringList> pieces(const QStringList& paths);
 
 signals:
     // On the primary, in its thread, for every second start that brought files.
@@ -56,7 +64,10 @@ signals:
 private:
     struct Connection;
 
+    // Whether a running instance took the first message; the count it took goes to
+    // m_handedOver.
     bool handOver(const QStringList& paths);
+    bool sendOne(const QStringList& paths);
     bool listen();
     void onNewConnection();
     void onReadyRead(QLocalSocket* socket);
@@ -66,6 +77,7 @@ private:
     QString m_runtimeDir;
     Scheduler* m_scheduler = nullptr;
     QLocalServer* m_server = nullptr;
+    qsizetype m_handedOver = 0;
     std::unordered_map<QLocalSocket*, std::unique_ptr<Connection>> m_connections;
 };
 

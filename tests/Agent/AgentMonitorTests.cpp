@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
@@ -173,6 +174,45 @@ TEST_F(Monitor, QueuedEventsAreAppliedAtTheirOwnTimeWithoutAlerts) {
     settle();
     EXPECT_TRUE(alerts.empty());
     EXPECT_TRUE(transcripts.titleReads.empty()) << "queued events start no title reads";
+}
+
+// A hook that could not reach the socket while the monitor runs leaves its event in the
+// queue folder: the monitor takes it from there at once, as a live event, oldest file
+// first, and removes each file once read. Also when the folder itself is made only then.
+TEST_F(Monitor, EventsQueuedWhileRunningArriveInOrderAndOnce) {
+    for (const bool folderFirst : {true, false}) {
+        SCOPED_TRACE(folderFirst ? "queue folder there" : "queue folder made by the hook");
+        QTemporaryDir rowHome;
+        const auto c = AgentMonitor::Config::inHome(rowHome.path().toStdString());
+        if (folderFirst)
+            ASSERT_TRUE(makePrivateDirs(c.queueDir));
+        alerts.clear();
+        auto monitor = std::make_unique<AgentMonitor>(c, clock, scheduler, transcripts);
+        monitor->setOnAlert([this](const AgentSession& s, AgentState state) {
+            alerts.push_back({s.id, state});
+        });
+        monitor->start();
+        ASSERT_TRUE(monitor->sessions().empty());
+
+        // Two events of one session, the later one named with a later second.
+        AgentEvent asks = ev("late", AgentKind::codex, "PermissionRequest");
+        AgentEvent stops = ev("late", AgentKind::codex, "Stop");
+        ASSERT_FALSE(
+            EventSender::writeToQueue(encodeEvent(asks) + "\n", c.queueDir, now() - 2).empty());
+        ASSERT_FALSE(
+            EventSender::writeToQueue(encodeEvent(stops) + "\n", c.queueDir, now() - 1).empty());
+        ASSERT_TRUE(waitUntil([&] {
+            scheduler.runDue();
+            return stateOf(*monitor, "late") == AgentState::done;
+        }));
+        ASSERT_EQ(alerts.size(), 2u);
+        EXPECT_EQ(alerts[0].state, AgentState::waiting);
+        EXPECT_EQ(alerts[1].state, AgentState::done);
+        EXPECT_TRUE(QDir(QString::fromStdString(c.queueDir)).isEmpty());
+        settle();
+        scheduler.runDue();
+        EXPECT_EQ(alerts.size(), 2u) << "each file is handed over once";
+    }
 }
 
 TEST_F(Monitor, AlertsOnlyOnChangesIntoWaitingOrDone) {

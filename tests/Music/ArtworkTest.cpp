@@ -5,6 +5,7 @@
 #include "tests/support/PngWriter.h"
 #include "tests/support/TempHome.h"
 
+#include <QBuffer>
 #include <QNetworkProxy>
 #include <QTest>
 
@@ -48,6 +49,60 @@ TEST(VideoId, PatternsTable) {
     }
     EXPECT_EQ(Artwork::thumbnailUrl(QUrl("https://thumbs.test"), id, "mqdefault").toString(),
               QStringLiteral("https://thumbs.test/vi/dQw4w9WgXcQ/mqdefault.jpg"));
+}
+
+// Red and blue columns one pixel wide: their mean is (0.5, 0, 0.5); a picture scaled by
+// picking pixels would come out all red or all blue.
+QImage stripes(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    const QRgb red = qRgb(255, 0, 0);
+    const QRgb blue = qRgb(0, 0, 255);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            row[x] = (x % 2) ? blue : red;
+    }
+    return image;
+}
+
+QByteArray encoded(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format, 95);
+    return bytes;
+}
+
+// Artwork is decoded at the size the views draw it, whatever its own size, with the colour
+// of the whole picture; a format that can only decode whole is refused past its limit.
+TEST(ArtworkDecode, BoundedToTheDrawnSizeWithTheColourOfTheWhole) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QSize expected; // 0 × 0: refused
+    };
+    const Case cases[] = {
+        {"a huge JPEG scales while decoding", encoded(stripes(4000, 3000), "JPEG"), {512, 384}},
+        {"a huge PNG scales while decoding", encoded(stripes(3000, 4000), "PNG"), {384, 512}},
+        {"a BMP within the limit", encoded(stripes(2000, 1000), "BMP"), {512, 256}},
+        {"a BMP past the limit", encoded(stripes(4000, 3000), "BMP"), {0, 0}},
+        {"a small PNG as it is", encoded(stripes(300, 200), "PNG"), {300, 200}},
+        {"not an image", QByteArray("plain text"), {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage image = Artwork::decodeForDisplay(c.bytes);
+        EXPECT_EQ(image.size(), c.expected);
+        if (image.isNull())
+            continue;
+        const QColor color = Artwork::averageColor(image);
+        EXPECT_NEAR(color.redF(), 0.5, 0.04);
+        EXPECT_NEAR(color.greenF(), 0, 0.04);
+        EXPECT_NEAR(color.blueF(), 0.5, 0.04);
+    }
+    // A thumbnail narrower than asked for is a placeholder, told by its own width.
+    EXPECT_TRUE(Artwork::decodeForDisplay(encoded(stripes(120, 90), "JPEG"), 200).isNull());
+    EXPECT_FALSE(Artwork::decodeForDisplay(encoded(stripes(1280, 720), "JPEG"), 200).isNull());
 }
 
 TEST(AverageColor, MeanWithBrightestChannelLifted) {

@@ -156,5 +156,30 @@ TEST(PlayerRecord, FromBusReplies) {
     EXPECT_DOUBLE_EQ(recordFrom(noLength, 5000).rate, 0);
 }
 
+// A player that sends texts of megabytes: each is cut as it is read, so neither the reading
+// nor the record holds more than a few KB of them.
+TEST(PlayerRecord, HugeTextsAreCutAsTheyAreRead) {
+    const QString huge(10 * 1024 * 1024, u'x');
+    QStringList manyArtists;
+    for (int i = 0; i < 100000; ++i)
+        manyArtists += QStringLiteral("Artist %1").arg(i);
+    const QVariantMap meta{
+        {"xesam:title", huge},  {"xesam:artist", manyArtists}, {"xesam:album", huge},
+        {"mpris:artUrl", huge}, {"xesam:url", huge},           {"mpris:trackid", huge},
+    };
+    const QVariantMap root{{"Identity", huge}, {"DesktopEntry", huge}};
+    const QVariantMap playerProps{{"PlaybackStatus", huge}, {"Metadata", meta}};
+    const PlayerState s = MprisBus::stateFrom(test::kMpv, root, playerProps);
+    for (const QString* field : {&s.title, &s.artist, &s.album, &s.artUrl, &s.url, &s.trackId,
+                                 &s.identity, &s.desktopEntry, &s.status})
+        EXPECT_EQ(field->size(), PlayerState::kMaxTextChars);
+    EXPECT_TRUE(s.artist.startsWith(QStringLiteral("Artist 0, Artist 1, ")));
+
+    const NowPlaying np = recordFrom(s, 0);
+    EXPECT_EQ(np.title.size(), 512);
+    EXPECT_EQ(np.artist.size(), 512);
+    EXPECT_EQ(np.album.size(), 512);
+}
+
 } // namespace
 } // namespace nimbrel

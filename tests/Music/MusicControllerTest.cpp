@@ -1,4 +1,5 @@
 #include "app/Music/MusicController.h"
+#include "app/Music/LyricPacer.h"
 #include "app/Music/LyricTiming.h"
 #include "tests/Music/MusicFixture.h"
 
@@ -412,6 +413,79 @@ TEST_F(MusicControllerTest, LateLyricsAreCachedButNotShownForAnotherTrack) {
     for (const auto& r : server.requests())
         lookups += r.path() == "/api/get";
     EXPECT_EQ(lookups, 0);
+}
+
+// The titles the lyric services were asked about (one exact lookup per lookup).
+QStringList lookedUpTitles(const test::HttpFixtureServer& server) {
+    QStringList titles;
+    for (const auto& r : server.requests()) {
+        if (r.path() == "/api/get")
+            titles.append(r.queryValue(QStringLiteral("track_name")).value_or(QString()));
+    }
+    return titles;
+}
+
+// A player that announces a new title every 5 ms for 20 s is read as often as the bus
+// allows (ten readings a second here), and every reading is another track. The services
+// hear of the first track and of the one the storm left behind, not of each; an ordinary
+// track change afterwards is looked up at once.
+TEST_F(MusicControllerTest, AStormOfTrackChangesGivesAFewLyricLookups) {
+    bus.announces = true;
+    startWith({player(kMpv, "Playing", "Before")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return http.idle(); }, 60000));
+    scheduler.advance(3min);
+
+    int accepted = 0;
+    QObject::connect(&controller(), &MusicController::nowChanged, [&] { ++accepted; });
+    for (int i = 0; i < 200; ++i) {
+        bus.players = {player(kMpv, "Playing", QStringLiteral("Storm %1").arg(i))};
+        for (int n = 0; n < 20; ++n)
+            emit bus.playersChanged();
+        scheduler.advance(MusicController::kAnnouncedDelay);
+        bus.answerReads();
+        QCoreApplication::processEvents(); // the services answer as they would meanwhile
+    }
+    EXPECT_GE(accepted, 200) << "every reading was another track";
+    scheduler.advance(LyricPacer::kHold);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return http.idle(); }, 60000));
+    scheduler.advance(LyricPacer::kHold);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return http.idle(); }, 60000));
+    const QStringList titles = lookedUpTitles(server);
+    EXPECT_LE(titles.size(), 3) << titles.join(", ").toStdString();
+    EXPECT_EQ(titles.value(0), QStringLiteral("Before"));
+    EXPECT_EQ(titles.value(titles.size() - 1), QStringLiteral("Storm 199"))
+        << "the track the storm left behind is looked up";
+
+    // An ordinary change: the lookup goes out with the reading, no waiting.
+    server.clearRequests();
+    scheduler.advance(3min);
+    bus.players = {player(kMpv, "Playing", "After")};
+    emit bus.playersChanged();
+    scheduler.advance(MusicController::kAnnouncedDelay);
+    bus.answerReads();
+    ASSERT_TRUE(server.waitForRequests(1));
+    EXPECT_EQ(lookedUpTitles(server), QStringList{QStringLiteral("After")});
+}
+
+// Someone skipping through tracks that each hold a little while: each is looked up, one
+// after the other, but never more than the ceiling in a minute; the track still on show
+// when the minute is over gets its turn.
+TEST_F(MusicControllerTest, LyricLookupsKeepToTheirCeilingPerMinute) {
+    startWith({player(kMpv, "Playing", "Track 0")});
+    for (int i = 1; i < 20; ++i) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return http.idle(); }, 60000));
+        bus.players = {player(kMpv, "Playing", QStringLiteral("Track %1").arg(i))};
+        nextPoll(); // each track holds for a poll interval
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return http.idle(); }, 60000));
+    QStringList inTheMinute = lookedUpTitles(server);
+    EXPECT_EQ(inTheMinute.size(), LyricPacer::kMaxPerMinute)
+        << inTheMinute.join(", ").toStdString();
+    EXPECT_EQ(inTheMinute.removeDuplicates(), 0) << "one lookup per track";
+
+    scheduler.advance(LyricPacer::kWindow);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return http.idle(); }, 60000));
+    EXPECT_EQ(lookedUpTitles(server).constLast(), QStringLiteral("Track 19"));
 }
 
 TEST(LyricsCacheTest, EmptiesWhenAStoreFindsMoreThanTheLimit) {

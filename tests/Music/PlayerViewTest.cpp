@@ -37,6 +37,25 @@ protected:
         return std::make_unique<PlayerWorld>(pristine(), clock, scheduler, http, endpoints());
     }
     QVariant object(QObject* o) { return QVariant::fromValue(o); }
+    // The whole player of `w`, `size` large, shown in `window` of `windowSize`; null when it
+    // did not load or show.
+    QQuickItem* showPlayer(QmlLoadTest& qml, PlayerWorld& w, QQuickWindow& window, QSize windowSize,
+                           QSizeF size) {
+        auto* root = qobject_cast<QQuickItem*>(
+            qml.create(playerUrl("MusicPlayerView"),
+                       {{"music", object(&w.controller)}, {"settings", object(w.settings.get())}}));
+        if (!root)
+            return nullptr;
+        window.resize(windowSize);
+        root->setParentItem(window.contentItem());
+        root->setSize(size);
+        window.show();
+        return QTest::qWaitForWindowExposed(&window, 60000) ? root : nullptr;
+    }
+    // Where `item` is drawn in `root`.
+    static QRectF drawn(QQuickItem* root, QQuickItem* item) {
+        return item->mapRectToItem(root, QRectF(0, 0, item->width(), item->height()));
+    }
 };
 
 TEST_F(PlayerViewTest, EveryFileLoadsWithoutWarnings) {
@@ -177,17 +196,10 @@ TEST_F(PlayerViewTest, DraggingTheSeekBarSeeksOnce) {
     PlayerState p = player(kMpv, "Paused", "Song"); // 200 s
     w->start({p});
     QmlLoadTest qml;
-    auto* root = qobject_cast<QQuickItem*>(
-        qml.create(playerUrl("MusicPlayerView"),
-                   {{"music", object(&w->controller)}, {"settings", object(w->settings.get())}}));
-    ASSERT_TRUE(root);
     QQuickWindow window;
     // Wider than the player, so a release past the bar's end stays in the window.
-    window.resize(480, 160);
-    root->setParentItem(window.contentItem());
-    root->setSize({400, 160});
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
+    auto* root = showPlayer(qml, *w, window, {480, 160}, {400, 160});
+    ASSERT_TRUE(root);
 
     auto* bar = root->findChild<QQuickItem*>(QStringLiteral("bar"));
     ASSERT_TRUE(bar && bar->width() > 100);
@@ -223,22 +235,15 @@ TEST_F(PlayerViewTest, RowsStayInsideThePlayerAsItIsResized) {
     auto w = world();
     w->start({player(kMpv, "Playing", "Song")});
     QmlLoadTest qml;
-    auto* root = qobject_cast<QQuickItem*>(
-        qml.create(playerUrl("MusicPlayerView"),
-                   {{"music", object(&w->controller)}, {"settings", object(w->settings.get())}}));
-    ASSERT_TRUE(root);
     QQuickWindow window;
-    window.resize(400, 200);
-    root->setParentItem(window.contentItem());
-    root->setSize({322, 160});
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
+    auto* root = showPlayer(qml, *w, window, {400, 200}, {322, 160});
+    ASSERT_TRUE(root);
 
     auto* controls = root->findChild<QQuickItem*>(QStringLiteral("controls"));
     auto* artist = root->findChild<QQuickItem*>(QStringLiteral("artist"));
     ASSERT_TRUE(controls && artist);
     const auto drawn = [&](QQuickItem* item) {
-        return item->mapRectToItem(root, QRectF(0, 0, item->width(), item->height()));
+        return PlayerViewTest::drawn(root, item);
     };
     ASSERT_TRUE(QTest::qWaitFor([&] { return drawn(controls).right() > 200; }, 60000));
     EXPECT_LE(drawn(controls).right(), root->width() + 0.5) << "the close button stays inside";
@@ -249,6 +254,39 @@ TEST_F(PlayerViewTest, RowsStayInsideThePlayerAsItIsResized) {
         [&] { return drawn(controls).bottom() <= 140.5 && drawn(artist).top() >= -0.5; }, 60000))
         << "controls end at " << drawn(controls).bottom() << ", the artist starts at "
         << drawn(artist).top();
+    EXPECT_TRUE(qml.noWarnings());
+    root->setParentItem(nullptr);
+}
+
+// A player that sends a title, an artist and an album of a megabyte each: what is read of
+// them stays on one line each inside the player, elided (the title scrolls in its own clip).
+TEST_F(PlayerViewTest, HugeTextsStayOnOneLineInsideThePlayer) {
+    const QString huge(1024 * 1024, u'W');
+    const QVariantMap meta{{"xesam:title", huge},
+                           {"xesam:artist", QStringList{huge}},
+                           {"xesam:album", huge},
+                           {"mpris:length", qlonglong(200'000'000)}};
+    const PlayerState read = MprisBus::stateFrom(
+        kMpv, {}, {{"PlaybackStatus", QStringLiteral("Playing")}, {"Metadata", meta}});
+    auto w = world();
+    w->start({read});
+    QmlLoadTest qml;
+    QQuickWindow window;
+    auto* root = showPlayer(qml, *w, window, {400, 200}, {322, 160});
+    ASSERT_TRUE(root);
+
+    const auto drawn = [&](QQuickItem* item) {
+        return PlayerViewTest::drawn(root, item);
+    };
+    for (const char* name : {"artist", "album", "titleLine"}) {
+        SCOPED_TRACE(name);
+        auto* item = root->findChild<QQuickItem*>(QLatin1String(name));
+        ASSERT_TRUE(item);
+        EXPECT_LE(drawn(item).right(), root->width() + 0.5);
+        EXPECT_LT(item->height(), 40) << "one line";
+        if (item->metaObject()->indexOfProperty("truncated") >= 0)
+            EXPECT_TRUE(item->property("truncated").toBool());
+    }
     EXPECT_TRUE(qml.noWarnings());
     root->setParentItem(nullptr);
 }

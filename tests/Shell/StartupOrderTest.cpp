@@ -1,6 +1,7 @@
 // What the island's first frame does not need starts once that frame is shown: the gate
 // that holds it back, and the application's own start-up going through it. Also the free
 // heap handed back once the islands rest after an opening.
+#include "app/Agent/EventSender.h"
 #include "app/Application/IslandQmlPlugins.h"
 #include "app/Application/SettingsQmlPlugins.h"
 
@@ -223,6 +224,22 @@ TEST_F(StartupOrder, WhatTheFirstFrameDoesNotDrawStartsOnceItIsShown) {
     // The quick controls follow the output volume.
     EXPECT_TRUE(SystemControlsCenter::sharedAudioConnected());
     EXPECT_EQ(window->rootItem()->property("pokemon").value<QObject*>(), &PokemonStore::shared());
+    delegate.applicationWillTerminate();
+}
+
+// An agent's event that the hook had to leave in the queue folder while the application
+// runs (the socket turned it away) shows without another start.
+TEST_F(StartupOrder, AnAgentEventQueuedWhileRunningShowsWithoutARestart) {
+    AppDelegate delegate(*settings, defaults);
+    delegate.applicationDidFinishLaunching();
+    ASSERT_TRUE(test::waitUntilStarted(delegate));
+    ASSERT_FALSE(delegate.agentsActive());
+    const AgentEvent asks{"queued", AgentKind::codex, "PermissionRequest", {}, {}, {}, {}, 0};
+    const double now = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+    ASSERT_FALSE(
+        EventSender::writeToQueue(encodeEvent(asks) + "\n", AgentPaths::queueDir(), now).empty());
+    // Within a second on any machine; the wait is generous only so a loaded one passes.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return delegate.agentsActive(); }, 30000));
     delegate.applicationWillTerminate();
 }
 

@@ -94,6 +94,65 @@ TEST_F(SingleInstanceTest, SecondStartHandsItsFilesToThePrimary) {
     EXPECT_EQ(received.count(), 1);
 }
 
+// More files than one message holds: every one of them arrives, in order, and the second
+// start counts what the primary took.
+TEST_F(SingleInstanceTest, ManyFilesArriveInPiecesAndAllOfThem) {
+    SingleInstance primary(runtime(), m_scheduler);
+    ASSERT_EQ(primary.claim({}), Role::primary);
+    QStringList received;
+    QObject::connect(&primary, &SingleInstance::filesReceived,
+                     [&](const QStringList& paths) { received += paths; });
+
+    QStringList gifts;
+    for (int i = 0; i < 2000; ++i)
+        gifts += QStringLiteral(
+                     "/home/someone/Downloads/gifts from the weekend/a-gift-for-you-%1.pokegift")
+                     .arg(i);
+    ASSERT_GT(gifts.join(QChar(0)).toUtf8().size(), 2 * SingleInstance::kMaxMessageBytes);
+
+    qsizetype handed = 0;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        ManualClock clock;
+        ManualScheduler scheduler(clock);
+        SingleInstance second(runtime(), scheduler);
+        if (second.claim(gifts) == Role::secondary)
+            handed = second.handedOver();
+    }));
+    thread->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return thread->isFinished(); }, kGuardMs));
+    thread->wait();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() == gifts.size(); }, kGuardMs))
+        << received.size();
+    EXPECT_EQ(received, gifts);
+    EXPECT_EQ(handed, gifts.size());
+}
+
+TEST(SingleInstancePieces, EachPieceFitsOneMessage) {
+    const QString longest = "/" + QString(SingleInstance::kMaxMessageBytes - 1, u'a');
+    const QString half = "/" + QString(SingleInstance::kMaxMessageBytes / 2 - 1, u'b');
+    struct Case {
+        const char* what;
+        QStringList paths;
+        QList<qsizetype> sizes;
+    };
+    const Case cases[] = {
+        {"nothing", {}, {0}},
+        {"one that fits exactly", {longest}, {1}},
+        {"two halves and their separator are one byte too many", {half, half}, {1, 1}},
+        {"too long for any message: left out", {longest + "x", "/tmp/x"}, {1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QList<QStringList> pieces = SingleInstance::pieces(c.paths);
+        QList<qsizetype> sizes;
+        for (const QStringList& piece : pieces) {
+            sizes += piece.size();
+            EXPECT_LE(piece.join(QChar(0)).toUtf8().size(), SingleInstance::kMaxMessageBytes);
+        }
+        EXPECT_EQ(sizes, c.sizes);
+    }
+}
+
 TEST_F(SingleInstanceTest, SocketLeftByAnInstanceThatIsGoneIsReplaced) {
     ASSERT_TRUE(QDir().mkpath(folder()));
     QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
