@@ -344,8 +344,7 @@ TEST(BundledTexts, LookupsFollowTheCurrentLanguage) {
     }
     {
         ScopedAppLang german(AppLang::de);
-        // The game's texts carry no German: Vietnamese, not English.
-        EXPECT_EQ(L("pokemon.back"), QStringLiteral(u"Quay lại"));
+        EXPECT_EQ(L("pokemon.back"), QStringLiteral(u"Zurück"));
         EXPECT_EQ(L("island.itachi-uchiha"), "Echotal");
         EXPECT_EQ(L("tools.seasonWinter"), "Winter");
     }

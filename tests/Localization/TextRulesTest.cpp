@@ -162,10 +162,12 @@ TEST(Plurals, AWholeCountFillsTheFirstPlaceholderWhenNoArgumentIsGiven) {
     // A plain text serves every count; an unknown key stays the key.
     EXPECT_EQ(Lplural(QStringLiteral("grid.pageOfPages"), 2, {2, 5}), QStringLiteral("Page 2 / 5"));
     EXPECT_EQ(Lplural(QStringLiteral("no.such.key"), 2), QStringLiteral("no.such.key"));
-    // The game's texts have no German: the Vietnamese text, with Vietnamese rules.
+    // The game's texts speak German too, with German rules.
     ScopedAppLang german(AppLang::de);
     EXPECT_EQ(Lplural(QStringLiteral("pokemon.duplicatesCost"), 1),
-              QStringLiteral("Dùng 1 bản trùng"));
+              QStringLiteral("1 Duplikat verwenden"));
+    EXPECT_EQ(Lplural(QStringLiteral("pokemon.duplicatesCost"), 3),
+              QStringLiteral("3 Duplikate verwenden"));
 }
 
 // Every whole count finds its form: a plural text has each category its language's rules
@@ -225,8 +227,7 @@ TEST(CompiledTexts, LookupsInEveryLanguageTakeNoHeap) {
     EXPECT_EQ(mallinfo2().uordblks, before);
     {
         ScopedAppLang russian(AppLang::ru);
-        // The game's texts exist in Vietnamese and English only: Russian falls back.
-        EXPECT_EQ(L(QStringLiteral("pokemon.back")), QStringLiteral("Quay lại"));
+        EXPECT_EQ(L(QStringLiteral("pokemon.back")), QStringLiteral(u"Назад"));
         EXPECT_EQ(L(QStringLiteral("common.cancel")),
                   TextTable::merged(test::bundledGroups())
                       .lookup(QStringLiteral("common.cancel"), AppLang::ru));
