@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <malloc.h>
+
 namespace {
 
 // A line of /proc/self/status, in kB.
@@ -36,6 +38,10 @@ long statusKb(const char* field) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The program's heap settings (limitHeapArenas): one heap for every thread, and large
+    // blocks mapped on their own.
+    mallopt(M_ARENA_MAX, 1);
+    mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
     QGuiApplication app(argc, argv);
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 30;
     nimbrel::MemoryUserDefaults defaults;

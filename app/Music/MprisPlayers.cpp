@@ -93,6 +93,55 @@ QString text(const QVariantMap& map, const QString& key,
     return joined.left(maxChars);
 }
 
+// A track's metadata, read entry by entry with each text cut as soon as it is read: a player
+// that sends huge titles, artists and albums never has them all in memory at once (the whole
+// map decoded first would hold each of them twice over, as wide characters). Only the entries
+// the reading uses are kept.
+QVariantMap boundedMetadata(const QVariant& value) {
+    static const QSet<QString> kUsed = {
+        QStringLiteral("xesam:title"),   QStringLiteral("xesam:artist"),
+        QStringLiteral("xesam:album"),   QStringLiteral("mpris:artUrl"),
+        QStringLiteral("mpris:trackid"), QStringLiteral("xesam:url"),
+        QStringLiteral("mpris:length")};
+    QVariant v = value;
+    if (v.metaType() == QMetaType::fromType<QDBusVariant>())
+        v = v.value<QDBusVariant>().variant();
+    if (v.metaType() != QMetaType::fromType<QDBusArgument>())
+        return plain(v).toMap();
+    const auto arg = v.value<QDBusArgument>();
+    if (arg.currentType() != QDBusArgument::MapType)
+        return {};
+    QVariantMap out;
+    arg.beginMap();
+    while (!arg.atEnd()) {
+        QString key;
+        QDBusVariant entry;
+        arg.beginMapEntry();
+        arg >> key >> entry;
+        arg.endMapEntry();
+        if (!kUsed.contains(key))
+            continue;
+        QVariant item = entry.variant();
+        if (item.metaType() == QMetaType::fromType<QString>()) {
+            item = item.toString().left(PlayerState::kMaxTextChars);
+        } else if (item.metaType() == QMetaType::fromType<QStringList>()) {
+            // As many parts as can show once joined.
+            QStringList parts;
+            qsizetype length = 0;
+            for (const QString& part : item.toStringList()) {
+                if (length >= PlayerState::kMaxTextChars)
+                    break;
+                parts.append(part.left(PlayerState::kMaxTextChars));
+                length += parts.last().size() + 2;
+            }
+            item = parts;
+        }
+        out.insert(key, plain(item));
+    }
+    arg.endMap();
+    return out;
+}
+
 qint64 integer(const QVariantMap& map, const QString& key) {
     bool ok = false;
     const QVariant v = plain(map.value(key));
@@ -323,7 +372,7 @@ PlayerState MprisBus::stateFrom(const QString& busName, const QVariantMap& root,
     s.identity = text(root, QStringLiteral("Identity"));
     s.desktopEntry = text(root, QStringLiteral("DesktopEntry"));
     s.status = text(player, QStringLiteral("PlaybackStatus"));
-    const QVariantMap meta = plain(player.value(QStringLiteral("Metadata"))).toMap();
+    const QVariantMap meta = boundedMetadata(player.value(QStringLiteral("Metadata")));
     s.title = text(meta, QStringLiteral("xesam:title"));
     s.artist = text(meta, QStringLiteral("xesam:artist"));
     s.album = text(meta, QStringLiteral("xesam:album"));

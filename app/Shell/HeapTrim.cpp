@@ -13,6 +13,12 @@ void limitHeapArenas() {
     // heap, whichever thread it fell to (the QML loader's, in some starts) left it holding
     // 2 to 5 MB more from start to start.
     mallopt(M_ARENA_MAX, 1);
+    // Blocks of 4 MB and more are mapped on their own and go back to the system as soon as
+    // they are freed. Left to itself the allocator raises this limit to the largest block
+    // freed so far, so after one huge message (a player's 10 MB title arrives over D-Bus)
+    // later ones land in the heap, and the process keeps their pages: with a player that
+    // sends such texts, 80 MB held for good instead of 27 MB.
+    mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
 }
 
 void handBackHeap(const char* after) {

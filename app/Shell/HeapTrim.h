@@ -11,8 +11,9 @@ namespace nimbrel {
 // Keeps the allocator to one heap for the whole process. By default each thread that
 // allocates gets a heap of its own (up to eight per core): the QML loader, the start-up's
 // workers, D-Bus, the sound servers' and the network's threads each hold a heap's worth of
-// pages for a few allocations, and what one thread frees only it reuses. Call first in
-// main, before any thread starts.
+// pages for a few allocations, and what one thread frees only it reuses. Large blocks (4 MB
+// and more) are mapped on their own, so what a huge message needed goes back to the system
+// once it is freed. Call first in main, before any thread starts.
 void limitHeapArenas();
 
 // Hands the heap's free pages back to the system (the allocator keeps them unless asked).

@@ -1,3 +1,4 @@
+#include "app/Music/MprisPlayers.h"
 #include "app/Music/MusicController.h"
 #include "app/Settings/Settings.h"
 #include "platform/Http/HttpClient.h"
@@ -20,6 +21,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace nimbrel {
 namespace {
@@ -163,6 +166,61 @@ TEST_F(MprisIntegrationTest, ReadsAndDrivesARealPlayer) {
     EXPECT_EQ(after.count(after.last()), 1) << keys.join(" / ").toStdString();
     EXPECT_TRUE(after.last().contains(QStringLiteral("Second Tone")));
     EXPECT_LE(after.size(), 2) << keys.join(" / ").toStdString();
+}
+
+// A line of /proc/self/status, in kB.
+long statusKb(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+// A player that sends a title, an artist and an album of 10 MB each: the reading keeps a few
+// KB of each, and never holds the three decoded at once (30 MB arrive; decoded whole, as wide
+// characters, they would take 60 MB more on top of the message).
+TEST(HugePlayer, ItsTextsAreCutAsTheBusReplyIsRead) {
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        GTEST_SKIP() << "no private session bus: run inside tests/env/with-test-env";
+    QProcess check;
+    check.start(QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral("-c"), QStringLiteral("import dbus, dbus.service, gi")});
+    if (!check.waitForFinished(30000) || check.exitStatus() != QProcess::NormalExit ||
+        check.exitCode() != 0)
+        GTEST_SKIP() << "python3 with its D-Bus module is not installed";
+
+    QProcess player;
+    player.start(QStringLiteral("/usr/bin/python3"),
+                 {qEnvironmentVariable("NIMBREL_SOURCE_DIR") +
+                  QStringLiteral("/tests/Music/fixtures/huge_player.py")});
+    ASSERT_TRUE(player.waitForStarted(30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.readAllStandardOutput().contains("ready") ||
+                                             player.state() == QProcess::NotRunning; },
+                                60000));
+    ASSERT_EQ(player.state(), QProcess::Running) << player.readAllStandardError().toStdString();
+
+    MprisBus bus(QDBusConnection::sessionBus());
+    const long before = statusKb("VmHWM");
+    std::optional<QList<PlayerState>> read;
+    bus.readPlayers([&](QList<PlayerState> players) { read = std::move(players); });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return read.has_value(); }, 60000));
+    const long grown = statusKb("VmHWM") - before;
+    player.kill();
+    player.waitForFinished(5000);
+    ASSERT_TRUE(read.has_value());
+    ASSERT_EQ(read->size(), 1);
+    const PlayerState& s = read->first();
+    EXPECT_EQ(s.title.size(), PlayerState::kMaxTextChars);
+    EXPECT_EQ(s.artist.size(), PlayerState::kMaxTextChars);
+    EXPECT_EQ(s.album.size(), PlayerState::kMaxTextChars);
+    EXPECT_EQ(s.trackId, QStringLiteral("/track/1"));
+    EXPECT_EQ(s.lengthUs, 180000000);
+    EXPECT_LT(grown, 80 * 1024) << "the reading grew the process by " << grown << " kB";
 }
 
 } // namespace
