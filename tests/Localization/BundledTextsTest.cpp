@@ -41,7 +41,7 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
     } expected[] = {
         {"common", 12, "common.preview", "tab.layout"},
         {"bg", 8, "bg.solid", "bg.video"},
-        {"general", 44, "general.language", "general.hotkeyTaken"},
+        {"general", 45, "general.language", "general.hotkeyTaken"},
         {"config", 61, "config.music.system", "config.qlTheme.minimal"},
         {"water", 49, "water.themeOcean", "water.howHeader"},
         {"grid", 18, "grid.pageOfPages", "grid.islandEmptyHint"},
@@ -65,7 +65,7 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         {"widgetsKind", 26, "widgets.kind.music", "widgets.sub.water"},
         {"agent", 72, "agent.state.working", "agent.preview.done"},
         {"islandScenes", 153, "island.nimbrel-night-rain", "island.zenitsu-yellow"},
-        {"pet", 44, "config.nook.pet", "pet.empty"},
+        {"pet", 53, "config.nook.pet", "pet.empty"},
         {"pokemon", 232, "pokemon.hunt.title", "pokemon.emptyWhileOn"},
         {"clipboard", 15, "clipboard.tab", "clipboard.sampleGreeting"},
         {"lockScreen", 27, "lock.kind", "lock.exitHint"},
@@ -99,7 +99,7 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         }
         total += group.entries.size();
     }
-    EXPECT_EQ(total, 1484);
+    EXPECT_EQ(total, 1494);
 }
 
 TEST(BundledTexts, IslandScenesOfTheCatalogueStandInItsOrder) {
@@ -131,18 +131,14 @@ TEST(BundledTexts, IslandScenesOfTheCatalogueStandInItsOrder) {
     }
 }
 
-// Fails until every key carries the eight further languages.
+// Every key, the game's included, carries all ten languages.
 TEST(BundledTexts, EveryKeyHasItsLanguagesAndNoEmptyText) {
     QStringList faults;
     for (const TextGroup& group : test::bundledGroups()) {
-        const bool gameTexts = group.name == u"pokemon";
         for (const auto& [key, entry] : group.entries) {
             for (const AppLang lang : AppLang::allCases()) {
-                const bool wanted = !gameTexts || lang == AppLang::vi || lang == AppLang::en;
-                if (wanted && (!entry.has(lang) || entry.text(lang).isEmpty()))
+                if (!entry.has(lang) || entry.text(lang).isEmpty())
                     faults.append(key + u' ' + lang.rawValue() + " missing or empty");
-                if (!wanted && entry.has(lang))
-                    faults.append(key + u' ' + lang.rawValue() + " should not be there");
             }
         }
     }

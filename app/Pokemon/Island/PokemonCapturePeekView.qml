@@ -40,9 +40,14 @@ Item {
         }
         Column {
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, peek.width - 48 - (sprite.visible ? 90 : 0))
+            // As wide as its widest line would be unwrapped, within the peek: the name is
+            // never squeezed to the width of a short title.
+            width: Math.min(Math.max(titleRow.implicitWidth, peekName.implicitWidth,
+                                     peekStatus.implicitWidth),
+                            peek.width - 48 - (sprite.visible ? 90 : 0))
             spacing: 5
             Row {
+                id: titleRow
                 spacing: 4
                 Icon {
                     anchors.verticalCenter: parent.verticalCenter
@@ -59,6 +64,7 @@ Item {
                 }
             }
             Text {
+                id: peekName
                 objectName: "peekName"
                 width: parent.width
                 text: peekModel.name
@@ -72,6 +78,7 @@ Item {
                 elide: Text.ElideRight
             }
             Text {
+                id: peekStatus
                 objectName: "peekStatus"
                 width: parent.width
                 text: Loc.t(peek.preview ? "pokemon.popup.preview" : "pokemon.popup.saved")

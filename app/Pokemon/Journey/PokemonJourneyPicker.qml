@@ -55,6 +55,9 @@ Item {
                     font.pixelSize: 10
                     color: PokemonIslandStyle.secondary
                     elide: Text.ElideRight
+                    // One line of the field, whichever font draws the script.
+                    lineHeightMode: Text.FixedHeight
+                    lineHeight: searchField.height
                 }
             }
         }

@@ -91,20 +91,35 @@ Item {
                             anchors.rightMargin: 8
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 3
+                            // Lines as tall as the interface font's in every script.
                             Text {
+                                id: destinationTitle
                                 width: parent.width
                                 text: destination.modelData.title
                                 font.pixelSize: 11
                                 font.weight: Font.Medium
                                 color: "white"
                                 elide: Text.ElideRight
+                                lineHeightMode: Text.FixedHeight
+                                lineHeight: titleMetrics.lineSpacing
+                                FontMetrics {
+                                    id: titleMetrics
+                                    font: destinationTitle.font
+                                }
                             }
                             Text {
+                                id: destinationTypes
                                 width: parent.width
                                 text: destination.modelData.types
                                 font.pixelSize: 8
                                 color: PokemonIslandStyle.secondary
                                 wrapMode: Text.Wrap
+                                lineHeightMode: Text.FixedHeight
+                                lineHeight: typesMetrics.lineSpacing
+                                FontMetrics {
+                                    id: typesMetrics
+                                    font: destinationTypes.font
+                                }
                             }
                         }
                         Text {
