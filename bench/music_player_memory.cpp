@@ -10,6 +10,7 @@
 #include "platform/Storage/UserDefaults.h"
 #include "platform/Time/Clock.h"
 #include "platform/Time/Scheduler.h"
+#include "tests/support/ProcStatus.h"
 
 #include <QDBusConnection>
 #include <QFile>
@@ -19,23 +20,6 @@
 #include <cstdlib>
 
 #include <malloc.h>
-
-namespace {
-
-// A line of /proc/self/status, in kB.
-long statusKb(const char* field) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray key = QByteArray(field) + ':';
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     // The program's heap settings (limitHeapArenas): one heap for every thread, and large
@@ -59,7 +43,8 @@ int main(int argc, char** argv) {
         elapsed += 2;
         std::printf("t=%2ds title=%lld chars artwork=%dx%d VmRSS=%ld kB VmHWM=%ld kB\n", elapsed,
                     static_cast<long long>(music.title().size()), music.artwork().width(),
-                    music.artwork().height(), statusKb("VmRSS"), statusKb("VmHWM"));
+                    music.artwork().height(), nimbrel::test::statusKb("VmRSS"),
+                    nimbrel::test::statusKb("VmHWM"));
         std::fflush(stdout);
         if (elapsed >= seconds)
             QCoreApplication::quit();

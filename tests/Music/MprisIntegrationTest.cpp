@@ -6,6 +6,7 @@
 #include "platform/Time/Clock.h"
 #include "platform/Time/ManualScheduler.h"
 #include "tests/support/HttpFixtureServer.h"
+#include "tests/support/ProcStatus.h"
 #include "tests/support/TempHome.h"
 
 #include <QDBusArgument>
@@ -168,19 +169,6 @@ TEST_F(MprisIntegrationTest, ReadsAndDrivesARealPlayer) {
     EXPECT_LE(after.size(), 2) << keys.join(" / ").toStdString();
 }
 
-// A line of /proc/self/status, in kB.
-long statusKb(const char* field) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray key = QByteArray(field) + ':';
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
-}
-
 // A player that sends a title, an artist and an album of 10 MB each: the reading keeps a few
 // KB of each, and never holds the three decoded at once (30 MB arrive; decoded whole, as wide
 // characters, they would take 60 MB more on top of the message).
@@ -199,17 +187,20 @@ TEST(HugePlayer, ItsTextsAreCutAsTheBusReplyIsRead) {
                  {qEnvironmentVariable("NIMBREL_SOURCE_DIR") +
                   QStringLiteral("/tests/Music/fixtures/huge_player.py")});
     ASSERT_TRUE(player.waitForStarted(30000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return player.readAllStandardOutput().contains("ready") ||
-                                             player.state() == QProcess::NotRunning; },
-                                60000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return player.readAllStandardOutput().contains("ready") ||
+                   player.state() == QProcess::NotRunning;
+        },
+        60000));
     ASSERT_EQ(player.state(), QProcess::Running) << player.readAllStandardError().toStdString();
 
     MprisBus bus(QDBusConnection::sessionBus());
-    const long before = statusKb("VmHWM");
+    const long before = test::statusKb("VmHWM");
     std::optional<QList<PlayerState>> read;
     bus.readPlayers([&](QList<PlayerState> players) { read = std::move(players); });
     EXPECT_TRUE(QTest::qWaitFor([&] { return read.has_value(); }, 60000));
-    const long grown = statusKb("VmHWM") - before;
+    const long grown = test::statusKb("VmHWM") - before;
     player.kill();
     player.waitForFinished(5000);
     ASSERT_TRUE(read.has_value());
