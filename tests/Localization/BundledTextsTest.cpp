@@ -41,7 +41,7 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
     } expected[] = {
         {"common", 12, "common.preview", "tab.layout"},
         {"bg", 8, "bg.solid", "bg.video"},
-        {"general", 44, "general.language", "general.hotkeyTaken"},
+        {"general", 45, "general.language", "general.hotkeyTaken"},
         {"config", 61, "config.music.system", "config.qlTheme.minimal"},
         {"water", 49, "water.themeOcean", "water.howHeader"},
         {"grid", 18, "grid.pageOfPages", "grid.islandEmptyHint"},
@@ -63,9 +63,9 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         {"widgetsChargeClock", 41, "widgets.group.onisland", "widgets.clock.tip"},
         {"widgetsMisc", 53, "widgets.fileTray.title", "widgets.quicklinks.tapToAdd"},
         {"widgetsKind", 26, "widgets.kind.music", "widgets.sub.water"},
-        {"agent", 72, "agent.state.working", "agent.preview.done"},
+        {"agent", 77, "agent.state.working", "agent.preview.done"},
         {"islandScenes", 153, "island.nimbrel-night-rain", "island.zenitsu-yellow"},
-        {"pet", 44, "config.nook.pet", "pet.empty"},
+        {"pet", 53, "config.nook.pet", "pet.empty"},
         {"pokemon", 232, "pokemon.hunt.title", "pokemon.emptyWhileOn"},
         {"clipboard", 15, "clipboard.tab", "clipboard.sampleGreeting"},
         {"lockScreen", 27, "lock.kind", "lock.exitHint"},
@@ -75,7 +75,7 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         {"welcome", 2, "welcome.subtitle", "welcome.start"},
         {"quickControls", 16, "qc.kind", "qc.ddcNoAccess"},
         {"pokemonGifts", 1, "pokemonGifts.trusted", "pokemonGifts.trusted"},
-        {"pokemonViews", 143, "pokemonViews.terrainHelp", "pokemonViews.gift.showInFolder"},
+        {"pokemonViews", 144, "pokemonViews.terrainHelp", "pokemonViews.gift.showInFolder"},
         {"sounds", 14, "sound.basso", "sound.tink"},
     };
     const QList<TextGroup>& parts = test::bundledGroups();
@@ -99,7 +99,7 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         }
         total += group.entries.size();
     }
-    EXPECT_EQ(total, 1484);
+    EXPECT_EQ(total, 1500);
 }
 
 TEST(BundledTexts, IslandScenesOfTheCatalogueStandInItsOrder) {
@@ -207,18 +207,18 @@ TEST(BundledTexts, RowsGivenInFullAreStoredExactly) {
         {"bg", "bg.led", ko, u"LED"},
         {"general", "general.sizeFooter", en,
          u"The expanded width is computed from the number of widgets; \"Extra width\" adds to "
-         u"it. With 2+ widgets it auto-trims 200pt (already wide). Drag this slider and the real "
+         u"it. With 2+ widgets it auto-trims 200 px (already wide). Drag this slider and the real "
          u"island opens for a live look, then collapses when released."},
         {"general", "general.sizeFooter", vi,
          u"Bề rộng đảo lớn tự tính theo số tiện ích; \"Nới rộng thêm\" cộng vào. Có từ 2 tiện ích "
-         u"trở lên thì tự bớt 200pt (đảo đã rộng sẵn). Kéo thanh này thì đảo thật tự mở để xem "
+         u"trở lên thì tự bớt 200 px (đảo đã rộng sẵn). Kéo thanh này thì đảo thật tự mở để xem "
          u"ngay, thả ra thu lại."},
         {"general", "general.runningOn", ja, u"{0} 台のディスプレイで実行中"},
         {"general", "general.languageFooter", en, u"Choose the app’s display language."},
         {"config", "config.blurb.led", fr, u"Bordure RVB qui défile comme un ruban LED."},
         {"config", "config.music.auto", zhHans, u"自动（Music/Spotify）"},
         {"water", "water.reminderFooter", en,
-         u"After each chosen interval, the notch slides down to remind you to drink, then "
+         u"After each chosen interval, the island slides down to remind you to drink, then "
          u"collapses on its own. Turn on \"Auto-add\" so each reminder adds +1 glass without "
          u"tapping. Tap \"Test notification\" to preview it now (not counted toward your "
          u"intake)."},
@@ -241,7 +241,7 @@ TEST(BundledTexts, RowsGivenInFullAreStoredExactly) {
          u"not open the camera device. Add yourself to the “video” group (sudo usermod -aG video "
          u"$USER), log out and back in, and reopen the tab."},
         {"notchui", "notchui.settingsWindowTitle", fr, u"Réglages — {0}"},
-        {"notchui", "notchui.tabNook", ja, u"ノッチ"},
+        {"notchui", "notchui.tabNook", ja, u"ヌック"},
         {"notchui", "notchui.tabNook", en, u"Nook"},
         {"trayfiles", "trayfiles.airdropN", ja, u"{0} 件のファイルを保存…"},
         {"statusbar", "statusbar.waterHelp", ru,

@@ -82,7 +82,7 @@ TEST_F(SettingsViewsTest, EveryViewLoadsWithoutWarnings) {
         {kControls + "HotkeyRecorder.qml", withSettings({{"slot", 1 /* translate */}})},
         {kControls + "FormSection.qml", {{"header", "H"}, {"footer", "F"}}},
         {kControls + "FormRow.qml", {{"label", "L"}}},
-        {kWindow + "OffsetSlider.qml", {{"title", "W"}, {"readout", "+5 pt"}}},
+        {kWindow + "OffsetSlider.qml", {{"title", "W"}, {"readout", "+5 px"}}},
         {kWindow + "GeneralSettingsView.qml", withSettings()},
         {kWindow + "GeneralPreview.qml", withSettings()},
         {kWindow + "LayoutSettingsView.qml", withSettings()},

@@ -1,5 +1,6 @@
 import QtQuick
 import Nimbrel.Platform
+import Nimbrel.Localization
 import Nimbrel.Pokemon
 
 // The game's tile in the island's nook: the collection at a glance, the current Pokémon, the
@@ -160,7 +161,7 @@ Item {
                 }
                 PokemonSmallButton {
                     objectName: "albumButton"
-                    text: "Album"
+                    text: Loc.t("pokemonViews.albumButton")
                     store: tile.store
                     enabled: tile.interactive
                     onClicked: tile.open(true)
