@@ -131,18 +131,13 @@ TEST(BundledTexts, IslandScenesOfTheCatalogueStandInItsOrder) {
     }
 }
 
-// Fails until every key carries the eight further languages.
 TEST(BundledTexts, EveryKeyHasItsLanguagesAndNoEmptyText) {
     QStringList faults;
     for (const TextGroup& group : test::bundledGroups()) {
-        const bool gameTexts = group.name == u"pokemon";
         for (const auto& [key, entry] : group.entries) {
             for (const AppLang lang : AppLang::allCases()) {
-                const bool wanted = !gameTexts || lang == AppLang::vi || lang == AppLang::en;
-                if (wanted && (!entry.has(lang) || entry.text(lang).isEmpty()))
+                if (!entry.has(lang) || entry.text(lang).isEmpty())
                     faults.append(key + u' ' + lang.rawValue() + " missing or empty");
-                if (!wanted && entry.has(lang))
-                    faults.append(key + u' ' + lang.rawValue() + " should not be there");
             }
         }
     }

@@ -54,8 +54,13 @@ bool allowed(const QString& file, const QString& literal) {
 
 TEST(CodeTexts, NoVietnameseTextIsWrittenInTheCode) {
     const QString root = QStringLiteral(NIMBREL_SOURCE_DIR);
-    // Letters only Vietnamese writes: ă, đ, ơ, ư and the tone marks of its own block.
-    static const QRegularExpression vietnamese(QStringLiteral("[ăđơưĂĐƠƯ\\x{1EA0}-\\x{1EF9}]"));
+    // Letters Vietnamese writes: the accented Latin ones it shares with other languages
+    // ("Dùng") and its own (ă, đ, ơ, ư and the tone marks of its block). The game's name and
+    // its Pokédex are the same in every language.
+    static const QRegularExpression vietnamese(
+        QStringLiteral("[À-ÖØ-öø-ÿăđơưĂĐƠƯĩũĨŨ\\x{1EA0}-\\x{1EF9}]"));
+    static const QRegularExpression gameNames(QStringLiteral("Poké(mon|dex)?"),
+                                              QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression logCall(QStringLiteral(R"(\bq(C?)(Info|Warning|Debug|Critical)\()"));
     static const QRegularExpression literal(QStringLiteral(R"("(?:[^"\\\n]|\\.)*")"));
     QStringList faults;
@@ -85,7 +90,8 @@ TEST(CodeTexts, NoVietnameseTextIsWrittenInTheCode) {
                     continue;
                 for (auto m = literal.globalMatch(lines[n]); m.hasNext();) {
                     const QString text = m.next().captured();
-                    if (text.contains(vietnamese) && !allowed(file, text))
+                    if (QString(text).remove(gameNames).contains(vietnamese) &&
+                        !allowed(file, text))
                         faults.append(file + u':' + QString::number(n + 1) + QStringLiteral(": ") +
                                       text);
                 }

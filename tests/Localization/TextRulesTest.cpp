@@ -156,14 +156,6 @@ TEST(TextRules, LengthsAreInPixelsNotPoints) {
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
-// Groups whose texts still carry only Vietnamese and English, so that a reader of any other
-// language meets them in Vietnamese. Known gaps, not rules: take a group out of this list
-// as soon as its other eight languages are in.
-const QStringList& groupsAwaitingTranslation() {
-    static const QStringList groups{QStringLiteral("pokemon")};
-    return groups;
-}
-
 // Places a text may name in their own spelling (the weather pane's sample cities).
 const QStringList& namesKeptInVietnamese() {
     static const QStringList names{QStringLiteral("Hà Nội"), QStringLiteral("Đà Nẵng")};
@@ -198,8 +190,6 @@ TEST(TextRules, NoOtherLanguageShowsVietnamese) {
     };
     QStringList faults;
     for (const TextGroup& group : test::bundledGroups()) {
-        if (groupsAwaitingTranslation().contains(group.name))
-            continue;
         for (const auto& [key, entry] : group.entries) {
             const QStringList vietnamese = shownTexts(key, AppLang::vi);
             const QStringList english = shownTexts(key, AppLang::en);
@@ -222,22 +212,6 @@ TEST(TextRules, NoOtherLanguageShowsVietnamese) {
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " texts, the first ones:\n"
                                   << faults.mid(0, 30).join(u'\n').toStdString();
-}
-
-// The same check proves its point on the known gap: the game's texts do come out
-// Vietnamese in German today, and stop doing so once the group is translated.
-TEST(TextRules, GroupsAwaitingTranslationStillNeedIt) {
-    for (const QString& name : groupsAwaitingTranslation()) {
-        SCOPED_TRACE(name.toStdString());
-        const auto group = std::find_if(test::bundledGroups().cbegin(),
-                                        test::bundledGroups().cend(),
-                                        [&](const TextGroup& g) { return g.name == name; });
-        ASSERT_NE(group, test::bundledGroups().cend()) << "no such group";
-        const bool lacksGerman =
-            std::any_of(group->entries.cbegin(), group->entries.cend(),
-                        [](const auto& e) { return !e.second.has(AppLang::de); });
-        EXPECT_TRUE(lacksGerman) << "every text has German now: take the group off the list";
-    }
 }
 
 // The views draw texts as plain text: Markdown's emphasis would show as asterisks.
