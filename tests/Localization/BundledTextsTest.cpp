@@ -75,7 +75,7 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         {"welcome", 2, "welcome.subtitle", "welcome.start"},
         {"quickControls", 16, "qc.kind", "qc.ddcNoAccess"},
         {"pokemonGifts", 1, "pokemonGifts.trusted", "pokemonGifts.trusted"},
-        {"pokemonViews", 144, "pokemonViews.terrainHelp", "pokemonViews.gift.showInFolder"},
+        {"pokemonViews", 143, "pokemonViews.terrainHelp", "pokemonViews.gift.showInFolder"},
         {"sounds", 14, "sound.basso", "sound.tink"},
     };
     const QList<TextGroup>& parts = test::bundledGroups();
@@ -99,7 +99,7 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         }
         total += group.entries.size();
     }
-    EXPECT_EQ(total, 1500);
+    EXPECT_EQ(total, 1499);
 }
 
 TEST(BundledTexts, IslandScenesOfTheCatalogueStandInItsOrder) {

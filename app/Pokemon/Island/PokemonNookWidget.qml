@@ -1,6 +1,5 @@
 import QtQuick
 import Nimbrel.Platform
-import Nimbrel.Localization
 import Nimbrel.Pokemon
 
 // The game's tile in the island's nook: the collection at a glance, the current Pokémon, the
@@ -161,7 +160,8 @@ Item {
                 }
                 PokemonSmallButton {
                     objectName: "albumButton"
-                    text: Loc.t("pokemonViews.albumButton")
+                    // The album keeps its one name in every language, as its page does.
+                    text: "Album"
                     store: tile.store
                     enabled: tile.interactive
                     onClicked: tile.open(true)
