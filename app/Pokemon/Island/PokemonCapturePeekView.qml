@@ -40,9 +40,14 @@ Item {
         }
         Column {
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, peek.width - 48 - (sprite.visible ? 90 : 0))
+            // As wide as its widest line wants, the name's included (a Column would take
+            // only the lines of a fixed width), within the peek.
+            width: Math.min(Math.max(titleRow.implicitWidth, nameText.implicitWidth,
+                                     statusText.implicitWidth),
+                            peek.width - 48 - (sprite.visible ? 90 : 0))
             spacing: 5
             Row {
+                id: titleRow
                 spacing: 4
                 Icon {
                     anchors.verticalCenter: parent.verticalCenter
@@ -59,6 +64,7 @@ Item {
                 }
             }
             Text {
+                id: nameText
                 objectName: "peekName"
                 width: parent.width
                 text: peekModel.name
@@ -72,6 +78,7 @@ Item {
                 elide: Text.ElideRight
             }
             Text {
+                id: statusText
                 objectName: "peekStatus"
                 width: parent.width
                 text: Loc.t(peek.preview ? "pokemon.popup.preview" : "pokemon.popup.saved")
