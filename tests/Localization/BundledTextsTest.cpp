@@ -215,7 +215,7 @@ TEST(BundledTexts, RowsGivenInFullAreStoredExactly) {
         {"water", "water.reminderFooter", en,
          u"After each chosen interval, the island slides down to remind you to drink, then "
          u"collapses on its own. Turn on \"Auto-add\" so each reminder adds +1 glass without "
-         u"tapping. Tap \"Test notification\" to preview it now (not counted toward your "
+         u"tapping. Tap \"Test notification now\" to preview it (not counted toward your "
          u"intake)."},
         {"water", "water.hoursMinutes", de, u"{0} Std. {1} Min."},
         {"grid", "grid.pageOfPages", ko, u"{0} / {1} 페이지"},
@@ -296,6 +296,28 @@ TEST(BundledTexts, RowsGivenInFullAreStoredExactly) {
         ASSERT_NE(found, group->entries.cend());
         ASSERT_TRUE(found->second.has(row.lang));
         EXPECT_EQ(found->second.text(row.lang), QString::fromUtf16(row.text));
+    }
+}
+
+// A help text that names a button quotes it as the button reads, in every language.
+TEST(BundledTexts, HelpTextsQuoteTheirButtonsAsTheyRead) {
+    const TextTable table = TextTable::merged(test::bundledGroups());
+    const struct {
+        const char* help;
+        const char* button;
+    } pairs[] = {
+        {"water.reminderFooter", "water.testNotifNow"},
+        {"widgets.charge.whenFooter", "widgets.charge.testNow"},
+    };
+    for (const auto& pair : pairs) {
+        const TextEntry* help = table.find(QString::fromLatin1(pair.help));
+        const TextEntry* button = table.find(QString::fromLatin1(pair.button));
+        ASSERT_TRUE(help && button) << pair.help;
+        for (const AppLang lang : AppLang::allCases()) {
+            EXPECT_TRUE(help->text(lang).contains(button->text(lang)))
+                << pair.help << ' ' << lang.rawValue().toStdString() << " does not quote \""
+                << button->text(lang).toStdString() << '"';
+        }
     }
 }
 

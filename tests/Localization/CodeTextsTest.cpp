@@ -61,7 +61,8 @@ TEST(CodeTexts, NoVietnameseTextIsWrittenInTheCode) {
         QStringLiteral("[À-ÖØ-öø-ÿăđơưĂĐƠƯĩũĨŨ\\x{1EA0}-\\x{1EF9}]"));
     static const QRegularExpression gameNames(QStringLiteral("Poké(mon|dex)?"),
                                               QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression logCall(QStringLiteral(R"(\bq(C?)(Info|Warning|Debug|Critical)\()"));
+    static const QRegularExpression logCall(
+        QStringLiteral(R"(\bq(C?)(Info|Warning|Debug|Critical)\()"));
     static const QRegularExpression literal(QStringLiteral(R"("(?:[^"\\\n]|\\.)*")"));
     QStringList faults;
     int files = 0;

@@ -128,8 +128,8 @@ TEST(TextRules, NoTextNamesAnotherDesktopOrThirdPartyCharacters) {
                             QStringLiteral(")"));
     const QRegularExpression forbidden(
         QStringLiteral("(?<!\\w)(") + alternatives.mid(0, forbiddenWords().size()).join(u'|') +
-            QStringLiteral(")(?!\\w)|(") +
-            alternatives.mid(forbiddenWords().size()).join(u'|') + QStringLiteral(")"),
+            QStringLiteral(")(?!\\w)|(") + alternatives.mid(forbiddenWords().size()).join(u'|') +
+            QStringLiteral(")"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     ASSERT_TRUE(forbidden.isValid());
     QStringList faults;
@@ -200,8 +200,8 @@ TEST(TextRules, NoOtherLanguageShowsVietnamese) {
                 for (qsizetype i = 0; i < shown.size(); ++i) {
                     const QString& text = shown[i];
                     const QString words = withoutKeptNames(text).remove(placeholder);
-                    const bool asVietnamese = text == vietnamese[i] && text != english[i] &&
-                                              words.contains(letter);
+                    const bool asVietnamese =
+                        text == vietnamese[i] && text != english[i] && words.contains(letter);
                     if (asVietnamese || words.contains(vietnameseLetter)) {
                         faults.append(key + u' ' + lang.rawValue() + QStringLiteral(": ") + text);
                         break;

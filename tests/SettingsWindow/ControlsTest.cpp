@@ -71,11 +71,11 @@ TEST(PillSwitcher, TitlesOfAFillWidthBarShareOneSize) {
         double segmentWidth, widestAt12;
         int size;
     } cases[] = {
-        {286.0 / 3, 50, 12},  // fits as it is
+        {286.0 / 3, 50, 12},   // fits as it is
         {286.0 / 3, 83.3, 12}, // exactly the room: 95.3 less 6 on each side
-        {262.0 / 3, 80, 11},  // the German groups in the Widgets tab's 290 px column
-        {262.0 / 3, 300, 9},  // far too wide: the smallest size, then cut
-        {10, 50, 9},          // no room at all
+        {262.0 / 3, 80, 11},   // the German groups in the Widgets tab's 290 px column
+        {262.0 / 3, 300, 9},   // far too wide: the smallest size, then cut
+        {10, 50, 9},           // no room at all
     };
     for (const auto& c : cases)
         EXPECT_EQ(ControlLooks::segmentTitleSize(c.segmentWidth, c.widestAt12), c.size)

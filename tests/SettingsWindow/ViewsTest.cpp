@@ -1,11 +1,11 @@
 // The settings window's views load without warnings, and their input reaches the rules.
+#include "app/SettingsWindow/Controls/ControlLogic.h"
 #include "app/WidgetSettings/WidgetPaneRegistry.h"
 #include "tests/Settings/SettingsFixture.h"
 #include "tests/SettingsWindow/FindItem.h"
 #include "tests/support/ManualAnimationDriver.h"
 #include "tests/support/OwnTip.h"
 #include "tests/support/QmlLoadTest.h"
-#include "app/SettingsWindow/Controls/ControlLogic.h"
 
 #include "app/SettingsWindow/Controls/HotkeyRecorderModel.h"
 
