@@ -133,7 +133,8 @@ QString Error::description() const {
     case Kind::io:
         break;
     }
-    return p + QStringLiteral(": ") + d;
+    // The reason is the system's own words.
+    return L(QStringLiteral("agent.hookError.io"), {p, d});
 }
 
 std::optional<ConfigFile> readConfigFile(const std::string& path, std::optional<Error>* error) {

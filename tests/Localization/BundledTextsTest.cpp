@@ -63,7 +63,7 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         {"widgetsChargeClock", 41, "widgets.group.onisland", "widgets.clock.tip"},
         {"widgetsMisc", 53, "widgets.fileTray.title", "widgets.quicklinks.tapToAdd"},
         {"widgetsKind", 26, "widgets.kind.music", "widgets.sub.water"},
-        {"agent", 77, "agent.state.working", "agent.preview.done"},
+        {"agent", 78, "agent.state.working", "agent.preview.done"},
         {"islandScenes", 153, "island.nimbrel-night-rain", "island.zenitsu-yellow"},
         {"pet", 53, "config.nook.pet", "pet.empty"},
         {"pokemon", 232, "pokemon.hunt.title", "pokemon.emptyWhileOn"},
@@ -99,7 +99,7 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         }
         total += group.entries.size();
     }
-    EXPECT_EQ(total, 1499);
+    EXPECT_EQ(total, 1500);
 }
 
 TEST(BundledTexts, IslandScenesOfTheCatalogueStandInItsOrder) {
