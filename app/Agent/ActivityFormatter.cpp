@@ -87,6 +87,10 @@ std::string trimWhitespace(std::string_view text) {
     return std::string(text);
 }
 
+std::string toolInUseMessage(std::string_view toolName) {
+    return std::string(kToolInUsePrefix) + std::string(toolName);
+}
+
 std::optional<std::string> trimmedNonEmpty(const std::optional<std::string>& text) {
     if (!text)
         return std::nullopt;

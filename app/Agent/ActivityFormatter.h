@@ -31,6 +31,11 @@ private:
     std::map<std::string, std::size_t> m_callCounts;
 };
 
+// The message of a notification that names only its tool: this prefix, then the tool's name.
+// The island shows it as the text "agent.activity.tool" with the name, in its language.
+inline constexpr std::string_view kToolInUsePrefix = "agent.activity.tool:";
+std::string toolInUseMessage(std::string_view toolName);
+
 // Leading and trailing white space and line breaks removed (Unicode spaces included);
 // nothing when nothing is left.
 std::optional<std::string> trimmedNonEmpty(const std::optional<std::string>& text);

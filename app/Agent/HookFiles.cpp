@@ -1,5 +1,7 @@
 #include "app/Agent/HookFiles.h"
 
+#include "app/Localization/L10n.h"
+
 #include "platform/Storage/AtomicWrite.h"
 
 #include <QDir>
@@ -121,18 +123,18 @@ QString Error::description() const {
     const QString d = QString::fromStdString(detail);
     switch (kind) {
     case Kind::unreadableSettings:
-        return p + QStringLiteral(" không phải JSON hợp lệ; sửa hoặc xóa rồi thử lại.");
+        return L(QStringLiteral("agent.hookError.unreadable"), {p});
     case Kind::duplicateKey:
-        return p + QStringLiteral(" có một khóa lặp lại; sửa rồi thử lại.");
+        return L(QStringLiteral("agent.hookError.duplicateKey"), {p});
     case Kind::tooDeep:
-        return p + QStringLiteral(" lồng nhau quá sâu; sửa hoặc xóa rồi thử lại.");
+        return L(QStringLiteral("agent.hookError.tooDeep"), {p});
     case Kind::unexpectedShape:
-        return p + QStringLiteral(": ") + d +
-               QStringLiteral(" có dạng không nhận ra; file được giữ nguyên, sửa rồi thử lại.");
+        return L(QStringLiteral("agent.hookError.unexpectedShape"), {p, d});
     case Kind::io:
         break;
     }
-    return p + QStringLiteral(": ") + d;
+    // The reason is the system's own words.
+    return L(QStringLiteral("agent.hookError.io"), {p, d});
 }
 
 std::optional<ConfigFile> readConfigFile(const std::string& path, std::optional<Error>* error) {

@@ -173,7 +173,7 @@ std::optional<AgentEvent> claudeEvent(const json& p, AgentKind kind, EpochSecond
     event.transcriptPath = transcriptPath;
     event.message = formatter.activityMessage(*hookEventName, toolName, message);
     if (*hookEventName == "Notification" && !trimmedNonEmpty(message) && toolName)
-        event.message = "Dùng " + *toolName;
+        event.message = toolInUseMessage(*toolName);
     event.timestamp = now;
     return event;
 }

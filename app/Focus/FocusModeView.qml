@@ -161,6 +161,7 @@ Item {
                     icon: "slider.horizontal.3"
                     label: Loc.t("focus.tipSound")
                     accent: stage.accent
+                    tagShown: stage.room === null || stage.room.railTagsShown
                     active: stage.room !== null && stage.room.soundOpen
                     onClicked: stage.room.toggleSound()
                 }
@@ -170,6 +171,7 @@ Item {
                     icon: "photo.fill"
                     label: Loc.t("focus.sceneLibrary")
                     accent: stage.accent
+                    tagShown: stage.room === null || stage.room.railTagsShown
                     active: stage.room !== null && stage.room.scenesOpen
                     onClicked: stage.room.toggleScenes()
                 }
@@ -178,6 +180,7 @@ Item {
                     icon: "checklist"
                     label: Loc.t("focus.tipTasks")
                     accent: stage.accent
+                    tagShown: stage.room === null || stage.room.railTagsShown
                     active: stage.room !== null && stage.room.tasksOpen
                     onClicked: stage.room.toggleTasks()
                 }
@@ -186,6 +189,7 @@ Item {
                     icon: "timer"
                     label: Loc.t("focus.tipTimer")
                     accent: stage.accent
+                    tagShown: stage.room === null || stage.room.railTagsShown
                     active: stage.room !== null && stage.room.timerOpen
                     onClicked: stage.room.toggleTimer()
                 }
@@ -200,6 +204,7 @@ Item {
                     icon: "rectangle.portrait.and.arrow.right"
                     label: Loc.t("focus.exit")
                     accent: stage.accent
+                    tagShown: stage.room === null || stage.room.railTagsShown
                     onClicked: stage.room.close()
                 }
             }

@@ -9,6 +9,8 @@ Item {
     property string icon
     property string label
     property bool active: false
+    // Whether the name tag may float beside the rail while the pointer is over the button.
+    property bool tagShown: true
     property color accent: "white"
     signal clicked()
 
@@ -51,7 +53,7 @@ Item {
         color: Qt.rgba(0, 0, 0, 0.82)
         border.color: Qt.rgba(1, 1, 1, 0.12)
         border.width: 1
-        opacity: button.hover ? 1 : 0
+        opacity: button.hover && button.tagShown ? 1 : 0
         visible: opacity > 0
         Behavior on opacity { NumberAnimation { duration: 130; easing.type: Easing.OutQuad } }
 

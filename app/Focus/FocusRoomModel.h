@@ -28,6 +28,9 @@ class FocusRoomModel : public QObject {
     Q_PROPERTY(bool soundOpen READ soundOpen NOTIFY panelChanged)
     Q_PROPERTY(bool tasksOpen READ tasksOpen NOTIFY panelChanged)
     Q_PROPERTY(bool timerOpen READ timerOpen NOTIFY panelChanged)
+    // The rail's floating name tags show only while no panel is open: an open panel sits
+    // where they float, its title naming the lit tool.
+    Q_PROPERTY(bool railTagsShown READ railTagsShown NOTIFY panelChanged)
     Q_PROPERTY(bool compact READ compact NOTIFY presentationChanged)
     Q_PROPERTY(bool clockHidden READ clockHidden NOTIFY presentationChanged)
     Q_PROPERTY(bool showsCard READ showsCard NOTIFY presentationChanged)
@@ -51,6 +54,7 @@ public:
     bool soundOpen() const { return m_panel == Panel::sound; }
     bool tasksOpen() const { return m_panel == Panel::tasks; }
     bool timerOpen() const { return m_panel == Panel::timer; }
+    bool railTagsShown() const { return m_panel == Panel::none; }
     bool compact() const { return m_compact; }
     bool clockHidden() const { return m_clockHidden; }
     bool showsCard() const { return !m_compact && !m_clockHidden; }

@@ -212,11 +212,11 @@ void GeneralPaneModel::resetToDefaults() {
 QString GeneralPaneModel::offsetText(double value, double center) {
     const double offset = value - center;
     if (!std::isfinite(offset))
-        return QStringLiteral("– pt");
+        return QStringLiteral("– px");
     // std::round takes halves away from zero; adding 0.0 turns a rounded -0 into 0.
     const double delta = std::round(offset) + 0.0;
     const QString number = QString::number(delta, 'f', 0);
-    return (delta >= 1 ? QStringLiteral("+") : QString()) + number + QStringLiteral(" pt");
+    return (delta >= 1 ? QStringLiteral("+") : QString()) + number + QStringLiteral(" px");
 }
 
 } // namespace nimbrel

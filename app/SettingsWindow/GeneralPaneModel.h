@@ -92,9 +92,9 @@ public:
     // Every stored setting back to its default at once; the unstored ones stay.
     Q_INVOKABLE void resetToDefaults();
 
-    // The read-out of a slider `value` around `center`: the offset rounded to whole points,
-    // halves away from zero, "+" before positive ones, then " pt" ("+5 pt", "0 pt",
-    // "-5 pt"). A value that is not a number reads "– pt".
+    // The read-out of a slider `value` around `center`: the offset rounded to whole pixels,
+    // halves away from zero, "+" before positive ones, then " px" ("+5 px", "0 px",
+    // "-5 px"). A value that is not a number reads "– px".
     Q_INVOKABLE static QString offsetText(double value, double center);
 
 signals:

@@ -96,16 +96,16 @@ QVariantList GeneralPreviewModel::stats() const {
     const Settings* s = settings();
     if (!s)
         return {};
-    const QString pt = QStringLiteral(" pt");
+    const QString px = QStringLiteral(" px");
     auto row = [](const char* key, const QString& value) {
         return QVariantMap{{QStringLiteral("labelKey"), QString::fromLatin1(key)},
                            {QStringLiteral("value"), value}};
     };
     return {
         // The width the island really has: the compact slots widen it.
-        row("general.widthCollapsed", truncated(collapsedDisplayWidth(), pt)),
-        row("general.heightCollapsed", truncated(s->collapsedHeight(), pt)),
-        row("general.previewExpanded", truncated(s->expandedWidth(), pt)),
+        row("general.widthCollapsed", truncated(collapsedDisplayWidth(), px)),
+        row("general.heightCollapsed", truncated(s->collapsedHeight(), px)),
+        row("general.previewExpanded", truncated(s->expandedWidth(), px)),
         row("general.previewOpacity", truncated(s->opacity() * 100, QStringLiteral("%"))),
     };
 }

@@ -3,6 +3,7 @@
 #include "app/Agent/AgentMonitor.h"
 #include "app/Agent/EventSender.h"
 #include "app/Agent/HookInstaller.h"
+#include "app/Agent/Views/AgentPanel.h"
 #include "app/Aquarium/AquariumGame.h"
 #include "app/Equalizer/EqualizerController.h"
 #include "app/FileTray/ClipboardStore.h"
@@ -448,7 +449,11 @@ void AppDelegate::startIslands() {
                 return std::nullopt;
             return QString::fromStdString(*value);
         };
-        m_notch->handleAgentAlert(AgentAlert{text(session.title), text(session.message),
+        // The message in the interface language, as the agent rows show it.
+        std::optional<QString> message = text(session.message);
+        if (message)
+            message = AgentPanel::messageText(*message);
+        m_notch->handleAgentAlert(AgentAlert{text(session.title), std::move(message),
                                              text(projectNameOf(session.project))},
                                   state);
     });

@@ -203,7 +203,7 @@ TEST(HookPayload, DecodingTable) {
          true,
          "Notification",
          {},
-         "Dùng Edit"},
+         "agent.activity.tool:Edit"},
         {AgentKind::claude, R"({"session_id":"s","hook_event_name":"Notification","message":" "})",
          true, "Notification"},
         {AgentKind::claude,

@@ -99,6 +99,7 @@ TEST_F(English, CompactSummaryPrefersWaitingThenWorkingThenDone) {
         const char* text;
     } cases[] = {
         {{1, 2, 0}, AgentState::waiting, true, "2 need input"},
+        {{0, 1, 0}, AgentState::waiting, true, "1 needs input"},
         {{3, 0, 4}, AgentState::working, true, "Working"},
         {{0, 0, 1}, AgentState::done, true, "Done"},
         // Only registered sessions: the rule still gives a state, but nothing applies.
@@ -410,7 +411,7 @@ TEST_F(ListModel, FollowsSettingsAndLanguage) {
     EXPECT_EQ(model.count(), 7);
     EXPECT_EQ(model.rows().size(), 5);
     EXPECT_EQ(model.summaryState(), "waiting");
-    EXPECT_EQ(model.compactText(), "1 need input");
+    EXPECT_EQ(model.compactText(), "1 needs input");
     EXPECT_EQ(model.moreText(), "+2 more");
 
     QSignalSpy changed(&model, &AgentListModel::contentChanged);

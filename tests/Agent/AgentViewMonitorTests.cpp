@@ -92,7 +92,7 @@ TEST_F(LiveList, RowsFollowTheMonitorsOrderWithoutIdleSessions) {
     // Working (newest first), waiting, done, registered.
     EXPECT_EQ(names(), (QStringList{"newer", "older", "asking", "finished", "ready"}));
     EXPECT_EQ(model.summaryState(), "waiting");
-    EXPECT_EQ(model.compactText(), "1 need input");
+    EXPECT_EQ(model.compactText(), "1 needs input");
 
     // A finished session turns idle after half a minute and leaves the list; the others
     // stay (still fresh for the store's time-outs).

@@ -273,6 +273,27 @@ TEST_F(FocusRoomView, PresetsSetTheTimerAndMarkTheActiveOne) {
     EXPECT_FALSE(second->property("active").toBool());
 }
 
+// The rail's name tags float where an open panel sits (the first one right over its title):
+// they show only while every panel is closed.
+TEST_F(FocusRoomView, RailTagsStayOffAnOpenPanel) {
+    QQuickItem* stage = makeRoom();
+    ASSERT_TRUE(stage);
+    const char* buttons[] = {"railSound", "railTasks", "railTimer", "railExit"};
+    auto tagsShown = [&](bool shown) {
+        for (const char* name : buttons)
+            EXPECT_EQ(child(stage, name)->property("tagShown").toBool(), shown) << name;
+    };
+    tagsShown(true);
+    click(child(stage, "railSound"));
+    ASSERT_TRUE(room.soundOpen());
+    tagsShown(false);
+    click(child(stage, "railTasks"));
+    tagsShown(false);
+    click(child(stage, "railTasks"));
+    ASSERT_FALSE(room.tasksOpen());
+    tagsShown(true);
+}
+
 TEST_F(FocusRoomView, SoundRowsToggleAndFollowTheMixer) {
     QQuickItem* stage = makeRoom();
     ASSERT_TRUE(stage);

@@ -63,7 +63,7 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         {"widgetsChargeClock", 41, "widgets.group.onisland", "widgets.clock.tip"},
         {"widgetsMisc", 53, "widgets.fileTray.title", "widgets.quicklinks.tapToAdd"},
         {"widgetsKind", 26, "widgets.kind.music", "widgets.sub.water"},
-        {"agent", 72, "agent.state.working", "agent.preview.done"},
+        {"agent", 78, "agent.state.working", "agent.preview.done"},
         {"islandScenes", 153, "island.nimbrel-night-rain", "island.zenitsu-yellow"},
         {"pet", 53, "config.nook.pet", "pet.empty"},
         {"pokemon", 232, "pokemon.hunt.title", "pokemon.emptyWhileOn"},
@@ -99,7 +99,7 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         }
         total += group.entries.size();
     }
-    EXPECT_EQ(total, 1494);
+    EXPECT_EQ(total, 1500);
 }
 
 TEST(BundledTexts, IslandScenesOfTheCatalogueStandInItsOrder) {
@@ -203,20 +203,20 @@ TEST(BundledTexts, RowsGivenInFullAreStoredExactly) {
         {"bg", "bg.led", ko, u"LED"},
         {"general", "general.sizeFooter", en,
          u"The expanded width is computed from the number of widgets; \"Extra width\" adds to "
-         u"it. With 2+ widgets it auto-trims 200pt (already wide). Drag this slider and the real "
+         u"it. With 2+ widgets it auto-trims 200 px (already wide). Drag this slider and the real "
          u"island opens for a live look, then collapses when released."},
         {"general", "general.sizeFooter", vi,
          u"Bề rộng đảo lớn tự tính theo số tiện ích; \"Nới rộng thêm\" cộng vào. Có từ 2 tiện ích "
-         u"trở lên thì tự bớt 200pt (đảo đã rộng sẵn). Kéo thanh này thì đảo thật tự mở để xem "
+         u"trở lên thì tự bớt 200 px (đảo đã rộng sẵn). Kéo thanh này thì đảo thật tự mở để xem "
          u"ngay, thả ra thu lại."},
         {"general", "general.runningOn", ja, u"{0} 台のディスプレイで実行中"},
         {"general", "general.languageFooter", en, u"Choose the app’s display language."},
         {"config", "config.blurb.led", fr, u"Bordure RVB qui défile comme un ruban LED."},
         {"config", "config.music.auto", zhHans, u"自动（Music/Spotify）"},
         {"water", "water.reminderFooter", en,
-         u"After each chosen interval, the notch slides down to remind you to drink, then "
+         u"After each chosen interval, the island slides down to remind you to drink, then "
          u"collapses on its own. Turn on \"Auto-add\" so each reminder adds +1 glass without "
-         u"tapping. Tap \"Test notification\" to preview it now (not counted toward your "
+         u"tapping. Tap \"Test notification now\" to preview it (not counted toward your "
          u"intake)."},
         {"water", "water.hoursMinutes", de, u"{0} Std. {1} Min."},
         {"grid", "grid.pageOfPages", ko, u"{0} / {1} 페이지"},
@@ -237,7 +237,7 @@ TEST(BundledTexts, RowsGivenInFullAreStoredExactly) {
          u"not open the camera device. Add yourself to the “video” group (sudo usermod -aG video "
          u"$USER), log out and back in, and reopen the tab."},
         {"notchui", "notchui.settingsWindowTitle", fr, u"Réglages — {0}"},
-        {"notchui", "notchui.tabNook", ja, u"ノッチ"},
+        {"notchui", "notchui.tabNook", ja, u"ヌック"},
         {"notchui", "notchui.tabNook", en, u"Nook"},
         {"trayfiles", "trayfiles.airdropN", ja, u"{0} 件のファイルを保存…"},
         {"statusbar", "statusbar.waterHelp", ru,
@@ -297,6 +297,28 @@ TEST(BundledTexts, RowsGivenInFullAreStoredExactly) {
         ASSERT_NE(found, group->entries.cend());
         ASSERT_TRUE(found->second.has(row.lang));
         EXPECT_EQ(found->second.text(row.lang), QString::fromUtf16(row.text));
+    }
+}
+
+// A help text that names a button quotes it as the button reads, in every language.
+TEST(BundledTexts, HelpTextsQuoteTheirButtonsAsTheyRead) {
+    const TextTable table = TextTable::merged(test::bundledGroups());
+    const struct {
+        const char* help;
+        const char* button;
+    } pairs[] = {
+        {"water.reminderFooter", "water.testNotifNow"},
+        {"widgets.charge.whenFooter", "widgets.charge.testNow"},
+    };
+    for (const auto& pair : pairs) {
+        const TextEntry* help = table.find(QString::fromLatin1(pair.help));
+        const TextEntry* button = table.find(QString::fromLatin1(pair.button));
+        ASSERT_TRUE(help && button) << pair.help;
+        for (const AppLang lang : AppLang::allCases()) {
+            EXPECT_TRUE(help->text(lang).contains(button->text(lang)))
+                << pair.help << ' ' << lang.rawValue().toStdString() << " does not quote \""
+                << button->text(lang).toStdString() << '"';
+        }
     }
 }
 

@@ -8,6 +8,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #include <malloc.h>
 
 namespace nimbrel {
@@ -50,6 +52,18 @@ const QStringList& forbiddenWords() {
         QStringLiteral("siri"),
         QStringLiteral("launchpad"),
         QStringLiteral("quicktime"),
+        // its file preview (ours is a preview) and its photo library (a sample of ours)
+        QStringLiteral("quick look"),
+        QStringLiteral("quicklook"),
+        QStringLiteral("photos"),
+        // the camera housing at the top of its screens: ours is an island, in every language
+        QStringLiteral("notch"),
+        QStringLiteral("notches"),
+        QStringLiteral("encoche"),
+        QStringLiteral("muesca"),
+        QStringLiteral("entalhe"),
+        QStringLiteral("вырез"),
+        QStringLiteral("tai thỏ"),
         // its key symbols (Linux names keys: Ctrl, Alt, Super)
         QStringLiteral("⌘"),
         QStringLiteral("⌥"),
@@ -90,12 +104,32 @@ const QStringList& forbiddenWords() {
     return words;
 }
 
+// The same for languages written without spaces between words, or with particles joined to
+// them (Chinese, Japanese, Korean): matched anywhere in a text.
+const QStringList& forbiddenFragments() {
+    static const QStringList fragments{
+        // the camera housing again
+        QStringLiteral("刘海"),
+        QStringLiteral("凹槽"),
+        QStringLiteral("ノッチ"),
+        QStringLiteral("노치"),
+        // the other desktop's file preview
+        QStringLiteral("クイックルック"),
+    };
+    return fragments;
+}
+
 TEST(TextRules, NoTextNamesAnotherDesktopOrThirdPartyCharacters) {
     QStringList alternatives;
     for (const QString& word : forbiddenWords())
         alternatives.append(QRegularExpression::escape(word));
+    for (const QString& fragment : forbiddenFragments())
+        alternatives.append(QStringLiteral("(?:") + QRegularExpression::escape(fragment) +
+                            QStringLiteral(")"));
     const QRegularExpression forbidden(
-        QStringLiteral("(?<!\\w)(") + alternatives.join(u'|') + QStringLiteral(")(?!\\w)"),
+        QStringLiteral("(?<!\\w)(") + alternatives.mid(0, forbiddenWords().size()).join(u'|') +
+            QStringLiteral(")(?!\\w)|(") + alternatives.mid(forbiddenWords().size()).join(u'|') +
+            QStringLiteral(")"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     ASSERT_TRUE(forbidden.isValid());
     QStringList faults;
@@ -103,10 +137,81 @@ TEST(TextRules, NoTextNamesAnotherDesktopOrThirdPartyCharacters) {
         const QRegularExpressionMatch match = forbidden.match(text);
         if (match.hasMatch())
             faults.append(key + u' ' + lang.rawValue() + QStringLiteral(": \"") +
-                          match.captured(1) + u'"');
+                          match.captured(0) + u'"');
     });
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " texts:\n"
                                   << faults.join(u'\n').toStdString();
+}
+
+// Lengths on these screens are pixels: no text counts them in points ("200pt", "0 pt").
+TEST(TextRules, LengthsAreInPixelsNotPoints) {
+    static const QRegularExpression points(QStringLiteral("\\d\\s*pt(?!\\w)"),
+                                           QRegularExpression::UseUnicodePropertiesOption);
+    QStringList faults;
+    forEveryText([&](const QString& key, AppLang lang, const QString& text) {
+        if (const QRegularExpressionMatch match = points.match(text); match.hasMatch())
+            faults.append(key + u' ' + lang.rawValue() + QStringLiteral(": \"") +
+                          match.captured(0) + u'"');
+    });
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+// Places a text may name in their own spelling (the weather pane's sample cities).
+const QStringList& namesKeptInVietnamese() {
+    static const QStringList names{QStringLiteral("Hà Nội"), QStringLiteral("Đà Nẵng")};
+    return names;
+}
+
+// What a reader of `lang` sees for `key`: the lookup's text, and for plural texts each
+// form's, counts filled in.
+QStringList shownTexts(const QString& key, AppLang lang) {
+    ScopedAppLang scoped(lang);
+    QStringList out{L(key)};
+    for (const int count : {0, 1, 2, 5, 21})
+        out.append(Lplural(key, count));
+    return out;
+}
+
+// A reader of any language but Vietnamese never meets a Vietnamese text: neither the
+// fall-back to a Vietnamese text that the language lacks, nor Vietnamese words inside a
+// translation. Texts without words (numbers, symbols, placeholders) and texts that read
+// the same in English (names such as "Pokédex") may stand as they are.
+TEST(TextRules, NoOtherLanguageShowsVietnamese) {
+    // Letters that only Vietnamese writes: ă, đ, ơ, ư and the tone marks of its own block.
+    static const QRegularExpression vietnameseLetter(
+        QStringLiteral("[ăđơưĂĐƠƯ\\x{1EA0}-\\x{1EF9}]"));
+    static const QRegularExpression placeholder(QStringLiteral("\\{\\d+\\}"));
+    static const QRegularExpression letter(QStringLiteral("[^\\W\\d_]"),
+                                           QRegularExpression::UseUnicodePropertiesOption);
+    auto withoutKeptNames = [](QString text) {
+        for (const QString& name : namesKeptInVietnamese())
+            text.remove(name);
+        return text;
+    };
+    QStringList faults;
+    for (const TextGroup& group : test::bundledGroups()) {
+        for (const auto& [key, entry] : group.entries) {
+            const QStringList vietnamese = shownTexts(key, AppLang::vi);
+            const QStringList english = shownTexts(key, AppLang::en);
+            for (const AppLang lang : AppLang::allCases()) {
+                if (lang == AppLang::vi)
+                    continue;
+                const QStringList shown = shownTexts(key, lang);
+                for (qsizetype i = 0; i < shown.size(); ++i) {
+                    const QString& text = shown[i];
+                    const QString words = withoutKeptNames(text).remove(placeholder);
+                    const bool asVietnamese =
+                        text == vietnamese[i] && text != english[i] && words.contains(letter);
+                    if (asVietnamese || words.contains(vietnameseLetter)) {
+                        faults.append(key + u' ' + lang.rawValue() + QStringLiteral(": ") + text);
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " texts, the first ones:\n"
+                                  << faults.mid(0, 30).join(u'\n').toStdString();
 }
 
 // The views draw texts as plain text: Markdown's emphasis would show as asterisks.

@@ -64,6 +64,24 @@ TEST(PillSwitcher, SegmentWidths) {
     EXPECT_DOUBLE_EQ(ControlLooks::segmentWidth(2, 3, 50, true), 0);
 }
 
+// A fill-width bar gives all its titles one size: the largest at which the widest keeps its
+// inset on both sides, never below 9 (a longer title is cut instead).
+TEST(PillSwitcher, TitlesOfAFillWidthBarShareOneSize) {
+    const struct {
+        double segmentWidth, widestAt12;
+        int size;
+    } cases[] = {
+        {286.0 / 3, 50, 12},   // fits as it is
+        {286.0 / 3, 83.3, 12}, // exactly the room: 95.3 less 6 on each side
+        {262.0 / 3, 80, 11},   // the German groups in the Widgets tab's 290 px column
+        {262.0 / 3, 300, 9},   // far too wide: the smallest size, then cut
+        {10, 50, 9},           // no room at all
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ControlLooks::segmentTitleSize(c.segmentWidth, c.widestAt12), c.size)
+            << c.segmentWidth << " " << c.widestAt12;
+}
+
 TEST(HoverFill, LooksForEveryState) {
     const struct {
         bool selected, enabled, hovered;

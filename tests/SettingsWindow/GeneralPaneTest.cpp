@@ -31,23 +31,23 @@ TEST(OffsetReadout, RoundsHalvesAwayFromZeroAndNeverFails) {
         double value;
         const char* text;
     } rows[] = {
-        {240, "+5 pt"},
-        {235, "0 pt"},
-        {230, "-5 pt"},
-        {235.5, "+1 pt"},
-        {234.5, "-1 pt"},
-        {234.6, "0 pt"},
-        {235.4, "0 pt"},
+        {240, "+5 px"},
+        {235, "0 px"},
+        {230, "-5 px"},
+        {235.5, "+1 px"},
+        {234.5, "-1 px"},
+        {234.6, "0 px"},
+        {235.4, "0 px"},
         {1e300, nullptr},
-        {std::numeric_limits<double>::quiet_NaN(), "– pt"},
-        {std::numeric_limits<double>::infinity(), "– pt"},
+        {std::numeric_limits<double>::quiet_NaN(), "– px"},
+        {std::numeric_limits<double>::infinity(), "– px"},
     };
     for (const auto& row : rows) {
         const QString text = GeneralPaneModel::offsetText(row.value, 235);
         if (row.text)
             EXPECT_EQ(text, QString::fromUtf8(row.text)) << row.value;
         else
-            EXPECT_TRUE(text.startsWith(QLatin1Char('+')) && text.endsWith(QStringLiteral(" pt")))
+            EXPECT_TRUE(text.startsWith(QLatin1Char('+')) && text.endsWith(QStringLiteral(" px")))
                 << text.toStdString();
     }
 }
@@ -334,8 +334,8 @@ TEST_F(GeneralPreviewTest, ReadOutsTruncate) {
     settings->setCompactIslandEnabled(false);
     const QVariantList stats = preview.stats();
     ASSERT_EQ(stats.size(), 4);
-    EXPECT_EQ(stats.at(0).toMap().value("value"), QStringLiteral("235 pt"));
-    EXPECT_EQ(stats.at(1).toMap().value("value"), QStringLiteral("38 pt"));
+    EXPECT_EQ(stats.at(0).toMap().value("value"), QStringLiteral("235 px"));
+    EXPECT_EQ(stats.at(1).toMap().value("value"), QStringLiteral("38 px"));
     EXPECT_EQ(stats.at(3).toMap().value("value"), QStringLiteral("85%"));
     EXPECT_EQ(stats.at(3).toMap().value("labelKey"), QStringLiteral("general.previewOpacity"));
 }
@@ -347,11 +347,11 @@ TEST_F(GeneralPreviewTest, TheWidthReadOutIsTheIslandsRealWidth) {
     settings->setCompactSlotLeft(CompactSlot::clock);
     settings->setCompactSlotRight(CompactSlot::battery);
     const QString withSlots = preview.stats().at(0).toMap().value("value").toString();
-    EXPECT_EQ(withSlots, QString::number(int(235 + settings->compactExtend())) + " pt");
-    EXPECT_EQ(withSlots, QStringLiteral("365 pt"));
+    EXPECT_EQ(withSlots, QString::number(int(235 + settings->compactExtend())) + " px");
+    EXPECT_EQ(withSlots, QStringLiteral("365 px"));
     settings->setCompactSlotLeft(CompactSlot::none);
     settings->setCompactSlotRight(CompactSlot::none);
-    EXPECT_EQ(preview.stats().at(0).toMap().value("value"), QStringLiteral("235 pt"));
+    EXPECT_EQ(preview.stats().at(0).toMap().value("value"), QStringLiteral("235 px"));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // The settings window's views load without warnings, and their input reaches the rules.
+#include "app/SettingsWindow/Controls/ControlLogic.h"
 #include "app/WidgetSettings/WidgetPaneRegistry.h"
 #include "tests/Settings/SettingsFixture.h"
 #include "tests/SettingsWindow/FindItem.h"
@@ -82,7 +83,7 @@ TEST_F(SettingsViewsTest, EveryViewLoadsWithoutWarnings) {
         {kControls + "HotkeyRecorder.qml", withSettings({{"slot", 1 /* translate */}})},
         {kControls + "FormSection.qml", {{"header", "H"}, {"footer", "F"}}},
         {kControls + "FormRow.qml", {{"label", "L"}}},
-        {kWindow + "OffsetSlider.qml", {{"title", "W"}, {"readout", "+5 pt"}}},
+        {kWindow + "OffsetSlider.qml", {{"title", "W"}, {"readout", "+5 px"}}},
         {kWindow + "GeneralSettingsView.qml", withSettings()},
         {kWindow + "GeneralPreview.qml", withSettings()},
         {kWindow + "LayoutSettingsView.qml", withSettings()},
@@ -327,6 +328,41 @@ TEST_F(SettingsViewsTest, TheGroupSwitcherOfTheWidgetsPageChangesTheList) {
     auto* pane = findItem(root, QStringLiteral("widgetPane"));
     ASSERT_TRUE(pane);
     EXPECT_TRUE(pane->property("source").toUrl().toString().endsWith("ComingSoonView.qml"));
+    EXPECT_TRUE(qml.noWarnings());
+}
+
+// The Widgets page's three group titles in every language: one size for all three, each
+// whole and clear of its segment's rounded edges (German's are the longest).
+TEST_F(SettingsViewsTest, TheGroupTitlesShareOneSizeAndKeepClearOfTheirSegments) {
+    auto* root = qobject_cast<QQuickItem*>(
+        qml.create(QUrl(kWidgets + "WidgetsSettingsView.qml"),
+                   withSettings({{"registry", QVariant::fromValue<QObject*>(&registry)}})));
+    ASSERT_TRUE(root);
+    showInWindow(*root, {900, 700});
+    auto* switcher = findItem(root, QStringLiteral("groupSwitcher"));
+    ASSERT_TRUE(switcher);
+    for (const AppLang lang : AppLang::allCases()) {
+        SCOPED_TRACE(lang.rawValue().toStdString());
+        settings->setLanguage(lang);
+        QList<int> sizes;
+        for (int i = 0; i < 3; ++i) {
+            QQuickItem* segment = findItem(switcher, QStringLiteral("segment%1").arg(i));
+            ASSERT_TRUE(segment);
+            auto* title = findItem(segment, QStringLiteral("segmentTitle"));
+            ASSERT_TRUE(title);
+            sizes.append(title->property("font").value<QFont>().pixelSize());
+            EXPECT_FALSE(title->property("truncated").toBool()) << i;
+            const qreal drawnWidth = title->property("contentWidth").toReal();
+            const QRectF drawn = title->mapRectToItem(
+                segment, QRectF((title->width() - drawnWidth) / 2, 0, drawnWidth, title->height()));
+            EXPECT_GE(drawn.left(), ControlLooks::kSegmentTitleInset - 0.5) << i;
+            EXPECT_LE(drawn.right(), segment->width() - ControlLooks::kSegmentTitleInset + 0.5)
+                << i;
+        }
+        EXPECT_EQ(sizes.count(sizes.first()), 3) << sizes[0] << " " << sizes[1] << " " << sizes[2];
+        if (lang == AppLang::de)
+            EXPECT_LT(sizes.first(), 12) << "the German titles are the ones that need room";
+    }
     EXPECT_TRUE(qml.noWarnings());
 }
 

@@ -117,7 +117,8 @@ TEST_F(AgentPane, AFileThatIsNotJsonIsLeftAloneAndTheErrorShows) {
     EXPECT_FALSE(installedFlag(model, "claude")) << "the switch shows the state on disk";
     EXPECT_GE(flags.size(), 1) << "a flipped switch is set back";
     EXPECT_TRUE(model.errorText().startsWith(claudeSettings())) << model.errorText().toStdString();
-    EXPECT_TRUE(model.errorText().contains(QStringLiteral("không phải JSON hợp lệ")));
+    EXPECT_TRUE(model.errorText().contains(QStringLiteral(" is not valid JSON; fix or delete it")))
+        << "in the interface language";
     EXPECT_EQ(readAll(claudeSettings()), broken);
 
     model.refresh();

@@ -1,5 +1,6 @@
 #include "app/Agent/Views/AgentPanel.h"
 
+#include "app/Agent/ActivityFormatter.h"
 #include "app/Agent/Views/AgentStyle.h"
 #include "app/Localization/L10n.h"
 #include "app/Settings/Settings.h"
@@ -15,16 +16,17 @@ QString text(const std::optional<std::string>& value) {
     return value ? QString::fromStdString(*value) : QString();
 }
 
-// A session's message: the activity phrases and the preview's samples are text-table keys,
-// looked up in the interface language; anything else is the agent's own text, as it came.
+} // namespace
+
 QString messageText(const QString& message) {
+    const QLatin1String toolPrefix(kToolInUsePrefix.data(), qsizetype(kToolInUsePrefix.size()));
+    if (message.startsWith(toolPrefix))
+        return L(QStringLiteral("agent.activity.tool"), {message.mid(toolPrefix.size())});
     if (!message.startsWith(QLatin1String("agent.activity.")) &&
         !message.startsWith(QLatin1String("agent.preview.")))
         return message;
     return L(message);
 }
-
-} // namespace
 
 Counts countStates(const std::vector<AgentSession>& sessions) {
     Counts c;
@@ -48,7 +50,7 @@ Summary summarize(const Counts& counts) {
 
 QString compactText(const Counts& counts) {
     if (counts.waiting > 0)
-        return L(QStringLiteral("agent.compact.waiting"), {counts.waiting});
+        return Lplural(QStringLiteral("agent.compact.waiting"), counts.waiting);
     if (counts.working > 0)
         return L(QStringLiteral("agent.state.working"));
     return AgentStyle::shortLabel(summarize(counts).state);

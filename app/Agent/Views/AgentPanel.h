@@ -31,8 +31,14 @@ struct Summary {
     bool applies = false;
 };
 Summary summarize(const Counts& counts);
-// "2 need input", "Working", or the summary state's label.
+// "2 need input", "1 needs input", "Working", or the summary state's label.
 QString compactText(const Counts& counts);
+
+// A session's message as the views show it: the hook's activity phrases and the preview's
+// samples are text-table keys, and a notification that names only its tool carries the
+// tool's name after kToolInUsePrefix; each is written in the interface language. Anything
+// else is the agent's own text, as it came.
+QString messageText(const QString& message);
 
 // The display settings of the panel.
 struct Options {

@@ -153,7 +153,11 @@ Item {
                     anchors.leftMargin: 6
                     anchors.right: clearSearch.visible ? clearSearch.left : parent.right
                     anchors.rightMargin: 6
+                    // The field's full height, its line centred: it clips, and a script with
+                    // taller glyphs than its font keeps them whole.
+                    height: parent.height
                     anchors.verticalCenter: parent.verticalCenter
+                    verticalAlignment: TextInput.AlignVCenter
                     font.pixelSize: 10
                     color: "white"
                     clip: true
@@ -163,14 +167,12 @@ Item {
                     Accessible.name: section.info.searchPlaceholder
                     Text {
                         anchors.fill: parent
+                        verticalAlignment: Text.AlignVCenter
                         visible: searchField.text === ""
                         text: section.info.searchPlaceholder
                         font.pixelSize: 10
                         color: PokemonIslandStyle.secondary
                         elide: Text.ElideRight
-                        // One line of the field, whichever font draws the script.
-                        lineHeightMode: Text.FixedHeight
-                        lineHeight: searchField.height
                     }
                 }
                 Icon {

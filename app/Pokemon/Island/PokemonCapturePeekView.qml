@@ -40,10 +40,10 @@ Item {
         }
         Column {
             anchors.verticalCenter: parent.verticalCenter
-            // As wide as its widest line would be unwrapped, within the peek: the name is
-            // never squeezed to the width of a short title.
-            width: Math.min(Math.max(titleRow.implicitWidth, peekName.implicitWidth,
-                                     peekStatus.implicitWidth),
+            // As wide as its widest line wants, the name's included (a Column would take
+            // only the lines of a fixed width), within the peek.
+            width: Math.min(Math.max(titleRow.implicitWidth, nameText.implicitWidth,
+                                     statusText.implicitWidth),
                             peek.width - 48 - (sprite.visible ? 90 : 0))
             spacing: 5
             Row {
@@ -64,7 +64,7 @@ Item {
                 }
             }
             Text {
-                id: peekName
+                id: nameText
                 objectName: "peekName"
                 width: parent.width
                 text: peekModel.name
@@ -78,7 +78,7 @@ Item {
                 elide: Text.ElideRight
             }
             Text {
-                id: peekStatus
+                id: statusText
                 objectName: "peekStatus"
                 width: parent.width
                 text: Loc.t(peek.preview ? "pokemon.popup.preview" : "pokemon.popup.saved")

@@ -160,6 +160,7 @@ Item {
                 }
                 PokemonSmallButton {
                     objectName: "albumButton"
+                    // The album keeps its one name in every language, as its page does.
                     text: "Album"
                     store: tile.store
                     enabled: tile.interactive

@@ -33,14 +33,18 @@ Item {
 
         Rectangle {
             width: parent.width
-            height: searchField.implicitHeight + 16
+            height: searchField.implicitHeight + 10
             radius: 7
             color: PokemonIslandStyle.surface
             TextInput {
                 id: searchField
                 objectName: "pickerSearch"
+                // The field's full height, its line centred: it clips, and a script with
+                // taller glyphs than its font keeps them whole.
                 anchors.fill: parent
-                anchors.margins: 8
+                anchors.leftMargin: 8
+                anchors.rightMargin: 8
+                verticalAlignment: TextInput.AlignVCenter
                 font.pixelSize: 10
                 color: "white"
                 clip: true
@@ -50,14 +54,12 @@ Item {
                 Accessible.name: picker.info.placeholder
                 Text {
                     anchors.fill: parent
+                    verticalAlignment: Text.AlignVCenter
                     visible: searchField.text === ""
                     text: picker.info.placeholder
                     font.pixelSize: 10
                     color: PokemonIslandStyle.secondary
                     elide: Text.ElideRight
-                    // One line of the field, whichever font draws the script.
-                    lineHeightMode: Text.FixedHeight
-                    lineHeight: searchField.height
                 }
             }
         }

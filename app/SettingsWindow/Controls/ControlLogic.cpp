@@ -5,6 +5,7 @@
 #include <QQmlEngine>
 
 #include <algorithm>
+#include <cmath>
 
 namespace nimbrel {
 
@@ -51,6 +52,17 @@ qreal ControlLooks::segmentWidth(qreal available, int count, qreal titleWidth, b
     if (count <= 0)
         return 0;
     return std::max<qreal>(0, available - 2 * barPadding) / count;
+}
+
+int ControlLooks::segmentTitleSize(qreal segmentWidth, qreal widestAt12) {
+    constexpr int largest = 12;
+    constexpr int smallest = 9;
+    const qreal room = segmentWidth - 2 * kSegmentTitleInset;
+    if (!(widestAt12 > room))
+        return largest;
+    if (!(room > 0))
+        return smallest;
+    return std::clamp(int(std::floor(largest * room / widestAt12)), smallest, largest);
 }
 
 void PillSelection::setSelection(const QVariant& selection) {

@@ -23,6 +23,8 @@ class ControlLooks : public QObject {
     Q_PROPERTY(QVariantList selectionCurve READ selectionCurve CONSTANT)
     // The pointer's tint comes and goes with an ease-out of 0.12 s (ms).
     Q_PROPERTY(int hoverDuration READ hoverDuration CONSTANT)
+    // The room a fill-width pill switcher's title keeps on either side (px).
+    Q_PROPERTY(qreal segmentTitleInset READ segmentTitleInset CONSTANT)
 
 public:
     enum Look { Plain, Hovered, Selected };
@@ -50,6 +52,13 @@ public:
     // equally; otherwise a segment is its title's width plus 14 on each side.
     Q_INVOKABLE static qreal segmentWidth(qreal available, int count, qreal titleWidth,
                                           bool fillWidth);
+    // The one title size (px) of a fill-width pill switcher whose segments are
+    // `segmentWidth` wide and whose widest title is `widestAt12` wide at 12 px: 12, or less
+    // (not below 9) so that title keeps kSegmentTitleInset clear on either side. Every
+    // segment takes it, so the titles of one switcher read alike.
+    Q_INVOKABLE static int segmentTitleSize(qreal segmentWidth, qreal widestAt12);
+    static constexpr qreal kSegmentTitleInset = 6;
+    static qreal segmentTitleInset() { return kSegmentTitleInset; }
 
 private:
     using QObject::QObject;

@@ -13,8 +13,21 @@ Item {
     property bool fillWidth: false
     readonly property real barR: 8
     readonly property real segR: 6
+    // In a fill-width bar every title takes the one size at which the widest fits.
+    readonly property int titleSize: fillWidth
+        ? ControlLooks.segmentTitleSize(
+              ControlLooks.segmentWidth(width, items.length, 0, true),
+              Math.max(0, ...items.map(item => titleMetrics.advanceWidth(item.title))))
+        : 12
 
     signal activated(var tag)
+
+    FontMetrics {
+        id: titleMetrics
+
+        font.pixelSize: 12
+        font.weight: Font.DemiBold
+    }
 
     implicitWidth: row.implicitWidth + 4
     implicitHeight: 30
@@ -104,14 +117,14 @@ Item {
                 Text {
                     id: title
 
+                    objectName: "segmentTitle"
                     anchors.centerIn: parent
-                    width: root.fillWidth ? Math.min(implicitWidth, parent.width - 8) : implicitWidth
+                    width: root.fillWidth
+                           ? Math.min(implicitWidth, parent.width - 2 * ControlLooks.segmentTitleInset)
+                           : implicitWidth
                     text: segment.modelData.title
                     elide: Text.ElideRight
-                    // A long title shrinks a little in a fill-width bar before it is cut.
-                    fontSizeMode: root.fillWidth ? Text.HorizontalFit : Text.FixedSize
-                    minimumPixelSize: 9
-                    font.pixelSize: 12
+                    font.pixelSize: root.titleSize
                     font.weight: Font.DemiBold
                     color: segment.look === ControlLooks.Selected ? (root.enabled ? "white" : SettingsTheme.primary)
                          : segment.look === ControlLooks.Hovered ? SettingsTheme.primary
