@@ -125,10 +125,13 @@ Item {
 
                     ComboBox {
                         width: 220
-                        model: general.activateModes.map(m => Loc.t(m.labelKey))
-                        currentIndex: pane.settings ? pane.settings.activateMode : 0
+                        objectName: "activateModePicker"
+                        model: general.activateModeChoices
+                        textRole: "label"
+                        currentIndex: pane.settings
+                                      ? general.activateModeChoices.indexOf(pane.settings.activateMode) : -1
                         Accessible.name: Loc.t("general.activateMode")
-                        onActivated: index => general.setActivateMode(general.activateModes[index].value)
+                        onActivated: index => general.setActivateMode(general.activateModeChoices.valueAt(index))
                     }
                 }
 
@@ -164,12 +167,15 @@ Item {
 
                         ComboBox {
                             width: 220
-                            model: general.compactSlots.map(s => Loc.t(s.labelKey))
-                            currentIndex: modelData.left ? pane.settings.compactSlotLeft
-                                                         : pane.settings.compactSlotRight
+                            objectName: modelData.left ? "compactSlotLeftPicker" : "compactSlotRightPicker"
+                            model: general.compactSlotChoices
+                            textRole: "label"
+                            currentIndex: general.compactSlotChoices.indexOf(
+                                              modelData.left ? pane.settings.compactSlotLeft
+                                                             : pane.settings.compactSlotRight)
                             Accessible.name: Loc.t(modelData.key)
                             onActivated: index => {
-                                const value = general.compactSlots[index].value
+                                const value = general.compactSlotChoices.valueAt(index)
                                 if (modelData.left)
                                     general.setCompactSlotLeft(value)
                                 else

@@ -1,0 +1,245 @@
+// The settings window that the application's start-up makes, its pickers set away from their
+// defaults, while the interface language changes from German to Korean: every menu picker
+// keeps the stored choice and shows it in Korean, and every segmented control keeps its
+// selection.
+#include "app/Application/IslandQmlPlugins.h"
+#include "app/Application/SettingsQmlPlugins.h"
+
+Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
+
+#include "app/Localization/L10n.h"
+#include "tests/support/StartupFixture.h"
+
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+namespace nimbrel {
+namespace {
+
+// A picker as the user sees it: the row it shows and its text; for a segmented control, the
+// selected tag.
+struct Shown {
+    QString name;
+    int index = -1;
+    QString text;
+    QVariant selection;
+};
+
+void collect(QQuickItem* item, const QString& path, QList<Shown>& out) {
+    for (QQuickItem* child : item->childItems()) {
+        const QString here =
+            path + u'/' + (child->objectName().isEmpty() ? QString::fromLatin1(child->metaObject()->className())
+                                                         : child->objectName());
+        if (child->inherits("QQuickComboBox")) {
+            out.append({here, child->property("currentIndex").toInt(),
+                        child->property("displayText").toString(), {}});
+            continue;
+        }
+        // The segmented pill control: a selection among tagged items.
+        if (child->property("items").isValid() && child->property("selection").isValid() &&
+            child->metaObject()->indexOfSignal("activated(QVariant)") >= 0) {
+            out.append({here, -1, {}, child->property("selection")});
+        }
+        collect(child, here, out);
+    }
+}
+
+QList<Shown> pickersIn(QQuickItem* root) {
+    QList<Shown> out;
+    collect(root, QString(), out);
+    return out;
+}
+
+// The text a combo box shows for its row `index` now.
+QString rowText(QQuickItem* root, const QString& name, int index) {
+    std::function<QQuickItem*(QQuickItem*, const QString&)> find =
+        [&](QQuickItem* item, const QString& path) -> QQuickItem* {
+        for (QQuickItem* child : item->childItems()) {
+            const QString here =
+                path + u'/' +
+                (child->objectName().isEmpty() ? QString::fromLatin1(child->metaObject()->className())
+                                               : child->objectName());
+            if (here == name)
+                return child;
+            if (QQuickItem* found = find(child, here))
+                return found;
+        }
+        return nullptr;
+    };
+    QQuickItem* box = find(root, QString());
+    if (!box)
+        return QStringLiteral("<gone>");
+    QString text;
+    QMetaObject::invokeMethod(box, "textAt", Q_RETURN_ARG(QString, text), Q_ARG(int, index));
+    return text;
+}
+
+struct PaneCase {
+    const char* name;
+    // The Widgets tab's pane of this kind; none for the General tab.
+    std::optional<WidgetKind> kind;
+    // Sets the pane's pickers away from their defaults.
+    std::function<void(Settings&)> setUp;
+    // How many of the pane's pickers there are at least.
+    int pickers;
+};
+
+class PickersLanguageStartup : public test::StartupFixture {};
+
+TEST_F(PickersLanguageStartup, EveryPickerKeepsItsChoiceWhenTheLanguageChanges) {
+    const PaneCase cases[] = {
+        {"general", std::nullopt,
+         [](Settings& s) {
+             s.setActivateMode(ActivateMode::click);
+             s.setCompactIslandEnabled(true);
+             s.setCompactSlotLeft(CompactSlot::water);
+             s.setCompactSlotRight(CompactSlot::systemMonitor);
+         },
+         4},
+        {"music", WidgetKind::music,
+         [](Settings& s) {
+             s.setArtworkStyle(ArtworkStyle::circle);
+             s.setArtworkSource(ArtworkSource::gallery);
+             s.setCompactVisualizer(VisualizerType::gif);
+             s.setGifQuality(GifQuality::pixelPerfect);
+             s.setMusicSource(MusicSource::automatic);
+         },
+         4},
+        {"clock", WidgetKind::clock,
+         [](Settings& s) {
+             s.setClockEnabled(true);
+             s.setClockStyle(ClockStyle::analog);
+             s.setAnalogTheme(AnalogTheme::bold);
+         },
+         1},
+        {"charge", WidgetKind::charge,
+         [](Settings& s) {
+             s.setChargeSoundEnabled(true);
+             s.setChargeSoundName(QStringLiteral("Submarine"));
+         },
+         1},
+        {"agent", WidgetKind::agentMonitor,
+         [](Settings& s) {
+             s.setAgentSoundEnabled(true);
+             s.setAgentSoundName(QStringLiteral("Submarine"));
+             s.setAgentWaitingSoundName(QStringLiteral("Ping"));
+         },
+         2},
+        {"water", WidgetKind::water,
+         [](Settings& s) {
+             s.setWaterSoundEnabled(true);
+             s.setWaterSoundName(QStringLiteral("Glass"));
+         },
+         1},
+        {"lock screen", WidgetKind::lockScreen,
+         [](Settings& s) {
+             s.setLockScreenStyle(ClockStyle::analog);
+             s.setLockScreenAnalogTheme(AnalogTheme::modern);
+         },
+         1},
+        {"ticker", WidgetKind::ticker,
+         [](Settings& s) { s.setTickerCurrency(TickerCurrency::eur); }, 1},
+        {"translate", WidgetKind::translate,
+         [](Settings& s) {
+             s.setTranslateEnabled(true);
+             s.setTranslateFrom(QStringLiteral("ja"));
+             s.setTranslateTo(QStringLiteral("fr"));
+         },
+         2},
+    };
+
+    AppDelegate delegate(*settings, defaults);
+    delegate.applicationDidFinishLaunching();
+    delegate.settingsWindow()->show();
+    QQuickView* window = delegate.settingsWindow()->window();
+    ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window, 60000));
+
+    for (const PaneCase& pane : cases) {
+        SCOPED_TRACE(pane.name);
+        settings->setLanguage(AppLang::de);
+        pane.setUp(*settings);
+        QQuickItem* root = nullptr;
+        if (pane.kind) {
+            root = openWidgetPane(delegate, *pane.kind);
+        } else {
+            window->rootObject()->setProperty("tab", 0);
+            root = window->rootObject()->findChild<QQuickItem*>(QStringLiteral("generalPane"));
+        }
+        ASSERT_TRUE(root);
+        QList<Shown> before;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                before = pickersIn(root);
+                int combos = 0;
+                for (const Shown& p : before)
+                    combos += p.index >= 0 ? 1 : 0;
+                return combos >= pane.pickers;
+            },
+            60000))
+            << "the pane shows fewer pickers than expected";
+        // Every picker shows a choice before the switch, and one of them not its first row.
+        bool awayFromFirst = false;
+        for (const Shown& p : before) {
+            if (!p.selection.isValid()) {
+                EXPECT_GE(p.index, 0) << p.name.toStdString();
+                awayFromFirst = awayFromFirst || p.index > 0;
+            }
+        }
+        EXPECT_TRUE(awayFromFirst);
+
+        settings->setLanguage(AppLang::ko);
+        ASSERT_EQ(L(QStringLiteral("common.cancel")), QStringLiteral("취소"));
+        QCoreApplication::processEvents();
+        const QList<Shown> after = pickersIn(root);
+        ASSERT_EQ(after.size(), before.size());
+        for (qsizetype i = 0; i < after.size(); ++i) {
+            const Shown& was = before.at(i);
+            const Shown& now = after.at(i);
+            SCOPED_TRACE(now.name.toStdString());
+            // The language picker itself shows the new language.
+            if (now.name.endsWith(u"/languagePicker")) {
+                EXPECT_EQ(now.index, AppLang(AppLang::ko).index());
+                continue;
+            }
+            if (was.selection.isValid()) {
+                EXPECT_EQ(now.selection, was.selection);
+                continue;
+            }
+            EXPECT_EQ(now.index, was.index);
+            // The text of the kept row, in Korean.
+            EXPECT_EQ(now.text, rowText(root, now.name, now.index));
+        }
+    }
+
+    // The General tab's slot pickers, named: the stored slots in Korean.
+    window->rootObject()->setProperty("tab", 0);
+    auto* general = window->rootObject()->findChild<QQuickItem*>(QStringLiteral("generalPane"));
+    ASSERT_TRUE(general);
+    settings->setLanguage(AppLang::de);
+    QQuickItem* left = test::findItem(general, QStringLiteral("compactSlotLeftPicker"));
+    QQuickItem* right = test::findItem(general, QStringLiteral("compactSlotRightPicker"));
+    ASSERT_TRUE(left && right);
+    EXPECT_EQ(left->property("displayText").toString(), L(QStringLiteral("config.slot.water")));
+    settings->setLanguage(AppLang::ko);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(left->property("displayText").toString(), L(QStringLiteral("config.slot.water")));
+    EXPECT_EQ(right->property("displayText").toString(),
+              L(QStringLiteral("config.slot.systemMonitor")));
+    EXPECT_NE(left->property("displayText").toString(), L(QStringLiteral("config.slot.none")));
+    EXPECT_EQ(settings->compactSlotLeft(), CompactSlot::water);
+    EXPECT_EQ(settings->compactSlotRight(), CompactSlot::systemMonitor);
+    // No warning from the views of the settings window.
+    QStringList warnings = qmlLog.texts();
+    warnings.removeIf([](const QString& t) { return !t.contains(u".qml"); });
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+    delegate.applicationWillTerminate();
+}
+
+} // namespace
+} // namespace nimbrel
