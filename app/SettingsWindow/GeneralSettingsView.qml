@@ -203,20 +203,22 @@ Item {
                 enabled: pane.islandOn
 
                 OffsetSlider {
+                    objectName: "widthSlider"
                     width: parent.width
                     title: Loc.t("general.widthCollapsed")
                     value: pane.settings ? pane.settings.collapsedWidth : 0
-                    readout: general.offsetText(value, 235)
+                    readout: generalPreview.model.widthText
                     from: 235 - 130
                     to: 235 + 130
                     onMoved: v => pane.settings.collapsedWidth = v
                 }
 
                 OffsetSlider {
+                    objectName: "heightSlider"
                     width: parent.width
                     title: Loc.t("general.heightCollapsed")
                     value: pane.settings ? pane.settings.collapsedHeight : 0
-                    readout: general.offsetText(value, 38)
+                    readout: generalPreview.model.heightText
                     from: 38 - 17
                     to: 38 + 17
                     onMoved: v => pane.settings.collapsedHeight = v
@@ -399,6 +401,8 @@ Item {
         color: SettingsTheme.material
 
         GeneralPreview {
+            id: generalPreview
+
             anchors.fill: parent
             settings: pane.settings
             scenes: pane.scenes

@@ -241,5 +241,87 @@ TEST_F(PickersLanguageStartup, EveryPickerKeepsItsChoiceWhenTheLanguageChanges) 
     delegate.applicationWillTerminate();
 }
 
+// The settings window's previews as start-up makes them: the size sliders say what the
+// preview beside them says, the expanded mock shows the nook's first page, and the top-bar
+// miniature keeps the tabs out from under the status cluster.
+TEST_F(PickersLanguageStartup, ThePreviewsShowWhatTheIslandShows) {
+    settings->setCompactIslandEnabled(true);
+    settings->setCompactSlotLeft(CompactSlot::clock);
+    settings->setCompactSlotRight(CompactSlot::battery);
+    // Every tool tab on, with their titles: far more than the miniature's width.
+    settings->setFileTrayEnabled(true);
+    settings->setClipboardEnabled(true);
+    settings->setCalculatorEnabled(true);
+    settings->setTranslateEnabled(true);
+    settings->setFocusToolEnabled(true);
+    settings->setMirrorEnabled(true);
+    settings->setPokemonEnabled(true);
+    settings->setToolTabIconMode(false);
+    AppDelegate delegate(*settings, defaults);
+    delegate.applicationDidFinishLaunching();
+    delegate.settingsWindow()->show();
+    QQuickView* window = delegate.settingsWindow()->window();
+    ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window, 60000));
+    window->rootObject()->setProperty("tab", 0);
+    auto* general = window->rootObject()->findChild<QQuickItem*>(QStringLiteral("generalPane"));
+    ASSERT_TRUE(general);
+
+    // The sliders read the preview's width and height: the island's, not an offset.
+    QQuickItem* width = test::findItem(general, QStringLiteral("widthSlider"));
+    QQuickItem* height = test::findItem(general, QStringLiteral("heightSlider"));
+    ASSERT_TRUE(width && height);
+    const QString widthText = width->property("readout").toString();
+    const QString heightText = height->property("readout").toString();
+    EXPECT_TRUE(widthText.startsWith(QStringLiteral("365"))) << widthText.toStdString();
+    EXPECT_TRUE(heightText.startsWith(QStringLiteral("38"))) << heightText.toStdString();
+    settings->setCollapsedHeight(40);
+    EXPECT_TRUE(height->property("readout").toString().startsWith(QStringLiteral("40")));
+
+    // The expanded mock holds the first nook page's widgets by name.
+    QQuickItem* expanded = test::findItem(general, QStringLiteral("expandedContent"));
+    ASSERT_TRUE(expanded);
+    const auto pages = settings->nookPages();
+    ASSERT_FALSE(pages.isEmpty());
+    ASSERT_FALSE(pages.first().isEmpty());
+    QStringList shown;
+    std::function<void(QQuickItem*)> texts = [&](QQuickItem* item) {
+        for (QQuickItem* child : item->childItems()) {
+            if (child->isVisible() && child->property("text").isValid())
+                shown << child->property("text").toString();
+            texts(child);
+        }
+    };
+    texts(expanded);
+    for (NookWidget widget : pages.first())
+        EXPECT_TRUE(shown.contains(localizedName(widget))) << localizedName(widget).toStdString();
+    EXPECT_GT(expanded->width() * expanded->scale(), 0);
+
+    // The Layout tab's status corner: the tabs end before the status cluster begins.
+    window->rootObject()->setProperty("tab", 2);
+    auto* layoutPane = window->rootObject()->findChild<QQuickItem*>(QStringLiteral("layoutPane"));
+    ASSERT_TRUE(layoutPane);
+    QObject* layout = layoutPane->property("model").value<QObject*>();
+    ASSERT_TRUE(layout);
+    layout->setProperty("section", 1);
+    QQuickItem* tabsArea = nullptr;
+    QQuickItem* cluster = nullptr;
+    QQuickItem* tabs = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            tabsArea = test::findItem(layoutPane, QStringLiteral("tabsArea"));
+            cluster = test::findItem(layoutPane, QStringLiteral("statusCluster"));
+            tabs = test::findItem(layoutPane, QStringLiteral("tabsCluster"));
+            return tabsArea && cluster && tabs && cluster->width() > 0 &&
+                   tabs->width() > tabsArea->width();
+        },
+        60000))
+        << "the tab row should be wider than the room beside the cluster";
+    EXPECT_TRUE(tabsArea->clip());
+    const QRectF area = tabsArea->mapRectToScene(QRectF(0, 0, tabsArea->width(), tabsArea->height()));
+    const QRectF status = cluster->mapRectToScene(QRectF(0, 0, cluster->width(), cluster->height()));
+    EXPECT_LE(area.right() + 12, status.left() + 0.5);
+    delegate.applicationWillTerminate();
+}
+
 } // namespace
 } // namespace nimbrel
