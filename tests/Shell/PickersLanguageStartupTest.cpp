@@ -88,6 +88,8 @@ struct PaneCase {
     std::function<void(Settings&)> setUp;
     // How many of the pane's pickers there are at least.
     int pickers;
+    // The General tab's background sheet instead of a pane.
+    bool backgroundSheet = false;
 };
 
 class PickersLanguageStartup : public test::StartupFixture {};
@@ -152,6 +154,13 @@ TEST_F(PickersLanguageStartup, EveryPickerKeepsItsChoiceWhenTheLanguageChanges) 
              s.setTranslateTo(QStringLiteral("fr"));
          },
          2},
+        {"background sheet", std::nullopt,
+         [](Settings& s) {
+             s.setIslandBackground(IslandBackground::weather);
+             s.setWeatherTestMode(true);
+             s.setSeasonType(SeasonType::winter);
+         },
+         2, true},
     };
 
     AppDelegate delegate(*settings, defaults);
@@ -167,6 +176,11 @@ TEST_F(PickersLanguageStartup, EveryPickerKeepsItsChoiceWhenTheLanguageChanges) 
         QQuickItem* root = nullptr;
         if (pane.kind) {
             root = openWidgetPane(delegate, *pane.kind);
+        } else if (pane.backgroundSheet) {
+            window->rootObject()->setProperty("tab", 0);
+            auto* sheet =
+                window->rootObject()->findChild<QObject*>(QStringLiteral("backgroundSheet"));
+            root = sheet ? sheet->property("contentItem").value<QQuickItem*>() : nullptr;
         } else {
             window->rootObject()->setProperty("tab", 0);
             root = window->rootObject()->findChild<QQuickItem*>(QStringLiteral("generalPane"));
