@@ -113,8 +113,9 @@ QVariant ChoiceList::data(const QModelIndex& index, int role) const {
 }
 
 SoundChoices::SoundChoices(QObject* parent)
-    : ChoiceList({}, [](const QVariant& name) { return soundLabels({name.toString()}).value(0); },
-                 parent) {}
+    : ChoiceList(
+          {}, [](const QVariant& name) { return soundLabels({name.toString()}).value(0); },
+          parent) {}
 
 QStringList SoundChoices::names() const {
     QStringList out;
@@ -131,7 +132,8 @@ void SoundChoices::setNames(const QStringList& names) {
 }
 
 RowChoices::RowChoices(QObject* parent)
-    : ChoiceList({}, [this](const QVariant& value) { return labelOf(value); }, parent) {
+    : ChoiceList(
+          {}, [this](const QVariant& value) { return labelOf(value); }, parent) {
     // The fields may be set after the rows (a QML object's properties come in any order).
     connect(this, &RowChoices::rowsChanged, this, &RowChoices::apply);
 }

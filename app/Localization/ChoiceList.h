@@ -4,8 +4,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
 #include <QVariant>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>

@@ -20,8 +20,8 @@ ChoiceList* choicesOf(const QVariantList& rows, QObject* parent) {
     QList<std::pair<QVariant, QString>> keyed;
     for (const QVariant& row : rows) {
         const QVariantMap map = row.toMap();
-        keyed.append({map.value(QStringLiteral("value")),
-                      map.value(QStringLiteral("labelKey")).toString()});
+        keyed.append(
+            {map.value(QStringLiteral("value")), map.value(QStringLiteral("labelKey")).toString()});
     }
     return ChoiceList::keyed(keyed, parent);
 }

@@ -1,9 +1,9 @@
 // Numbers and short dates as the interface language writes them, and the pickers' rows that
 // keep their values while their labels follow the language.
+#include "app/Localization/NumberText.h"
 #include "app/Localization/ChoiceList.h"
 #include "app/Localization/DateTimeText.h"
 #include "app/Localization/L10n.h"
-#include "app/Localization/NumberText.h"
 #include "tests/Localization/TestHelpers.h"
 
 #include <QSignalSpy>
@@ -44,7 +44,7 @@ TEST(NumberText, EveryLanguageWritesItsOwnMarks) {
 
 TEST(NumberText, RoundingTrailingZerosAndOddValues) {
     const AppLang en = AppLang::en;
-    EXPECT_EQ(NumberText::fixed(0.125, 2, en), QStringLiteral("0.13")); // halves away from 0
+    EXPECT_EQ(NumberText::fixed(0.125, 2, en), QStringLiteral("0.13"));  // halves away from 0
     EXPECT_EQ(NumberText::fixed(-0.001, 2, en), QStringLiteral("0.00")); // never "-0.00"
     EXPECT_EQ(NumberText::upTo(2.0, 2, en), QStringLiteral("2"));
     EXPECT_EQ(NumberText::upTo(-0.001, 2, en), QStringLiteral("0"));
@@ -68,11 +68,16 @@ TEST(DateTimeText, ShortDatesInTheOrderAndMarksOfEachLanguage) {
         const char16_t* shortDate;
         const char16_t* numeric;
     } rows[] = {
-        {AppLang::vi, u"Th 7 19/12", u"19/12/2026"},   {AppLang::en, u"Sat, Dec 19", u"12/19/26"},
-        {AppLang::zhHans, u"12/19 周六", u"2026/12/19"}, {AppLang::ja, u"12/19 (土)", u"2026/12/19"},
-        {AppLang::ko, u"12. 19. (토)", u"26. 12. 19."}, {AppLang::es, u"Sáb 19/12", u"19/12/26"},
-        {AppLang::fr, u"Sam. 19/12", u"19/12/2026"},   {AppLang::de, u"Sa. 19.12.", u"19.12.26"},
-        {AppLang::ptBR, u"Sáb. 19/12", u"19/12/2026"}, {AppLang::ru, u"Сб, 19.12", u"19.12.2026"},
+        {AppLang::vi, u"Th 7 19/12", u"19/12/2026"},
+        {AppLang::en, u"Sat, Dec 19", u"12/19/26"},
+        {AppLang::zhHans, u"12/19 周六", u"2026/12/19"},
+        {AppLang::ja, u"12/19 (土)", u"2026/12/19"},
+        {AppLang::ko, u"12. 19. (토)", u"26. 12. 19."},
+        {AppLang::es, u"Sáb 19/12", u"19/12/26"},
+        {AppLang::fr, u"Sam. 19/12", u"19/12/2026"},
+        {AppLang::de, u"Sa. 19.12.", u"19.12.26"},
+        {AppLang::ptBR, u"Sáb. 19/12", u"19/12/2026"},
+        {AppLang::ru, u"Сб, 19.12", u"19.12.2026"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.lang.rawValue().toStdString());
@@ -111,9 +116,11 @@ TEST(ChoiceList, RowsKeepTheirValuesWhileTheLabelsFollowTheLanguage) {
 
     // Rows computed anew with the same values relabel; other values reset the list.
     RowChoices rows;
-    rows.setRows({QVariantMap{{"value", 0}, {"label", "A"}}, QVariantMap{{"value", 1}, {"label", "B"}}});
+    rows.setRows(
+        {QVariantMap{{"value", 0}, {"label", "A"}}, QVariantMap{{"value", 1}, {"label", "B"}}});
     QSignalSpy rowsReset(&rows, &QAbstractItemModel::modelReset);
-    rows.setRows({QVariantMap{{"value", 0}, {"label", "a"}}, QVariantMap{{"value", 1}, {"label", "b"}}});
+    rows.setRows(
+        {QVariantMap{{"value", 0}, {"label", "a"}}, QVariantMap{{"value", 1}, {"label", "b"}}});
     EXPECT_EQ(rowsReset.count(), 0);
     EXPECT_EQ(rows.labelAt(1), QStringLiteral("b"));
     rows.setRows({QVariantMap{{"value", 5}, {"label", "x"}}});

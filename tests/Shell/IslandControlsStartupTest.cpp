@@ -87,8 +87,8 @@ TEST_F(IslandControlsStartup, TheHeaderAndTheStatusCornerAreMadeAsTheIslandFirst
         const QDate today = QDate::currentDate();
         const QString day = QString::number(today.day());
         const QString month = QString::number(today.month());
-        const QString want =
-            lang == AppLang::de ? day + u'.' + month + u'.' : month + QStringLiteral(". ") + day + u'.';
+        const QString want = lang == AppLang::de ? day + u'.' + month + u'.'
+                                                 : month + QStringLiteral(". ") + day + u'.';
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return date->property("text").toString().contains(want); }, 60000))
             << date->property("text").toString().toStdString() << " lacks " << want.toStdString();

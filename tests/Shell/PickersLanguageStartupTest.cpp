@@ -34,11 +34,14 @@ struct Shown {
 void collect(QQuickItem* item, const QString& path, QList<Shown>& out) {
     for (QQuickItem* child : item->childItems()) {
         const QString here =
-            path + u'/' + (child->objectName().isEmpty() ? QString::fromLatin1(child->metaObject()->className())
-                                                         : child->objectName());
+            path + u'/' +
+            (child->objectName().isEmpty() ? QString::fromLatin1(child->metaObject()->className())
+                                           : child->objectName());
         if (child->inherits("QQuickComboBox")) {
-            out.append({here, child->property("currentIndex").toInt(),
-                        child->property("displayText").toString(), {}});
+            out.append({here,
+                        child->property("currentIndex").toInt(),
+                        child->property("displayText").toString(),
+                        {}});
             continue;
         }
         // The segmented pill control: a selection among tagged items.
@@ -61,10 +64,10 @@ QString rowText(QQuickItem* root, const QString& name, int index) {
     std::function<QQuickItem*(QQuickItem*, const QString&)> find =
         [&](QQuickItem* item, const QString& path) -> QQuickItem* {
         for (QQuickItem* child : item->childItems()) {
-            const QString here =
-                path + u'/' +
-                (child->objectName().isEmpty() ? QString::fromLatin1(child->metaObject()->className())
-                                               : child->objectName());
+            const QString here = path + u'/' +
+                                 (child->objectName().isEmpty()
+                                      ? QString::fromLatin1(child->metaObject()->className())
+                                      : child->objectName());
             if (here == name)
                 return child;
             if (QQuickItem* found = find(child, here))
@@ -331,8 +334,10 @@ TEST_F(PickersLanguageStartup, ThePreviewsShowWhatTheIslandShows) {
         60000))
         << "the tab row should be wider than the room beside the cluster";
     EXPECT_TRUE(tabsArea->clip());
-    const QRectF area = tabsArea->mapRectToScene(QRectF(0, 0, tabsArea->width(), tabsArea->height()));
-    const QRectF status = cluster->mapRectToScene(QRectF(0, 0, cluster->width(), cluster->height()));
+    const QRectF area =
+        tabsArea->mapRectToScene(QRectF(0, 0, tabsArea->width(), tabsArea->height()));
+    const QRectF status =
+        cluster->mapRectToScene(QRectF(0, 0, cluster->width(), cluster->height()));
     EXPECT_LE(area.right() + 12, status.left() + 0.5);
     delegate.applicationWillTerminate();
 }

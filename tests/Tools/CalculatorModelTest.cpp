@@ -109,7 +109,7 @@ TEST(Calculator, NumbersAndTheDecimalKeyFollowTheInterfaceLanguage) {
         AppLang lang;
         const char16_t* result; // 1234.5 × 2
         const char16_t* expr;
-        const char16_t* half;   // ",5" typed
+        const char16_t* half; // ",5" typed
         const char16_t* point;
     } rows[] = {
         {AppLang::vi, u"2.469", u"1.234,5 × 2", u"0,5", u","},

@@ -237,12 +237,13 @@ QList<PokemonDexHistoryRow> PokemonDexModel::history() const {
     for (const PokemonCatch& record : PokemonDex::historyRows(store()->progress())) {
         const PokemonSpecies* species = store()->species(record.pokemon.speciesID);
         const QDateTime when = record.latestCaught.toDateTime().toLocalTime();
+        const QString date =
+            when.isValid() ? DateTimeText::numericDateText(when.date(), lang) : QString();
         out.append({.speciesID = int(record.pokemon.speciesID),
                     .shiny = record.pokemon.shiny,
                     .key = record.pokemon.id(),
                     .name = species ? species->name : QString(),
-                    .date = when.isValid() ? DateTimeText::numericDateText(when.date(), lang)
-                                           : QString(),
+                    .date = date,
                     .count = PokemonDex::historyCount(record)});
     }
     return out;

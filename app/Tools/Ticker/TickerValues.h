@@ -1,11 +1,10 @@
 #pragma once
 
+#include "app/Localization/NumberText.h"
 #include "app/Settings/Values/TickerCurrency.h"
 
 #include <QByteArray>
 #include <QList>
-#include "app/Localization/NumberText.h"
-
 #include <QLocale>
 #include <QMap>
 #include <QString>

@@ -70,11 +70,10 @@ TEST(StatusDate, AbbreviatedWeekdayDayMonthAsTheLanguageWritesThem) {
         const char* text;
     };
     const Case cases[] = {
-        {AppLang::vi, "Th 3 10/3"},     {AppLang::en, "Tue, Mar 10"},
-        {AppLang::zhHans, "3/10 周二"}, {AppLang::ja, "3/10 (火)"},
-        {AppLang::ko, "3. 10. (화)"},   {AppLang::es, "Mar 10/3"},
-        {AppLang::fr, "Mar. 10/3"},     {AppLang::de, "Di. 10.3."},
-        {AppLang::ptBR, "Ter. 10/3"},   {AppLang::ru, "Вт, 10.03"},
+        {AppLang::vi, "Th 3 10/3"}, {AppLang::en, "Tue, Mar 10"}, {AppLang::zhHans, "3/10 周二"},
+        {AppLang::ja, "3/10 (火)"}, {AppLang::ko, "3. 10. (화)"}, {AppLang::es, "Mar 10/3"},
+        {AppLang::fr, "Mar. 10/3"}, {AppLang::de, "Di. 10.3."},   {AppLang::ptBR, "Ter. 10/3"},
+        {AppLang::ru, "Вт, 10.03"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lang.rawValue().toStdString());
