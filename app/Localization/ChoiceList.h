@@ -66,7 +66,7 @@ private:
 
 // The rows of a sound picker, for views: the stored sound names as values, each labelled
 // with the sound's name in the interface language.
-//   ComboBox { model: SoundChoices { id: sounds; names: pane.model.soundNames } … }
+//   ComboBox { model: SoundChoices { names: pane.model.soundNames } textRole: "label" … }
 class SoundChoices : public ChoiceList {
     Q_OBJECT
     QML_ELEMENT
@@ -78,10 +78,6 @@ public:
     QStringList names() const;
     void setNames(const QStringList& names);
 };
-
-} // namespace nimbrel
-
-namespace nimbrel {
 
 // A picker's rows made from a list of maps that a model computes anew (for instance at every
 // language change): the rows stay while the values are the same, and only their labels
