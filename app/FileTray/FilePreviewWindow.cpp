@@ -2,6 +2,7 @@
 
 #include "app/FileTray/TrayActions.h"
 #include "app/FileTray/TrayLog.h"
+#include "app/Localization/NumberText.h"
 #include "platform/Process/WorkPool.h"
 #include "platform/Storage/BoundedRead.h"
 
@@ -112,7 +113,8 @@ void FilePreviewWindow::show(const QUrl& url, const QString& screenName) {
     m_url = url;
     m_kind = kindOf(url, m_pdf);
     const QFileInfo info(url.toLocalFile());
-    m_sizeText = info.isFile() ? QLocale().formattedDataSize(info.size()) : QString();
+    m_sizeText = info.isFile() ? NumberText::locale(currentAppLang()).formattedDataSize(info.size())
+                               : QString();
     m_text.clear();
     m_textCut = false;
     if (m_textLoad) {

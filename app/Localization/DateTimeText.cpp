@@ -63,6 +63,51 @@ QString longDateText(const QDateTime& moment, AppLang lang) {
     return locale(lang).toString(moment, longDatePattern(lang));
 }
 
+QString shortDatePattern(AppLang lang) {
+    switch (lang) {
+    case AppLang::vi:
+        return QStringLiteral("ddd d/M");
+    case AppLang::en:
+        return QStringLiteral("ddd, MMM d");
+    case AppLang::zhHans:
+        return QStringLiteral("M/d ddd");
+    case AppLang::ja:
+        return QStringLiteral("M/d (ddd)");
+    case AppLang::ko:
+        return QStringLiteral("M. d. (ddd)");
+    case AppLang::es:
+    case AppLang::fr:
+    case AppLang::ptBR:
+        return QStringLiteral("ddd d/M");
+    case AppLang::de:
+        return QStringLiteral("ddd d.M.");
+    case AppLang::ru:
+        break;
+    }
+    return QStringLiteral("ddd, dd.MM");
+}
+
+QString shortDateText(const QDateTime& moment, AppLang lang) {
+    const QLocale loc = locale(lang);
+    QString text = loc.toString(moment, shortDatePattern(lang));
+    QString out;
+    out.reserve(text.size());
+    bool wordStart = true;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (wordStart && c.isLetter() && !c.isSurrogate())
+            out += loc.toUpper(QString(c));
+        else
+            out += c;
+        wordStart = c.isSpace();
+    }
+    return out;
+}
+
+QString numericDateText(const QDate& date, AppLang lang) {
+    return locale(lang).toString(date, QLocale::ShortFormat);
+}
+
 QString timePattern(bool clock24Hour, bool showSeconds) {
     if (clock24Hour)
         return showSeconds ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm");

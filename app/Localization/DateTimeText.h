@@ -22,6 +22,17 @@ QLocale currentLocale();
 QString longDatePattern(AppLang lang);
 QString longDateText(const QDateTime& moment, AppLang lang);
 
+// Abbreviated weekday, day and month number in the order and punctuation of the language, the
+// short date of the status corner and its previews (Qt notation): "Sat, Dec 19", "Sa. 19.12.",
+// "12. 19. (토)", "Th 7 19/12".
+QString shortDatePattern(AppLang lang);
+// The short date of `moment`, each word starting with a capital ("sam. 19/12" → "Sam. 19/12";
+// the rest as the language writes it).
+QString shortDateText(const QDateTime& moment, AppLang lang);
+
+// A calendar date in digits as the language writes it: "12/19/26", "19.12.26", "26. 12. 19.".
+QString numericDateText(const QDate& date, AppLang lang);
+
 // Qt's time pattern: "HH:mm", "HH:mm:ss", "h:mm Ap", "h:mm:ss Ap" ("Ap" is the locale's own
 // day-period text, unchanged in case).
 QString timePattern(bool clock24Hour, bool showSeconds);

@@ -1,6 +1,7 @@
 #include "app/Localization/L10n.h"
 
 #include "app/Localization/BundledTexts.h"
+#include "app/Localization/NumberText.h"
 
 #include <optional>
 
@@ -43,7 +44,7 @@ QString Lplural(const QString& key, double count, std::span<const TextArg> args)
     if (!args.empty())
         return fillPlaceholders(text, args);
     const TextArg number =
-        count == qint64(count) ? TextArg(qint64(count)) : TextArg(QString::number(count));
+        count == qint64(count) ? TextArg(qint64(count)) : TextArg(NumberText::upTo(count, 6));
     return fillPlaceholders(text, std::span<const TextArg>(&number, 1));
 }
 

@@ -3,6 +3,7 @@
 #include "app/Localization/CurrentLanguage.h"
 #include "app/Localization/L10n.h"
 #include "app/Localization/LocalizationLog.h"
+#include "app/Localization/NumberText.h"
 
 #include <QCoreApplication>
 #include <QJSEngine>
@@ -34,7 +35,9 @@ TextArg argFromVariant(const QVariant& value) {
         const double number = value.toDouble();
         if (std::isfinite(number) && number == std::trunc(number) && std::fabs(number) < 1e15)
             return TextArg(static_cast<qlonglong>(number));
-        return TextArg(QString::number(number));
+        // A fraction in the interface language's marks: "2.5" in English, "2,5" in German.
+        return TextArg(std::isfinite(number) ? NumberText::upTo(number, 6)
+                                             : QString::number(number));
     }
     default:
         return TextArg(value.toString());

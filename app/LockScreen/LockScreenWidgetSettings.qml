@@ -88,7 +88,8 @@ WidgetSettingsScaffold {
                     ComboBox {
                         objectName: "themePicker"
                         width: 200
-                        model: pane.ready ? pane.model.themes.map(t => t.label) : []
+                        model: RowChoices { rows: pane.ready ? pane.model.themes : [] }
+                        textRole: "label"
                         currentIndex: pane.ready ? pane.model.themeIndex : 0
                         Accessible.name: Loc.t("widgets.clock.theme")
                         onActivated: index => pane.model.setThemeIndex(index)

@@ -1,6 +1,7 @@
 #include "app/SettingsWindow/GeneralPaneModel.h"
 
 #include "app/Localization/AppLang.h"
+#include "app/Localization/ChoiceList.h"
 #include "app/SettingsWindow/SettingsWindowLog.h"
 #include "app/SystemControls/BatteryCenter.h"
 
@@ -14,7 +15,22 @@ constexpr int kChargeLevels[] = {60, 70, 80, 90};
 constexpr qint64 kNoLimit = 100;
 constexpr qint64 kFirstLimit = 80;
 
+// Rows {value, labelKey} as a picker's choices.
+ChoiceList* choicesOf(const QVariantList& rows, QObject* parent) {
+    QList<std::pair<QVariant, QString>> keyed;
+    for (const QVariant& row : rows) {
+        const QVariantMap map = row.toMap();
+        keyed.append(
+            {map.value(QStringLiteral("value")), map.value(QStringLiteral("labelKey")).toString()});
+    }
+    return ChoiceList::keyed(keyed, parent);
+}
+
 } // namespace
+
+GeneralPaneModel::GeneralPaneModel(QObject* parent)
+    : SettingsBound(parent), m_activateModeChoices(choicesOf(activateModes(), this)),
+      m_compactSlotChoices(choicesOf(compactSlots(), this)) {}
 
 void GeneralPaneModel::setChargeLimiter(ChargeLimiter limiter) {
     m_limiter = std::move(limiter);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Localization/ChoiceList.h"
 #include "app/SettingsWindow/Controls/SettingsBound.h"
 
 #include <QPointer>
@@ -23,6 +24,10 @@ class GeneralPaneModel : public SettingsBound {
     Q_PROPERTY(QVariantList activateModes READ activateModes CONSTANT)
     Q_PROPERTY(QVariantList compactSlots READ compactSlots CONSTANT)
     Q_PROPERTY(QVariantList chargeLevels READ chargeLevels CONSTANT)
+    // The activate-mode and compact-slot pickers: rows keyed by the enumeration's value, so
+    // a language change relabels them without losing the choice (ChoiceList).
+    Q_PROPERTY(QObject* activateModeChoices READ activateModeChoices CONSTANT)
+    Q_PROPERTY(QObject* compactSlotChoices READ compactSlotChoices CONSTANT)
     Q_PROPERTY(int languageIndex READ languageIndex NOTIFY changed)
     Q_PROPERTY(QString activityFooterKey READ activityFooterKey NOTIFY changed)
     Q_PROPERTY(QString batteryFooterKey READ batteryFooterKey NOTIFY changed)
@@ -58,7 +63,7 @@ public:
         std::function<bool()> batteryMissing;
     };
 
-    using SettingsBound::SettingsBound;
+    explicit GeneralPaneModel(QObject* parent = nullptr);
 
     void setChargeLimiter(ChargeLimiter limiter);
     QObject* battery() const;
@@ -69,6 +74,8 @@ public:
     QVariantList activateModes() const;
     QVariantList compactSlots() const;
     QVariantList chargeLevels() const;
+    ChoiceList* activateModeChoices() const { return m_activateModeChoices; }
+    ChoiceList* compactSlotChoices() const { return m_compactSlotChoices; }
     int languageIndex() const;
     QString activityFooterKey() const;
     QString batteryFooterKey() const;
@@ -103,6 +110,8 @@ signals:
 private:
     ChargeLimiter m_limiter;
     QPointer<BatteryCenter> m_battery;
+    ChoiceList* m_activateModeChoices;
+    ChoiceList* m_compactSlotChoices;
 };
 
 } // namespace nimbrel

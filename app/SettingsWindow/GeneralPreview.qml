@@ -175,6 +175,25 @@ Item {
                     opacity: root.islandOn ? 1 : 0.25
                 }
 
+                // What the open island shows below its header: the nook's first page,
+                // laid out at full size and scaled down with the island.
+                Item {
+                    objectName: "expandedContent"
+                    anchors.centerIn: parent
+                    width: preview.expandedWidth
+                    height: 216
+                    scale: preview.expandedScale
+                    opacity: root.islandOn ? 1 : 0.25
+
+                    LayoutPreview {
+                        x: 24
+                        y: 64
+                        width: parent.width - 48
+                        bare: true
+                        active: preview.nookPage
+                    }
+                }
+
                 OffLabel {}
             }
         }

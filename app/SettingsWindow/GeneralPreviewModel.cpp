@@ -1,6 +1,7 @@
 #include "app/SettingsWindow/GeneralPreviewModel.h"
 
 #include "app/Island/Looks/IslandLooks.h"
+#include "app/SettingsWindow/LayoutPaneModel.h"
 #include "platform/Time/Clock.h"
 
 #include <algorithm>
@@ -108,6 +109,28 @@ QVariantList GeneralPreviewModel::stats() const {
         row("general.previewExpanded", truncated(s->expandedWidth(), px)),
         row("general.previewOpacity", truncated(s->opacity() * 100, QStringLiteral("%"))),
     };
+}
+
+QString GeneralPreviewModel::widthText() const {
+    return stats().value(0).toMap().value(QStringLiteral("value")).toString();
+}
+
+QString GeneralPreviewModel::heightText() const {
+    return stats().value(1).toMap().value(QStringLiteral("value")).toString();
+}
+
+QVariantList GeneralPreviewModel::nookPage() const {
+    QVariantList out;
+    if (!settings())
+        return out;
+    const auto pages = settings()->nookPages();
+    if (pages.isEmpty())
+        return out;
+    // What the Layout tab's miniature shows of the same page.
+    for (NookWidget widget : pages.first())
+        out.append(QVariantMap{{QStringLiteral("symbol"), LayoutPaneModel::symbol(widget)},
+                               {QStringLiteral("label"), localizedName(widget)}});
+    return out;
 }
 
 } // namespace nimbrel

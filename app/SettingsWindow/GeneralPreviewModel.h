@@ -28,6 +28,12 @@ class GeneralPreviewModel : public SettingsBound {
     Q_PROPERTY(QString rightSlotView READ rightSlotView NOTIFY changed)
     // The four read-outs: maps {labelKey, value}.
     Q_PROPERTY(QVariantList stats READ stats NOTIFY changed)
+    // The width and height read-outs alone, for the size sliders beside the preview: a slider
+    // says what the preview says.
+    Q_PROPERTY(QString widthText READ widthText NOTIFY changed)
+    Q_PROPERTY(QString heightText READ heightText NOTIFY changed)
+    // The expanded mock's miniature of the nook's first page: maps {symbol, label}.
+    Q_PROPERTY(QVariantList nookPage READ nookPage NOTIFY changed)
 
 public:
     // The expanded island's height in list mode.
@@ -54,6 +60,9 @@ public:
     QString leftSlotView() const;
     QString rightSlotView() const;
     QVariantList stats() const;
+    QString widthText() const;
+    QString heightText() const;
+    QVariantList nookPage() const;
 
     // The weather a mock island shows: the weather test's when it is on, else code 2 (partly
     // cloudy) by day from 06:00 to 17:59 of the user's calendar and by night otherwise.

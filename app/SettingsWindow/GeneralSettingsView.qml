@@ -125,10 +125,13 @@ Item {
 
                     ComboBox {
                         width: 220
-                        model: general.activateModes.map(m => Loc.t(m.labelKey))
-                        currentIndex: pane.settings ? pane.settings.activateMode : 0
+                        objectName: "activateModePicker"
+                        model: general.activateModeChoices
+                        textRole: "label"
+                        currentIndex: pane.settings
+                                      ? general.activateModeChoices.indexOf(pane.settings.activateMode) : -1
                         Accessible.name: Loc.t("general.activateMode")
-                        onActivated: index => general.setActivateMode(general.activateModes[index].value)
+                        onActivated: index => general.setActivateMode(general.activateModeChoices.valueAt(index))
                     }
                 }
 
@@ -164,12 +167,15 @@ Item {
 
                         ComboBox {
                             width: 220
-                            model: general.compactSlots.map(s => Loc.t(s.labelKey))
-                            currentIndex: modelData.left ? pane.settings.compactSlotLeft
-                                                         : pane.settings.compactSlotRight
+                            objectName: modelData.left ? "compactSlotLeftPicker" : "compactSlotRightPicker"
+                            model: general.compactSlotChoices
+                            textRole: "label"
+                            currentIndex: general.compactSlotChoices.indexOf(
+                                              modelData.left ? pane.settings.compactSlotLeft
+                                                             : pane.settings.compactSlotRight)
                             Accessible.name: Loc.t(modelData.key)
                             onActivated: index => {
-                                const value = general.compactSlots[index].value
+                                const value = general.compactSlotChoices.valueAt(index)
                                 if (modelData.left)
                                     general.setCompactSlotLeft(value)
                                 else
@@ -197,20 +203,22 @@ Item {
                 enabled: pane.islandOn
 
                 OffsetSlider {
+                    objectName: "widthSlider"
                     width: parent.width
                     title: Loc.t("general.widthCollapsed")
                     value: pane.settings ? pane.settings.collapsedWidth : 0
-                    readout: general.offsetText(value, 235)
+                    readout: generalPreview.model.widthText
                     from: 235 - 130
                     to: 235 + 130
                     onMoved: v => pane.settings.collapsedWidth = v
                 }
 
                 OffsetSlider {
+                    objectName: "heightSlider"
                     width: parent.width
                     title: Loc.t("general.heightCollapsed")
                     value: pane.settings ? pane.settings.collapsedHeight : 0
-                    readout: general.offsetText(value, 38)
+                    readout: generalPreview.model.heightText
                     from: 38 - 17
                     to: 38 + 17
                     onMoved: v => pane.settings.collapsedHeight = v
@@ -393,6 +401,8 @@ Item {
         color: SettingsTheme.material
 
         GeneralPreview {
+            id: generalPreview
+
             anchors.fill: parent
             settings: pane.settings
             scenes: pane.scenes

@@ -9,11 +9,14 @@ Item {
     id: root
 
     property var active: []
+    // Only the widgets, without the panel behind them (inside a mock island of its own).
+    property bool bare: false
 
     implicitWidth: 400
     height: 116
 
     Rectangle {
+        visible: !root.bare
         anchors.fill: parent
         anchors.topMargin: 4
         anchors.bottomMargin: -4
@@ -22,6 +25,7 @@ Item {
     }
 
     Rectangle {
+        visible: !root.bare
         anchors.fill: parent
         radius: 24
         color: "black"

@@ -123,26 +123,55 @@ Column {
         width: parent.width - 40
         height: 96
 
-        Row {
-            id: tabsCluster
+        // The tabs take what the status cluster leaves, 12 points from it: tabs beyond that
+        // are cut at its edge, never drawn under the cluster.
+        Item {
+            objectName: "tabsArea"
+            width: Math.max(0, parent.width - statusCluster.width - 12)
+            height: parent.height
+            clip: true
 
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 6
+            Row {
+                id: tabsCluster
 
-            Pill {
-                title: Loc.t("notchui.tabNook")
-                current: true
-            }
-
-            Repeater {
-                model: status.tabRows
+                objectName: "tabsCluster"
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 6
 
                 Pill {
-                    required property var modelData
+                    title: Loc.t("notchui.tabNook")
+                    current: true
+                }
 
-                    title: modelData.label
-                    symbol: section.settings !== null && section.settings.toolTabIconMode
-                            ? modelData.symbol : ""
+                Repeater {
+                    model: status.tabRows
+
+                    Pill {
+                        required property var modelData
+
+                        title: modelData.label
+                        symbol: section.settings !== null && section.settings.toolTabIconMode
+                                ? modelData.symbol : ""
+                    }
+                }
+            }
+
+            // Where tabs are cut, they fade into the box.
+            Rectangle {
+                visible: tabsCluster.width > parent.width
+                anchors.right: parent.right
+                width: 28
+                height: parent.height
+                gradient: Gradient {
+                    orientation: Gradient.Horizontal
+                    GradientStop {
+                        position: 0
+                        color: "transparent"
+                    }
+                    GradientStop {
+                        position: 1
+                        color: "black"
+                    }
                 }
             }
         }

@@ -126,11 +126,9 @@ namespace {
 // Thursday 12 June, 14:23.
 const QDateTime kSampleMoment(QDate(2025, 6, 12), QTime(14, 23));
 
-// The status corner's short date ("Thu 12/6", "Th 5 12/6", "Do. 12/6").
+// The status corner's short date ("Thu, Jun 12", "Th 5 12/6", "Do. 12.6.").
 QString sampleDate() {
-    const QLocale locale = DateTimeText::currentLocale();
-    const QString text = locale.toString(kSampleMoment, QStringLiteral("ddd d/M"));
-    return locale.toUpper(text.left(1)) + text.mid(1);
+    return DateTimeText::shortDateText(kSampleMoment, currentAppLang());
 }
 
 } // namespace

@@ -95,11 +95,12 @@ WidgetSettingsScaffold {
                     ComboBox {
                         objectName: "currencyPicker"
                         width: 190
-                        model: [Loc.t("widgets.ticker.usd"), Loc.t("widgets.ticker.vnd"),
-                                Loc.t("widgets.ticker.eur")]
-                        currentIndex: pane.settings ? pane.settings.tickerCurrency : 0
+                        model: paneModel.currencyChoices
+                        textRole: "label"
+                        currentIndex: pane.settings
+                                      ? paneModel.currencyChoices.indexOf(pane.settings.tickerCurrency) : -1
                         Accessible.name: Loc.t("widgets.ticker.currency")
-                        onActivated: index => pane.settings.tickerCurrency = index
+                        onActivated: index => pane.settings.tickerCurrency = paneModel.currencyChoices.valueAt(index)
                     }
                 }
                 FormRow {

@@ -50,8 +50,12 @@ WidgetSettingsScaffold {
         readonly property var entries: { Loc.language; return TransLangs.entries(includeAuto) }
 
         width: 220
-        model: entries
-        textRole: "text"
+        model: RowChoices {
+            valueField: "code"
+            labelField: "text"
+            rows: picker.entries
+        }
+        textRole: "label"
         currentIndex: entries.findIndex(entry => entry.code === code)
         onActivated: index => chosen(entries[index].code)
     }

@@ -117,7 +117,8 @@ WidgetSettingsScaffold {
                     ComboBox {
                         objectName: "chargeSoundName"
                         width: 160
-                        model: pane.ready ? Loc.soundLabels(pane.model.soundNames) : []
+                        model: SoundChoices { names: pane.ready ? pane.model.soundNames : [] }
+                        textRole: "label"
                         currentIndex: pane.ready
                                       ? pane.model.soundNames.indexOf(pane.settings.chargeSoundName)
                                       : -1

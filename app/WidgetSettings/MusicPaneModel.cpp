@@ -1,7 +1,9 @@
 #include "app/WidgetSettings/MusicPaneModel.h"
 
 #include "app/Island/Looks/IslandLooks.h"
+#include "app/Localization/ChoiceList.h"
 #include "app/Localization/L10n.h"
+#include "app/Localization/NumberText.h"
 #include "app/Settings/Settings.h"
 #include "app/WidgetSettings/DemoArt.h"
 
@@ -102,10 +104,28 @@ template <typename E> std::optional<E> at(int index) {
     return std::nullopt;
 }
 
+// The picker of E: its rows are the places of the cases in Options<E>::all.
+template <typename E> QObject* choices(QObject* parent) {
+    QList<QVariant> places;
+    for (int i = 0; i < int(std::size(Options<E>::all)); ++i)
+        places.append(i);
+    return new ChoiceList(
+        std::move(places),
+        [](const QVariant& place) {
+            const auto value = at<E>(place.toInt());
+            return value ? Options<E>::label(*value) : QString();
+        },
+        parent);
+}
 
 } // namespace
 
-MusicPaneModel::MusicPaneModel(QObject* parent) : QObject(parent) {}
+MusicPaneModel::MusicPaneModel(QObject* parent)
+    : QObject(parent), m_artworkStyleChoices(choices<ArtworkStyle>(this)),
+      m_artworkSourceChoices(choices<ArtworkSource>(this)),
+      m_visualizerChoices(choices<VisualizerType>(this)),
+      m_gifQualityChoices(choices<GifQuality>(this)),
+      m_musicSourceChoices(choices<MusicSource>(this)) {}
 
 QObject* MusicPaneModel::settingsObject() const {
     return m_settings.data();
@@ -178,7 +198,7 @@ QString MusicPaneModel::effectFooter() const {
 QString MusicPaneModel::multiplierText(double value) {
     if (!std::isfinite(value))
         value = 0;
-    return QString::number(value, 'f', 1) + QLatin1Char('x');
+    return NumberText::fixed(value, 1) + QLatin1Char('x');
 }
 
 QString MusicPaneModel::wholeText(double value) {

@@ -21,6 +21,13 @@ class MusicPaneModel : public QObject {
     QML_ELEMENT
     Q_PROPERTY(QObject* settings READ settingsObject WRITE setSettingsObject NOTIFY changed)
 
+    // Each picker's rows (ChoiceList), their values the places in the lists below: a language
+    // change relabels them and keeps the choice.
+    Q_PROPERTY(QObject* artworkStyleChoices MEMBER m_artworkStyleChoices CONSTANT)
+    Q_PROPERTY(QObject* artworkSourceChoices MEMBER m_artworkSourceChoices CONSTANT)
+    Q_PROPERTY(QObject* visualizerChoices MEMBER m_visualizerChoices CONSTANT)
+    Q_PROPERTY(QObject* gifQualityChoices MEMBER m_gifQualityChoices CONSTANT)
+    Q_PROPERTY(QObject* musicSourceChoices MEMBER m_musicSourceChoices CONSTANT)
     Q_PROPERTY(QStringList artworkStyles READ artworkStyles NOTIFY changed)
     Q_PROPERTY(
         int artworkStyleIndex READ artworkStyleIndex WRITE setArtworkStyleIndex NOTIFY changed)
@@ -114,6 +121,11 @@ signals:
 private:
     QPointer<Settings> m_settings;
     QMetaObject::Connection m_link;
+    QObject* m_artworkStyleChoices;
+    QObject* m_artworkSourceChoices;
+    QObject* m_visualizerChoices;
+    QObject* m_gifQualityChoices;
+    QObject* m_musicSourceChoices;
 };
 
 } // namespace nimbrel

@@ -176,7 +176,8 @@ WidgetSettingsScaffold {
                     ComboBox {
                         objectName: "artworkStyle"
                         width: 180
-                        model: music.artworkStyles
+                        model: music.artworkStyleChoices
+                        textRole: "label"
                         currentIndex: music.artworkStyleIndex
                         Accessible.name: Loc.t("widgets.music.artworkStyle")
                         onActivated: index => music.artworkStyleIndex = index
@@ -186,7 +187,8 @@ WidgetSettingsScaffold {
                     label: Loc.t("widgets.music.artworkSource")
                     ComboBox {
                         width: 180
-                        model: music.artworkSources
+                        model: music.artworkSourceChoices
+                        textRole: "label"
                         currentIndex: music.artworkSourceIndex
                         Accessible.name: Loc.t("widgets.music.artworkSource")
                         onActivated: index => music.artworkSourceIndex = index
@@ -320,7 +322,8 @@ WidgetSettingsScaffold {
                     ComboBox {
                         objectName: "visualizerType"
                         width: 180
-                        model: music.visualizers
+                        model: music.visualizerChoices
+                        textRole: "label"
                         currentIndex: music.visualizerIndex
                         Accessible.name: Loc.t("widgets.music.visualizerType")
                         onActivated: index => music.visualizerIndex = index
@@ -383,7 +386,8 @@ WidgetSettingsScaffold {
                     label: Loc.t("widgets.music.quality")
                     ComboBox {
                         width: 180
-                        model: music.gifQualities
+                        model: music.gifQualityChoices
+                        textRole: "label"
                         currentIndex: music.gifQualityIndex
                         Accessible.name: Loc.t("widgets.music.quality")
                         onActivated: index => music.gifQualityIndex = index
@@ -449,7 +453,8 @@ WidgetSettingsScaffold {
                         // As wide as its longest source, so no source name is cut.
                         implicitContentWidthPolicy: ComboBox.WidestText
                         width: Math.max(220, implicitWidth)
-                        model: music.musicSources
+                        model: music.musicSourceChoices
+                        textRole: "label"
                         currentIndex: music.musicSourceIndex
                         Accessible.name: Loc.t("widgets.music.source")
                         onActivated: index => music.musicSourceIndex = index

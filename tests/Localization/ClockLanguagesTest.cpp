@@ -51,8 +51,7 @@ TEST(ClockLanguages, EveryClockWritesTheInterfaceLanguageWithTheOneHourSetting) 
         const QString weekday = QString::fromUtf16(row.weekday);
         EXPECT_TRUE(room.dateText().contains(weekday)) << room.dateText().toStdString();
         EXPECT_TRUE(LockScreenClock::dateString(moment, row.lang).contains(weekday));
-        EXPECT_TRUE(StatusCornerFormat::dateText(moment, StatusCornerFormat::localeFor(row.lang))
-                        .contains(weekday));
+        EXPECT_TRUE(StatusCornerFormat::dateText(moment, row.lang).contains(weekday));
     }
 }
 

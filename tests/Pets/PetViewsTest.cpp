@@ -1,5 +1,6 @@
 // The pet views offscreen with a store of their own: the pane and its rules, the browser's
 // order and search, the island layer and the music pet.
+#include "app/Localization/CurrentLanguage.h"
 #include "app/Pets/PetStore.h"
 #include "app/Pets/PetThumbnailCache.h"
 #include "app/Pets/Views/PetBrowseModel.h"
@@ -102,8 +103,12 @@ QQuickItem* child(QQuickItem* root, const char* name) {
 TEST_F(PetViews, PaneRulesFollowTheSettings) {
     ManualScheduler scheduler(clock);
     PetPaneModel model(settings.get(), scheduler);
+    setCurrentAppLang(AppLang::en);
     EXPECT_EQ(model.sizeText(), "100%");
     EXPECT_EQ(model.speedText(), "1.0x");
+    setCurrentAppLang(AppLang::de);
+    EXPECT_EQ(model.speedText(), "1,0x");
+    setCurrentAppLang(AppLang::en);
     EXPECT_EQ(model.positionText(), "50%");
     EXPECT_FALSE(model.petControlsEnabled()) << "only the first switch while the pet is off";
     EXPECT_FALSE(model.onSmallEnabled());

@@ -79,6 +79,21 @@ TEST_F(IslandControlsStartup, TheHeaderAndTheStatusCornerAreMadeAsTheIslandFirst
     ASSERT_TRUE(QTest::qWaitFor([&] { return header->opacity() == 1; }, 60000))
         << "the header shows";
 
+    // The date is the interface language's short date: German writes day and month
+    // "28.12.", Korean "12. 28.".
+    QQuickItem* date = test::findItem(cluster, QStringLiteral("dateText"));
+    for (const AppLang lang : {AppLang(AppLang::de), AppLang(AppLang::ko)}) {
+        settings->setLanguage(lang);
+        const QDate today = QDate::currentDate();
+        const QString day = QString::number(today.day());
+        const QString month = QString::number(today.month());
+        const QString want = lang == AppLang::de ? day + u'.' + month + u'.'
+                                                 : month + QStringLiteral(". ") + day + u'.';
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return date->property("text").toString().contains(want); }, 60000))
+            << date->property("text").toString().toStdString() << " lacks " << want.toStdString();
+    }
+
     // The calculator's button switches the island to its tab.
     QQuickItem* calculator = nullptr;
     for (QQuickItem* button : tabButtons(header))

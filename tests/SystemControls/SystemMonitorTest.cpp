@@ -272,19 +272,30 @@ TEST(SysFmt, Percentages) {
 }
 
 TEST(SysFmt, Rates) {
+    setCurrentAppLang(AppLang::en);
     const std::pair<double, const char*> cases[] = {
         {0, "0 KB/s"},         {999, "0 KB/s"},         {1000, "1 KB/s"},
         {999'999, "977 KB/s"}, {1'000'000, "1.0 MB/s"}, {5'242'880, "5.0 MB/s"}};
     for (const auto& [rate, text] : cases)
         EXPECT_EQ(SysFmt::rate(rate), QString::fromUtf8(text)) << rate;
+    // The interface language's decimal mark.
+    setCurrentAppLang(AppLang::de);
+    EXPECT_EQ(SysFmt::rate(5'242'880), QStringLiteral("5,0 MB/s"));
+    setCurrentAppLang(AppLang::vi);
 }
 
 TEST(SysFmt, Gigabytes) {
+    setCurrentAppLang(AppLang::en);
     const double gib = double(1ull << 30);
     const std::pair<double, const char*> cases[] = {
         {0, "0.0 GB"}, {1.5 * gib, "1.5 GB"}, {99.96 * gib, "100.0 GB"}, {100 * gib, "100 GB"}};
     for (const auto& [bytes, text] : cases)
         EXPECT_EQ(SysFmt::gb(std::uint64_t(bytes)), QString::fromUtf8(text)) << bytes;
+    setCurrentAppLang(AppLang::de);
+    EXPECT_EQ(SysFmt::gb(std::uint64_t(72.34 * gib)), QStringLiteral("72,3 GB"));
+    setCurrentAppLang(AppLang::ko);
+    EXPECT_EQ(SysFmt::gb(std::uint64_t(72.34 * gib)), QStringLiteral("72.3 GB"));
+    setCurrentAppLang(AppLang::vi);
 }
 
 TEST(SysFmt, LevelsAndBars) {

@@ -4,6 +4,7 @@
 // it takes from the keyboard.
 #include "app/Tools/Calculator/CalculatorModel.h"
 #include "app/Localization/CurrentLanguage.h"
+#include "app/Localization/L10n.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -44,11 +45,14 @@ void PrintTo(const Sequence& s, std::ostream* os) {
 
 class CalculatorSequences : public ::testing::TestWithParam<Sequence> {};
 
+// In Vietnamese, whose numbers the table writes ("1.234,5"); "Error" stands for the error text.
 TEST_P(CalculatorSequences, ShowWhatTheKeysAskFor) {
-    setCurrentAppLang(AppLang::en);
+    setCurrentAppLang(AppLang::vi);
     CalculatorModel calc;
     type(calc, QString::fromUtf8(GetParam().keys));
-    EXPECT_EQ(calc.display(), QString::fromUtf8(GetParam().display));
+    const QString display = QString::fromUtf8(GetParam().display);
+    EXPECT_EQ(calc.display(),
+              display == QLatin1String("Error") ? L(QStringLiteral("calc.error")) : display);
     EXPECT_EQ(calc.expr(), QString::fromUtf8(GetParam().expr));
 }
 
@@ -97,6 +101,65 @@ INSTANTIATE_TEST_SUITE_P(
         Sequence{"9/0=4", "4", ""}, Sequence{"9/0=+2=", "2", "0 + 2"},
         // Clearing, by "c", "C" and Escape.
         Sequence{"12+3c", "0", ""}, Sequence{"12+3C", "0", ""}, Sequence{"12+3⎋", "0", ""}));
+
+// Each interface language writes the numbers its own way; the decimal key shows its mark,
+// and "." and "," both type it.
+TEST(Calculator, NumbersAndTheDecimalKeyFollowTheInterfaceLanguage) {
+    const struct {
+        AppLang lang;
+        const char16_t* result; // 1234.5 × 2
+        const char16_t* expr;
+        const char16_t* half; // ",5" typed
+        const char16_t* point;
+    } rows[] = {
+        {AppLang::vi, u"2.469", u"1.234,5 × 2", u"0,5", u","},
+        {AppLang::en, u"2,469", u"1,234.5 × 2", u"0.5", u"."},
+        {AppLang::zhHans, u"2,469", u"1,234.5 × 2", u"0.5", u"."},
+        {AppLang::ja, u"2,469", u"1,234.5 × 2", u"0.5", u"."},
+        {AppLang::ko, u"2,469", u"1,234.5 × 2", u"0.5", u"."},
+        {AppLang::es, u"2.469", u"1.234,5 × 2", u"0,5", u","},
+        {AppLang::fr, u"2\u202F469", u"1\u202F234,5 × 2", u"0,5", u","},
+        {AppLang::de, u"2.469", u"1.234,5 × 2", u"0,5", u","},
+        {AppLang::ptBR, u"2.469", u"1.234,5 × 2", u"0,5", u","},
+        {AppLang::ru, u"2\u00A0469", u"1\u00A0234,5 × 2", u"0,5", u","},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.lang.rawValue().toStdString());
+        setCurrentAppLang(row.lang);
+        CalculatorModel calc;
+        type(calc, QStringLiteral("1234.5*2="));
+        EXPECT_EQ(calc.display(), QString::fromUtf16(row.result));
+        EXPECT_EQ(calc.expr(), QString::fromUtf16(row.expr));
+        CalculatorModel typed;
+        type(typed, QStringLiteral(",5"));
+        EXPECT_EQ(typed.display(), QString::fromUtf16(row.half));
+        type(typed, QStringLiteral(".7"));
+        EXPECT_EQ(typed.entry(), QStringLiteral("0.57")) << "one point, whichever key";
+        const CalcKey dot{CalcKey::Kind::dot, {}};
+        EXPECT_EQ(dot.label(), QString::fromUtf16(row.point));
+    }
+    setCurrentAppLang(AppLang::vi);
+}
+
+// A language change writes the shown numbers, the expression and the decimal key anew.
+TEST(Calculator, ALanguageChangeRewritesWhatIsShown) {
+    setCurrentAppLang(AppLang::en);
+    CalculatorModel calc;
+    type(calc, QStringLiteral("1234.5+"));
+    EXPECT_EQ(calc.expr(), QStringLiteral("1,234.5 +"));
+    type(calc, QStringLiteral("1000.25"));
+    QSignalSpy rows(&calc, &CalculatorModel::rowsChanged);
+    setCurrentAppLang(AppLang::de);
+    EXPECT_EQ(calc.display(), QStringLiteral("1.000,25"));
+    EXPECT_EQ(calc.expr(), QStringLiteral("1.234,5 +"));
+    EXPECT_EQ(rows.count(), 1);
+    const QVariantList lastRow = calc.rows().last().toList();
+    const QString dotLabel = lastRow.at(2).toMap().value(QStringLiteral("label")).toString();
+    EXPECT_EQ(dotLabel, QStringLiteral(","));
+    type(calc, QStringLiteral("="));
+    EXPECT_EQ(calc.display(), QStringLiteral("2.234,75"));
+    setCurrentAppLang(AppLang::vi);
+}
 
 TEST(Calculator, OverflowShowsTheError) {
     setCurrentAppLang(AppLang::vi);

@@ -1,6 +1,7 @@
 // The price ticker against a loopback fixture: the exact requests, what each reply becomes
 // (one odd coin never costs the others their prices), when it fetches and when it drops its
 // quotes, the coins found by search, and the two price texts.
+#include "app/Localization/CurrentLanguage.h"
 #include "app/Settings/Settings.h"
 #include "app/Tools/Ticker/TickerController.h"
 #include "tests/Settings/SettingsFixture.h"
@@ -50,8 +51,10 @@ TEST(TickerFormat, FullPriceFollowsTheLocaleWithFewerDecimalsForLargerPrices) {
               QStringLiteral("€2,5"));
 }
 
-TEST(TickerFormat, CompactPriceIsCStyleInEveryLocale) {
+// The interface language's decimal mark, whatever the system's locale; no grouping.
+TEST(TickerFormat, CompactPriceTakesTheInterfaceLanguagesDecimalMark) {
     QLocale::setDefault(QLocale(QLocale::German));
+    setCurrentAppLang(AppLang::en);
     const struct {
         double price;
         TickerCurrency currency;
@@ -66,14 +69,27 @@ TEST(TickerFormat, CompactPriceIsCStyleInEveryLocale) {
     for (const auto& row : rows)
         EXPECT_EQ(TickerFormat::compactPrice(row.price, row.currency), QString::fromUtf8(row.text))
             << row.price;
+    setCurrentAppLang(AppLang::de);
+    EXPECT_EQ(TickerFormat::compactPrice(67250.4, TickerCurrency::usd), QStringLiteral("$67,3K"));
+    EXPECT_EQ(TickerFormat::compactPrice(2000, TickerCurrency::eur), QStringLiteral("€2K"));
+    EXPECT_EQ(TickerFormat::compactPrice(0.5, TickerCurrency::usd), QStringLiteral("$0,5000"));
+    // The long price too: the system's English locale does not reach it.
+    QLocale::setDefault(QLocale(QLocale::English));
+    EXPECT_EQ(TickerFormat::formatPrice(578.4, TickerCurrency::usd), QStringLiteral("$578,4"));
+    EXPECT_EQ(TickerFormat::formatPrice(67250.4, TickerCurrency::usd), QStringLiteral("$67.250"));
+    setCurrentAppLang(AppLang::vi);
     QLocale::setDefault(QLocale::c());
 }
 
 TEST(TickerFormat, ChangeShowsItsMagnitudeOrADashWhenUnknown) {
+    setCurrentAppLang(AppLang::de);
+    EXPECT_EQ(TickerFormat::changeText(1.834), QStringLiteral("1,83%"));
+    setCurrentAppLang(AppLang::en);
     EXPECT_EQ(TickerFormat::changeText(1.834), QStringLiteral("1.83%"));
     EXPECT_EQ(TickerFormat::changeText(-1.834), QStringLiteral("1.83%"));
     EXPECT_EQ(TickerFormat::changeText(-0.004), QStringLiteral("0.00%"));
     EXPECT_EQ(TickerFormat::changeText(std::nullopt), QStringLiteral("—"));
+    setCurrentAppLang(AppLang::vi);
     const auto quote = [](std::optional<double> change) {
         TickerQuote q;
         q.change24h = change;

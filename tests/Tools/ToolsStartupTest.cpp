@@ -115,6 +115,45 @@ TEST_F(ToolsStartup, TheQuickLinksThemeIsASegmentedPicker) {
     delegate.applicationWillTerminate();
 }
 
+// The calculator pane's preview calculator writes its numbers and labels its decimal key as
+// the interface language does, and writes them anew when the language changes.
+TEST_F(ToolsStartup, TheCalculatorWritesNumbersInTheInterfaceLanguage) {
+    settings->setLanguage(AppLang::de);
+    AppDelegate delegate(*settings, defaults);
+    delegate.applicationDidFinishLaunching();
+    QQuickItem* loader = openWidgetPane(delegate, WidgetKind::calculator);
+    ASSERT_TRUE(loader) << qmlLog.texts().join('\n').toStdString();
+    QQuickItem* calc = test::findItem(loader, QStringLiteral("previewCalculator"));
+    ASSERT_TRUE(calc);
+    QObject* model = calc->property("model").value<QObject*>();
+    ASSERT_TRUE(model);
+    for (const char* key : {"d1", "d2", "d3", "d4", "dot", "d5", "o×", "d2", "eq"})
+        QMetaObject::invokeMethod(model, "press", Q_ARG(QString, QString::fromUtf8(key)));
+    const auto shown = [&](const char* name) {
+        QQuickItem* item = test::findItem(calc, QString::fromUtf8(name));
+        return item ? item->property("text").toString() : QStringLiteral("<none>");
+    };
+    const auto dotKey = [&] {
+        QQuickItem* key = test::findItem(calc, QStringLiteral("key_dot"));
+        if (!key)
+            return QStringLiteral("<none>");
+        for (QQuickItem* part : key->childItems())
+            if (part->inherits("QQuickText"))
+                return part->property("text").toString();
+        return QStringLiteral("<no text>");
+    };
+    EXPECT_EQ(shown("number"), QStringLiteral("2.469"));
+    EXPECT_EQ(shown("expr"), QStringLiteral("1.234,5 × 2"));
+    EXPECT_EQ(dotKey(), QStringLiteral(","));
+
+    settings->setLanguage(AppLang::en);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown("number") == QStringLiteral("2,469"); }, 60000))
+        << shown("number").toStdString();
+    EXPECT_EQ(shown("expr"), QStringLiteral("1,234.5 × 2"));
+    EXPECT_EQ(dotKey(), QStringLiteral("."));
+    delegate.applicationWillTerminate();
+}
+
 TEST_F(ToolsStartup, SelectedTextReachesTheIslandsTranslator) {
     server.route("GET", "/translate_a/single",
                  test::HttpFixtureRoute::ok(R"([[["Xin chào"]],null,"en"])"));

@@ -166,7 +166,8 @@ WidgetSettingsScaffold {
                     label: Loc.t("widgets.agent.soundWaiting")
                     ComboBox {
                         width: 160
-                        model: pane.ready ? Loc.soundLabels(pane.model.soundNames) : []
+                        model: SoundChoices { names: pane.ready ? pane.model.soundNames : [] }
+                        textRole: "label"
                         currentIndex: pane.ready
                                       ? pane.model.soundNames.indexOf(pane.settings.agentWaitingSoundName)
                                       : -1
@@ -179,7 +180,8 @@ WidgetSettingsScaffold {
                     label: Loc.t("widgets.agent.soundDone")
                     ComboBox {
                         width: 160
-                        model: pane.ready ? Loc.soundLabels(pane.model.soundNames) : []
+                        model: SoundChoices { names: pane.ready ? pane.model.soundNames : [] }
+                        textRole: "label"
                         currentIndex: pane.ready
                                       ? pane.model.soundNames.indexOf(pane.settings.agentSoundName)
                                       : -1

@@ -1,5 +1,7 @@
 #include "app/Equalizer/Views/EqSliderMath.h"
 
+#include "app/Localization/NumberText.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -62,7 +64,11 @@ double hMiddle(double lower, double upper) {
 }
 
 QString formatDb(double value) {
-    return QString::asprintf("%+.1fdB", value);
+    // Always a sign and one decimal, in the interface language's decimal mark: "+0.0dB",
+    // "-3,5dB".
+    const QString number = NumberText::fixed(std::fabs(value), 1);
+    const bool negative = number != NumberText::fixed(0.0, 1) && value < 0;
+    return (negative ? u'-' : u'+') + number + QStringLiteral("dB");
 }
 
 QString formatPercent(double fraction) {

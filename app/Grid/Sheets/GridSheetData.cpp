@@ -176,9 +176,7 @@ namespace {
 // as the status corner writes them in the interface language.
 QString statusSample(const Settings& settings) {
     const QDateTime moment(QDate(2026, 6, 17), QTime(15, 28));
-    const QLocale locale = DateTimeText::currentLocale();
-    QString date = locale.toString(moment, QStringLiteral("ddd d/M"));
-    date = locale.toUpper(date.left(1)) + date.mid(1);
+    const QString date = DateTimeText::shortDateText(moment, currentAppLang());
     return date + QStringLiteral("  ") +
            DateTimeText::timeText(moment, settings.clock24Hour(), false, currentAppLang()) +
            QStringLiteral(u"  🔋100%  ⚙");

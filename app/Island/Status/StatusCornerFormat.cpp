@@ -35,8 +35,8 @@ QString capitalizeWords(const QString& text, const QLocale& locale) {
     return result;
 }
 
-QString dateText(const QDateTime& moment, const QLocale& locale) {
-    return capitalizeWords(locale.toString(moment, dateFormat), locale);
+QString dateText(const QDateTime& moment, AppLang lang) {
+    return DateTimeText::shortDateText(moment, lang);
 }
 
 QString clockText(const QDateTime& moment, const QLocale& locale, bool clock24Hour,

@@ -18,14 +18,14 @@ QLocale localeFor(AppLang lang);
 // Qt date-time format of the clock: "HH:mm", "HH:mm:ss", "h:mm Ap", "h:mm:ss Ap" ("Ap" is the
 // locale's own day-period text, unchanged in case).
 QString timeFormat(bool clock24Hour, bool showSeconds);
-// Abbreviated weekday, day, month: "Tue 10/3".
-inline const QString dateFormat = QStringLiteral("ddd d/M");
 
 // Each run of characters between white space starts with a capital and goes on in small
 // letters: "th 3 10/3" → "Th 3 10/3", "mar. 10/3" → "Mar. 10/3".
 QString capitalizeWords(const QString& text, const QLocale& locale);
 
-QString dateText(const QDateTime& moment, const QLocale& locale);
+// The short date of the language (DateTimeText::shortDateText): "Tue, Mar 10", "Di. 10.3.",
+// "3. 10. (화)", "Th 3 10/3".
+QString dateText(const QDateTime& moment, AppLang lang);
 QString clockText(const QDateTime& moment, const QLocale& locale, bool clock24Hour,
                   bool showSeconds);
 

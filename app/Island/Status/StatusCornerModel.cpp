@@ -141,7 +141,7 @@ StatusCornerModel::State StatusCornerModel::compute() const {
     s.items = F::visibleItems(settings->statusOrder(), switches, m_battery.has_value());
 
     const QDateTime tickTime = m_tickTime.toTimeZone(zone);
-    s.dateText = F::dateText(tickTime, locale);
+    s.dateText = F::dateText(tickTime, settings->language());
     s.clockText =
         F::clockText(tickTime, locale, settings->clock24Hour(), settings->clockShowSeconds());
 

@@ -1,5 +1,6 @@
 #include "app/Pets/Views/PetPaneModel.h"
 
+#include "app/Localization/NumberText.h"
 #include "app/Settings/Settings.h"
 
 #include <algorithm>
@@ -65,15 +66,15 @@ bool PetPaneModel::showsCompactHint() const {
 }
 
 QString PetPaneModel::sizeText() const {
-    return QString::asprintf("%.0f%%", (m_settings ? m_settings->petScale() : 1.0) * 100);
+    return NumberText::percent((m_settings ? m_settings->petScale() : 1.0) * 100, 0);
 }
 
 QString PetPaneModel::speedText() const {
-    return QString::asprintf("%.1fx", m_settings ? m_settings->petSpeed() : 1.0);
+    return NumberText::fixed(m_settings ? m_settings->petSpeed() : 1.0, 1) + u'x';
 }
 
 QString PetPaneModel::positionText() const {
-    return QString::asprintf("%.0f%%", (m_settings ? m_settings->petPosX() : 0.5) * 100);
+    return NumberText::percent((m_settings ? m_settings->petPosX() : 0.5) * 100, 0);
 }
 
 double PetPaneModel::previewPetHeight() const {

@@ -2,6 +2,7 @@
 // header, summary, where-to-look card, evolution actions, metrics, base stats, abilities,
 // mega forms, the evolution line and the catch dates.
 #include "app/Localization/CurrentLanguage.h"
+#include "app/Localization/DateTimeText.h"
 #include "app/Localization/L10n.h"
 #include "app/Pokemon/Controls/PokemonViewLogic.h"
 #include "app/Pokemon/Detail/PokemonDetailLogic.h"
@@ -26,8 +27,9 @@ QString fill(QString text, const QString& a, const QString& b = {}) {
 }
 QString dateText(PokemonDate date) {
     const QDateTime moment = date.toDateTime();
-    return moment.isValid() ? QLocale().toString(moment.toLocalTime().date(), QLocale::ShortFormat)
-                            : QString();
+    return moment.isValid()
+               ? DateTimeText::numericDateText(moment.toLocalTime().date(), currentAppLang())
+               : QString();
 }
 qint64 catchCount(const PokemonProgress& p, qint64 speciesID, bool shiny) {
     for (const PokemonCatch& c : p.caught) {

@@ -1,6 +1,7 @@
 #include "app/Pokemon/Dex/PokemonDexModel.h"
 
 #include "app/Localization/CurrentLanguage.h"
+#include "app/Localization/DateTimeText.h"
 #include "app/Localization/L10n.h"
 #include "app/Pokemon/Controls/PokemonViewLogic.h"
 #include "app/Pokemon/Dex/PokemonDexLogic.h"
@@ -232,16 +233,17 @@ QList<PokemonDexHistoryRow> PokemonDexModel::history() const {
     if (!store())
         return {};
     QList<PokemonDexHistoryRow> out;
-    const QLocale locale;
+    const AppLang lang = currentAppLang();
     for (const PokemonCatch& record : PokemonDex::historyRows(store()->progress())) {
         const PokemonSpecies* species = store()->species(record.pokemon.speciesID);
         const QDateTime when = record.latestCaught.toDateTime().toLocalTime();
+        const QString date =
+            when.isValid() ? DateTimeText::numericDateText(when.date(), lang) : QString();
         out.append({.speciesID = int(record.pokemon.speciesID),
                     .shiny = record.pokemon.shiny,
                     .key = record.pokemon.id(),
                     .name = species ? species->name : QString(),
-                    .date = when.isValid() ? locale.toString(when.date(), QLocale::ShortFormat)
-                                           : QString(),
+                    .date = date,
                     .count = PokemonDex::historyCount(record)});
     }
     return out;

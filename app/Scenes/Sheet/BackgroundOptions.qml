@@ -99,7 +99,12 @@ Column {
             objectName: menuRow.titleKey
             anchors.right: parent.right
             width: Math.min(200, parent.width / 2)
-            model: menuRow.choices.map(c => Loc.t(c.titleKey))
+            model: RowChoices {
+                valueField: "tag"
+                labelKeyField: "titleKey"
+                rows: menuRow.choices
+            }
+            textRole: "label"
             currentIndex: menuRow.choices.findIndex(c => c.tag === menuRow.current)
             Accessible.name: Loc.t(menuRow.titleKey)
             onActivated: i => menuRow.picked(menuRow.choices[i].tag)

@@ -1,6 +1,7 @@
 #include "app/SystemControls/Monitor/SysFmt.h"
 
 #include "app/Localization/L10n.h"
+#include "app/Localization/NumberText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,15 +20,15 @@ QString temp(double celsius) {
 
 QString rate(double bytesPerSecond) {
     if (bytesPerSecond >= 1'000'000)
-        return QString::asprintf("%.1f MB/s", bytesPerSecond / 1'048'576.0);
+        return NumberText::fixed(bytesPerSecond / 1'048'576.0, 1) + QStringLiteral(" MB/s");
     if (bytesPerSecond >= 1000)
-        return QString::asprintf("%.0f KB/s", bytesPerSecond / 1024.0);
+        return NumberText::fixed(bytesPerSecond / 1024.0, 0) + QStringLiteral(" KB/s");
     return QStringLiteral("0 KB/s");
 }
 
 QString gb(std::uint64_t bytes) {
     const double g = double(bytes) / double(1ull << 30);
-    return g >= 100 ? QString::asprintf("%.0f GB", g) : QString::asprintf("%.1f GB", g);
+    return NumberText::fixed(g, g >= 100 ? 0 : 1) + QStringLiteral(" GB");
 }
 
 } // namespace SysFmt

@@ -1,6 +1,7 @@
 #include "app/Tools/Calculator/CalculatorModel.h"
 
 #include "app/Localization/L10n.h"
+#include "app/Localization/NumberText.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -62,7 +63,7 @@ QString CalcKey::label() const {
     case Kind::op:
         return payload;
     case Kind::dot:
-        return QStringLiteral(",");
+        return NumberText::decimalPoint();
     case Kind::equal:
         return QStringLiteral("=");
     case Kind::clear:
@@ -77,7 +78,16 @@ QString CalcKey::label() const {
     return {};
 }
 
-CalculatorModel::CalculatorModel(QObject* parent) : QObject(parent) {}
+CalculatorModel::CalculatorModel(QObject* parent) : QObject(parent) {
+    connect(LanguageNotifier::shared(), &LanguageNotifier::languageChanged, this,
+            &CalculatorModel::relabel);
+}
+
+void CalculatorModel::relabel() {
+    emit rowsChanged();
+    writeExpr();
+    setDisplay(m_error ? L(QStringLiteral("calc.error")) : grouped(m_entry), m_error);
+}
 
 CalculatorModel::~CalculatorModel() {
     setMonitorKeys(false);
@@ -146,31 +156,15 @@ QString CalculatorModel::trim(double x) {
     return QString::fromLatin1(text);
 }
 
-QString CalculatorModel::grouped(const QString& entry) {
-    QString s = entry;
-    const bool negative = s.startsWith(u'-');
-    if (negative)
-        s.remove(0, 1);
-    const qsizetype point = s.indexOf(u'.');
-    QString integer = point < 0 ? s : s.left(point);
-    if (integer.isEmpty())
-        integer = QStringLiteral("0");
-    QString out;
-    for (qsizetype i = 0; i < integer.size(); ++i) {
-        if (i > 0 && (integer.size() - i) % 3 == 0)
-            out.append(u'.');
-        out.append(integer.at(i));
-    }
-    if (point >= 0)
-        out += u',' + s.mid(point + 1);
-    return negative ? u'-' + out : out;
+QString CalculatorModel::grouped(const QString& entry, AppLang lang) {
+    return NumberText::regroup(entry, lang);
 }
 
 void CalculatorModel::resetIfEvaluated() {
     if (!m_evaluated)
         return;
     m_entry = QStringLiteral("0");
-    setExpr({});
+    setExpr();
     m_evaluated = false;
     m_typingNew = true;
 }
@@ -187,7 +181,21 @@ void CalculatorModel::setDisplay(const QString& display, bool error) {
     emit displayChanged();
 }
 
-void CalculatorModel::setExpr(const QString& expr) {
+void CalculatorModel::setExpr(std::optional<double> left, const QString& op,
+                              std::optional<double> right) {
+    m_exprLeft = left;
+    m_exprOp = op;
+    m_exprRight = right;
+    writeExpr();
+}
+
+void CalculatorModel::writeExpr() {
+    QString expr;
+    if (m_exprLeft) {
+        expr = grouped(trim(*m_exprLeft)) + u' ' + m_exprOp;
+        if (m_exprRight)
+            expr += u' ' + grouped(trim(*m_exprRight));
+    }
     if (expr == m_expr)
         return;
     m_expr = expr;
@@ -243,8 +251,7 @@ void CalculatorModel::setOp(const QString& op) {
     } else {
         const double r = compute(*m_pending, *m_stored, value(m_entry));
         if (!std::isfinite(r)) {
-            setExpr(grouped(trim(*m_stored)) + u' ' + *m_pending + u' ' +
-                    grouped(trim(value(m_entry))));
+            setExpr(*m_stored, *m_pending, value(m_entry));
             fail();
             return;
         }
@@ -255,7 +262,7 @@ void CalculatorModel::setOp(const QString& op) {
     m_typingNew = true;
     m_evaluated = false;
     setActiveOp(op);
-    setExpr(grouped(trim(*m_stored)) + u' ' + op);
+    setExpr(*m_stored, op);
     showEntry();
 }
 
@@ -263,7 +270,7 @@ void CalculatorModel::equalsPressed() {
     if (!m_stored || !m_pending)
         return;
     const double b = value(m_entry);
-    setExpr(grouped(trim(*m_stored)) + u' ' + *m_pending + u' ' + grouped(trim(b)));
+    setExpr(*m_stored, *m_pending, b);
     const double r = compute(*m_pending, *m_stored, b);
     if (!std::isfinite(r)) {
         fail();
@@ -285,7 +292,7 @@ void CalculatorModel::clearAll() {
     m_typingNew = true;
     m_evaluated = false;
     setActiveOp(std::nullopt);
-    setExpr({});
+    setExpr();
     setDisplay(QStringLiteral("0"), false);
 }
 

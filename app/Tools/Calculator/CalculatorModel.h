@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Localization/CurrentLanguage.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -20,7 +22,7 @@ struct CalcKey {
 
     // Stable identity of the key in the grid: "d7", "o+", "dot", "eq", …
     QString id() const;
-    // What the key shows.
+    // What the key shows; the decimal key shows the interface language's decimal mark.
     QString label() const;
 
     friend bool operator==(const CalcKey&, const CalcKey&) = default;
@@ -36,9 +38,10 @@ inline const QString divide = QString(QChar(0x00F7));
 
 // The pocket calculator's state machine: the number being typed (`entry`, plain form with
 // "." as the point), the left operand and the pending operator, evaluated strictly left to
-// right. `display` and `expr` are shown with Vietnamese grouping ("1.234.567,89"), whatever
-// the system locale. A result that is not a finite number (division by zero, overflow)
-// shows the error text instead of a number until the next key starts afresh.
+// right. `display` and `expr` write the numbers as the interface language does (Vietnamese
+// "1.234.567,89", English "1,234,567.89"), whatever the system locale, and are written anew
+// when the language changes. A result that is not a finite number (division by zero,
+// overflow) shows the error text instead of a number until the next key starts afresh.
 //
 // Each panel owns one model; main thread only.
 class CalculatorModel : public QObject {
@@ -50,7 +53,7 @@ class CalculatorModel : public QObject {
     Q_PROPERTY(QString activeOp READ activeOp NOTIFY activeOpChanged)
     Q_PROPERTY(bool error READ error NOTIFY displayChanged)
     // The key grid, five rows of four: {id, label, kind, payload} per key.
-    Q_PROPERTY(QVariantList rows READ rows CONSTANT)
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
     // While true, every key pressed in any of the application's windows reaches
     // handleKey() first, and the keys it uses are taken.
     Q_PROPERTY(bool monitorKeys READ monitorKeys WRITE setMonitorKeys NOTIFY monitorKeysChanged)
@@ -92,7 +95,9 @@ public:
     // The entry text of a finite number: whole numbers below 1e15 exactly, others with at
     // most eight decimals.
     static QString trim(double x);
-    static QString grouped(const QString& entry);
+    // `entry` in the language's grouping and decimal mark: "1234.5" → "1.234,5" (vi),
+    // "1,234.5" (en).
+    static QString grouped(const QString& entry, AppLang lang = currentAppLang());
     static double value(const QString& entry);
 
 signals:
@@ -100,6 +105,7 @@ signals:
     void exprChanged();
     void activeOpChanged();
     void monitorKeysChanged();
+    void rowsChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -107,7 +113,13 @@ protected:
 private:
     void resetIfEvaluated();
     void showEntry();
-    void setExpr(const QString& expr);
+    // The expression line: the left operand and the operator, and the right operand once
+    // evaluated, kept as entries so that a language change writes them anew.
+    void setExpr(std::optional<double> left = std::nullopt, const QString& op = {},
+                 std::optional<double> right = std::nullopt);
+    void writeExpr();
+    // The interface language changed: the numbers and the decimal key are written anew.
+    void relabel();
     void setActiveOp(std::optional<QString> op);
     void setDisplay(const QString& display, bool error);
     // A non-finite result: the error shows, and the next key starts afresh.
@@ -115,6 +127,9 @@ private:
 
     QString m_display = QStringLiteral("0");
     QString m_expr;
+    std::optional<double> m_exprLeft;
+    QString m_exprOp;
+    std::optional<double> m_exprRight;
     std::optional<QString> m_activeOp;
     QString m_entry = QStringLiteral("0");
     std::optional<double> m_stored;

@@ -1,5 +1,6 @@
 #include "app/Tools/Ticker/TickerPaneModel.h"
 
+#include "app/Localization/ChoiceList.h"
 #include "app/Settings/Settings.h"
 #include "app/Tools/Ticker/TickerController.h"
 #include "app/Tools/Ticker/TickerViewModels.h"
@@ -9,7 +10,12 @@ namespace nimbrel {
 TickerPaneModel::TickerPaneModel(QObject* parent) : TickerPaneModel(Scheduler::main(), parent) {}
 
 TickerPaneModel::TickerPaneModel(Scheduler& scheduler, QObject* parent)
-    : QObject(parent), m_scheduler(scheduler) {}
+    : QObject(parent), m_currencyChoices(ChoiceList::keyed(
+                           {{int(TickerCurrency::usd), QStringLiteral("widgets.ticker.usd")},
+                            {int(TickerCurrency::vnd), QStringLiteral("widgets.ticker.vnd")},
+                            {int(TickerCurrency::eur), QStringLiteral("widgets.ticker.eur")}},
+                           this)),
+      m_scheduler(scheduler) {}
 
 TickerPaneModel::~TickerPaneModel() {
     cancelSearch();

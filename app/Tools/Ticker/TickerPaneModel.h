@@ -26,6 +26,8 @@ class TickerPaneModel : public QObject {
     QML_ELEMENT
     Q_PROPERTY(QObject* settings READ settingsObject WRITE setSettings NOTIFY settingsChanged)
     Q_PROPERTY(QObject* ticker READ tickerObject WRITE setTicker NOTIFY tickerChanged)
+    // The currency picker's rows: the TickerCurrency cases, labelled in the interface language.
+    Q_PROPERTY(QObject* currencyChoices MEMBER m_currencyChoices CONSTANT)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
     Q_PROPERTY(bool isSearching READ isSearching NOTIFY queryChanged)
     Q_PROPERTY(bool searching READ searching NOTIFY searchingChanged)
@@ -83,6 +85,8 @@ signals:
     void previewChanged();
 
 private:
+    QObject* m_currencyChoices;
+
     void cancelSearch();
     void runSearch(const QString& trimmed, quint64 job);
     void setSearching(bool on);

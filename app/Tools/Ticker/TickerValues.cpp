@@ -1,5 +1,7 @@
 #include "app/Tools/Ticker/TickerValues.h"
 
+#include "app/Localization/NumberText.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -99,10 +101,12 @@ QString formatPrice(double price, TickerCurrency currency, const QLocale& locale
 
 QString compactPrice(double price, TickerCurrency currency) {
     const double magnitude = std::fabs(price);
+    // The interface language's decimal mark, no grouping: "$67.3K", "67,3K $".
     const auto scaled = [](double value, const char* unit) {
-        QString text = QString::asprintf("%.1f", value);
-        if (text.endsWith(QLatin1String(".0")))
-            text.chop(2);
+        QString text = NumberText::ungrouped(value, 1);
+        const QString bareTenth = NumberText::decimalPoint() + u'0';
+        if (text.endsWith(bareTenth))
+            text.chop(bareTenth.size());
         return text + QLatin1String(unit);
     };
     QString text;
@@ -111,16 +115,16 @@ QString compactPrice(double price, TickerCurrency currency) {
     else if (magnitude >= 1000)
         text = scaled(price / 1000, "K");
     else if (magnitude >= 1)
-        text = QString::asprintf("%.0f", price);
+        text = NumberText::ungrouped(price, 0);
     else
-        text = QString::asprintf("%.4f", price);
+        text = NumberText::ungrouped(price, 4);
     return withSign(text, currency);
 }
 
 QString changeText(const std::optional<double>& change) {
     if (!change)
         return QStringLiteral("\u2014");
-    return QString::asprintf("%.2f%%", std::fabs(*change));
+    return NumberText::percent(std::fabs(*change), 2);
 }
 
 } // namespace TickerFormat

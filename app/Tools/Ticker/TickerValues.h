@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Localization/NumberText.h"
 #include "app/Settings/Values/TickerCurrency.h"
 
 #include <QByteArray>
@@ -58,7 +59,8 @@ QString symbol(TickerCurrency currency);
 QString withSign(const QString& number, TickerCurrency currency);
 // The full price in `locale`, grouped: no decimals from 1000, two from 1, six below (trailing
 // zeros dropped).
-QString formatPrice(double price, TickerCurrency currency, const QLocale& locale = QLocale());
+QString formatPrice(double price, TickerCurrency currency,
+                    const QLocale& locale = NumberText::locale(currentAppLang()));
 // The short price, C-style whatever the locale: 1.5M, 67.3K, 13, 0.5000.
 QString compactPrice(double price, TickerCurrency currency);
 // The magnitude of the change as "1.83%", or "—" when it is unknown.

@@ -313,7 +313,8 @@ WidgetSettingsScaffold {
                     ComboBox {
                         objectName: "soundPicker"
                         width: 180
-                        model: Loc.soundLabels(paneModel.soundNames)
+                        model: SoundChoices { names: paneModel.soundNames }
+                        textRole: "label"
                         currentIndex: paneModel.soundIndex
                         Accessible.name: Loc.t("water.systemSound")
                         onActivated: index => paneModel.chooseSound(index)

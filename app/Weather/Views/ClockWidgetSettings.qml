@@ -85,7 +85,8 @@ WidgetSettingsScaffold {
                     ComboBox {
                         objectName: "themePicker"
                         width: 200
-                        model: clockPane.themes.map(t => t.label)
+                        model: RowChoices { rows: clockPane.themes }
+                        textRole: "label"
                         currentIndex: clockPane.themeIndex
                         Accessible.name: Loc.t("widgets.clock.theme")
                         onActivated: index => clockPane.setThemeIndex(index)

@@ -4,6 +4,7 @@
 #include "app/Equalizer/EqPresets.h"
 #include "app/Equalizer/FakeAudioTap.h"
 #include "app/Equalizer/Views/EqPanelModel.h"
+#include "app/Localization/CurrentLanguage.h"
 #include "app/Localization/L10n.h"
 #include "tests/Settings/SettingsFixture.h"
 
@@ -118,6 +119,7 @@ TEST_F(PanelModelTest, EditingABandMakesThePresetManual) {
 }
 
 TEST_F(PanelModelTest, ResetWritesTheFiveSettingsInOrder) {
+    setCurrentAppLang(AppLang::en);
     model.applyPreset(QStringLiteral("dance"));
     settings->setEqPreamp(-12);
     settings->setEqWidth(2);

@@ -1,6 +1,7 @@
 // The sliders' arithmetic: the band slider's dead zone and limits, the horizontal slider's
 // step rounding and middle snap, and the read-outs.
 #include "app/Equalizer/Views/EqSliderMath.h"
+#include "app/Localization/CurrentLanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,7 @@ TEST(HSliderMath, KnobFollowsTheValueEvenOutsideTheRange) {
 }
 
 TEST(EqReadouts, DecibelsAndPercent) {
+    setCurrentAppLang(AppLang::en);
     struct Case {
         double value;
         const char* db;
@@ -108,6 +110,11 @@ TEST(EqReadouts, DecibelsAndPercent) {
         EXPECT_EQ(formatDb(c.value), QLatin1String(c.db)) << c.value;
         EXPECT_EQ(formatPercent(c.value), QLatin1String(c.percent)) << c.value;
     }
+    // The decimal mark is the interface language's.
+    setCurrentAppLang(AppLang::de);
+    EXPECT_EQ(formatDb(-3.5), QStringLiteral("-3,5dB"));
+    EXPECT_EQ(formatDb(-0.04), QStringLiteral("+0,0dB"));
+    setCurrentAppLang(AppLang::vi);
     EXPECT_FALSE(bandValueBright(0));
     EXPECT_FALSE(bandValueBright(0.4));
     EXPECT_TRUE(bandValueBright(0.5));

@@ -62,19 +62,22 @@ TEST(StatusClock, FourFormatsInTheInterfaceLanguage) {
     }
 }
 
-TEST(StatusDate, AbbreviatedWeekdayDayMonthWithCapitalisedWords) {
+// The weekday, day and month in the order and punctuation of each language, each word
+// starting with a capital.
+TEST(StatusDate, AbbreviatedWeekdayDayMonthAsTheLanguageWritesThem) {
     struct Case {
         AppLang lang;
         const char* text;
     };
     const Case cases[] = {
-        {AppLang::en, "Tue 10/3"},      {AppLang::vi, "Th 3 10/3"}, {AppLang::fr, "Mar. 10/3"},
-        {AppLang::es, "Mar 10/3"},      {AppLang::ru, "Вт 10/3"},   {AppLang::de, "Di. 10/3"},
-        {AppLang::zhHans, "周二 10/3"},
+        {AppLang::vi, "Th 3 10/3"}, {AppLang::en, "Tue, Mar 10"}, {AppLang::zhHans, "3/10 周二"},
+        {AppLang::ja, "3/10 (火)"}, {AppLang::ko, "3. 10. (화)"}, {AppLang::es, "Mar 10/3"},
+        {AppLang::fr, "Mar. 10/3"}, {AppLang::de, "Di. 10.3."},   {AppLang::ptBR, "Ter. 10/3"},
+        {AppLang::ru, "Вт, 10.03"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lang.rawValue().toStdString());
-        EXPECT_EQ(F::dateText(kEvening, F::localeFor(c.lang)), QString::fromUtf8(c.text));
+        EXPECT_EQ(F::dateText(kEvening, c.lang), QString::fromUtf8(c.text));
     }
 }
 

@@ -69,7 +69,7 @@ TEST_F(StatusCornerModelTest, BatteryItemFollowsTheReading) {
 }
 
 TEST_F(StatusCornerModelTest, ClockAndDateFollowTheClockSettingsAndTheLanguage) {
-    EXPECT_EQ(model.dateText(), QStringLiteral("Tue 10/3"));
+    EXPECT_EQ(model.dateText(), QStringLiteral("Tue, Mar 10"));
     EXPECT_EQ(model.clockText(), QStringLiteral("16:00"));
 
     settings->setClock24Hour(false);
@@ -86,7 +86,9 @@ TEST_F(StatusCornerModelTest, ClockAndDateFollowTheClockSettingsAndTheLanguage) 
     EXPECT_EQ(changed.count(), 1);
 
     settings->setLanguage(AppLang::de);
-    EXPECT_EQ(model.dateText(), QStringLiteral("Di. 10/3"));
+    EXPECT_EQ(model.dateText(), QStringLiteral("Di. 10.3."));
+    settings->setLanguage(AppLang::ko);
+    EXPECT_EQ(model.dateText(), QStringLiteral("3. 10. (화)"));
 }
 
 TEST_F(StatusCornerModelTest, TicksEverySecondWhileActiveAndHourlyOtherwise) {
