@@ -61,14 +61,20 @@ TEST_F(I2cDevDdcBusTest, SaysWhyTheBusesCannotBeReached) {
     connector("DP-1", "connected", 5, "monitor-a");
     EXPECT_EQ(bus.access(), DdcAccess::noI2cDev) << "no /dev/i2c-5: module not loaded";
     device(5, 0600);
-    if (::geteuid() != 0) {
-        ::chmod(QFile::encodeName(dev.path() + "/i2c-5").constData(), 0);
-        EXPECT_EQ(bus.access(), DdcAccess::noPermission);
-        ::chmod(QFile::encodeName(dev.path() + "/i2c-5").constData(), 0600);
-    }
     EXPECT_EQ(bus.access(), DdcAccess::ok);
     EXPECT_FALSE(bus.read(DdcPort{QStringLiteral("DP-1"), 5, {}, false}, 12))
         << "a plain file is no I2C adapter";
+}
+
+TEST_F(I2cDevDdcBusTest, AnAdapterTheUserMayNotOpenIsNoPermission) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind root";
+    I2cDevDdcBus bus(sys.path(), dev.path());
+    connector("DP-1", "connected", 5, "monitor-a");
+    device(5, 0);
+    EXPECT_EQ(bus.access(), DdcAccess::noPermission);
+    ::chmod(QFile::encodeName(dev.path() + "/i2c-5").constData(), 0600);
+    EXPECT_EQ(bus.access(), DdcAccess::ok);
 }
 
 } // namespace
