@@ -41,7 +41,7 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
     } expected[] = {
         {"common", 12, "common.preview", "tab.layout"},
         {"bg", 8, "bg.solid", "bg.video"},
-        {"general", 44, "general.language", "general.hotkeyTaken"},
+        {"general", 45, "general.language", "general.hotkeyTaken"},
         {"config", 61, "config.music.system", "config.qlTheme.minimal"},
         {"water", 49, "water.themeOcean", "water.howHeader"},
         {"grid", 18, "grid.pageOfPages", "grid.islandEmptyHint"},
@@ -52,7 +52,7 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         {"layout", 17, "layout.modeRow", "layout.openApp"},
         {"characters", 20, "characters.rain.boy", "characters.winter.kid11"},
         {"settingsModel", 0, "", ""},
-        {"mediaui", 20, "mediaui.lyricsPanel", "mediaui.axStale"},
+        {"mediaui", 21, "mediaui.lyricsPanel", "mediaui.axStale"},
         {"notchui", 19, "notchui.trayEmpty", "notchui.settingsWindowTitle"},
         {"trayfiles", 33, "trayfiles.title", "trayfiles.wxThunderNight"},
         {"statusbar", 30, "statusbar.itemDate", "statusbar.btCase"},
@@ -65,7 +65,7 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         {"widgetsKind", 26, "widgets.kind.music", "widgets.sub.water"},
         {"agent", 72, "agent.state.working", "agent.preview.done"},
         {"islandScenes", 153, "island.nimbrel-night-rain", "island.zenitsu-yellow"},
-        {"pet", 44, "config.nook.pet", "pet.empty"},
+        {"pet", 53, "config.nook.pet", "pet.empty"},
         {"pokemon", 232, "pokemon.hunt.title", "pokemon.emptyWhileOn"},
         {"clipboard", 15, "clipboard.tab", "clipboard.sampleGreeting"},
         {"lockScreen", 27, "lock.kind", "lock.exitHint"},
@@ -99,7 +99,7 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         }
         total += group.entries.size();
     }
-    EXPECT_EQ(total, 1484);
+    EXPECT_EQ(total, 1495);
 }
 
 TEST(BundledTexts, IslandScenesOfTheCatalogueStandInItsOrder) {
