@@ -155,6 +155,16 @@ SpringCurve IslandSprings::petSwap() const {
     return SpringCurve::easeOut(0.2);
 }
 
+SpringCurve IslandSprings::buttonPress() const {
+    static const SpringCurve curve = SpringCurve::make(0.25, 0.55);
+    return curve;
+}
+
+SpringCurve IslandSprings::stepChange() const {
+    static const SpringCurve curve = SpringCurve::make(0.55, 1.0);
+    return curve;
+}
+
 SpringCurve IslandSprings::make(double response, double damping) const {
     return SpringCurve::make(response, damping);
 }

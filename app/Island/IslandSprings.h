@@ -61,6 +61,13 @@ class IslandSprings final : public QObject {
     // leaves an opening island with fadeOut.)
     Q_PROPERTY(nimbrel::SpringCurve petReturn READ petReturn CONSTANT)
     Q_PROPERTY(nimbrel::SpringCurve petSwap READ petSwap CONSTANT)
+    // A round step button's face shrinking while pressed (response 0.25, damping 0.55), and
+    // the change a step button makes, numbers rolling to their new value included (0.55,
+    // 1.0: no overshoot).
+    Q_PROPERTY(nimbrel::SpringCurve buttonPress READ buttonPress CONSTANT)
+    Q_PROPERTY(nimbrel::SpringCurve stepChange READ stepChange CONSTANT)
+    // The scale a pressed step button's face shrinks to.
+    Q_PROPERTY(qreal pressedScale READ pressedScale CONSTANT)
 
 public:
     static IslandSprings* create(QQmlEngine*, QJSEngine*);
@@ -73,6 +80,10 @@ public:
     SpringCurve dialFadeIn() const;
     SpringCurve petReturn() const;
     SpringCurve petSwap() const;
+    SpringCurve buttonPress() const;
+    SpringCurve stepChange() const;
+    static constexpr qreal kPressedScale = 0.84;
+    qreal pressedScale() const { return kPressedScale; }
     Q_INVOKABLE nimbrel::SpringCurve make(double response, double damping) const;
 
 private:

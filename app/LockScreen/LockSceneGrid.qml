@@ -63,6 +63,20 @@ ScrollView {
                             anchors.centerIn: parent
                             spacing: 2
                             visible: cell.modelData.state === LockScreenPaneModel.Downloading
+                            // A small white spinner over the percentage, made only while the
+                            // scene downloads.
+                            Loader {
+                                objectName: "downloadSpinner"
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                active: parent.visible
+                                sourceComponent: BusyIndicator {
+                                    width: 14
+                                    height: 14
+                                    padding: 0
+                                    running: visible
+                                    palette.dark: "white"
+                                }
+                            }
                             Text {
                                 anchors.horizontalCenter: parent.horizontalCenter
                                 text: cell.modelData.percent

@@ -1,10 +1,13 @@
 #include "app/Mirror/CameraBackend.h"
+#include "app/Mirror/CameraFormatChoice.h"
 
 #include <QCamera>
 #include <QCameraDevice>
+#include <QCameraFormat>
 #include <QLoggingCategory>
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
+#include <QVideoFrameFormat>
 
 #include <unistd.h>
 
@@ -31,6 +34,14 @@ public:
         auto camera = std::make_unique<QCamera>(device);
         if (!camera->isAvailable())
             return Open::noCamera;
+        // Capture in high quality rather than in whatever format the driver lists first.
+        const QList<QCameraFormat> formats = device.videoFormats();
+        QList<CameraFormatOffer> offers;
+        for (const QCameraFormat& f : formats)
+            offers.append({f.resolution(), double(f.maxFrameRate()),
+                           f.pixelFormat() == QVideoFrameFormat::Format_Jpeg});
+        if (const auto chosen = CameraFormatChoice::best(offers))
+            camera->setCameraFormat(formats[*chosen]);
         QObject::connect(camera.get(), &QCamera::errorOccurred, camera.get(),
                          [](QCamera::Error, const QString&) {
                              qCWarning(lcMirror, "⚠️ Mirror: the camera reported an error");

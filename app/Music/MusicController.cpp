@@ -276,13 +276,29 @@ void MusicController::setArtworkColor(const QColor& color) {
     if (color == m_artworkColor)
         return;
     m_artworkColor = color;
+    m_colorSpring.retarget(color, m_clock.steadyNow());
+    if (!m_colorBeat.active())
+        m_colorBeat.start(FrameTicker::of(m_scheduler), [this] { stepArtworkColor(); });
     emit artworkColorChanged();
 }
 
-void MusicController::setLyrics(const LyricLines& lines) {
-    if (lines == m_lyrics)
+void MusicController::stepArtworkColor() {
+    const SteadyTime now = m_clock.steadyNow();
+    const QColor shown = m_colorSpring.value(now);
+    if (m_colorSpring.settled(now))
+        m_colorBeat.stop();
+    if (shown != m_shownArtworkColor) {
+        m_shownArtworkColor = shown;
+        emit artworkColorChanged();
+    }
+}
+
+void MusicController::setLyrics(const LyricLines& lines, bool notFound) {
+    notFound = notFound && lines.isEmpty();
+    if (lines == m_lyrics && notFound == m_lyricsNotFound)
         return;
     m_lyrics = lines;
+    m_lyricsNotFound = notFound;
     emit lyricsChanged();
 }
 
@@ -439,7 +455,7 @@ void MusicController::refreshLyrics() {
     const QString key = lyricsKey(m_now);
     if (const LyricLines* cached = m_lyricsCache.find(key)) {
         m_lyricPacer.drop();
-        setLyrics(*cached);
+        setLyrics(*cached, true);
         return;
     }
     setLyrics({});
@@ -456,7 +472,7 @@ bool MusicController::startLyricsLookup(const QString& signature) {
         return false;
     const QString key = lyricsKey(m_now);
     if (const LyricLines* cached = m_lyricsCache.find(key)) {
-        setLyrics(*cached);
+        setLyrics(*cached, true);
         return false;
     }
     m_lyricsLookupKey = key;
@@ -468,7 +484,7 @@ bool MusicController::startLyricsLookup(const QString& signature) {
         self->m_lyricsLookupKey.reset();
         self->m_lyricsCache.store(key, lines);
         if (self->m_now.trackKey() == signature)
-            self->setLyrics(lines);
+            self->setLyrics(lines, true);
         self->m_lyricPacer.finished();
     });
     return true;

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "app/Music/Artwork.h"
+#include "app/Music/ColorSpring.h"
 #include "app/Music/LyricPacer.h"
 #include "app/Music/LyricsFetcher.h"
 #include "app/Music/MprisPlayers.h"
 #include "app/Music/NowPlaying.h"
 #include "app/Settings/SettingsValues.h"
+#include "platform/Time/FrameTicker.h"
 #include "platform/Time/Scheduler.h"
 
 #include <QColor>
@@ -76,12 +78,18 @@ class MusicController final : public QObject {
     Q_PROPERTY(bool isBrowser READ isBrowser NOTIFY nowChanged)
     Q_PROPERTY(bool supportsSkip READ supportsSkip NOTIFY nowChanged)
     Q_PROPERTY(bool canSeek READ canSeek NOTIFY nowChanged)
-    Q_PROPERTY(QColor artworkColor READ artworkColor NOTIFY artworkColorChanged)
+    // The artwork's colour as the views paint it: it glides to a new track's colour with a
+    // spring (kArtworkColorResponse, kArtworkColorDamping) on the shared beat, which runs
+    // only while it moves. artworkColor() is the colour it goes to.
+    Q_PROPERTY(QColor artworkColor READ shownArtworkColor NOTIFY artworkColorChanged)
     Q_PROPERTY(bool hasArtwork READ hasArtwork NOTIFY artworkChanged)
     // The artwork for the views: the image, or undefined while there is none.
     Q_PROPERTY(QVariant artworkImage READ artworkImage NOTIFY artworkChanged)
     Q_PROPERTY(bool axStale READ axStale NOTIFY axStaleChanged)
     Q_PROPERTY(bool hasLyrics READ hasLyrics NOTIFY lyricsChanged)
+    // The lookup for the track on show has answered, and found nothing (no lyrics, or no
+    // service reachable).
+    Q_PROPERTY(bool lyricsNotFound READ lyricsNotFound NOTIFY lyricsChanged)
 
 public:
     static constexpr std::chrono::milliseconds kPollInterval{1500};
@@ -90,6 +98,8 @@ public:
     static constexpr std::chrono::milliseconds kSyncSoonDelay{350};
     static constexpr std::chrono::milliseconds kCalibrationDelay{800};
     static constexpr double kSeekHoldSeconds = 4.0;
+    static constexpr double kArtworkColorResponse = 0.4;
+    static constexpr double kArtworkColorDamping = 1.0;
 
     // Reads the players of `bus` (normally the session bus).
     MusicController(Settings& settings, Clock& clock, Scheduler& scheduler, HttpClient& http,
@@ -114,6 +124,9 @@ public:
     bool nowChangeAnimated() const { return m_nowChangeAnimated; }
     const QImage& artwork() const { return m_artwork; }
     QColor artworkColor() const { return m_artworkColor; }
+    QColor shownArtworkColor() const { return m_shownArtworkColor; }
+    // Whether the shown colour is still on its way.
+    bool artworkColorMoving() const { return m_colorBeat.active(); }
     bool hasArtwork() const { return !m_artwork.isNull(); }
     QVariant artworkImage() const {
         return m_artwork.isNull() ? QVariant() : QVariant::fromValue(m_artwork);
@@ -122,6 +135,7 @@ public:
     bool axStale() const { return false; }
     const LyricLines& lyrics() const { return m_lyrics; }
     bool hasLyrics() const { return !m_lyrics.isEmpty(); }
+    bool lyricsNotFound() const { return m_lyricsNotFound; }
     double lyricsSync() const { return m_lyricsSync; }
     QString lastTabUrl() const { return m_lastTabUrl; }
 
@@ -179,7 +193,10 @@ private:
     void setNow(const NowPlaying& record, bool animate);
     void setArtwork(const QImage& image);
     void setArtworkColor(const QColor& color);
-    void setLyrics(const LyricLines& lines);
+    // `notFound`: the lookup answered `lines` empty for the track on show.
+    void setLyrics(const LyricLines& lines, bool notFound = false);
+    // One beat of the shown artwork colour's glide.
+    void stepArtworkColor();
     // Whether the track on show gets lyrics at all (the switch, a title, no video site).
     bool lyricsWanted() const;
     // The pacer's go: the lookup of the track on show, unless it was answered meanwhile.
@@ -201,7 +218,11 @@ private:
     bool m_nowChangeAnimated = false;
     QImage m_artwork;
     QColor m_artworkColor = Qt::black;
+    QColor m_shownArtworkColor = Qt::black;
+    ColorSpring m_colorSpring{kArtworkColorResponse, kArtworkColorDamping};
+    FrameSubscription m_colorBeat;
     LyricLines m_lyrics;
+    bool m_lyricsNotFound = false;
     LyricsCache m_lyricsCache;
     double m_lyricsSync = 0;
     bool m_lyricsCalibrating = false;

@@ -21,6 +21,16 @@ struct PetDecorInput {
     double fadeLo = 0;
     double fadeHi = 0;
     double phase = 0;
+    // The outline the layer sits in: its side walls stand this far inside the layer's sides
+    // (the flare of the island's top corners; less than 0 when the layer is inset from
+    // them), and its lower corners are rounded with this radius. The pet's square stays
+    // inside it.
+    double wallInset = 0;
+    double cornerRadius = 0;
+    // Room kept free at each side of the layer (content drawn there, such as a clock): the
+    // pet stays out of it by kClearGap more, and hides when what is left cannot hold it.
+    double clearLeft = 0;
+    double clearRight = 0;
 };
 
 struct PetDecorPlacement {
@@ -39,8 +49,18 @@ inline constexpr double kMinSpeed = 0.05;
 // A longer gap between two ticks (the machine slept) counts as one ordinary tick.
 inline constexpr double kMaxStep = 0.5;
 inline constexpr double kStandInStep = 1.0 / 60;
+// The gap the pet keeps from content it stays clear of.
+inline constexpr double kClearGap = 4;
 
 PetDecorPlacement place(const PetDecorInput& in);
+// How far inside the wall a square standing `bottomInset` above the bottom edge must keep
+// so that its lower corner stays inside a lower corner of `radius`.
+double cornerClearance(double radius, double bottomInset);
+
+// The pet's shadow: black at this opacity, blurred by this radius, this far down.
+inline constexpr double kShadowOpacity = 0.35;
+inline constexpr double kShadowRadius = 2;
+inline constexpr double kShadowOffsetY = 1;
 // The phase after `dt` seconds at `speed`, kept in [0, 1).
 double advance(double phase, double speed, double dt);
 } // namespace PetMotion

@@ -4,6 +4,9 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 #include <QQuickWindow>
 #include <QSurfaceFormat>
 #include <QWindow>
@@ -224,6 +227,46 @@ xcb_window_t createdWindow(QWindow* window, const char* operation) {
 }
 
 } // namespace
+
+QRegion roundedRectRegion(QSize size, qreal radius) {
+    if (size.isEmpty())
+        return {};
+    const qreal r = std::clamp(radius, 0.0, std::min(size.width(), size.height()) / 2.0);
+    if (r <= 0)
+        return QRegion(QRect(QPoint(0, 0), size));
+    // The shape as an antialiased painter draws it; a pixel belongs to the region when the
+    // shape covers at least half of it, so the cut keeps what shows and drops what would
+    // show dark against a missing alpha channel.
+    QImage coverage(size, QImage::Format_Alpha8);
+    coverage.fill(0);
+    {
+        QPainter painter(&coverage);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), r, r);
+        painter.fillPath(path, Qt::black);
+    }
+    QRegion region;
+    const int cornerRows = std::min(int(std::ceil(r)), size.height());
+    const auto addRow = [&](int y) {
+        const uchar* line = coverage.constScanLine(y);
+        int x = 0;
+        while (x < size.width() && line[x] < 128)
+            ++x;
+        int end = size.width();
+        while (end > x && line[end - 1] < 128)
+            --end;
+        if (end > x)
+            region += QRect(x, y, end - x, 1);
+    };
+    for (int y = 0; y < cornerRows; ++y)
+        addRow(y);
+    if (size.height() - 2 * cornerRows > 0)
+        region += QRect(0, cornerRows, size.width(), size.height() - 2 * cornerRows);
+    for (int y = std::max(cornerRows, size.height() - cornerRows); y < size.height(); ++y)
+        addRow(y);
+    return region;
+}
 
 bool isX11() {
     return QGuiApplication::platformName() == QLatin1String("xcb") && qtConnection();

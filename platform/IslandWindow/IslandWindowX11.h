@@ -52,6 +52,11 @@ void setBoundingRegion(QWindow* window, const std::optional<QRegion>& devicePixe
 // window is not shaped (or off X11).
 std::optional<QRegion> boundingRegion(QWindow* window);
 
+// A rectangle of `size` device pixels with corners rounded by `radius` device pixels, as a
+// bounding region: a pixel belongs to it when the rounded shape covers at least half of
+// it, so a window drawn as that rounded rectangle keeps its edge and loses its corners.
+QRegion roundedRectRegion(QSize size, qreal radius);
+
 bool isX11();
 
 } // namespace nimbrel::islandwindow

@@ -5,6 +5,7 @@
 #include "app/Grid/Views/GridModels.h"
 #include "app/Weather/WeatherController.h"
 #include "tests/Settings/SettingsFixture.h"
+#include "tests/support/ManualAnimationDriver.h"
 #include "tests/support/QmlLoadTest.h"
 
 #include <QQuickItem>
@@ -133,6 +134,7 @@ TEST_F(GridViews, EveryTileContentLoadsAtEverySize) {
 }
 
 TEST_F(GridViews, WaterTileLogsAndTakesBackDrinks) {
+    test::ManualAnimationDriver time;
     settings->setWaterPerDrinkML(250);
     QQuickItem* tileItem =
         make("GridWaterTile",
@@ -148,6 +150,33 @@ TEST_F(GridViews, WaterTileLogsAndTakesBackDrinks) {
     EXPECT_TRUE(minus->isEnabled());
     EXPECT_EQ(child(tileItem, "percent")->property("text").toString(), QStringLiteral("12%"));
     EXPECT_EQ(child(tileItem, "amount")->property("text").toString(), QStringLiteral("250/2000ml"));
+
+    // The numbers roll: the new one comes in from below while the old one leaves upwards;
+    // once settled only the new one is drawn, where it belongs.
+    QQuickItem* percent = child(tileItem, "percent");
+    QQuickItem* leaving = child(percent, "leavingText");
+    QQuickItem* current = child(percent, "currentText");
+    ASSERT_TRUE(leaving && current);
+    time.step(std::chrono::milliseconds(100));
+    EXPECT_TRUE(leaving->isVisible());
+    EXPECT_EQ(leaving->property("text").toString(), QStringLiteral("0%"));
+    EXPECT_LT(leaving->y(), 0);
+    EXPECT_GT(current->y(), 0);
+    EXPECT_EQ(current->property("text").toString(), QStringLiteral("12%"));
+    time.step(std::chrono::milliseconds(1500));
+    EXPECT_FALSE(leaving->isVisible());
+    EXPECT_DOUBLE_EQ(current->y(), 0);
+    EXPECT_DOUBLE_EQ(current->opacity(), 1);
+    // Fewer drinks roll the same way (counting up).
+    QMetaObject::invokeMethod(minus, "pressed");
+    // (The hand-driven animation clock counts the pause since the last roll into the
+    // first frame of this one: look at its first frame.)
+    time.step(std::chrono::milliseconds(16));
+    EXPECT_EQ(current->property("text").toString(), QStringLiteral("0%"));
+    EXPECT_EQ(leaving->property("text").toString(), QStringLiteral("12%"));
+    EXPECT_TRUE(leaving->isVisible());
+    EXPECT_GT(current->y(), 0) << "from below, as when counting up";
+    time.step(std::chrono::milliseconds(1500));
     EXPECT_TRUE(qml.noWarnings());
 }
 

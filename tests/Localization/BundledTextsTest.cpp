@@ -52,7 +52,7 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         {"layout", 17, "layout.modeRow", "layout.openApp"},
         {"characters", 20, "characters.rain.boy", "characters.winter.kid11"},
         {"settingsModel", 0, "", ""},
-        {"mediaui", 20, "mediaui.lyricsPanel", "mediaui.axStale"},
+        {"mediaui", 21, "mediaui.lyricsPanel", "mediaui.axStale"},
         {"notchui", 19, "notchui.trayEmpty", "notchui.settingsWindowTitle"},
         {"trayfiles", 33, "trayfiles.title", "trayfiles.wxThunderNight"},
         {"statusbar", 30, "statusbar.itemDate", "statusbar.btCase"},
@@ -99,7 +99,7 @@ TEST(BundledTexts, GroupsInMergeOrderWithTheirKeys) {
         }
         total += group.entries.size();
     }
-    EXPECT_EQ(total, 1500);
+    EXPECT_EQ(total, 1501);
 }
 
 TEST(BundledTexts, IslandScenesOfTheCatalogueStandInItsOrder) {

@@ -135,5 +135,36 @@ TEST_F(LockScreenPane, ThePaneLoadsAndDimsTheOverlaySectionsWhileOff) {
     EXPECT_TRUE(test::findItem(pane, QStringLiteral("previewView")));
 }
 
+// A scene that downloads shows a small spinner above its percentage; the others make none.
+TEST_F(LockScreenPane, ADownloadingSceneShowsASpinnerAboveItsPercentage) {
+    using State = LockScreenPaneModel::CellState;
+    const auto cell = [](const char* slug, State state, const char* percent) {
+        return QVariantMap{{"slug", QString::fromLatin1(slug)},
+                           {"name", QString::fromLatin1(slug)},
+                           {"state", int(state)},
+                           {"percent", QString::fromLatin1(percent)},
+                           {"selected", false}};
+    };
+    const QVariantMap cells{{"sceneCells", QVariantList{cell("moon", State::Downloading, "37%"),
+                                                        cell("rain", State::Ready, "")}}};
+    test::QmlLoadTest qml;
+    auto* grid = qobject_cast<QQuickItem*>(
+        qml.create(QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/LockScreen/LockSceneGrid.qml")),
+                   {{"model", cells}}));
+    ASSERT_TRUE(grid) << qml.warnings().join('\n').toStdString();
+    grid->setSize({400, 240});
+    QQuickItem* downloading = test::findItem(grid, QStringLiteral("scene-moon"));
+    QQuickItem* ready = test::findItem(grid, QStringLiteral("scene-rain"));
+    ASSERT_TRUE(downloading && ready);
+    QQuickItem* spinner = test::findItem(downloading, QStringLiteral("downloadSpinner"));
+    ASSERT_TRUE(spinner);
+    EXPECT_TRUE(spinner->isVisible());
+    EXPECT_TRUE(spinner->property("item").value<QQuickItem*>()) << "the spinner is made";
+    QQuickItem* idle = test::findItem(ready, QStringLiteral("downloadSpinner"));
+    ASSERT_TRUE(idle);
+    EXPECT_FALSE(idle->property("item").value<QQuickItem*>()) << "none where nothing downloads";
+    EXPECT_TRUE(qml.noWarnings()) << qml.warnings().join('\n').toStdString();
+}
+
 } // namespace
 } // namespace nimbrel

@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QNetworkProxy>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -275,6 +276,42 @@ TEST_F(ArtworkControllerTest, OnlyTheLastTracksArtworkIsApplied) {
     nextPoll();
     EXPECT_TRUE(controller().artwork().isNull());
     EXPECT_EQ(controller().artworkColor(), QColor::fromRgbF(0, 0, 1));
+}
+
+// A new track's colour reaches the views with a spring (0.4 s, critically damped): the
+// shown colour starts where it was, passes between the two without overshooting, lands on
+// the new one, and then the beat it moved on stops.
+TEST_F(ArtworkControllerTest, TheShownColourGlidesToTheNewOneAndThenRests) {
+    server.route("GET", "/b.png", HttpFixtureRoute::ok(png(4, 4, QColor(0, 0, 255)), "image/png"));
+    PlayerState b = test::player(test::kMpv, "Playing", "B");
+    b.artUrl = server.url("/b.png").toString();
+    startWith({b});
+    const QColor target = QColor::fromRgbF(0, 0, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller().artworkColor() == target; }, 60000));
+    const auto shown = [&] {
+        return controller().property("artworkColor").value<QColor>();
+    };
+    EXPECT_EQ(shown(), QColor(Qt::black)) << "no beat has passed yet";
+    EXPECT_TRUE(controller().artworkColorMoving());
+
+    QSignalSpy changes(&controller(), &MusicController::artworkColorChanged);
+    scheduler.advance(std::chrono::milliseconds(100));
+    const QColor between = shown();
+    EXPECT_GT(between.blueF(), 0.1);
+    EXPECT_LT(between.blueF(), 0.9);
+    EXPECT_EQ(between.redF(), 0);
+    scheduler.advance(std::chrono::milliseconds(100));
+    EXPECT_GT(shown().blueF(), between.blueF());
+    scheduler.advance(std::chrono::seconds(2));
+    EXPECT_EQ(shown(), target);
+    EXPECT_FALSE(controller().artworkColorMoving());
+    EXPECT_FALSE(FrameTicker::of(scheduler).isTicking()) << "nothing runs at rest";
+    EXPECT_GE(changes.size(), 3);
+    // The spring itself: critically damped, so never past its target.
+    for (double t = 0; t < 1.5; t += 0.01)
+        EXPECT_LE(ColorSpring::position(MusicController::kArtworkColorResponse,
+                                        MusicController::kArtworkColorDamping, t),
+                  1.0 + 1e-9);
 }
 
 } // namespace

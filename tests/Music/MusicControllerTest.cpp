@@ -415,6 +415,39 @@ TEST_F(MusicControllerTest, LateLyricsAreCachedButNotShownForAnotherTrack) {
     EXPECT_EQ(lookups, 0);
 }
 
+// With the lyric services out of reach (every request fails), the track on show says that
+// no lyrics were found once its lookup has answered, and not before; another track starts
+// over, and a track looked up before says so again at once, from the cache.
+TEST_F(MusicControllerTest, ALookupThatFindsNothingSaysSo) {
+    auto slow = test::HttpFixtureRoute::withStatus(503);
+    slow.delay = 300ms;
+    server.route("GET", "/api/get", slow);
+    startWith({player(kMpv, "Playing", "A")});
+    ASSERT_TRUE(server.waitForRequests(1));
+    EXPECT_FALSE(controller().lyricsNotFound()) << "still looking";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return http.idle(); }, 60000));
+    EXPECT_FALSE(controller().hasLyrics());
+    EXPECT_TRUE(controller().lyricsNotFound());
+
+    server.route(
+        "GET", "/api/get",
+        test::HttpFixtureRoute::ok(R"({"syncedLyrics":"[00:01.00]A line"})", "application/json"));
+    bus.players = {player(kMpv, "Playing", "B")};
+    nextPoll();
+    EXPECT_FALSE(controller().lyricsNotFound()) << "a new track is looked up afresh";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller().hasLyrics(); }, 60000));
+    EXPECT_FALSE(controller().lyricsNotFound());
+
+    bus.players = {player(kMpv, "Playing", "A")};
+    nextPoll();
+    EXPECT_FALSE(controller().hasLyrics());
+    EXPECT_TRUE(controller().lyricsNotFound());
+
+    settings->setLyricsEnabled(false);
+    scheduler.runDue();
+    EXPECT_FALSE(controller().lyricsNotFound());
+}
+
 // The titles the lyric services were asked about (one exact lookup per lookup).
 QStringList lookedUpTitles(const test::HttpFixtureServer& server) {
     QStringList titles;

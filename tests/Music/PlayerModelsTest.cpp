@@ -191,6 +191,12 @@ TEST_F(PlayerModelsTest, PlayerFollowsTheSettingsAndTheLyrics) {
     EXPECT_FALSE(model.lyricButtonEnabled());
     model.toggleLyricsPanel();
     EXPECT_TRUE(settings->lyricsPanel());
+    EXPECT_DOUBLE_EQ(model.lyricButtonOpacity(), PlayerMath::kLyricButtonDimmedOpacity);
+    // Once the services answered with nothing (here they answer 404), the button's help
+    // says so.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller().lyricsNotFound(); }, 60000));
+    EXPECT_EQ(model.lyricButtonHelpKey(), QStringLiteral("mediaui.lyricsNotFound"));
+    EXPECT_FALSE(model.lyricButtonEnabled());
     EXPECT_EQ(model.artistLine(), controller().app());
     EXPECT_EQ(model.albumLine(), QStringLiteral("Album"));
     EXPECT_TRUE(model.artwork().isNull());

@@ -3,6 +3,8 @@
 #include "app/Weather/Views/RainCollide.h"
 #include "tests/Music/PlayerWorld.h"
 
+#include "app/Localization/CurrentLanguage.h"
+#include "tests/support/OwnTip.h"
 #include "tests/support/QmlLoadTest.h"
 
 #include <QJSValue>
@@ -189,6 +191,33 @@ TEST_F(PlayerViewTest, PartsFollowTheState) {
             EXPECT_EQ(shows(*root, part), shown) << part;
         EXPECT_TRUE(qml.noWarnings());
     }
+}
+
+// Offline (every lyric service fails), the dimmed lyric button still answers the pointer: its
+// help says that no lyrics were found, and a click opens no empty panel.
+TEST_F(PlayerViewTest, TheLyricButtonSaysWhenNoLyricsWereFound) {
+    setCurrentAppLang(AppLang::en);
+    auto w = world();
+    w->start({player(kMpv, "Playing", "Song")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->controller.lyricsNotFound(); }, 60000));
+    QmlLoadTest qml;
+    QQuickWindow window;
+    auto* root = showPlayer(qml, *w, window, {480, 160}, {400, 160});
+    ASSERT_TRUE(root);
+    auto* button = root->findChild<QQuickItem*>(QStringLiteral("lyricButton"));
+    ASSERT_TRUE(button && button->isVisible());
+    EXPECT_LT(button->opacity(), 1) << "dimmed";
+
+    const QPointF centre = button->mapToScene({button->width() / 2, button->height() / 2});
+    QTest::mouseMove(&window, QPoint(1, 1));
+    QTest::mouseMove(&window, centre.toPoint());
+    QObject* tip = openedTip(button);
+    ASSERT_TRUE(tip) << "the dimmed button still shows its help";
+    EXPECT_EQ(tip->property("text").toString(), QStringLiteral("No lyrics found for this track"));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
+    EXPECT_FALSE(w->settings->lyricsPanel()) << "no panel without lyrics";
+    EXPECT_TRUE(qml.noWarnings());
+    root->setParentItem(nullptr);
 }
 
 TEST_F(PlayerViewTest, DraggingTheSeekBarSeeksOnce) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace nimbrel;
 using namespace std::chrono_literals;
 
@@ -81,6 +83,99 @@ TEST(PetPlacement, FadesAndShrinksWithTheLayer) {
     const auto p = PetMotion::place(in);
     EXPECT_DOUBLE_EQ(p.side, 25);
     EXPECT_DOUBLE_EQ(p.centerY, 50 - 12.5 - 4);
+}
+
+namespace {
+// Whether (x, y) lies inside a box of `width` × `height` whose side walls stand `wall` in
+// and whose lower corners are quarter circles of `radius` (y down).
+bool insideOutline(double x, double y, double width, double height, double wall, double radius) {
+    const double left = wall, right = width - wall;
+    if (x < left - 1e-9 || x > right + 1e-9 || y > height + 1e-9)
+        return false;
+    if (y < height - radius)
+        return true;
+    const double cx = x < left + radius ? left + radius : (x > right - radius ? right - radius : x);
+    const double cy = height - radius;
+    return std::hypot(x - cx, y - cy) <= radius + 1e-9;
+}
+} // namespace
+
+// The open island (its outline's walls inside the flare, lower corners of 32) and the closed
+// one (the layer padded 8 in from the island, corners of 20): at every step of the walk and
+// at both resting ends the pet's whole square stays inside the outline. Without the outline
+// the pet's square would stick out past the corner at the ends of its walk.
+TEST(PetPlacement, StaysInsideTheOutlinesRoundedCorners) {
+    const struct {
+        const char* name;
+        double width, height, pet, bottomInset, wall, radius;
+        bool liveHeight;
+    } cases[] = {
+        {"open island", 640, 190, 38, 4, 12, 32, true},
+        {"closed island", 327, 38, 32, 1, 3, 20, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PetDecorInput in;
+        in.width = c.width;
+        in.height = c.height;
+        in.petHeight = c.pet;
+        in.bottomInset = c.bottomInset;
+        in.liveHeight = c.liveHeight;
+        const auto cornersInside = [&](const PetDecorPlacement& p) {
+            const double l = p.centerX - p.side / 2, r = p.centerX + p.side / 2;
+            const double t = p.centerY - p.side / 2, b = p.centerY + p.side / 2;
+            for (const double x : {l, r})
+                for (const double y : {t, b})
+                    if (!insideOutline(x, y, c.width, c.height, c.wall, c.radius))
+                        return false;
+            return true;
+        };
+        in.phase = 0;
+        EXPECT_FALSE(cornersInside(PetMotion::place(in))) << "the fault the outline mends";
+
+        in.wallInset = c.wall;
+        in.cornerRadius = c.radius;
+        for (double phase = 0; phase < 1; phase += 0.01) {
+            in.phase = phase;
+            const auto p = PetMotion::place(in);
+            ASSERT_TRUE(p.moving);
+            EXPECT_TRUE(cornersInside(p)) << "phase " << phase;
+        }
+        in.walk = false;
+        for (const double spot : {0.0, 1.0}) {
+            in.posX = spot;
+            EXPECT_TRUE(cornersInside(PetMotion::place(in))) << "resting at " << spot;
+        }
+    }
+    EXPECT_DOUBLE_EQ(PetMotion::cornerClearance(20, 20), 0) << "above the corner's curve";
+    EXPECT_DOUBLE_EQ(PetMotion::cornerClearance(0, 1), 0);
+}
+
+// The closed island's slots (the clock on the left, a battery on the right): the walking pet
+// keeps kClearGap from both, and hides when what is left between them cannot hold it.
+TEST(PetPlacement, KeepsClearOfTheSlotsOrHides) {
+    PetDecorInput in;
+    in.width = 327;
+    in.height = 38;
+    in.petHeight = 32;
+    in.bottomInset = 1;
+    in.wallInset = 3;
+    in.cornerRadius = 20;
+    in.clearLeft = 12 + 46; // the clock's digits
+    in.clearRight = 12 + 30;
+    for (double phase = 0; phase < 1; phase += 0.01) {
+        in.phase = phase;
+        const auto p = PetMotion::place(in);
+        ASSERT_TRUE(p.moving);
+        EXPECT_GE(p.centerX - p.side / 2, in.clearLeft + PetMotion::kClearGap - 1e-9) << phase;
+        EXPECT_LE(p.centerX + p.side / 2, in.width - in.clearRight - PetMotion::kClearGap + 1e-9)
+            << phase;
+        EXPECT_DOUBLE_EQ(p.opacity, 1);
+    }
+    in.clearLeft = in.clearRight = 150;
+    const auto p = PetMotion::place(in);
+    EXPECT_FALSE(p.moving);
+    EXPECT_DOUBLE_EQ(p.opacity, 0) << "no room between the slots";
 }
 
 TEST(PetWalker, AdvancesBySteadyTimeAndSkipsSleep) {

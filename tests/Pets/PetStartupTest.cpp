@@ -98,6 +98,23 @@ TEST_F(PetStartup, BundledPetInstallsAndWalksOnTheIsland) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return layer->property("phase").toDouble() > phase; }, 60000))
         << "the walk moves on the application's beat";
 
+    // It walks inside the closed outline, and clear of the clock in the left slot (and of
+    // whatever the right one shows).
+    EXPECT_DOUBLE_EQ(layer->property("cornerRadius").toDouble(), 20);
+    EXPECT_DOUBLE_EQ(layer->property("wallInset").toDouble(), 3);
+    ASSERT_EQ(settings->compactSlotLeft(), CompactSlot::clock);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return layer->property("clearLeft").toDouble() > 12; }, 60000))
+        << "the pet keeps clear of the clock's digits";
+    for (int look = 0; look < 5; ++look) {
+        const double left = pet->x();
+        const double right = pet->x() + pet->width();
+        EXPECT_GE(left, layer->property("clearLeft").toDouble() + 4 - 1e-6);
+        EXPECT_LE(right, layer->width() - layer->property("clearRight").toDouble() - 4 + 1e-6);
+        const double at = layer->property("phase").toDouble();
+        (void)QTest::qWaitFor([&] { return layer->property("phase").toDouble() != at; }, 5000);
+    }
+
     // The island opens: the closed island's pet is gone within 0.12 s, leaving the open
     // island's panes alone; it walks back in after the island closed.
     ScreenNotch& island = *delegate.notch()->notches().front();

@@ -350,6 +350,10 @@ TEST_F(PetViews, DecorLayerWalksAndTheVisualizerFallsBack) {
     auto* sprite = pet->findChild<PetSpriteItem*>();
     ASSERT_TRUE(sprite);
     EXPECT_EQ(sprite->clip().frameCount(), 3);
+    // The island pet's shadow: black at 0.35, radius 2, 1 down.
+    EXPECT_DOUBLE_EQ(sprite->shadowOpacity(), 0.35);
+    EXPECT_DOUBLE_EQ(sprite->shadowRadius(), 2);
+    EXPECT_DOUBLE_EQ(sprite->shadowOffsetY(), 1);
 
     auto* viz = qobject_cast<QQuickItem*>(
         qml.create(QUrl("qrc:/qt/qml/Nimbrel/Pets/Views/PetVisualizerView.qml"),
@@ -358,4 +362,23 @@ TEST_F(PetViews, DecorLayerWalksAndTheVisualizerFallsBack) {
     auto* music = viz->findChild<PetSpriteItem*>();
     ASSERT_TRUE(music);
     EXPECT_EQ(music->clip().frameCount(), 3) << "the island pet stands in for the music pet";
+    EXPECT_DOUBLE_EQ(music->shadowOpacity(), 0) << "only the island pet casts one";
+}
+
+// The shadow is the frame's own shape in black, soft at its edge: opaque inside the shape,
+// partly covered just outside it, clear further away, and fitted as the frame is.
+TEST(PetSpriteShadow, TheFramesShapeInBlackBlurred) {
+    QImage frame(20, 20, QImage::Format_ARGB32_Premultiplied);
+    frame.fill(Qt::transparent);
+    for (int y = 6; y < 14; ++y)
+        for (int x = 6; x < 14; ++x)
+            frame.setPixelColor(x, y, QColor(255, 200, 0));
+    const QImage shadow = PetSpriteItem::shadowOf(frame, {40, 40}, 4);
+    ASSERT_EQ(shadow.size(), QSize(40, 40));
+    EXPECT_EQ(shadow.pixelColor(20, 20), QColor(0, 0, 0, 255)) << "black where the pet is";
+    const int edge = shadow.pixelColor(28 + 1, 20).alpha(); // just outside the square
+    EXPECT_GT(edge, 0);
+    EXPECT_LT(edge, 255);
+    EXPECT_EQ(shadow.pixelColor(2, 2).alpha(), 0);
+    EXPECT_TRUE(PetSpriteItem::shadowOf(QImage(), {40, 40}, 4).isNull());
 }

@@ -159,4 +159,45 @@ TEST_F(EncounterOnScreen, ClippedToThePokemonWithoutACompositor) {
     EXPECT_EQ(islandwindow::boundingRegion(panel), std::nullopt);
 }
 
+// Without a compositing manager the information panel's transparent corners would show
+// black: it is cut to its rounded outline, and what is left is what it draws. No pixel inside
+// the cut is more than three quarters transparent, none outside it more than a third covered
+// (the corners' antialiased edge lies between).
+TEST_F(EncounterOnScreen, TheInformationPanelKeepsItsRoundCornersWithoutACompositor) {
+    const QPoint pokemon = pokemonCentre();
+    ASSERT_TRUE(XdoTool::placeAt(pokemon.x(), pokemon.y()));
+    QTRY_VERIFY_WITH_TIMEOUT(panels->infoWindow() && panels->infoWindow()->isVisible(), 5000);
+    QQuickWindow* info = panels->infoWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(info, 60000));
+    EXPECT_EQ(islandwindow::boundingRegion(info), std::nullopt) << "whole while composited";
+
+    panels->setClipped(true);
+    const std::optional<QRegion> shape = islandwindow::boundingRegion(info);
+    ASSERT_TRUE(shape);
+    const QImage drawn = info->grabWindow().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(drawn.isNull());
+    const QRect all(QPoint(0, 0), drawn.size());
+    EXPECT_FALSE(shape->contains(QPoint(0, 0)));
+    EXPECT_FALSE(shape->contains(QPoint(all.right(), all.bottom())));
+    EXPECT_TRUE(shape->contains(all.center()));
+    EXPECT_TRUE(shape->contains(QPoint(all.center().x(), 0))) << "the straight edges stay";
+    int blackInside = 0;
+    int drawnOutside = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            const int alpha = qAlpha(drawn.pixel(x, y));
+            if (shape->contains(QPoint(x, y)))
+                blackInside += alpha < 64;
+            else
+                drawnOutside += alpha > 160;
+        }
+    }
+    EXPECT_EQ(blackInside, 0) << "transparent pixels left in the cut show black";
+    EXPECT_EQ(drawnOutside, 0) << "the cut takes pixels the panel draws";
+
+    // A compositing manager again: the panel is drawn whole, its corners transparent.
+    panels->setClipped(false);
+    EXPECT_EQ(islandwindow::boundingRegion(info), std::nullopt);
+}
+
 } // namespace

@@ -281,6 +281,7 @@ TEST_F(SettingsViewsTest, TabWalksTheControlsOfTheShownPaneOnly) {
 }
 
 TEST_F(SettingsViewsTest, DraggingARowReordersTheNookWidgets) {
+    test::ManualAnimationDriver time;
     settings->setWaterWidgetEnabled(true);
     auto* root = qobject_cast<QQuickItem*>(
         qml.create(QUrl(kWindow + "LayoutSettingsView.qml"), withSettings()));
@@ -297,7 +298,24 @@ TEST_F(SettingsViewsTest, DraggingARowReordersTheNookWidgets) {
     for (int dy = 4; dy <= 78; dy += 4)
         QTest::mouseMove(&window, start + QPoint(0, dy));
     QTest::mouseMove(&window, start + QPoint(0, 78));
+
+    // Lifted: it grows with the lift spring and casts its soft shadow below it, where the
+    // bare list was; nothing of it is drawn at rest.
+    auto* shadow = findItem(first, QStringLiteral("liftShadow"));
+    ASSERT_TRUE(shadow);
+    time.step(std::chrono::milliseconds(600));
+    EXPECT_NEAR(first->scale(), 1.03, 1e-6);
+    EXPECT_DOUBLE_EQ(shadow->opacity(), 1);
+    {
+        const QImage frame = window.grabWindow();
+        const qreal x = first->width() / 2;
+        const QPoint underRow = first->mapToScene(QPointF(x, first->height() + 4)).toPoint();
+        const QPoint bare = first->mapToScene(QPointF(x, first->height() + 28)).toPoint();
+        EXPECT_LT(qGray(frame.pixel(underRow)) + 4, qGray(frame.pixel(bare)))
+            << "a shadow under the lifted row";
+    }
     QTest::mouseRelease(&window, Qt::LeftButton, {}, start + QPoint(0, 78));
+    time.step(std::chrono::milliseconds(1000));
 
     // music, clock, weather (the first three enabled) became clock, weather, music.
     const NookWidgetList after = settings->nookOrder();

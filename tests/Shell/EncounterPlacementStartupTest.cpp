@@ -13,6 +13,7 @@ Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 #include "app/Shell/NotchController.h"
 #include "app/Shell/NotchWindow.h"
 #include "app/Shell/ScreenNotch.h"
+#include "platform/IslandWindow/IslandWindowX11.h"
 #include "tests/SettingsWindow/FindItem.h"
 #include "tests/platform/IslandWindow/FakeCompositor.h"
 #include "tests/support/GameStartupFixture.h"
@@ -92,6 +93,37 @@ TEST_F(EncounterPlacementStartup, ThePokemonsWindowClipsExactlyWhileNoCompositor
     ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->clipped(); }, 60000));
     compositor.quit();
     EXPECT_TRUE(QTest::qWaitFor([&] { return panel->clipped(); }, 60000)) << "died";
+    PokemonStore::shared().publishEncounter(std::nullopt);
+    delegate.applicationWillTerminate();
+}
+
+// The information panel beside the wild Pokémon follows the compositing manager as its
+// window does: cut to its rounded outline while none runs (its transparent corners would
+// show black), drawn whole while one does.
+TEST_F(EncounterPlacementStartup, TheInformationPanelIsCutToItsRoundOutlineWhileNoCompositorRuns) {
+    if (!qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+        GTEST_SKIP() << "needs an X display";
+    AppDelegate delegate(*settings, defaults);
+    delegate.applicationDidFinishLaunching();
+    ASSERT_TRUE(test::summonWildPokemon(delegate));
+    PokemonEncounterWindow* panels = delegate.pokemonEncounterWindow();
+    panels->showInfo(QPointF(200, 200));
+    QQuickWindow* info = panels->infoWindow();
+    ASSERT_TRUE(info && QTest::qWaitForWindowExposed(info, 60000));
+    const auto cut = [&] {
+        return islandwindow::boundingRegion(info);
+    };
+    ASSERT_TRUE(cut()) << "no compositing manager runs on the test display";
+    const QSize pixels = (QSizeF(info->size()) * info->devicePixelRatio()).toSize();
+    EXPECT_FALSE(cut()->contains(QPoint(0, 0))) << "the corner is cut away";
+    EXPECT_TRUE(cut()->contains(QPoint(pixels.width() / 2, pixels.height() / 2)));
+
+    test::FakeCompositor compositor;
+    compositor.start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !cut(); }, 60000)) << "drawn whole once composited";
+    compositor.release();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cut().has_value(); }, 60000)) << "cut again";
+    panels->closeInfo();
     PokemonStore::shared().publishEncounter(std::nullopt);
     delegate.applicationWillTerminate();
 }

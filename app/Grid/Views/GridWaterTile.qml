@@ -1,10 +1,12 @@
 import QtQuick
 import Nimbrel.Grid
+import Nimbrel.Island
 import Nimbrel.Platform
 import Nimbrel.Water
 
 // The water widget in a wide or larger grid tile: the vessel at today's share of the goal,
-// the numbers, and buttons that log a drink or take one back.
+// the numbers, and buttons that log a drink or take one back. The numbers roll to a new
+// value; a pressed button's face shrinks with a spring.
 Item {
     id: root
 
@@ -31,28 +33,38 @@ Item {
         width: root.layout.buttonSide
         height: root.layout.buttonSide
 
-        Rectangle {
+        Item {
+            objectName: "face"
             anchors.fill: parent
-            radius: width / 2
-            color: button.tinted ? root.accent : "white"
-            opacity: button.tinted ? (hover.hovered ? 1 : 0.9) : (hover.hovered ? 0.18 : 0.1)
-        }
-        Rectangle {
-            anchors.fill: parent
-            radius: width / 2
-            color: "transparent"
-            border.width: 1
-            border.color: Qt.rgba(1, 1, 1, 0.18)
-        }
-        Icon {
-            anchors.centerIn: parent
-            name: button.symbol
-            size: 0.44 * button.width
-            color: button.tinted ? Ink.on(Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.9))
-                                 : Qt.rgba(1, 1, 1, 0.9)
+            scale: tap.pressed ? IslandSprings.pressedScale : 1
+            Behavior on scale { SpringMotion { curve: IslandSprings.buttonPress } }
+
+            Rectangle {
+                anchors.fill: parent
+                radius: width / 2
+                color: button.tinted ? root.accent : "white"
+                opacity: button.tinted ? (hover.hovered ? 1 : 0.9) : (hover.hovered ? 0.18 : 0.1)
+            }
+            Rectangle {
+                anchors.fill: parent
+                radius: width / 2
+                color: "transparent"
+                border.width: 1
+                border.color: Qt.rgba(1, 1, 1, 0.18)
+            }
+            Icon {
+                anchors.centerIn: parent
+                name: button.symbol
+                size: 0.44 * button.width
+                color: button.tinted ? Ink.on(Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.9))
+                                     : Qt.rgba(1, 1, 1, 0.9)
+            }
         }
         HoverHandler { id: hover }
-        TapHandler { onTapped: button.pressed() }
+        TapHandler {
+            id: tap
+            onTapped: button.pressed()
+        }
     }
 
     component Vessel: Item {
@@ -73,7 +85,8 @@ Item {
             progress: day.progress
             cupStyle: day.cupStyle
         }
-        Text {
+        RollingText {
+            objectName: "vesselPercent"
             anchors.centerIn: parent
             visible: parent.labelSize > 0
             text: root.water.percent + "%"
@@ -96,14 +109,14 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             width: Math.max(0, parent.width - root.layout.vesselW - 2 * root.layout.buttonSide - 3 * 8 - 2)
 
-            Text {
+            RollingText {
                 objectName: "percent"
                 text: root.water.percent + "%"
                 color: "white"
                 font.pixelSize: 12
                 font.weight: Font.Black
             }
-            Text {
+            RollingText {
                 objectName: "amount"
                 width: parent.width
                 text: root.water.amount
@@ -147,7 +160,8 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 labelSize: 12
             }
-            Text {
+            RollingText {
+                objectName: "tallAmount"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: root.water.spacedAmount
                 color: Qt.rgba(1, 1, 1, 0.92)

@@ -165,8 +165,8 @@ Item {
 
             objectName: "closedPet"
             anchors.fill: parent
-            anchors.leftMargin: 8
-            anchors.rightMargin: 8
+            anchors.leftMargin: look.closedPetPadding
+            anchors.rightMargin: look.closedPetPadding
             active: root.hasPet && root.settings !== null && root.settings.compactIslandEnabled
                     && root.settings.petEnabled && root.settings.petOnSmall
             opacity: 0
@@ -307,6 +307,9 @@ Item {
             objectName: "slotsLayer"
             anchors.fill: parent
             shown: root.content === "slots"
+            // The widths the two slots take, which the pet keeps clear of.
+            property real leftWidth: 0
+            property real rightWidth: 0
 
             Loader {
                 anchors.fill: parent
@@ -330,6 +333,8 @@ Item {
                             onViewChanged: root.load(leftSlot, view, "slot")
                             Component.onCompleted: root.load(leftSlot, view, "slot")
                         }
+                        Binding { target: slots; property: "leftWidth"; value: leftSlot.width }
+                        Binding { target: slots; property: "rightWidth"; value: rightSlot.width }
                         Item {
                             Layout.fillWidth: true
                             Layout.minimumWidth: 8
@@ -456,7 +461,12 @@ Item {
                 posX: Qt.binding(() => root.settings.petPosX),
                 playing: Qt.binding(() => root.petShown),
                 bottomInset: 1,
-                liveHeight: false
+                liveHeight: false,
+                wallInset: look.closedPetWallInset,
+                cornerRadius: look.closedBottomRadius,
+                // Clear of the slots (the clock's digits) while they show.
+                clearLeft: Qt.binding(() => slots.shown ? look.closedPetClearance(slots.leftWidth) : 0),
+                clearRight: Qt.binding(() => slots.shown ? look.closedPetClearance(slots.rightWidth) : 0)
             }
         }
         return {}

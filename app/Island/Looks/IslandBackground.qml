@@ -218,6 +218,8 @@ Item {
             playing: Qt.binding(() => root.open),
             bottomInset: 4,
             liveHeight: true,
+            wallInset: Qt.binding(() => root.topRadius),
+            cornerRadius: Qt.binding(() => root.bottomRadius),
             heightFadeLo: Qt.binding(() => root.settings.collapsedHeight + 45),
             heightFadeHi: Qt.binding(() => root.settings.collapsedHeight + 90)
         })

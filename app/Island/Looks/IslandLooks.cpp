@@ -222,6 +222,10 @@ GifFrame gifFrame(double collapsedHeight, double gifScale, double horizontalOffs
     return {collapsedHeight * gifScale, QPointF(horizontalOffset, verticalOffset)};
 }
 
+double closedPetClearance(double slotWidth) {
+    return slotWidth > 0 ? kClosedSlotPadding - kClosedPetPadding + slotWidth : 0;
+}
+
 double closedPetHeight(double collapsedHeight, double petScale) {
     return std::min(std::max(collapsedHeight - 6, 16.0) * petScale, collapsedHeight - 2);
 }

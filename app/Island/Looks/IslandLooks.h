@@ -150,6 +150,13 @@ std::array<Shadow, 2> islandShadows(double opacity, bool open);
 // The outline every compact content is clipped to.
 inline constexpr double kClosedTopRadius = 11;
 inline constexpr double kClosedBottomRadius = 20;
+// The closed island's pet layer is padded this much from the island's sides, the slot row
+// 20 from them.
+inline constexpr double kClosedPetPadding = 8;
+inline constexpr double kClosedSlotPadding = 20;
+// The room the closed island's pet keeps free at one side for a slot `slotWidth` wide
+// (none for no slot), in the pet layer's coordinates.
+double closedPetClearance(double slotWidth);
 
 // Side of the compact artwork for the collapsed height: height − 8 within 12 … 30.
 double artworkSize(double collapsedHeight);

@@ -174,6 +174,10 @@ class CompactLookModel : public SettingsFollower {
     Q_PROPERTY(bool hasPet READ hasPet CONSTANT)
     Q_PROPERTY(qreal closedTopRadius READ closedTopRadius CONSTANT)
     Q_PROPERTY(qreal closedBottomRadius READ closedBottomRadius CONSTANT)
+    // The closed island's pet layer: its padding from the island's sides, and where the
+    // outline's side walls stand in it.
+    Q_PROPERTY(qreal closedPetPadding READ closedPetPadding CONSTANT)
+    Q_PROPERTY(qreal closedPetWallInset READ closedPetWallInset CONSTANT)
 
 public:
     explicit CompactLookModel(QObject* parent = nullptr);
@@ -209,6 +213,14 @@ public:
     bool hasPet() const { return false; }
     static qreal closedTopRadius() { return IslandLooks::kClosedTopRadius; }
     static qreal closedBottomRadius() { return IslandLooks::kClosedBottomRadius; }
+    static qreal closedPetPadding() { return IslandLooks::kClosedPetPadding; }
+    static qreal closedPetWallInset() {
+        return IslandLooks::kClosedTopRadius - IslandLooks::kClosedPetPadding;
+    }
+    // The room the closed island's pet keeps free beside a slot of this width (0: none).
+    Q_INVOKABLE static qreal closedPetClearance(qreal slotWidth) {
+        return IslandLooks::closedPetClearance(slotWidth);
+    }
 
     // The fraction of the track at `position` seconds.
     Q_INVOKABLE double progressAt(double position, double duration) const;

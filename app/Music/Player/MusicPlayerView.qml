@@ -240,14 +240,14 @@ Item {
                             anchors.verticalCenter: parent.verticalCenter
                             visible: m.lyricButtonShown
                             enabled: m.lyricButtonEnabled
-                            opacity: enabled ? 1 : 0.5
+                            opacity: m.lyricButtonOpacity
                             icon: "music.mic"
                             onClicked: m.toggleLyricsPanel()
 
                             HoverHandler { id: lyricHover }
                             IslandToolTip {
                                 visible: lyricHover.hovered
-                                text: Loc.t("mediaui.lyricsPanel")
+                                text: Loc.t(m.lyricButtonHelpKey)
                             }
                         }
                         CloseButton {

@@ -117,6 +117,10 @@ PlayerLayout playerLayout(const PlayerInputs& in) {
     l.seekBarShown = in.duration > 1 && in.showProgressBar;
     l.lyricButtonShown = !in.tight && in.lyricsEnabled;
     l.lyricButtonEnabled = in.hasLyrics;
+    l.lyricButtonOpacity = in.hasLyrics ? 1 : kLyricButtonDimmedOpacity;
+    l.lyricButtonHelpKey = !in.hasLyrics && in.lyricsNotFound
+                               ? QStringLiteral("mediaui.lyricsNotFound")
+                               : QStringLiteral("mediaui.lyricsPanel");
     l.artistLine = in.artist.isEmpty() ? in.app : in.artist;
     l.albumLine = in.album.isEmpty() ? in.app : in.album;
     // The lyric panel takes the artwork's place, and the column the whole width.

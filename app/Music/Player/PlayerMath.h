@@ -98,6 +98,9 @@ inline constexpr double kCloseButtonWidth = 28;
 // The spacing the row is drawn with when its column has room, and the least it narrows to.
 inline constexpr double kControlSpacing = 16;
 inline constexpr double kControlMinSpacing = 8;
+// The lyric button while there are no lyrics to show: dimmed, but its symbol still reads at
+// 3:1 on the black island.
+inline constexpr double kLyricButtonDimmedOpacity = 0.5;
 
 // How the control row fits its column: the spacing between its buttons and a uniform scale
 // of the whole row about its leading edge.
@@ -122,6 +125,7 @@ struct PlayerInputs {
     bool lyricsEnabled = true;
     bool lyricsPanel = false;
     bool hasLyrics = false;
+    bool lyricsNotFound = false; // the lookup for this track answered with nothing
     bool showProgressBar = true;
     double duration = 0;
     QString app;
@@ -145,6 +149,10 @@ struct PlayerLayout {
     bool seekBarShown = false;
     bool lyricButtonShown = true;
     bool lyricButtonEnabled = false;
+    // The lyric button's hover help (a text key) and its opacity: dimmed while there are no
+    // lyrics, and saying so once the lookup found none.
+    QString lyricButtonHelpKey;
+    double lyricButtonOpacity = 1;
     QString artistLine;
     QString albumLine;
     double columnWidth = 0; // of the text column, 0 while not measured

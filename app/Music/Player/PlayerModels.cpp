@@ -90,6 +90,7 @@ void MusicPlayerModel::refresh() {
         in.showProgressBar = s->showProgressBar();
     }
     in.hasLyrics = m_music.flag("hasLyrics");
+    in.lyricsNotFound = m_music.flag("lyricsNotFound");
     in.duration = m_music.number("duration");
     in.app = m_music.text("app");
     in.artist = m_music.text("artist");

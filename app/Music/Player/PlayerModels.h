@@ -44,6 +44,8 @@ class MusicPlayerModel : public QObject {
     Q_PROPERTY(bool seekBarShown READ seekBarShown NOTIFY changed)
     Q_PROPERTY(bool lyricButtonShown READ lyricButtonShown NOTIFY changed)
     Q_PROPERTY(bool lyricButtonEnabled READ lyricButtonEnabled NOTIFY changed)
+    Q_PROPERTY(QString lyricButtonHelpKey READ lyricButtonHelpKey NOTIFY changed)
+    Q_PROPERTY(qreal lyricButtonOpacity READ lyricButtonOpacity NOTIFY changed)
     Q_PROPERTY(QString artistLine READ artistLine NOTIFY changed)
     Q_PROPERTY(QString albumLine READ albumLine NOTIFY changed)
     // The control row as it fits the text column: its spacing and its uniform scale.
@@ -100,6 +102,8 @@ public:
     bool seekBarShown() const { return m_layout.seekBarShown; }
     bool lyricButtonShown() const { return m_layout.lyricButtonShown; }
     bool lyricButtonEnabled() const { return m_layout.lyricButtonEnabled; }
+    QString lyricButtonHelpKey() const { return m_layout.lyricButtonHelpKey; }
+    qreal lyricButtonOpacity() const { return m_layout.lyricButtonOpacity; }
     QString artistLine() const { return m_layout.artistLine; }
     QString albumLine() const { return m_layout.albumLine; }
     qreal controlSpacing() const { return m_layout.controls.spacing; }

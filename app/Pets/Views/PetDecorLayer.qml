@@ -2,7 +2,9 @@ import QtQuick
 import Nimbrel.Pets
 
 // The island pet over an island: it stands at `posX` or walks back and forth along the
-// bottom edge, mirrored while it walks left, fading in as the layer grows.
+// bottom edge, mirrored while it walks left, fading in as the layer grows. It keeps inside
+// the outline it is laid over (`wallInset`, `cornerRadius`) and out of the room kept free
+// at the sides (`clearLeft`, `clearRight`).
 Item {
     id: layer
 
@@ -16,6 +18,10 @@ Item {
     property bool liveHeight: false
     property real heightFadeLo: 0
     property real heightFadeHi: 0
+    property real wallInset: 0
+    property real cornerRadius: 0
+    property real clearLeft: 0
+    property real clearRight: 0
 
     readonly property bool hasPack: store !== null && store.revision >= 0 && store.hasSelectedPack
     readonly property alias moving: place.moving
@@ -34,6 +40,10 @@ Item {
         heightFadeLo: layer.heightFadeLo
         heightFadeHi: layer.heightFadeHi
         phase: walker.phase
+        wallInset: layer.wallInset
+        cornerRadius: layer.cornerRadius
+        clearLeft: layer.clearLeft
+        clearRight: layer.clearRight
     }
 
     PetWalker {
@@ -52,6 +62,9 @@ Item {
         x: place.centerX - width / 2
         y: place.centerY - height / 2
         opacity: place.opacity
+        shadowOpacity: place.shadowOpacity
+        shadowRadius: place.shadowRadius
+        shadowOffsetY: place.shadowOffsetY
         transform: Scale {
             origin.x: place.side / 2
             xScale: place.facing

@@ -23,6 +23,14 @@ class PetDecorModel : public QObject {
     Q_PROPERTY(double heightFadeLo MEMBER m_fadeLo WRITE setFadeLo NOTIFY inputChanged)
     Q_PROPERTY(double heightFadeHi MEMBER m_fadeHi WRITE setFadeHi NOTIFY inputChanged)
     Q_PROPERTY(double phase MEMBER m_phase WRITE setPhase NOTIFY inputChanged)
+    Q_PROPERTY(double wallInset MEMBER m_wallInset WRITE setWallInset NOTIFY inputChanged)
+    Q_PROPERTY(double cornerRadius MEMBER m_cornerRadius WRITE setCornerRadius NOTIFY inputChanged)
+    Q_PROPERTY(double clearLeft MEMBER m_clearLeft WRITE setClearLeft NOTIFY inputChanged)
+    Q_PROPERTY(double clearRight MEMBER m_clearRight WRITE setClearRight NOTIFY inputChanged)
+    // The pet's shadow (PetMotion's constants).
+    Q_PROPERTY(double shadowOpacity READ shadowOpacity CONSTANT)
+    Q_PROPERTY(double shadowRadius READ shadowRadius CONSTANT)
+    Q_PROPERTY(double shadowOffsetY READ shadowOffsetY CONSTANT)
     Q_PROPERTY(double side READ side NOTIFY inputChanged)
     Q_PROPERTY(double centerX READ centerX NOTIFY inputChanged)
     Q_PROPERTY(double centerY READ centerY NOTIFY inputChanged)
@@ -43,6 +51,13 @@ public:
     void setFadeLo(double v) { set(m_fadeLo, v); }
     void setFadeHi(double v) { set(m_fadeHi, v); }
     void setPhase(double v) { set(m_phase, v); }
+    void setWallInset(double v) { set(m_wallInset, v); }
+    void setCornerRadius(double v) { set(m_cornerRadius, v); }
+    void setClearLeft(double v) { set(m_clearLeft, v); }
+    void setClearRight(double v) { set(m_clearRight, v); }
+    static double shadowOpacity() { return PetMotion::kShadowOpacity; }
+    static double shadowRadius() { return PetMotion::kShadowRadius; }
+    static double shadowOffsetY() { return PetMotion::kShadowOffsetY; }
 
     PetDecorPlacement placement() const;
     double side() const { return placement().side; }
@@ -74,6 +89,10 @@ private:
     double m_fadeLo = 0;
     double m_fadeHi = 0;
     double m_phase = 0;
+    double m_wallInset = 0;
+    double m_cornerRadius = 0;
+    double m_clearLeft = 0;
+    double m_clearRight = 0;
 };
 
 } // namespace nimbrel

@@ -19,6 +19,12 @@ class PetSpriteItem : public PaintedItem {
     Q_PROPERTY(bool playing READ playing WRITE setPlaying NOTIFY playingChanged)
     Q_PROPERTY(int frameIndex READ frameIndex NOTIFY frameChanged)
     Q_PROPERTY(bool animating READ animating NOTIFY frameChanged)
+    // A shadow of the pet's own shape under it: black at `shadowOpacity` (0: none), blurred
+    // by `shadowRadius`, `shadowOffsetY` down. Drawn in the same picture, so it costs
+    // nothing between frames and needs no shader.
+    Q_PROPERTY(double shadowOpacity READ shadowOpacity WRITE setShadowOpacity NOTIFY shadowChanged)
+    Q_PROPERTY(double shadowRadius READ shadowRadius WRITE setShadowRadius NOTIFY shadowChanged)
+    Q_PROPERTY(double shadowOffsetY READ shadowOffsetY WRITE setShadowOffsetY NOTIFY shadowChanged)
 public:
     explicit PetSpriteItem(QQuickItem* parent = nullptr);
 
@@ -33,13 +39,26 @@ public:
     int frameIndex() const { return m_player.index(); }
     bool animating() const { return m_player.timerRunning(); }
 
+    double shadowOpacity() const { return m_shadowOpacity; }
+    void setShadowOpacity(double value);
+    double shadowRadius() const { return m_shadowRadius; }
+    void setShadowRadius(double value);
+    double shadowOffsetY() const { return m_shadowOffsetY; }
+    void setShadowOffsetY(double value);
+
     void paint(QPainter* painter) override;
+
+    // The shadow of `frame` drawn into `pixels` (device pixels, the frame fitted into it as
+    // paint() fits it): its shape in black, blurred by `radius` pixels (two box passes,
+    // close to a Gaussian), fully opaque where the frame is.
+    static QImage shadowOf(const QImage& frame, QSize pixels, int radius);
 
 signals:
     void framesChanged();
     void fpsChanged();
     void playingChanged();
     void frameChanged();
+    void shadowChanged();
 
 protected:
     void itemChange(ItemChange change, const ItemChangeData& data) override;
@@ -51,6 +70,14 @@ private:
     PetClip m_clip;
     double m_fps = 6;
     bool m_playing = true;
+    double m_shadowOpacity = 0;
+    double m_shadowRadius = 0;
+    double m_shadowOffsetY = 0;
+    // The last shadow made, for the frame and size it was made for.
+    QImage m_shadow;
+    qint64 m_shadowKey = 0;
+    QSize m_shadowPixels;
+    int m_shadowBlur = -1;
 };
 
 } // namespace nimbrel

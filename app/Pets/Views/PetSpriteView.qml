@@ -14,6 +14,10 @@ Item {
     property color pawColor: "white"
     property real pawOpacity: 0.5
     property real pawScale: 0.3
+    // A shadow of the pet's shape (0: none), see PetSpriteItem.
+    property real shadowOpacity: 0
+    property real shadowRadius: 0
+    property real shadowOffsetY: 0
 
     readonly property bool hasFrames: frames !== undefined && frames !== null && frames.frameCount > 0
 
@@ -29,6 +33,9 @@ Item {
         frames: root.hasFrames ? root.frames : undefined
         fps: root.fps
         playing: root.playing
+        shadowOpacity: root.shadowOpacity
+        shadowRadius: root.shadowRadius
+        shadowOffsetY: root.shadowOffsetY
     }
 
     Icon {

@@ -1,8 +1,10 @@
 import QtQuick
+import Nimbrel.Platform
 import Nimbrel.Pokemon
 
 // One card of the collection grid: the variant's number and marks, its sprite (a silhouette
-// until caught), its name, the copies held and its rarity, on the rarity's background.
+// until caught), its name, the copies held and its rarity, on the rarity's background. Its
+// hover help says what a click does: "View details" once caught, else "Where to look".
 Item {
     id: card
 
@@ -122,9 +124,15 @@ Item {
         }
     }
     MouseArea {
+        id: cardArea
         anchors.fill: parent
         hoverEnabled: true
         Accessible.name: card.info.help
         onClicked: card.selected()
+    }
+    IslandToolTip {
+        objectName: "cardHelp"
+        visible: cardArea.containsMouse
+        text: card.info.help
     }
 }

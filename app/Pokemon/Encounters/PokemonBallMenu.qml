@@ -21,7 +21,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        radius: 8
+        radius: menu.bridge ? menu.bridge.menuCornerRadius : 8
         color: Qt.rgba(0.11, 0.115, 0.13, 1)
         border.width: 1
         border.color: Qt.rgba(1, 1, 1, 0.12)

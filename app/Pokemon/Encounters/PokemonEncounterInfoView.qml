@@ -29,7 +29,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        radius: 16
+        radius: info.bridge ? info.bridge.infoCornerRadius : 16
         color: Qt.rgba(0.065, 0.07, 0.09, 1)
         border.width: 1
         border.color: info.d.shown ? Qt.rgba(info.d.tint.r, info.d.tint.g, info.d.tint.b, 0.45) : "transparent"

@@ -192,6 +192,20 @@ void PokemonEncounterWindow::setClipped(bool clipped) {
     m_clipped = clipped;
     if (m_window)
         m_window->setClipped(clipped);
+    applyRoundedClip(m_info.get(), PokemonPanelBridge::kInfoCornerRadius);
+    applyRoundedClip(m_menu.get(), PokemonPanelBridge::kMenuCornerRadius);
+}
+
+void PokemonEncounterWindow::applyRoundedClip(QWindow* window, qreal radius) const {
+    if (!window || !window->handle())
+        return;
+    if (!m_clipped) {
+        islandwindow::setBoundingRegion(window, std::nullopt);
+        return;
+    }
+    const qreal dpr = window->devicePixelRatio();
+    const QSize pixels(qRound(window->width() * dpr), qRound(window->height() * dpr));
+    islandwindow::setBoundingRegion(window, islandwindow::roundedRectRegion(pixels, radius * dpr));
 }
 
 bool PokemonEncounterWindow::ensureInfo() {
@@ -265,6 +279,7 @@ void PokemonEncounterWindow::showInfo(QPointF origin) {
     const QSizeF size = infoSize();
     m_info->resize(size.toSize());
     m_infoView->setSize(size);
+    applyRoundedClip(m_info.get(), PokemonPanelBridge::kInfoCornerRadius);
     m_info->setPosition(origin.toPoint());
     if (!m_info->isVisible()) {
         m_info->show();
@@ -294,6 +309,9 @@ void PokemonEncounterWindow::openMenu(QPoint at) {
                                std::max(area.top(), area.bottom() + 1 - size.height())));
     }
     m_menu->setPosition(origin);
+    if (!m_menu->handle())
+        m_menu->create();
+    applyRoundedClip(m_menu.get(), PokemonPanelBridge::kMenuCornerRadius);
     m_menu->show();
     m_menu->raise();
 }

@@ -21,7 +21,16 @@ class PokemonStore;
 // for the ball menu, and a menu choice that closes the menu.
 class PokemonPanelBridge : public QObject {
     Q_OBJECT
+    // The corner radius of the information panel and of the ball menu, which they are
+    // drawn with and, without a compositing manager, cut to.
+    Q_PROPERTY(qreal infoCornerRadius READ infoCornerRadius CONSTANT)
+    Q_PROPERTY(qreal menuCornerRadius READ menuCornerRadius CONSTANT)
 public:
+    static constexpr qreal kInfoCornerRadius = 16;
+    static constexpr qreal kMenuCornerRadius = 8;
+    static qreal infoCornerRadius() { return kInfoCornerRadius; }
+    static qreal menuCornerRadius() { return kMenuCornerRadius; }
+
     using QObject::QObject;
     std::function<void(bool)> onHover;
     std::function<void()> onMenu;
@@ -83,8 +92,9 @@ public:
     void openMenu(QPoint at);
     void closeMenu();
 
-    // Whether the Pokémon's panel is clipped to its picture: on while no compositing
-    // manager runs.
+    // Whether the Pokémon's panel is clipped to its picture, and the information panel and
+    // the ball menu to their rounded outlines: on while no compositing manager runs (their
+    // transparent corners would show black).
     void setClipped(bool clipped);
 
     PokemonEncounterPanelWindow* window() const { return m_window.get(); }
@@ -100,6 +110,8 @@ private:
     bool ensureMenu();
     void prepareWindow(QWindow& window, QSize size);
     void preparePanel(QQuickWindow& window, QQuickItem& view, QSizeF size);
+    // Cuts `window` to a rounded rectangle of `radius` while clipped, else draws it whole.
+    void applyRoundedClip(QWindow* window, qreal radius) const;
 
     QQmlEngine& m_engine;
     PokemonStore& m_store;

@@ -5,6 +5,21 @@
 
 namespace nimbrel {
 
+qreal ReorderDrag::shadowLayerOpacity() {
+    // n layers of opacity a cover with 1 − (1 − a)ⁿ.
+    return 1 - std::pow(1 - kShadowOpacity, 1.0 / kShadowLayers);
+}
+
+SpringCurve ReorderDrag::liftSpring() {
+    static const SpringCurve curve = SpringCurve::make(kLiftResponse, kLiftDamping);
+    return curve;
+}
+
+SpringCurve ReorderDrag::releaseSpring() {
+    static const SpringCurve curve = SpringCurve::make(kReleaseResponse, kReleaseDamping);
+    return curve;
+}
+
 void ReorderDrag::setCount(int count) {
     if (count == m_count)
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Island/IslandSprings.h"
+
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -25,9 +27,42 @@ class ReorderDrag : public QObject {
     Q_PROPERTY(int targetIndex READ targetIndex NOTIFY stateChanged)
     Q_PROPERTY(qreal dragOffset READ dragOffset NOTIFY stateChanged)
     Q_PROPERTY(qreal step READ step NOTIFY geometryChanged)
+    // How the lifted row looks and moves: it grows to liftScale and casts a shadow (black
+    // at shadowOpacity, blurred by shadowRadius, shadowOffsetY down); lifting and the other
+    // rows making way move with the lift spring (response 0.32 s, damping 0.78), the drop
+    // with the release spring (0.34 s, 0.82).
+    Q_PROPERTY(qreal liftScale READ liftScale CONSTANT)
+    Q_PROPERTY(qreal shadowOpacity READ shadowOpacity CONSTANT)
+    Q_PROPERTY(qreal shadowRadius READ shadowRadius CONSTANT)
+    Q_PROPERTY(qreal shadowOffsetY READ shadowOffsetY CONSTANT)
+    // The shadow is drawn as shadowLayers rounded rectangles, each shadowRadius / layers
+    // wider than the one before, of shadowLayerOpacity: together shadowOpacity where all
+    // overlap, fading towards the edge (a blur without a shader).
+    Q_PROPERTY(int shadowLayers READ shadowLayers CONSTANT)
+    Q_PROPERTY(qreal shadowLayerOpacity READ shadowLayerOpacity CONSTANT)
+    Q_PROPERTY(nimbrel::SpringCurve liftSpring READ liftSpring CONSTANT)
+    Q_PROPERTY(nimbrel::SpringCurve releaseSpring READ releaseSpring CONSTANT)
 
 public:
     static constexpr qreal minimumDistance = 6;
+    static constexpr qreal kLiftScale = 1.03;
+    static constexpr qreal kShadowOpacity = 0.28;
+    static constexpr qreal kShadowRadius = 10;
+    static constexpr qreal kShadowOffsetY = 6;
+    static constexpr double kLiftResponse = 0.32;
+    static constexpr double kLiftDamping = 0.78;
+    static constexpr double kReleaseResponse = 0.34;
+    static constexpr double kReleaseDamping = 0.82;
+
+    static qreal liftScale() { return kLiftScale; }
+    static qreal shadowOpacity() { return kShadowOpacity; }
+    static qreal shadowRadius() { return kShadowRadius; }
+    static qreal shadowOffsetY() { return kShadowOffsetY; }
+    static constexpr int kShadowLayers = 4;
+    static int shadowLayers() { return kShadowLayers; }
+    static qreal shadowLayerOpacity();
+    static SpringCurve liftSpring();
+    static SpringCurve releaseSpring();
 
     using QObject::QObject;
 

@@ -1,4 +1,5 @@
 import QtQuick
+import Nimbrel.Island
 import Nimbrel.SettingsWindow.Controls
 
 // A vertical list of fixed-height rows that the user reorders by dragging a row up or down:
@@ -44,30 +45,44 @@ Item {
             y: index * reorder.step + (lifted ? reorder.dragOffset
                                            : reorder.shift(index, reorder.fromIndex, reorder.targetIndex))
             z: lifted ? 1 : 0
-            scale: lifted ? 1.03 : 1
+            scale: lifted ? reorder.liftScale : 1
 
+            // Rows making way move with the lift spring while a drag is under way; after the
+            // drop every row settles with the release spring.
             Behavior on y {
                 enabled: !slot.lifted
-                NumberAnimation {
-                    duration: 260
-                    easing.type: Easing.OutCubic
-                }
+                SpringMotion { curve: reorder.dragging ? reorder.liftSpring : reorder.releaseSpring }
             }
             Behavior on scale {
-                NumberAnimation {
-                    duration: 200
-                    easing.type: Easing.OutCubic
-                }
+                SpringMotion { curve: slot.lifted ? reorder.liftSpring : reorder.releaseSpring }
             }
 
-            // The lifted row's shadow.
-            Rectangle {
+            // The lifted row's shadow, soft-edged without a shader: rings of the row's
+            // outline, each a little wider and fainter, offset down. It fades with the lift.
+            Item {
+                objectName: "liftShadow"
                 anchors.fill: parent
-                anchors.topMargin: 6
-                anchors.bottomMargin: -6
-                radius: 12
-                color: Qt.rgba(0, 0, 0, 0.18)
+                anchors.topMargin: reorder.shadowOffsetY
+                anchors.bottomMargin: -reorder.shadowOffsetY
                 opacity: slot.lifted ? 1 : 0
+                visible: opacity > 0
+                Behavior on opacity {
+                    SpringMotion { curve: slot.lifted ? reorder.liftSpring : reorder.releaseSpring }
+                }
+
+                Repeater {
+                    model: reorder.shadowLayers
+                    Rectangle {
+                        required property int index
+                        // From half the blur inside the row's edge to half of it outside.
+                        readonly property real outset: reorder.shadowRadius
+                                                       * ((index + 1) / reorder.shadowLayers - 0.5)
+                        anchors.fill: parent
+                        anchors.margins: -outset
+                        radius: Math.max(0, 10 + outset)
+                        color: Qt.rgba(0, 0, 0, reorder.shadowLayerOpacity)
+                    }
+                }
             }
 
             // Under the row's content, so a switch on the row keeps its own clicks while a
