@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -34,6 +35,8 @@ void PrintTo(const Seen& s, std::ostream* os) {
     *os << s.signal << (s.leftDown ? "(down)" : "(up)");
 }
 
+QPointF qtLogical(QPoint native);
+
 // Everything the monitor says, with the button state it reports while saying it.
 class Recorder {
 public:
@@ -49,11 +52,32 @@ public:
         m_seen.clear();
         m_locations.clear();
     }
-    // Waits until `count` signals have arrived, then a little longer so that extra ones
-    // would show.
+    // Waits until `count` signals have arrived, then until the monitor has taken everything
+    // the server sent before, so that extra signals would show. A one-pixel move marks the
+    // end: the server hands events over in order, so whatever the steps before made comes
+    // ahead of the marker's report. A move back puts the pointer where it was; neither
+    // move's signals are kept.
     void waitFor(size_t count) {
-        (void)QTest::qWaitFor([&] { return m_seen.size() >= count; }, 3000);
-        QTest::qWait(100);
+        (void)QTest::qWaitFor([&] { return m_seen.size() >= count; }, 10000);
+        const QPoint at = XdoTool::location();
+        const int step = at.x() > 0 ? -1 : 1;
+        const size_t before = m_seen.size();
+        const auto reportAt = [&](QPoint where) -> std::optional<size_t> {
+            for (size_t i = before; i < m_locations.size(); ++i) {
+                if (m_locations[i] == qtLogical(where))
+                    return i;
+            }
+            return std::nullopt;
+        };
+        std::optional<size_t> marker;
+        if (XdoTool::moveBy(step, 0))
+            (void)QTest::qWaitFor([&] { return (marker = reportAt(at + QPoint(step, 0))); }, 10000);
+        EXPECT_TRUE(marker) << "the monitor never reported the marking move";
+        if (XdoTool::moveBy(-step, 0))
+            (void)QTest::qWaitFor([&] { return m_monitor.location() == qtLogical(at); }, 10000);
+        const size_t keep = marker.value_or(before);
+        m_seen.erase(m_seen.begin() + std::ptrdiff_t(keep), m_seen.end());
+        m_locations.erase(m_locations.begin() + std::ptrdiff_t(keep), m_locations.end());
     }
 
 private:
@@ -196,7 +220,7 @@ TEST_F(PointerMonitorX11, ABurstOfMotionGivesOneSignalAtTheFinalPosition) {
 }
 
 TEST_F(PointerMonitorX11, StaysSilentWhileThePointerRests) {
-    QTest::qWait(300);
+    m_recorder->waitFor(0);
     EXPECT_TRUE(m_recorder->seen().empty());
 }
 
