@@ -6,6 +6,7 @@
 Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 
 #include "app/Island/Welcome/WelcomeCenter.h"
+#include "app/Localization/L10n.h"
 #include "app/SettingsWindow/GeneralPaneModel.h"
 #include "app/SettingsWindow/SettingsWindowController.h"
 #include "app/Shell/AppDelegate.h"
@@ -18,6 +19,9 @@ Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
 
 namespace nimbrel {
 namespace {
@@ -53,14 +57,29 @@ TEST_F(ChargeLimitStartup, TheGeneralTabLimitsTheChargeThroughTheBatteryCentre) 
     EXPECT_EQ(general->battery(), centre);
     EXPECT_EQ(general->supportsChargeLimit(), centre->supportsChargeLimit());
     // The footer says why there is no switch on a machine that cannot keep a limit (or has
-    // no battery at all).
-    const QString footer =
-        centre->batteryMissing()        ? QStringLiteral("general.batteryFooterNoBattery")
-        : centre->supportsChargeLimit() ? QStringLiteral("general.batteryFooter")
-        : centre->chargeLimitSupport() == BatteryCenter::ChargeLimitSupport::noHelper
-            ? QStringLiteral("general.batteryFooterNoHelper")
-            : QStringLiteral("general.batteryFooterNoLimit");
-    EXPECT_EQ(general->batteryFooterKey(), footer);
+    // no battery at all): the row of what this machine's battery offers.
+    using Support = BatteryCenter::ChargeLimitSupport;
+    const struct {
+        bool batteryMissing;
+        Support support;
+        const char* footer;
+        const char* startsWith;
+    } rows[] = {
+        {true, Support::noControl, "general.batteryFooterNoBattery", "No battery was found"},
+        {false, Support::noControl, "general.batteryFooterNoLimit",
+         "This computer doesn't support software charge limiting."},
+        {false, Support::noHelper, "general.batteryFooterNoHelper",
+         "This battery can limit its charge, but this computer lacks sudo"},
+        {false, Support::supported, "general.batteryFooter", "Charges to the limit then pauses"},
+    };
+    const auto row = std::find_if(std::begin(rows), std::end(rows), [&](const auto& r) {
+        return r.batteryMissing == centre->batteryMissing() &&
+               (r.batteryMissing || r.support == centre->chargeLimitSupport());
+    });
+    ASSERT_NE(row, std::end(rows)) << "a battery state the footer has no text for";
+    EXPECT_EQ(general->batteryFooterKey(), QString::fromLatin1(row->footer));
+    EXPECT_TRUE(L(general->batteryFooterKey()).startsWith(QString::fromLatin1(row->startsWith)))
+        << L(general->batteryFooterKey()).toStdString();
     // Quitting lets a held battery charge again (here, with nothing held, it runs nothing).
     delegate.applicationWillTerminate();
 }
