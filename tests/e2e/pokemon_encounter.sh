@@ -50,27 +50,38 @@ eval "$(xdotool getwindowgeometry --shell "$wid")"
 shot panel
 
 attempts_before=$(field attempts)
+# What appeared: a Pokémon, or a Mega Stone (a stone has no information panel or ball menu).
+logged() { grep -q "$1" "$work/log"; }
+wait_for bash -c 'grep -q "Pokemon: a wild Pokémon appears\|Pokemon: a Mega Stone appears" "$0"' \
+    "$work/log" || fail "the log does not say what appeared"
 move $((X + 60)) $((Y + 50))
-sleep 0.4
 visible() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
-if grep -q "Pokemon: a wild Pokémon appears" "$work/log"; then
+if logged "Pokemon: a wild Pokémon appears"; then
     # Hovering opens the information panel beside it; a right click opens the ball menu,
     # which Escape closes although no window of Nimbrel has the keyboard focus.
-    for _ in $(seq 300); do visible "^Nimbrel Pokémon info$" && break; sleep 0.2; done
-    visible "^Nimbrel Pokémon info$" || fail "hovering opened no information panel"
+    wait_for visible "^Nimbrel Pokémon info$" || fail "hovering opened no information panel"
     shot info
     xdotool click 3
-    for _ in $(seq 300); do visible "^Nimbrel Pokémon balls$" && break; sleep 0.2; done
-    visible "^Nimbrel Pokémon balls$" || fail "a right click opened no ball menu"
+    wait_for visible "^Nimbrel Pokémon balls$" || fail "a right click opened no ball menu"
     shot menu
     xdotool key Escape
-    for _ in $(seq 300); do visible "^Nimbrel Pokémon balls$" || break; sleep 0.2; done
-    visible "^Nimbrel Pokémon balls$" && fail "Escape left the ball menu open"
+    wait_for bash -c '! xdotool search --onlyvisible --name "^Nimbrel Pokémon balls$" >/dev/null 2>&1' ||
+        fail "Escape left the ball menu open"
     move $((X + 60)) $((Y + 50))
-    sleep 0.3
+    wait_for visible "^Nimbrel Pokémon info$" || fail "the information panel did not come back"
+else
+    echo "a Mega Stone appeared: no information panel or ball menu to try"
 fi
 xdotool click 1
-sleep 4
+# The throw's result is saved 3.2 s after the click: an attempt, or the stone collected.
+saved() {
+    /usr/bin/python3 -c "
+import json, sys
+d = json.load(open(sys.argv[1]))
+sys.exit(0 if d['attempts'] > int(sys.argv[2]) or len(d['megaStones']) > 0 else 1)" \
+        "$save" "$attempts_before" 2>/dev/null
+}
+wait_for saved || fail "the throw left no attempt in the save file"
 shot result
 stones=$(/usr/bin/python3 -c "import json,sys; print(len(json.load(open(sys.argv[1]))['megaStones']))" "$save")
 attempts=$(field attempts)
