@@ -407,6 +407,8 @@ void AppDelegate::startIslands() {
     // stay open under it (a peek that comes meanwhile shows above it).
     connect(m_settingsWindow.get(), &SettingsWindowController::shown, m_notch.get(),
             [this] { m_notch->closeIslands(); });
+    connect(m_welcome.get(), &WelcomeCenter::activeChanged, m_notch.get(),
+            [this] { m_notch->welcomeChanged(); });
     if (m_pointer) {
         connect(m_pointer.get(), &PointerMonitor::moved, m_notch.get(),
                 [this] { m_notch->updateForMouse(); });

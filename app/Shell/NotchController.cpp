@@ -210,6 +210,13 @@ void NotchController::endDrag() {
     }
 }
 
+void NotchController::welcomeChanged() {
+    const QPointF p = m_deps.pointer();
+    const bool dial = m_deps.services.dialDragging();
+    for (const auto& notch : m_notches)
+        notch->setTakesMouseEvents(zoneContains(notch->hoverZone(), p) || dial);
+}
+
 void NotchController::closeIslands() {
     for (const auto& notch : m_notches)
         notch->closeNow();

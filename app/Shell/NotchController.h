@@ -109,6 +109,8 @@ public:
     void handleClick();
     void updateForDrag();
     void endDrag();
+    // The welcome came up or ended: the windows take mouse events, or not, at once.
+    void welcomeChanged();
     // The hold-open lock: locks every island and opens it, or unlocks them when all are
     // locked (those the pointer is not on close).
     void toggleLock();

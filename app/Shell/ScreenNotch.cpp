@@ -304,6 +304,9 @@ QRectF ScreenNotch::inputZone() const {
 void ScreenNotch::setTakesMouseEvents(bool takes) {
     if (!m_window)
         return;
+    // The welcome waits for a click on its button: it takes the clicks in its zone wherever
+    // the pointer was last seen, as a pointer resting there when it came up made no movement.
+    takes = takes || m_deps.services.welcomeActive();
     const std::optional<QRectF> zone = takes ? std::optional<QRectF>(inputZone()) : std::nullopt;
     if (m_window->mouseZone() != zone)
         m_window->setMouseZone(zone);

@@ -173,7 +173,8 @@ public:
     // the end closes it unless the pointer is inside the zone or the island is locked.
     Q_INVOKABLE void beginTabSwitchGrace(double seconds);
 
-    // Click-through: the window takes mouse events only inside the island's zones.
+    // Click-through: the window takes mouse events only inside the island's zones; while the
+    // welcome shows it takes them in the welcome's zone whatever `takes` says.
     void setTakesMouseEvents(bool takes);
 
 signals:

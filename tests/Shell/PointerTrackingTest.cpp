@@ -309,6 +309,31 @@ TEST_F(PointerTest, APaneThatShrinksAwayFromThePointerWaitsForIt) {
     }
 }
 
+// The welcome comes up under a pointer that already rests where its button will be: no
+// movement follows, and the first click must reach it all the same. Once it ends, the
+// window lets clicks through again.
+TEST_F(PointerTest, TheWelcomeTakesClicksWithoutAMovement) {
+    bool welcome = false;
+    services.welcomeActive = [&welcome] {
+        return welcome;
+    };
+    pointer = QPointF(720, 720); // the button's place, below the closed island
+    moveTo(pointer);
+    ASSERT_TRUE(windowOf().ignoresMouseEvents());
+    welcome = true;
+    controller().welcomeChanged();
+    EXPECT_EQ(windowOf().mouseZone(), island().hoverZone());
+    EXPECT_TRUE(zoneContains(*windowOf().mouseZone(), pointer));
+    moveTo(kFarAway);
+    EXPECT_FALSE(windowOf().ignoresMouseEvents()) << "whatever the pointer does";
+    welcome = false;
+    controller().welcomeChanged();
+    EXPECT_TRUE(windowOf().ignoresMouseEvents());
+    services.welcomeActive = [] {
+        return false;
+    };
+}
+
 TEST_F(PointerTest, MovesOutsideEveryZoneChangeNothing) {
     screens.setScreens({mainScreen(), rightScreen()});
     SignalCounter first(&island(0));
