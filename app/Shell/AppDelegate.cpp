@@ -85,6 +85,7 @@
 #include <QFileInfo>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QPointer>
 #include <QQuickItem>
 #include <QStandardPaths>
 
@@ -379,8 +380,13 @@ void AppDelegate::startIslands() {
             auto window = std::make_unique<NotchWindow>(notch, *m_engine, m_screens->space(),
                                                         kIslandView, extra);
             // A click into the island's editor or calculator gives it the keyboard; closing
-            // the island gives it back.
-            m_keyboard->watch(window->quickWindow());
+            // the island gives it back. A click on anything else gives it back at once.
+            m_keyboard->watch(window->quickWindow(), [view = QPointer<NotchViewModel>(view),
+                                                      quick = window->quickWindow()] {
+                const QQuickItem* focus = quick->activeFocusItem();
+                return (view && view->paneTypes()) ||
+                       (focus && focus->flags().testFlag(QQuickItem::ItemAcceptsInputMethod));
+            });
             connect(view, &NotchViewModel::changed, window->quickWindow(),
                     [this, view, wasOpen = view->open()]() mutable {
                         const bool open = view->open();

@@ -163,6 +163,10 @@ QString NotchViewModel::pane() const {
     return island::paneKind(m_p.pane);
 }
 
+bool NotchViewModel::paneTypes() const {
+    return m_p.paneShown && (m_p.pane == island::Pane::calculator || m_p.pane == island::Pane::translate);
+}
+
 QVariantList NotchViewModel::paneSlots() const {
     QVariantList out;
     for (int i = 0; i < 2; ++i) {
