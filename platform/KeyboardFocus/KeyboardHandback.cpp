@@ -47,6 +47,12 @@ bool KeyboardHandback::eventFilter(QObject* watched, QEvent* event) {
     if (!window)
         return false;
     switch (event->type()) {
+    case QEvent::Enter:
+        // Noted as the pointer comes in too: by the time a press reaches the window, Qt may
+        // already have asked for its activation and the window manager granted it.
+        if (!window->isActive())
+            noteBeforeActivation(XWindowId(window->winId()));
+        break;
     case QEvent::MouseButtonPress:
         m_returnOnFocus = nullptr;
         if (!window->isActive())
@@ -63,9 +69,11 @@ bool KeyboardHandback::eventFilter(QObject* watched, QEvent* event) {
                 Qt::QueuedConnection);
         break;
     case QEvent::FocusIn:
+        // The window has the keyboard now, whether or not the window manager's record of the
+        // active window says so yet.
         if (m_returnOnFocus == window) {
             m_returnOnFocus = nullptr;
-            giveBack();
+            handBack(XWindowId(window->winId()));
         }
         break;
     default:
@@ -80,6 +88,10 @@ void KeyboardHandback::afterClick(QWindow* window) {
         return;
     // The window manager may not have activated the window yet: then it is given back as
     // the keyboard arrives.
+    if (window->isActive()) {
+        handBack(XWindowId(window->winId()));
+        return;
+    }
     const std::optional<XWindowId> active = m_backend ? m_backend->activeWindow() : std::nullopt;
     if (active && (isOurs(*active) || *active == m_requestor))
         giveBack();
@@ -97,10 +109,13 @@ void KeyboardHandback::noteBeforeActivation(XWindowId ours) {
 }
 
 bool KeyboardHandback::giveBack() {
+    return handBack(m_backend ? m_backend->activeWindow() : std::nullopt);
+}
+
+bool KeyboardHandback::handBack(std::optional<XWindowId> active) {
     const std::optional<XWindowId> noted = std::exchange(m_noted, std::nullopt);
     if (!noted || !m_backend)
         return false;
-    const std::optional<XWindowId> active = m_backend->activeWindow();
     // Someone else has the keyboard by now (the user clicked elsewhere): leave it there.
     if (!active || !(isOurs(*active) || *active == m_requestor))
         return false;

@@ -68,6 +68,8 @@ private:
     // A click on `window` was handled: the keyboard goes back now, or once the window has
     // it, unless the window wants it.
     void afterClick(QWindow* window);
+    // giveBack() with `active` taken for the window that has the keyboard.
+    bool handBack(std::optional<XWindowId> active);
 
     std::unique_ptr<ActiveWindowBackend> m_backend;
     QSet<QWindow*> m_windows;
