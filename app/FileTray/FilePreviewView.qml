@@ -16,7 +16,8 @@ Window {
     height: 460
     minimumWidth: 280
     minimumHeight: 220
-    flags: Qt.Window | Qt.WindowStaysOnTopHint
+    // A window like any other: one opened after it (the settings, say) comes up over it.
+    flags: Qt.Window
     color: "#1c1c1e"
     title: preview !== null ? preview.fileName : ""
 

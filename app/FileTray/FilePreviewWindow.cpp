@@ -151,7 +151,8 @@ void FilePreviewWindow::show(const QUrl& url, const QString& screenName) {
         m_window->setScreen(screen);
         m_window->setGeometry(centredFrame(screen->availableGeometry(), kSize));
     }
-    // Kept above other windows by its flags; shown and given the keyboard here.
+    // An ordinary window: shown and given the keyboard (which brings it to the front) each
+    // time it shows a file; windows opened later come up over it.
     m_window->show();
     m_window->requestActivate();
 }

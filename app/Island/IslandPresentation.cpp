@@ -5,6 +5,7 @@
 #include <QMetaEnum>
 
 #include <algorithm>
+#include <cmath>
 
 namespace nimbrel::island {
 namespace {
@@ -122,6 +123,12 @@ bool headerAndClusterFit(double width, double targetWidth, double radius, double
     return leading + kHeaderClusterGap <= trailing;
 }
 
+double agentPeekWidth(double contentWidth, QSizeF expandedSize) {
+    // The pane keeps 14 + 30 at the leading side and 30 + 24 at the trailing one.
+    const double needed = std::ceil(contentWidth) + 98;
+    return std::clamp(needed, 360.0, std::max(360.0, expandedSize.width()));
+}
+
 bool slotShows(CompactSlot slot, bool hasBattery) {
     return slot != CompactSlot::none && (slot != CompactSlot::battery || hasBattery);
 }
@@ -164,7 +171,10 @@ Presentation present(const Inputs& in) {
     } else if (in.quickUploadCount > 0) {
         p.size = QSizeF(360, std::min(in.quickUploadCount, 3) * 50 + 114);
     } else if (p.peekShows) {
-        p.size = QSizeF(p.musicPeek ? 420 : 360, 216);
+        p.size = QSizeF(p.musicPeek  ? 420
+                        : p.agentPeek ? agentPeekWidth(in.agentPeekContentWidth, in.expandedSize)
+                                      : 360,
+                        216);
     } else if (const auto tool =
                    p.open && featureOn(in, in.tab) ? toolPaneSize(in.tab, nW) : std::nullopt) {
         p.size = *tool;

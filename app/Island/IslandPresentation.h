@@ -63,6 +63,8 @@ struct Inputs {
     QString musicTitle;
     int agentWaitingCount = 0;
     bool agentHasActive = false;
+    // What an agent peek's content needs to show its lines whole (AgentPanel::peekWidth).
+    double agentPeekContentWidth = 0;
     bool petPackSelected = false;
     bool welcomeActive = false;
     // The machine has an internal battery (a desktop has none).
@@ -150,6 +152,10 @@ struct Presentation {
 };
 
 Presentation present(const Inputs& in);
+
+// The width of the island during an agent peek: 360, or wider as far as the peek's content
+// (`contentWidth`) needs, up to the width of the open island (`expandedSize`).
+double agentPeekWidth(double contentWidth, QSizeF expandedSize);
 
 // Whether a compact slot holding `slot` draws anything: the battery slot of a machine without
 // a battery draws nothing, as the status corner leaves the battery out there.

@@ -20,6 +20,9 @@ Item {
 
     readonly property bool ready: view !== null && settings !== null
 
+    // Nothing of the controls draws beyond the island as its springs move it.
+    clip: true
+
     // The header and the cluster wait until the opening island has room for both.
     readonly property bool headerRoom: controls.ready
         && controls.view.headerRoom(width, controls.view.size.width, controls.radius,
@@ -36,6 +39,7 @@ Item {
         view: controls.view
         island: controls.island
         shown: controls.ready && controls.view.hoverControls && controls.headerRoom
+        room: controls.headerRoom
     }
 
     TopRightCluster {

@@ -9,6 +9,9 @@ Row {
     property var view: null
     property var island: null
     property bool shown: false
+    // Whether the island, as wide as it is drawn now, has room for the header: without it
+    // the header is hidden at once rather than fading out over the island's edge.
+    property bool room: true
     // The buttons are made as the island first opens, before the header's width decides
     // whether it fits: the closed island never shows them.
     readonly property bool wanted: view !== null && (view.open || view.hoverControls)
@@ -19,7 +22,7 @@ Row {
     spacing: 8
     opacity: 0
     enabled: shown
-    visible: opacity > 0
+    visible: opacity > 0 && room
 
     states: State {
         name: "shown"

@@ -86,6 +86,7 @@
 #include <QFileInfo>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QPointer>
 #include <QQuickItem>
 #include <QStandardPaths>
 
@@ -380,8 +381,13 @@ void AppDelegate::startIslands() {
             auto window = std::make_unique<NotchWindow>(notch, *m_engine, m_screens->space(),
                                                         kIslandView, extra);
             // A click into the island's editor or calculator gives it the keyboard; closing
-            // the island gives it back.
-            m_keyboard->watch(window->quickWindow());
+            // the island gives it back. A click on anything else gives it back at once.
+            m_keyboard->watch(window->quickWindow(), [view = QPointer<NotchViewModel>(view),
+                                                      quick = window->quickWindow()] {
+                const QQuickItem* focus = quick->activeFocusItem();
+                return (view && view->paneTypes()) ||
+                       (focus && focus->flags().testFlag(QQuickItem::ItemAcceptsInputMethod));
+            });
             connect(view, &NotchViewModel::changed, window->quickWindow(),
                     [this, view, wasOpen = view->open()]() mutable {
                         const bool open = view->open();
@@ -408,6 +414,8 @@ void AppDelegate::startIslands() {
     // stay open under it (a peek that comes meanwhile shows above it).
     connect(m_settingsWindow.get(), &SettingsWindowController::shown, m_notch.get(),
             [this] { m_notch->closeIslands(); });
+    connect(m_welcome.get(), &WelcomeCenter::activeChanged, m_notch.get(),
+            [this] { m_notch->welcomeChanged(); });
     if (m_pointer) {
         connect(m_pointer.get(), &PointerMonitor::moved, m_notch.get(),
                 [this] { m_notch->updateForMouse(); });

@@ -140,9 +140,11 @@ void NotchController::updateForMouse() {
     const bool dial = m_deps.services.dialDragging();
     const SteadyTime now = m_deps.clock.steadyNow();
     for (const auto& notch : m_notches) {
-        const bool inside = zoneContains(notch->hoverZone(), p);
+        const bool inside = notch->followPointer(p);
+        const bool held = notch->heldForPointer();
         if (s.activateMode() == ActivateMode::hover) {
-            const bool open = inside || notch->locked() || now < notch->hoverGraceUntil() || dial;
+            const bool open =
+                inside || notch->locked() || now < notch->hoverGraceUntil() || dial || held;
             if (open != notch->hovering()) {
                 notch->setHovering(open, open ? SpringKind::liquid : SpringKind::liquidClose);
                 if (open) {
@@ -154,7 +156,7 @@ void NotchController::updateForMouse() {
                 }
             }
         } else if (notch->hovering() && !inside && !notch->locked() &&
-                   now >= notch->hoverGraceUntil() && !dial) {
+                   now >= notch->hoverGraceUntil() && !dial && !held) {
             notch->setHovering(false, SpringKind::liquidClose);
         }
         notch->setTakesMouseEvents(inside || dial);
@@ -208,6 +210,13 @@ void NotchController::endDrag() {
     }
 }
 
+void NotchController::welcomeChanged() {
+    const QPointF p = m_deps.pointer();
+    const bool dial = m_deps.services.dialDragging();
+    for (const auto& notch : m_notches)
+        notch->setTakesMouseEvents(zoneContains(notch->hoverZone(), p) || dial);
+}
+
 void NotchController::closeIslands() {
     for (const auto& notch : m_notches)
         notch->closeNow();
@@ -223,6 +232,19 @@ void NotchController::toggleLock() {
         notch->setLocked(!allLocked, SpringKind::liquid);
     if (allLocked)
         closeIfPointerAway();
+    else
+        openLocked();
+}
+
+void NotchController::openLocked() {
+    // Locked by the hot key: the islands open at once, wherever the pointer is, rather than
+    // at its next movement (which may be long in coming).
+    if (!m_deps.settings.enabled())
+        return;
+    for (const auto& notch : m_notches) {
+        if (notch->locked() && !notch->hovering())
+            notch->setHovering(true, SpringKind::liquid);
+    }
 }
 
 void NotchController::closeIfPointerAway() {
@@ -234,8 +256,8 @@ void NotchController::closeIfPointerAway() {
     const bool dial = m_deps.services.dialDragging();
     const SteadyTime now = m_deps.clock.steadyNow();
     for (const auto& notch : m_notches) {
-        if (notch->hovering() && !notch->locked() && !zoneContains(notch->hoverZone(), p) &&
-            now >= notch->hoverGraceUntil() && !dial)
+        if (notch->hovering() && !notch->locked() && !notch->followPointer(p) &&
+            !notch->heldForPointer() && now >= notch->hoverGraceUntil() && !dial)
             notch->setHovering(false, SpringKind::liquidClose);
     }
 }

@@ -109,7 +109,10 @@ public:
     void handleClick();
     void updateForDrag();
     void endDrag();
-    // The hold-open lock: locks every island, or unlocks them when all are locked.
+    // The welcome came up or ended: the windows take mouse events, or not, at once.
+    void welcomeChanged();
+    // The hold-open lock: locks every island and opens it, or unlocks them when all are
+    // locked (those the pointer is not on close).
     void toggleLock();
     // Closes every island the pointer holds open (the settings window came up over them).
     void closeIslands();
@@ -172,6 +175,8 @@ private:
     void observeSettings();
     // Closes the open islands that nothing holds open any more, with the pointer outside.
     void closeIfPointerAway();
+    // Opens the locked islands that are closed.
+    void openLocked();
     void observeCompositor();
     void observeChargeState();
     void observeWaterReminder();

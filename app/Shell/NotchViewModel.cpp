@@ -1,11 +1,14 @@
 #include "app/Shell/NotchViewModel.h"
 
+#include "app/Agent/Views/AgentPanel.h"
 #include "app/Island/PaneFiles.h"
+#include "app/Localization/L10n.h"
 #include "app/Settings/Settings.h"
 #include "app/Shell/NotchGeometry.h"
 #include "app/Shell/ShellServices.h"
 #include "platform/IslandWindow/DragPasteboard.h"
 
+#include <QGuiApplication>
 #include <QMetaEnum>
 
 namespace nimbrel {
@@ -17,6 +20,7 @@ NotchViewModel::NotchViewModel(Deps deps, QObject* parent)
     ScreenNotch* notch = &m_deps.notch;
     for (auto signal : {&ScreenNotch::hoveringChanged, &ScreenNotch::peekingChanged,
                         &ScreenNotch::peekKindChanged, &ScreenNotch::pokemonPeekChanged,
+                        &ScreenNotch::agentPeekChanged,
                         &ScreenNotch::tabChanged, &ScreenNotch::dragOverChanged,
                         &ScreenNotch::quickUploadChanged, &ScreenNotch::containerSizeChanged})
         connect(notch, signal, this, [this] { recompute(false); });
@@ -84,6 +88,13 @@ island::Inputs NotchViewModel::inputs() const {
     in.musicTitle = services.musicTitle();
     in.agentWaitingCount = services.agentWaitingCount();
     in.agentHasActive = services.agentHasActive();
+    if (n.peeking() && n.peekKind() == SettingsValues::PeekKind::agent) {
+        const QString title = n.agentPeekTitleText();
+        const QString project = n.agentPeekProjectText();
+        const AgentPanel::Peek lines = AgentPanel::peek(n.agentPeekState(), title, project);
+        in.agentPeekContentWidth =
+            AgentPanel::peekWidth(lines, L(lines.headlineKey), title, project, QGuiApplication::font());
+    }
     in.petPackSelected = services.petPackSelected();
     in.welcomeActive = services.welcomeActive();
     in.hasBattery = services.hasBattery();
@@ -150,6 +161,10 @@ QString NotchViewModel::compact() const {
 
 QString NotchViewModel::pane() const {
     return island::paneKind(m_p.pane);
+}
+
+bool NotchViewModel::paneTypes() const {
+    return m_p.paneShown && (m_p.pane == island::Pane::calculator || m_p.pane == island::Pane::translate);
 }
 
 QVariantList NotchViewModel::paneSlots() const {

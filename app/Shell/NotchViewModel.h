@@ -102,6 +102,9 @@ public:
     bool closedPetShown() const { return m_p.petCompact; }
     QString closedPetMotion() const { return m_petMotion; }
     QString pane() const;
+    // Whether the pane shown takes typing of its own (the calculator's keys, the
+    // translator's editor): a click there keeps the keyboard in the island.
+    bool paneTypes() const;
     QString paneKey() const { return m_p.paneKey; }
     bool paneShown() const { return m_p.paneShown; }
     QVariantList paneSlots() const;

@@ -20,6 +20,9 @@ OutlineClip::OutlineClip(QQuickWindow& window, QQuickItem* root)
     // The frame's animation step has run and its scene is about to be drawn: the one moment
     // per frame at which the region is brought up to date.
     connect(&m_window, &QQuickWindow::afterAnimating, this, &OutlineClip::flush);
+    // The frame drawn for the new outline is on screen: the region may now take it whole.
+    connect(&m_window, &QQuickWindow::frameSwapped, this, &OutlineClip::settle,
+            Qt::QueuedConnection);
     connect(&m_window, &QWindow::widthChanged, this, &OutlineClip::markDirty);
     connect(&m_window, &QWindow::heightChanged, this, &OutlineClip::markDirty);
     if (m_island) {
@@ -53,6 +56,7 @@ void OutlineClip::setEnabled(bool enabled) {
         return;
     m_enabled = enabled;
     m_hasSent = false;
+    m_settle = false;
     if (!enabled) {
         m_dirty = false;
         m_region = QRegion();
@@ -80,12 +84,29 @@ void OutlineClip::flush() {
     const std::optional<DrawnOutline> outline = drawnOutline();
     if (m_hasSent && outline == m_sent)
         return;
+    const bool first = !m_hasSent;
     m_hasSent = true;
     m_sent = outline;
+    const QRegion previous = m_region;
     m_region =
         outline ? notchPixelRegion(outline->shape, outline->rect, outline->scale) : QRegion();
-    islandwindow::setBoundingRegion(&m_window, m_region);
     ++m_updates;
+    // The shape applies at once, the frame drawn for it only once it is on screen. Until
+    // then the window shows the previous frame: only what both outlines cover is shown, so
+    // neither the old frame's empty (black) corners nor parts of the old island beyond the
+    // new outline appear; the new outline follows whole with the new frame.
+    const QRegion between = first ? m_region : previous.intersected(m_region);
+    islandwindow::setBoundingRegion(&m_window, between);
+    m_settle = between != m_region && m_window.isExposed();
+    if (!m_settle && between != m_region)
+        islandwindow::setBoundingRegion(&m_window, m_region);
+}
+
+void OutlineClip::settle() {
+    if (!m_enabled || !m_settle)
+        return;
+    m_settle = false;
+    islandwindow::setBoundingRegion(&m_window, m_region);
 }
 
 } // namespace nimbrel

@@ -26,9 +26,11 @@ struct DrawnOutline {
 // Clips an island window to the island's drawn outline with an X Shape bounding region,
 // for desktops without a compositing manager, where the window's transparent pixels would
 // show black. While enabled, the region follows every change of the island's size,
-// position and radii as the springs move them, sent at most once per frame (when the scene
-// has animated) and only when it changed; nothing runs while nothing moves. Disabled, the
-// whole window is drawn again.
+// position and radii as the springs move them, worked out at most once per frame (when the
+// scene has animated) and only when it changed; nothing runs while nothing moves. As the
+// shape applies at once but the frame drawn for it shows only later, each change goes in
+// two steps: what the old and the new outline share, then the new outline once its frame
+// is on screen. Disabled, the whole window is drawn again.
 //
 // Reads the view's island item (objectName "island") and the root's `radius` and
 // `bottomRadius`: the ones the view draws the outline with. A view without them clips the
@@ -44,7 +46,8 @@ public:
 
     // The outline the view draws now; nothing without an island item.
     std::optional<DrawnOutline> drawnOutline() const;
-    // The region last sent, in device pixels; empty while disabled.
+    // The outline's region, in device pixels, that the window is clipped to once the frame
+    // drawn for it is on screen; empty while disabled.
     const QRegion& region() const { return m_region; }
     // How many regions were sent since creation.
     int updates() const { return m_updates; }
@@ -54,6 +57,7 @@ public:
 
 private slots:
     void markDirty();
+    void settle();
 
 private:
     QQuickWindow& m_window;
@@ -62,6 +66,9 @@ private:
     bool m_enabled = false;
     bool m_dirty = false;
     bool m_hasSent = false;
+    // The region sent for the frame being drawn is only the part both outlines share; the
+    // whole new one follows when that frame is on screen.
+    bool m_settle = false;
     std::optional<DrawnOutline> m_sent;
     QRegion m_region;
     int m_updates = 0;

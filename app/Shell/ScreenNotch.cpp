@@ -73,8 +73,12 @@ void ScreenNotch::setHovering(bool value, Spring spring) {
         return;
     useSpring(spring);
     m_hovering = value;
-    if (value)
+    if (value) {
         raiseWindow();
+    } else {
+        m_pointerZone.reset();
+        m_holdArea.reset();
+    }
     emit hoveringChanged();
 }
 
@@ -230,6 +234,29 @@ QRectF ScreenNotch::hoverZone() const {
             size.height() + 46};
 }
 
+bool ScreenNotch::followPointer(QPointF p) {
+    const QRectF zone = hoverZone();
+    const bool inside = zoneContains(zone, p);
+    if (!m_hovering) {
+        m_pointerZone.reset();
+        m_holdArea.reset();
+        return inside;
+    }
+    if (inside) {
+        m_pointerZone = zone;
+        m_holdArea.reset();
+        return true;
+    }
+    // Outside, yet within the zone it was last seen in: the island changed under a pointer
+    // that stayed put, and the pointer is on its way to the new shape.
+    if (!m_holdArea && m_pointerZone && *m_pointerZone != zone && zoneContains(*m_pointerZone, p))
+        m_holdArea = m_pointerZone->united(zone);
+    m_pointerZone.reset();
+    if (m_holdArea && !zoneContains(*m_holdArea, p))
+        m_holdArea.reset();
+    return false;
+}
+
 QRectF ScreenNotch::dragZone() const {
     const Settings& s = m_deps.settings;
     const QRectF& n = m_geo.notchRect;
@@ -277,6 +304,9 @@ QRectF ScreenNotch::inputZone() const {
 void ScreenNotch::setTakesMouseEvents(bool takes) {
     if (!m_window)
         return;
+    // The welcome waits for a click on its button: it takes the clicks in its zone wherever
+    // the pointer was last seen, as a pointer resting there when it came up made no movement.
+    takes = takes || m_deps.services.welcomeActive();
     const std::optional<QRectF> zone = takes ? std::optional<QRectF>(inputZone()) : std::nullopt;
     if (m_window->mouseZone() != zone)
         m_window->setMouseZone(zone);
@@ -291,7 +321,7 @@ void ScreenNotch::beginTabSwitchGrace(double seconds) {
         m_graceChecks.removeOne(*check);
         if (!m_hovering || m_locked || m_deps.clock.steadyNow() < m_hoverGraceUntil)
             return;
-        if (zoneContains(hoverZone(), m_deps.pointer()))
+        if (followPointer(m_deps.pointer()) || heldForPointer())
             return;
         setHovering(false, Spring::liquidClose);
         setTakesMouseEvents(false);

@@ -152,6 +152,13 @@ public:
 
     // Where the pointer keeps or opens the island.
     QRectF hoverZone() const;
+    // The pointer at P, as the pointer tracking and the grace check see it: whether P lies
+    // in hoverZone(). An open island whose shape moved away from under the pointer (a click
+    // on a tab switched to a narrower pane) is held for the pointer: it stays open while the
+    // pointer stays within the old and the new zone together, until the pointer enters the
+    // new zone (from then on the usual rules apply) or leaves them both.
+    bool followPointer(QPointF p);
+    bool heldForPointer() const { return m_holdArea.has_value(); }
     // What counts as over the island while something is dragged.
     QRectF dragZone() const;
     // Size of the island window: large enough for every island state.
@@ -166,7 +173,8 @@ public:
     // the end closes it unless the pointer is inside the zone or the island is locked.
     Q_INVOKABLE void beginTabSwitchGrace(double seconds);
 
-    // Click-through: the window takes mouse events only inside the island's zones.
+    // Click-through: the window takes mouse events only inside the island's zones; while the
+    // welcome shows it takes them in the welcome's zone whatever `takes` says.
     void setTakesMouseEvents(bool takes);
 
 signals:
@@ -214,6 +222,10 @@ private:
     int m_quickUploadCount = 0;
     std::unique_ptr<QuickUploadList> m_quickUpload;
     Spring m_spring = Spring::none;
+    // The zone the pointer was last seen inside while the island was open, and the area
+    // that holds the island open for the pointer (see followPointer()).
+    std::optional<QRectF> m_pointerZone;
+    std::optional<QRectF> m_holdArea;
     // Grace checks still pending; dropped with the island so none acts on a rebuilt one.
     QList<TaskId> m_graceChecks;
     std::unique_ptr<IslandWindow> m_window;

@@ -292,10 +292,14 @@ void applyHints(QWindow* window) {
     const xcb_window_t id = createdWindow(window, "hints");
     if (id == XCB_WINDOW_NONE)
         return;
+    xcb_connection_t* c = qtConnection();
+    // The alpha visual's pixel 0 is transparent black.
+    const uint32_t transparent = 0;
+    xcb_change_window_attributes(c, id, XCB_CW_BACK_PIXEL, &transparent);
     if (window->isVisible())
-        requestHints(qtConnection(), id);
+        requestHints(c, id);
     else
-        writeHints(qtConnection(), id);
+        writeHints(c, id);
 }
 
 void setInputRegion(QWindow* window, const QRegion& region) {

@@ -29,7 +29,10 @@ void prepare(QWindow* window);
 // out of taskbars and task switchers, and outside the work area that panels reserve, so
 // the island can hang from the very top edge), and the states above, sticky, skip taskbar
 // and skip pager on desktop 0xFFFFFFFF (all desktops). Before the window is shown they are
-// written as properties; once shown they are asked of the window manager.
+// written as properties; once shown they are asked of the window manager. The window's
+// background is the transparent pixel, so that what a resize adds to it is clear until the
+// next frame is drawn there, not left with whatever the server had (which a compositing
+// manager shows as dark patches beside the island).
 void applyHints(QWindow* window);
 
 // The part of the window that takes pointer input, in window coordinates (logical pixels,

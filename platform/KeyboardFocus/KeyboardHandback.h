@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -31,11 +32,12 @@ public:
 // The backend on the X display Qt uses, on a connection of its own; nothing off X11.
 std::unique_ptr<ActiveWindowBackend> createX11ActiveWindowBackend();
 
-// Gives the keyboard back when the island closes. The island's windows are shown without
-// taking the focus; a click into one (the translator's editor, the calculator) makes it
-// active so the user can type. Just before, the window that had the keyboard is noted, and
-// when the island closes it is asked back, but only while one of our windows still holds
-// the keyboard (the user did not move on meanwhile) and that window still exists.
+// Gives the keyboard back. The island's windows are shown without taking the focus; a click
+// into one makes it active (the translator's editor, the calculator need it so the user can
+// type). Just before, the window that had the keyboard is noted. It is asked back as soon
+// as the click is handled when the click left nothing there that types (a tab, a button),
+// and otherwise when the island closes; each time only while one of our windows still
+// holds the keyboard (the user did not move on meanwhile) and the noted window still exists.
 class KeyboardHandback : public QObject {
     Q_OBJECT
 public:
@@ -43,8 +45,10 @@ public:
                               QObject* parent = nullptr);
     ~KeyboardHandback() override;
 
-    // Follows presses on `window`, one of the island's.
-    void watch(QWindow* window);
+    // Follows presses on `window`, one of the island's. `wantsKeyboard`, asked once a click
+    // there is handled, says whether the window now needs the keyboard; without it the
+    // keyboard stays until giveBack().
+    void watch(QWindow* window, std::function<bool()> wantsKeyboard = {});
     void unwatch(QWindow* window);
 
     // A press is about to activate `ours`: note who has the keyboard now, unless it is one of
@@ -61,8 +65,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A click on `window` was handled: the keyboard goes back now, or once the window has
+    // it, unless the window wants it.
+    void afterClick(QWindow* window);
+    // giveBack() with `active` taken for the window that has the keyboard.
+    bool handBack(std::optional<XWindowId> active);
+
     std::unique_ptr<ActiveWindowBackend> m_backend;
     QSet<QWindow*> m_windows;
+    QHash<QWindow*, std::function<bool()>> m_wantsKeyboard;
+    // A window whose click wanted no keyboard but which was not active yet when the click was
+    // handled: the keyboard goes back as it arrives.
+    QPointer<QWindow> m_returnOnFocus;
     std::optional<XWindowId> m_noted;
     std::optional<XWindowId> m_requestor;
 };

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -163,6 +164,53 @@ TEST_F(AgentViews, PeekHeadlineIsReadWholeAtEveryWidth) {
             const bool fits = textWidth <= headline->width() + 1;
             EXPECT_EQ(marquee->property("scrolling").toBool(), !fits)
                 << "text " << textWidth << " in " << headline->width();
+            peek->setVisible(false);
+        }
+    }
+    settings->setLanguage(AppLang::en);
+    EXPECT_TRUE(qml.noWarnings());
+}
+
+// At the width AgentPanel::peekWidth asks for, the peek shows its lines uncut: the headline
+// stands still, and neither the project nor the title ends in an ellipsis.
+TEST_F(AgentViews, PeekAtItsWidthShowsItsLinesWhole) {
+    window.show();
+    const struct {
+        const char* title;
+        const char* project;
+    } cases[] = {
+        {"Claude needs your permission to use Bash", "demo-project"},
+        {"", "demo-project"},
+        {"Claude is waiting for your input", ""},
+        {"", ""},
+    };
+    for (const AppLang lang : {AppLang::en, AppLang::de, AppLang::ko}) {
+        settings->setLanguage(lang);
+        for (const auto& c : cases) {
+            const QString title = QString::fromUtf8(c.title);
+            const QString project = QString::fromUtf8(c.project);
+            SCOPED_TRACE(lang.rawValue().toStdString() + ": " + c.title + " / " + c.project);
+            const AgentPanel::Peek lines = AgentPanel::peek(AgentState::waiting, title, project);
+            const double width = AgentPanel::peekWidth(lines, L(lines.headlineKey), title, project,
+                                                       QGuiApplication::font());
+            QQuickItem* peek = make("AgentPeekView.qml",
+                                    {{"agentState", "waiting"}, {"title", title}, {"project", project}},
+                                    {width, 70});
+            ASSERT_TRUE(peek);
+            auto* headline = peek->findChild<QQuickItem*>("headline");
+            ASSERT_TRUE(headline);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return headline->width() > 0; }, 60000));
+            auto* marquee = headline->property("model").value<QObject*>();
+            ASSERT_TRUE(marquee);
+            EXPECT_FALSE(marquee->property("scrolling").toBool())
+                << "text " << marquee->property("textWidth").toDouble() << " in "
+                << headline->width();
+            for (const char* name : {"project", "title"}) {
+                auto* text = peek->findChild<QQuickItem*>(name);
+                ASSERT_TRUE(text) << name;
+                if (text->isVisible())
+                    EXPECT_FALSE(text->property("truncated").toBool()) << name;
+            }
             peek->setVisible(false);
         }
     }

@@ -504,6 +504,7 @@ TEST_F(PreviewTest, OneWindowCentredOnTheScreenShowsEachKind) {
     QQuickWindow* window = preview.window();
     ASSERT_TRUE(window) << qml.warnings().join('\n').toStdString();
     EXPECT_EQ(window->size(), QSize(560, 460));
+    EXPECT_FALSE(window->flags() & Qt::WindowStaysOnTopHint) << "an ordinary window";
     const QRect available = window->screen()->availableGeometry();
     EXPECT_EQ(window->geometry(), FilePreviewWindow::centredFrame(available, {560, 460}));
     EXPECT_TRUE(preview.showsImage());

@@ -101,6 +101,21 @@ TEST(IslandSize, FirstRowThatAppliesWins) {
              in.peeking = true, in.peekKind = PeekKind::water, in.tab = PanelTab::pokemon;
          },
          {360, 216}},
+        {"agent peek as wide as its lines need",
+         [](Inputs& in) {
+             in.peeking = true, in.peekKind = PeekKind::agent, in.agentPeekContentWidth = 399.2;
+         },
+         {498, 216}},
+        {"agent peek with short lines",
+         [](Inputs& in) {
+             in.peeking = true, in.peekKind = PeekKind::agent, in.agentPeekContentWidth = 150;
+         },
+         {360, 216}},
+        {"agent peek with long lines is at most as wide as the open island",
+         [](Inputs& in) {
+             in.peeking = true, in.peekKind = PeekKind::agent, in.agentPeekContentWidth = 900;
+         },
+         {600, 216}},
         {"calculator", open(PanelTab::calculator), {400, 500}},
         {"translate", open(PanelTab::translate), {480, 320}},
         {"mirror", open(PanelTab::mirror), {480, 360}},

@@ -258,6 +258,28 @@ TEST_F(IslandTransitions, OpeningKeepsTheHeaderClearAndFadesTheDialInLate) {
     });
     EXPECT_TRUE(bothShown) << "the header and the cluster came in";
 
+    // From the narrower calculator back to the nook, the island widens under the nook's
+    // longer header: the header never shows over the status corner or beyond the island,
+    // not even while it would fade.
+    view().selectTab(int(PanelTab::calculator));
+    time.step(1500ms);
+    grab();
+    ASSERT_GT(drawnOpacity(header), 0.99) << "the calculator's own header";
+    view().selectTab(int(PanelTab::nook));
+    bool headerBack = false;
+    watch(1500ms, 10ms, [&](auto t) {
+        if (drawnOpacity(header) <= 0.01)
+            return;
+        headerBack = true;
+        const QRectF inside = sceneRect(box).adjusted(-0.5, -0.5, 0.5, 0.5);
+        EXPECT_TRUE(inside.contains(sceneRect(header)))
+            << "header outside the island at " << t.count() << " ms";
+        if (drawnOpacity(cluster) > 0.01)
+            EXPECT_FALSE(sceneRect(header).intersects(sceneRect(cluster)))
+                << "header over the status corner at " << t.count() << " ms";
+    });
+    EXPECT_TRUE(headerBack) << "the nook's header came back";
+
     // Back on the nook from a tool pane, the dial arrives the same way.
     view().selectTab(int(PanelTab::khay));
     time.step(500ms);

@@ -154,13 +154,24 @@ TEST_F(PointerTest, OnlyTheIslandUnderThePointerOpens) {
     EXPECT_TRUE(island(1).hovering());
 }
 
+// The hot key acts at once: the islands open locked with the pointer far from them, before
+// any movement, in either mode; they stay click-through there.
 TEST_F(PointerTest, ToggleLockLocksAllUnlessAllAreLocked) {
-    screens.setScreens({mainScreen(), rightScreen()});
-    island(1).setLocked(true);
-    controller().toggleLock();
-    EXPECT_TRUE(island(0).locked() && island(1).locked());
-    controller().toggleLock();
-    EXPECT_FALSE(island(0).locked() || island(1).locked());
+    for (ActivateMode mode : {ActivateMode::hover, ActivateMode::click}) {
+        SCOPED_TRACE(int(mode));
+        settings->setActivateMode(mode);
+        screens.setScreens({mainScreen(), rightScreen()});
+        pointer = kFarAway;
+        island(1).setLocked(true);
+        controller().toggleLock();
+        EXPECT_TRUE(island(0).locked() && island(1).locked());
+        EXPECT_TRUE(island(0).hovering() && island(1).hovering());
+        EXPECT_EQ(island(0).spring(), Spring::liquid);
+        EXPECT_TRUE(windowOf(0).ignoresMouseEvents() && windowOf(1).ignoresMouseEvents());
+        controller().toggleLock();
+        EXPECT_FALSE(island(0).locked() || island(1).locked());
+        EXPECT_FALSE(island(0).hovering() || island(1).hovering());
+    }
 }
 
 // The settings window comes up over the open island from its gear: the island closes, even
@@ -242,6 +253,85 @@ TEST_F(PointerTest, ReleasingTheLockWithThePointerAwayClosesAtOnce) {
         if (!c.open)
             EXPECT_EQ(island().spring(), Spring::liquidClose);
     }
+}
+
+// A click on a tab at the end of a wide header opens a narrower pane, which leaves the
+// still pointer outside it. The island stays open, past the tab switch's grace, while the
+// pointer makes its way to the new pane; once there, leaving closes it as ever. A pointer
+// that goes off elsewhere without reaching the pane closes it too.
+TEST_F(PointerTest, APaneThatShrinksAwayFromThePointerWaitsForIt) {
+    const struct {
+        const char* name;
+        ActivateMode mode;
+        bool reachesThePane;
+    } cases[] = {
+        {"hover mode, to the pane and out", ActivateMode::hover, true},
+        {"hover mode, off elsewhere", ActivateMode::hover, false},
+        {"click mode, to the pane and out", ActivateMode::click, true},
+        {"click mode, off elsewhere", ActivateMode::click, false},
+    };
+    settings->setCalculatorEnabled(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings->setActivateMode(c.mode);
+        screens.setScreens({mainScreen()}); // a fresh island per case
+        if (c.mode == ActivateMode::hover)
+            moveTo(kTopCentre);
+        else
+            clickAt(kTopCentre);
+        ASSERT_TRUE(island().hovering());
+        const QRectF wide = island().hoverZone();
+        // The header's left end, where the tab was clicked.
+        const QPointF tab(wide.left() + 12, 890);
+        moveTo(tab);
+        clickAt(tab);
+        island().beginTabSwitchGrace(2);
+        island().setTab(SettingsValues::PanelTab::calculator);
+        const QRectF pane = island().hoverZone();
+        ASSERT_FALSE(zoneContains(pane, tab)) << "the calculator's pane is narrower";
+
+        advance(3); // past the grace and its check
+        EXPECT_TRUE(island().hovering());
+        moveTo(tab + QPointF(40, -20)); // on the way
+        EXPECT_TRUE(island().hovering());
+        EXPECT_TRUE(windowOf().ignoresMouseEvents()) << "clicks beside the pane go through";
+        if (c.reachesThePane) {
+            moveTo(QPointF(pane.center().x(), 880));
+            EXPECT_TRUE(island().hovering());
+            EXPECT_EQ(windowOf().mouseZone(), pane) << "the pane takes the next click";
+            moveTo(tab);
+            EXPECT_FALSE(island().hovering()) << "left after it was reached";
+        } else {
+            moveTo(kFarAway);
+            EXPECT_FALSE(island().hovering()) << "gone without reaching it";
+        }
+        EXPECT_TRUE(windowOf().ignoresMouseEvents());
+    }
+}
+
+// The welcome comes up under a pointer that already rests where its button will be: no
+// movement follows, and the first click must reach it all the same. Once it ends, the
+// window lets clicks through again.
+TEST_F(PointerTest, TheWelcomeTakesClicksWithoutAMovement) {
+    bool welcome = false;
+    services.welcomeActive = [&welcome] {
+        return welcome;
+    };
+    pointer = QPointF(720, 720); // the button's place, below the closed island
+    moveTo(pointer);
+    ASSERT_TRUE(windowOf().ignoresMouseEvents());
+    welcome = true;
+    controller().welcomeChanged();
+    EXPECT_EQ(windowOf().mouseZone(), island().hoverZone());
+    EXPECT_TRUE(zoneContains(*windowOf().mouseZone(), pointer));
+    moveTo(kFarAway);
+    EXPECT_FALSE(windowOf().ignoresMouseEvents()) << "whatever the pointer does";
+    welcome = false;
+    controller().welcomeChanged();
+    EXPECT_TRUE(windowOf().ignoresMouseEvents());
+    services.welcomeActive = [] {
+        return false;
+    };
 }
 
 TEST_F(PointerTest, MovesOutsideEveryZoneChangeNothing) {

@@ -5,6 +5,8 @@
 #include "app/Localization/L10n.h"
 #include "app/Settings/Settings.h"
 
+#include <QFontMetricsF>
+
 #include <algorithm>
 #include <limits>
 
@@ -140,6 +142,39 @@ Peek peek(AgentState state, const QString& title, const QString& project) {
     p.showTitle = !title.isEmpty();
     p.showDot = p.showProject && p.showTitle;
     return p;
+}
+
+double peekWidth(const Peek& lines, const QString& headline, const QString& title,
+                 const QString& project, const QFont& font) {
+    // AgentPeekView's sizes: the headline at 15 pixels, semibold; the project at 12,
+    // semibold, behind a 12-pixel folder; the title at 12, regular, behind a 3-pixel dot;
+    // parts 6 apart, and a filler after them.
+    const auto advance = [&font](const QString& text, int pixels, QFont::Weight weight) {
+        QFont f = font;
+        f.setPixelSize(pixels);
+        f.setWeight(weight);
+        return QFontMetricsF(f).horizontalAdvance(text);
+    };
+    const double headlineWidth = advance(headline, 15, QFont::DemiBold);
+    double second = 0;
+    int parts = 0;
+    if (lines.showProject) {
+        second += 12 + advance(project, 12, QFont::DemiBold);
+        parts += 2;
+    }
+    if (lines.showDot) {
+        second += 3;
+        ++parts;
+    }
+    if (lines.showTitle) {
+        second += advance(title, 12, QFont::Normal);
+        ++parts;
+    }
+    if (parts > 0)
+        second += 6 * parts; // between the parts, and before the filler
+    // Padding 20 on both sides, the 42-point tile and the 13 beside it; 2 to spare for
+    // rounding in the layout.
+    return 20 + 42 + 13 + std::max(headlineWidth, second) + 20 + 2;
 }
 
 std::vector<AgentSession> previewSamples(double createdAt) {

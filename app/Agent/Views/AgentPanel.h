@@ -3,6 +3,7 @@
 #include "app/Agent/AgentModels.h"
 
 #include <QColor>
+#include <QFont>
 #include <QString>
 
 #include <cstdint>
@@ -101,6 +102,10 @@ struct Peek {
     bool showTitle = false;
 };
 Peek peek(AgentState state, const QString& title, const QString& project);
+// The width the peek view needs to show its headline and its second line uncut: its padding,
+// the state tile and the longer of the two lines, in `font`'s family at the peek's sizes.
+double peekWidth(const Peek& lines, const QString& headline, const QString& title,
+                 const QString& project, const QFont& font);
 
 // The three sample sessions of the settings preview (one waiting, one working, one done),
 // as they are at `createdAt`.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QSet>
 #include <QWindow>
 
@@ -89,6 +91,55 @@ TEST(KeyboardHandback, ASecondClickKeepsTheWindowNotedFirst) {
     handback.noteBeforeActivation(ours);
     EXPECT_EQ(handback.noted(), std::optional<XWindowId>(kEditor));
     EXPECT_TRUE(handback.giveBack());
+}
+
+// A click on something that does not type (a tab, a button) gives the keyboard back as soon
+// as it is handled, whether the window manager activated the island before that or only
+// after; a click that leaves the island wanting the keyboard keeps it there.
+TEST(KeyboardHandback, AClickThatTypesNothingGivesTheKeyboardBackAtOnce) {
+    const struct {
+        const char* name;
+        bool wantsKeyboard;
+        bool activatedBeforeHandled;
+    } cases[] = {
+        {"a tab, activated at once", false, true},
+        {"a tab, activated late", false, false},
+        {"a text field", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWindow island;
+        island.create();
+        const XWindowId ours = XWindowId(island.winId());
+        FakeWm wm;
+        wm.existing = {kEditor};
+        wm.active = kEditor;
+        KeyboardHandback handback(std::make_unique<FakeBackend>(wm));
+        handback.watch(&island, [&c] { return c.wantsKeyboard; });
+        const QPointF at(5, 5);
+        QMouseEvent press(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(&island, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, at, Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(&island, &release);
+        if (c.activatedBeforeHandled)
+            wm.active = ours;
+        QCoreApplication::processEvents(); // the click is handled
+        if (!c.activatedBeforeHandled) {
+            EXPECT_TRUE(wm.requests.isEmpty()) << "the island does not have it yet";
+            wm.active = ours;
+            QFocusEvent focus(QEvent::FocusIn);
+            QCoreApplication::sendEvent(&island, &focus);
+        }
+        if (c.wantsKeyboard) {
+            EXPECT_TRUE(wm.requests.isEmpty());
+            EXPECT_EQ(handback.noted(), std::optional<XWindowId>(kEditor)) << "until it closes";
+        } else {
+            ASSERT_EQ(wm.requests.size(), 1);
+            EXPECT_EQ(wm.requests.front().first, kEditor);
+        }
+    }
 }
 
 TEST(KeyboardHandback, WithoutAWindowManagerNothingHappens) {
