@@ -71,7 +71,8 @@ public:
         };
         std::optional<size_t> marker;
         if (XdoTool::moveBy(step, 0))
-            (void)QTest::qWaitFor([&] { return (marker = reportAt(at + QPoint(step, 0))); }, 10000);
+            (void)QTest::qWaitFor(
+                [&] { return (marker = reportAt(at + QPoint(step, 0))).has_value(); }, 10000);
         EXPECT_TRUE(marker) << "the monitor never reported the marking move";
         if (XdoTool::moveBy(-step, 0))
             (void)QTest::qWaitFor([&] { return m_monitor.location() == qtLogical(at); }, 10000);
