@@ -113,8 +113,8 @@ std::unique_ptr<CompositorMonitor> createX11CompositorMonitor() {
         xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr));
     if (!owner)
         return nullptr;
-    return std::make_unique<X11CompositorMonitor>(connection.release(), atom->atom, xfixes->first_event,
-                                                  owner->owner != XCB_WINDOW_NONE);
+    return std::make_unique<X11CompositorMonitor>(
+        connection.release(), atom->atom, xfixes->first_event, owner->owner != XCB_WINDOW_NONE);
 }
 
 } // namespace nimbrel

@@ -225,6 +225,7 @@ std::unique_ptr<DragPasteboard> createX11DragPasteboard(const Clock& clock,
     if (!connection.screen())
         return nullptr;
     xcb_connection_t* c = connection.get();
+    const xcb_window_t root = connection.screen()->root;
 
     X11DragPasteboard::Atoms atoms;
     atoms.selection = intern(c, "XdndSelection");
@@ -234,7 +235,7 @@ std::unique_ptr<DragPasteboard> createX11DragPasteboard(const Clock& clock,
 
     // Never mapped: it only receives the converted selection as a property.
     const xcb_window_t window = xcb_generate_id(c);
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, connection.screen()->root, -1, -1, 1, 1, 0,
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, root, -1, -1, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
 
     std::optional<uint8_t> xfixesFirstEvent;
@@ -261,7 +262,8 @@ std::unique_ptr<DragPasteboard> createX11DragPasteboard(const Clock& clock,
     // after this returns; a flush alone would leave that order to the server.
     XcbPtr<xcb_get_input_focus_reply_t> sync(
         xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-    return std::make_unique<X11DragPasteboard>(connection.release(), window, atoms, xfixesFirstEvent, clock, timeout);
+    return std::make_unique<X11DragPasteboard>(connection.release(), window, atoms,
+                                               xfixesFirstEvent, clock, timeout);
 }
 
 } // namespace nimbrel
