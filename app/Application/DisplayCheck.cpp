@@ -1,5 +1,7 @@
 #include "DisplayCheck.h"
 
+#include "platform/X11/XcbConnection.h"
+
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -47,9 +49,7 @@ std::optional<std::string> x11DisplayProblem(int argc, char** argv) {
     if (!display || !*display)
         return std::string("Nimbrel needs an X11 display; DISPLAY is not set");
 
-    xcb_connection_t* c = xcb_connect(display, nullptr);
-    const int error = xcb_connection_has_error(c);
-    xcb_disconnect(c);
+    const int error = XcbConnection::open(display).error();
     if (error == 0)
         return std::nullopt;
     return std::string("Nimbrel needs an X11 display; cannot connect to \"") + display +

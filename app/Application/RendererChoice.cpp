@@ -1,6 +1,7 @@
 #include "RendererChoice.h"
 
 #include "platform/Process/EarlyEnvironment.h"
+#include "platform/X11/XcbConnection.h"
 
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -46,9 +47,10 @@ bool serverOffersOnlySoftware(const RendererInputs& inputs) {
 // Whether the X server on `display` offers direct rendering; true when it cannot be asked
 // (the renderer's own name then decides).
 bool offersDirectRendering(const char* display) {
-    xcb_connection_t* connection = xcb_connect(display, nullptr);
+    const XcbConnection owner = XcbConnection::open(display);
+    xcb_connection_t* connection = owner.get();
     bool direct = true;
-    if (xcb_connection_has_error(connection) == 0) {
+    if (owner) {
         // Asked together: three requests, one round trip's wait.
         const char* const names[] = {"DRI3", "DRI2", "NV-GLX"};
         xcb_query_extension_cookie_t cookies[3];
@@ -63,7 +65,6 @@ bool offersDirectRendering(const char* display) {
             std::free(reply);
         }
     }
-    xcb_disconnect(connection);
     return direct;
 }
 

@@ -1,5 +1,7 @@
 #include "app/LockScreen/SaverWindow.h"
 
+#include "platform/X11/XcbConnection.h"
+
 #include <QSocketNotifier>
 
 #include <xcb/xcb.h>
@@ -51,20 +53,18 @@ std::optional<std::uint32_t> parseSaverWindowId(const QByteArray& text) {
 }
 
 std::unique_ptr<SaverWindowWatch> SaverWindowWatch::open(std::uint32_t window) {
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(c)) {
-        xcb_disconnect(c);
+    XcbConnection connection = XcbConnection::open(nullptr);
+    if (!connection)
         return nullptr;
-    }
+    xcb_connection_t* c = connection.get();
     const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &mask);
     // Asked after the selection, so a window destroyed in between is not taken for alive.
     const auto size = geometryOf(c, window);
-    if (!size) {
-        xcb_disconnect(c);
+    if (!size)
         return nullptr;
-    }
-    return std::unique_ptr<SaverWindowWatch>(new SaverWindowWatch(c, window, *size));
+    return std::unique_ptr<SaverWindowWatch>(
+        new SaverWindowWatch(connection.release(), window, *size));
 }
 
 SaverWindowWatch::SaverWindowWatch(xcb_connection_t* connection, std::uint32_t window, QSize size)

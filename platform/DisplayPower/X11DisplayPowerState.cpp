@@ -1,4 +1,5 @@
 #include "platform/DisplayPower/DisplayPower.h"
+#include "platform/X11/XcbConnection.h"
 
 #include <xcb/dpms.h>
 #include <xcb/xcb.h>
@@ -31,22 +32,19 @@ private:
 } // namespace
 
 std::unique_ptr<DisplayPowerState> createX11DisplayPowerState() {
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(c)) {
-        xcb_disconnect(c);
+    XcbConnection connection = XcbConnection::open(nullptr);
+    if (!connection)
         return nullptr;
-    }
+    xcb_connection_t* c = connection.get();
     const xcb_query_extension_reply_t* extension = xcb_get_extension_data(c, &xcb_dpms_id);
     xcb_dpms_capable_reply_t* capable =
         extension && extension->present ? xcb_dpms_capable_reply(c, xcb_dpms_capable(c), nullptr)
                                         : nullptr;
     const bool usable = capable && capable->capable;
     std::free(capable);
-    if (!usable) {
-        xcb_disconnect(c);
+    if (!usable)
         return nullptr;
-    }
-    return std::make_unique<X11DisplayPowerState>(c);
+    return std::make_unique<X11DisplayPowerState>(connection.release());
 }
 
 } // namespace nimbrel

@@ -14,6 +14,7 @@
 
 #include "platform/Hotkeys/HotkeyBackend.h"
 #include "platform/Hotkeys/HotkeyLog.h"
+#include "platform/X11/XcbConnection.h"
 
 #include <QGuiApplication>
 #include <QHash>
@@ -22,7 +23,6 @@
 
 #include <algorithm>
 
-#include <X11/Xlib.h>
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -40,13 +40,6 @@ template <typename T> using XcbPtr = std::unique_ptr<T, FreeDeleter>;
 constexpr std::uint8_t kBadAccess = 10;
 constexpr xcb_keysym_t kNumLock = 0xff7f;
 constexpr xcb_keysym_t kScrollLock = 0xff14;
-
-QByteArray qtDisplayName() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (x11 && x11->display())
-        return QByteArray(XDisplayString(x11->display()));
-    return qgetenv("DISPLAY");
-}
 
 // One passive grab on the server: a keycode in an exact modifier state.
 struct KeyGrab {
@@ -318,16 +311,12 @@ std::unique_ptr<HotkeyBackend> createX11HotkeyBackend(QObject* parent) {
         qCInfo(lcHotkeys, "Hotkeys: not on X11; no global hot keys");
         return nullptr;
     }
-    const QByteArray display = qtDisplayName();
-    xcb_connection_t* connection =
-        xcb_connect(display.isEmpty() ? nullptr : display.constData(), nullptr);
-    if (!connection || xcb_connection_has_error(connection)) {
-        if (connection)
-            xcb_disconnect(connection);
+    XcbConnection connection = XcbConnection::openQtDisplay();
+    if (!connection) {
         qCWarning(lcHotkeys, "⚠️ Hotkeys: cannot open the X display; no global hot keys");
         return nullptr;
     }
-    return std::make_unique<X11HotkeyBackend>(connection, parent);
+    return std::make_unique<X11HotkeyBackend>(connection.release(), parent);
 }
 
 } // namespace nimbrel

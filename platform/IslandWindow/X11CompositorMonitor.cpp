@@ -6,12 +6,12 @@
 
 #include "platform/IslandWindow/CompositorMonitor.h"
 #include "platform/IslandWindow/IslandWindowLog.h"
+#include "platform/X11/XcbConnection.h"
 
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QSocketNotifier>
 
-#include <X11/Xlib.h>
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
 
@@ -27,13 +27,6 @@ struct FreeDeleter {
     void operator()(void* p) const { std::free(p); }
 };
 template <typename T> using XcbPtr = std::unique_ptr<T, FreeDeleter>;
-
-QByteArray qtDisplayName() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (x11 && x11->display())
-        return QByteArray(XDisplayString(x11->display()));
-    return qgetenv("DISPLAY");
-}
 
 class X11CompositorMonitor final : public CompositorMonitor {
 public:
@@ -88,50 +81,40 @@ private:
 std::unique_ptr<CompositorMonitor> createX11CompositorMonitor() {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return nullptr;
-    const QByteArray display = qtDisplayName();
-    int screenNumber = 0;
-    xcb_connection_t* c =
-        xcb_connect(display.isEmpty() ? nullptr : display.constData(), &screenNumber);
-    if (xcb_connection_has_error(c)) {
+    XcbConnection connection = XcbConnection::openQtDisplay(XcbConnection::Screen::Asked);
+    if (!connection) {
         qCWarning(lcIslandWindow, "⚠️ Compositor: cannot open the X display");
-        xcb_disconnect(c);
         return nullptr;
     }
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
-    for (int i = 0; i < screenNumber && it.rem; ++i)
-        xcb_screen_next(&it);
+    xcb_connection_t* c = connection.get();
+    const xcb_screen_t* screen = connection.screen();
     const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(c, &xcb_xfixes_id);
-    if (!it.rem || !xfixes || !xfixes->present) {
+    if (!screen || !xfixes || !xfixes->present) {
         qCWarning(lcIslandWindow, "⚠️ Compositor: the X server has no XFixes; a compositing "
                                   "manager is assumed");
-        xcb_disconnect(c);
         return nullptr;
     }
     // XFixes answers nothing before the version handshake.
     XcbPtr<xcb_xfixes_query_version_reply_t> version(xcb_xfixes_query_version_reply(
         c, xcb_xfixes_query_version(c, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION),
         nullptr));
-    const std::string name = "_NET_WM_CM_S" + std::to_string(screenNumber);
+    const std::string name = "_NET_WM_CM_S" + std::to_string(connection.screenNumber());
     XcbPtr<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
         c, xcb_intern_atom(c, 0, static_cast<uint16_t>(name.size()), name.c_str()), nullptr));
-    if (!version || version->major_version < 1 || !atom) {
-        xcb_disconnect(c);
+    if (!version || version->major_version < 1 || !atom)
         return nullptr;
-    }
     // Watched before the owner is read, so a change between the two is not missed: it
     // arrives as an event after the reply.
-    xcb_xfixes_select_selection_input(c, it.data->root, atom->atom,
+    xcb_xfixes_select_selection_input(c, screen->root, atom->atom,
                                       XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
                                           XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
                                           XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
     XcbPtr<xcb_get_selection_owner_reply_t> owner(
         xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr));
-    if (!owner) {
-        xcb_disconnect(c);
+    if (!owner)
         return nullptr;
-    }
-    return std::make_unique<X11CompositorMonitor>(c, atom->atom, xfixes->first_event,
-                                                  owner->owner != XCB_WINDOW_NONE);
+    return std::make_unique<X11CompositorMonitor>(
+        connection.release(), atom->atom, xfixes->first_event, owner->owner != XCB_WINDOW_NONE);
 }
 
 } // namespace nimbrel

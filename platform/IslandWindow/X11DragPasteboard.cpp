@@ -8,10 +8,10 @@
 
 #include "platform/IslandWindow/DragPasteboard.h"
 #include "platform/IslandWindow/IslandWindowLog.h"
+#include "platform/X11/XcbConnection.h"
 
 #include <QGuiApplication>
 
-#include <X11/Xlib.h>
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
 
@@ -37,13 +37,6 @@ constexpr uint32_t kMaxBytes = 64 * 1024;
 
 constexpr xcb_atom_t kNoAtom = XCB_ATOM_NONE;
 constexpr xcb_window_t kNoWindow = XCB_WINDOW_NONE;
-
-QByteArray qtDisplayName() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (x11 && x11->display())
-        return QByteArray(XDisplayString(x11->display()));
-    return qgetenv("DISPLAY");
-}
 
 xcb_atom_t intern(xcb_connection_t* c, const char* name) {
     XcbPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
@@ -224,22 +217,15 @@ std::unique_ptr<DragPasteboard> createX11DragPasteboard(const Clock& clock,
                                                         std::chrono::milliseconds timeout) {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return nullptr;
-    const QByteArray display = qtDisplayName();
-    int screenNumber = 0;
-    xcb_connection_t* c =
-        xcb_connect(display.isEmpty() ? nullptr : display.constData(), &screenNumber);
-    if (xcb_connection_has_error(c)) {
+    XcbConnection connection = XcbConnection::openQtDisplay(XcbConnection::Screen::Asked);
+    if (!connection) {
         qCWarning(lcIslandWindow, "⚠️ Drag: cannot open the X display");
-        xcb_disconnect(c);
         return nullptr;
     }
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
-    for (int i = 0; i < screenNumber && it.rem; ++i)
-        xcb_screen_next(&it);
-    if (!it.rem) {
-        xcb_disconnect(c);
+    if (!connection.screen())
         return nullptr;
-    }
+    xcb_connection_t* c = connection.get();
+    const xcb_window_t root = connection.screen()->root;
 
     X11DragPasteboard::Atoms atoms;
     atoms.selection = intern(c, "XdndSelection");
@@ -249,7 +235,7 @@ std::unique_ptr<DragPasteboard> createX11DragPasteboard(const Clock& clock,
 
     // Never mapped: it only receives the converted selection as a property.
     const xcb_window_t window = xcb_generate_id(c);
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, it.data->root, -1, -1, 1, 1, 0,
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, root, -1, -1, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
 
     std::optional<uint8_t> xfixesFirstEvent;
@@ -276,7 +262,8 @@ std::unique_ptr<DragPasteboard> createX11DragPasteboard(const Clock& clock,
     // after this returns; a flush alone would leave that order to the server.
     XcbPtr<xcb_get_input_focus_reply_t> sync(
         xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-    return std::make_unique<X11DragPasteboard>(c, window, atoms, xfixesFirstEvent, clock, timeout);
+    return std::make_unique<X11DragPasteboard>(connection.release(), window, atoms,
+                                               xfixesFirstEvent, clock, timeout);
 }
 
 } // namespace nimbrel

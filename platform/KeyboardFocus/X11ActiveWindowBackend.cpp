@@ -1,4 +1,5 @@
 #include "platform/KeyboardFocus/KeyboardHandback.h"
+#include "platform/X11/XcbConnection.h"
 
 #include <QGuiApplication>
 
@@ -82,21 +83,11 @@ private:
 std::unique_ptr<ActiveWindowBackend> createX11ActiveWindowBackend() {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return nullptr;
-    int screenNumber = 0;
-    xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
-    if (!connection || xcb_connection_has_error(connection)) {
-        if (connection)
-            xcb_disconnect(connection);
+    XcbConnection connection = XcbConnection::open(nullptr, XcbConnection::Screen::Asked);
+    if (!connection || !connection.screen())
         return nullptr;
-    }
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; i < screenNumber && it.rem; ++i)
-        xcb_screen_next(&it);
-    if (!it.rem) {
-        xcb_disconnect(connection);
-        return nullptr;
-    }
-    return std::make_unique<X11ActiveWindowBackend>(connection, it.data->root);
+    const xcb_window_t root = connection.screen()->root;
+    return std::make_unique<X11ActiveWindowBackend>(connection.release(), root);
 }
 
 } // namespace nimbrel

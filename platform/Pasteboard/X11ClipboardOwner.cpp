@@ -1,4 +1,5 @@
 #include "platform/Pasteboard/ClipboardOwner.h"
+#include "platform/X11/XcbConnection.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -248,13 +249,10 @@ private:
 std::unique_ptr<ClipboardOwner> createX11ClipboardOwner() {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return nullptr;
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    if (!connection || xcb_connection_has_error(connection)) {
-        if (connection)
-            xcb_disconnect(connection);
+    XcbConnection connection = XcbConnection::open(nullptr);
+    if (!connection)
         return nullptr;
-    }
-    return std::make_unique<X11ClipboardOwner>(connection);
+    return std::make_unique<X11ClipboardOwner>(connection.release());
 }
 
 } // namespace nimbrel

@@ -12,12 +12,12 @@
 #include "platform/PointerMonitor/PointerCoordinates.h"
 #include "platform/PointerMonitor/PointerLog.h"
 #include "platform/PointerMonitor/PointerMonitor.h"
+#include "platform/X11/XcbConnection.h"
 
 #include <QGuiApplication>
 #include <QPointer>
 #include <QSocketNotifier>
 
-#include <X11/Xlib.h>
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>
 
@@ -35,15 +35,6 @@ struct FreeDeleter {
 template <typename T> using XcbPtr = std::unique_ptr<T, FreeDeleter>;
 
 enum class PointerSignal { Moved, Pressed, Dragged, Released };
-
-// The display Qt is connected to, so that both connections see the same server and screen
-// even when it came from "-display" rather than $DISPLAY.
-QByteArray qtDisplayName() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (x11 && x11->display())
-        return QByteArray(XDisplayString(x11->display()));
-    return qgetenv("DISPLAY");
-}
 
 class X11PointerMonitor final : public PointerMonitor {
 public:
@@ -219,27 +210,20 @@ std::unique_ptr<PointerMonitor> createX11PointerMonitor(QObject* parent) {
                qUtf8Printable(QGuiApplication::platformName()));
         return nullptr;
     }
-    const QByteArray display = qtDisplayName();
-    int screenNumber = 0;
-    xcb_connection_t* connection =
-        xcb_connect(display.isEmpty() ? nullptr : display.constData(), &screenNumber);
-    if (xcb_connection_has_error(connection)) {
+    XcbConnection owner = XcbConnection::openQtDisplay(XcbConnection::Screen::Asked);
+    if (!owner) {
         qCWarning(lcPointer, "⚠️ Pointer: cannot open the X display");
-        xcb_disconnect(connection);
         return nullptr;
     }
-    auto fail = [connection](const char* why) -> std::unique_ptr<PointerMonitor> {
+    xcb_connection_t* connection = owner.get();
+    auto fail = [](const char* why) -> std::unique_ptr<PointerMonitor> {
         qCWarning(lcPointer, "⚠️ Pointer: %s; no pointer monitor", why);
-        xcb_disconnect(connection);
         return nullptr;
     };
 
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; i < screenNumber && it.rem; ++i)
-        xcb_screen_next(&it);
-    if (!it.rem)
+    if (!owner.screen())
         return fail("the X screen does not exist");
-    const xcb_window_t root = it.data->root;
+    const xcb_window_t root = owner.screen()->root;
 
     const xcb_query_extension_reply_t* extension =
         xcb_get_extension_data(connection, &xcb_input_id);
@@ -270,7 +254,7 @@ std::unique_ptr<PointerMonitor> createX11PointerMonitor(QObject* parent) {
         return fail("the X server refused raw pointer events");
 
     auto monitor =
-        std::make_unique<X11PointerMonitor>(connection, root, extension->major_opcode, parent);
+        std::make_unique<X11PointerMonitor>(owner.release(), root, extension->major_opcode, parent);
     qCInfo(lcPointer, "Pointer: watching raw pointer events (XInput %d.%d)", version->major_version,
            version->minor_version);
     return monitor;
