@@ -45,8 +45,8 @@ void EqPanelModel::followSettings() {
     m_lastMixer.reset();
     if (auto* s = settings()) {
         m_lastMixer = s->eqAppMixerEnabled();
-        m_mixerLink = connect(s, &Settings::eqAppMixerEnabledChanged, this,
-                              &EqPanelModel::mixerSwitched);
+        m_mixerLink =
+            connect(s, &Settings::eqAppMixerEnabledChanged, this, &EqPanelModel::mixerSwitched);
     }
 }
 

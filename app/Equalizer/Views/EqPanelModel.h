@@ -1,8 +1,7 @@
 #pragma once
 
-#include "app/Settings/SettingsBound.h"
-
 #include "app/Equalizer/EqualizerController.h"
+#include "app/Settings/SettingsBound.h"
 
 #include <QColor>
 #include <QObject>

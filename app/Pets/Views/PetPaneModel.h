@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/Settings/SettingsBound.h"
-
 #include "platform/Time/Scheduler.h"
 
 #include <QObject>

@@ -9,8 +9,9 @@
 namespace nimbrel {
 
 TranslatePaneModel::TranslatePaneModel(QObject* parent)
-    : SettingsBound({&Settings::translateAutoCloseSecondsChanged, &Settings::translateKeyCodeChanged,
-                     &Settings::translateModifiersChanged, &Settings::hotkeysEnabledChanged},
+    : SettingsBound({&Settings::translateAutoCloseSecondsChanged,
+                     &Settings::translateKeyCodeChanged, &Settings::translateModifiersChanged,
+                     &Settings::hotkeysEnabledChanged},
                     parent) {}
 
 void TranslatePaneModel::setHotkeys(QObject* hotkeys) {
