@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Localization/ChoiceList.h"
-#include "app/SettingsWindow/Controls/SettingsBound.h"
+#include "app/Settings/SettingsBound.h"
 
 #include <QPointer>
 #include <QString>

@@ -121,37 +121,22 @@ template <typename E> QObject* choices(QObject* parent) {
 } // namespace
 
 MusicPaneModel::MusicPaneModel(QObject* parent)
-    : QObject(parent), m_artworkStyleChoices(choices<ArtworkStyle>(this)),
+    : SettingsBound(parent), m_artworkStyleChoices(choices<ArtworkStyle>(this)),
       m_artworkSourceChoices(choices<ArtworkSource>(this)),
       m_visualizerChoices(choices<VisualizerType>(this)),
       m_gifQualityChoices(choices<GifQuality>(this)),
       m_musicSourceChoices(choices<MusicSource>(this)) {}
-
-QObject* MusicPaneModel::settingsObject() const {
-    return m_settings.data();
-}
-
-void MusicPaneModel::setSettingsObject(QObject* object) {
-    auto* settings = qobject_cast<Settings*>(object);
-    if (settings == m_settings)
-        return;
-    disconnect(m_link);
-    m_settings = settings;
-    if (m_settings)
-        m_link = connect(m_settings, &Settings::changed, this, &MusicPaneModel::changed);
-    emit changed();
-}
 
 #define NIMBREL_PICKER(Getter, Setter, Labels, Enum, Prop, SetProp)                                \
     QStringList MusicPaneModel::Labels() const {                                                   \
         return labels<Enum>();                                                                     \
     }                                                                                              \
     int MusicPaneModel::Getter() const {                                                           \
-        return m_settings ? indexOf(m_settings->Prop()) : -1;                                      \
+        return settings() ? indexOf(settings()->Prop()) : -1;                                      \
     }                                                                                              \
     void MusicPaneModel::Setter(int index) {                                                       \
-        if (const auto value = at<Enum>(index); value && m_settings)                               \
-            m_settings->SetProp(*value);                                                           \
+        if (const auto value = at<Enum>(index); value && settings())                               \
+            settings()->SetProp(*value);                                                           \
     }
 
 NIMBREL_PICKER(artworkStyleIndex, setArtworkStyleIndex, artworkStyles, ArtworkStyle, artworkStyle,
@@ -167,30 +152,30 @@ NIMBREL_PICKER(musicSourceIndex, setMusicSourceIndex, musicSources, MusicSource,
 #undef NIMBREL_PICKER
 
 bool MusicPaneModel::showsSpinSpeed() const {
-    return m_settings && m_settings->artworkStyle() == ArtworkStyle::vinyl;
+    return settings() && settings()->artworkStyle() == ArtworkStyle::vinyl;
 }
 
 bool MusicPaneModel::showsGifRows() const {
-    return m_settings && m_settings->compactVisualizer() == VisualizerType::gif;
+    return settings() && settings()->compactVisualizer() == VisualizerType::gif;
 }
 
 bool MusicPaneModel::showsPetRows() const {
-    return m_settings && m_settings->compactVisualizer() == VisualizerType::pet;
+    return settings() && settings()->compactVisualizer() == VisualizerType::pet;
 }
 
 bool MusicPaneModel::showsColor2() const {
-    return m_settings && m_settings->effectGradient() && !m_settings->effectColorAuto();
+    return settings() && settings()->effectGradient() && !settings()->effectColorAuto();
 }
 
 QString MusicPaneModel::color1Label() const {
-    return L(m_settings && m_settings->effectGradient()
+    return L(settings() && settings()->effectGradient()
                  ? QStringLiteral("widgets.music.color1")
                  : QStringLiteral("widgets.music.effectColor"));
 }
 
 QString MusicPaneModel::effectFooter() const {
     const bool automatic =
-        m_settings && m_settings->effectColorAuto() && m_settings->effectGradient();
+        settings() && settings()->effectColorAuto() && settings()->effectGradient();
     return L(automatic ? QStringLiteral("widgets.music.effectFooterAuto")
                        : QStringLiteral("widgets.music.effectFooter"));
 }
@@ -208,48 +193,48 @@ QString MusicPaneModel::wholeText(double value) {
 }
 
 QString MusicPaneModel::spinText() const {
-    return multiplierText(m_settings ? m_settings->vinylSpin() : 1.0);
+    return multiplierText(settings() ? settings()->vinylSpin() : 1.0);
 }
 
 QString MusicPaneModel::extendText() const {
-    return wholeText(m_settings ? m_settings->compactExtend() : 0);
+    return wholeText(settings() ? settings()->compactExtend() : 0);
 }
 
 QString MusicPaneModel::offsetVText() const {
-    return wholeText(m_settings ? m_settings->gifVerticalOffset() : 0);
+    return wholeText(settings() ? settings()->gifVerticalOffset() : 0);
 }
 
 QString MusicPaneModel::offsetHText() const {
-    return wholeText(m_settings ? m_settings->gifHorizontalOffset() : 0);
+    return wholeText(settings() ? settings()->gifHorizontalOffset() : 0);
 }
 
 QString MusicPaneModel::zoomText() const {
-    return multiplierText(m_settings ? m_settings->gifScale() : 1.0);
+    return multiplierText(settings() ? settings()->gifScale() : 1.0);
 }
 
 bool MusicPaneModel::hasGif() const {
-    return m_settings && !m_settings->gifPath().isEmpty();
+    return settings() && !settings()->gifPath().isEmpty();
 }
 
 QString MusicPaneModel::gifName() const {
     if (!hasGif())
         return L(QStringLiteral("widgets.music.notChosen"));
-    return QFileInfo(m_settings->gifPath()).fileName();
+    return QFileInfo(settings()->gifPath()).fileName();
 }
 
 bool MusicPaneModel::chooseGif(const QUrl& url) {
-    if (!m_settings || !url.isLocalFile())
+    if (!settings() || !url.isLocalFile())
         return false;
     const QFileInfo info(url.toLocalFile());
     if (!info.isFile() || info.suffix().compare(QLatin1String("gif"), Qt::CaseInsensitive) != 0)
         return false;
-    m_settings->setGifPath(info.absoluteFilePath());
+    settings()->setGifPath(info.absoluteFilePath());
     return true;
 }
 
 void MusicPaneModel::clearGif() {
-    if (m_settings)
-        m_settings->setGifPath(QString());
+    if (settings())
+        settings()->setGifPath(QString());
 }
 
 QImage MusicPaneModel::cover() const {
@@ -257,14 +242,14 @@ QImage MusicPaneModel::cover() const {
 }
 
 QVariantList MusicPaneModel::effectColors() const {
-    return m_settings ? m_settings->effectColorsFor(DemoArt::coverColor()) : QVariantList{};
+    return settings() ? settings()->effectColorsFor(DemoArt::coverColor()) : QVariantList{};
 }
 
 QVariantList MusicPaneModel::visualizerColors() const {
     QVariantList out;
-    if (!m_settings)
+    if (!settings())
         return out;
-    for (QColor color : m_settings->effectColors(DemoArt::coverColor())) {
+    for (QColor color : settings()->effectColors(DemoArt::coverColor())) {
         color.setAlphaF(0.95f);
         out << color;
     }
@@ -272,15 +257,15 @@ QVariantList MusicPaneModel::visualizerColors() const {
 }
 
 bool MusicPaneModel::gifPixelPerfect() const {
-    return m_settings && m_settings->gifQuality() == GifQuality::pixelPerfect;
+    return settings() && settings()->gifQuality() == GifQuality::pixelPerfect;
 }
 
 QString MusicPaneModel::previewVisualizer() const {
-    if (!m_settings)
+    if (!settings())
         return {};
-    VisualizerType shown = m_settings->compactVisualizer();
+    VisualizerType shown = settings()->compactVisualizer();
     // Without a GIF chosen, the GIF kind shows the spectrum bars.
-    if (shown == VisualizerType::gif && m_settings->gifPath().isEmpty())
+    if (shown == VisualizerType::gif && settings()->gifPath().isEmpty())
         shown = VisualizerType::spectrograph;
     return IslandLooks::visualizerViewName(shown);
 }

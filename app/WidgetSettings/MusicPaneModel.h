@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Settings/SettingsBound.h"
+
 #include <QImage>
 #include <QObject>
 #include <QPointer>
@@ -16,10 +18,9 @@ class Settings;
 // and the index of the stored value, which rows exist, the value texts of the sliders, the
 // footer, the GIF file, and the previews' colours and visualiser. The form's switches and
 // sliders bind the settings directly. Main thread.
-class MusicPaneModel : public QObject {
+class MusicPaneModel : public SettingsBound {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject* settings READ settingsObject WRITE setSettingsObject NOTIFY changed)
 
     // Each picker's rows (ChoiceList), their values the places in the lists below: a language
     // change relabels them and keeps the choice.
@@ -64,9 +65,6 @@ class MusicPaneModel : public QObject {
     Q_PROPERTY(bool gifPixelPerfect READ gifPixelPerfect NOTIFY changed)
 public:
     explicit MusicPaneModel(QObject* parent = nullptr);
-
-    QObject* settingsObject() const;
-    void setSettingsObject(QObject* object);
 
     QStringList artworkStyles() const;
     int artworkStyleIndex() const;
@@ -115,12 +113,7 @@ public:
     // Truncated toward zero; "0" for a value that is not a finite number.
     static QString wholeText(double value);
 
-signals:
-    void changed();
-
 private:
-    QPointer<Settings> m_settings;
-    QMetaObject::Connection m_link;
     QObject* m_artworkStyleChoices;
     QObject* m_artworkSourceChoices;
     QObject* m_visualizerChoices;

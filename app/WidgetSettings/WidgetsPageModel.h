@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SettingsWindow/Controls/SettingsBound.h"
+#include "app/Settings/SettingsBound.h"
 #include "app/WidgetSettings/WidgetKind.h"
 
 #include <QPointer>

@@ -27,25 +27,8 @@ bool startDetached(const QString& program) {
 EqPaneModel::EqPaneModel(QObject* parent) : EqPaneModel(findPavucontrol, startDetached, parent) {}
 
 EqPaneModel::EqPaneModel(Finder finder, Launcher launcher, QObject* parent)
-    : QObject(parent), m_launch(std::move(launcher)),
+    : SettingsBound(parent), m_launch(std::move(launcher)),
       m_volumeControl(finder ? finder() : QString()) {}
-
-QObject* EqPaneModel::settingsObject() const {
-    return m_settings.data();
-}
-
-void EqPaneModel::setSettingsObject(QObject* object) {
-    auto* settings = qobject_cast<Settings*>(object);
-    if (settings == m_settings)
-        return;
-    for (const auto& c : std::as_const(m_settingsBag))
-        disconnect(c);
-    m_settingsBag.clear();
-    m_settings = settings;
-    if (m_settings)
-        m_settingsBag << connect(m_settings, &Settings::changed, this, &EqPaneModel::changed);
-    emit changed();
-}
 
 QObject* EqPaneModel::controllerObject() const {
     return m_controller.data();
@@ -64,9 +47,9 @@ void EqPaneModel::setControllerObject(QObject* object) {
 }
 
 bool EqPaneModel::available() const {
-    if (!m_settings)
+    if (!settings())
         return false;
-    const auto& probe = m_settings->environment().equalizerAvailable;
+    const auto& probe = settings()->environment().equalizerAvailable;
     return probe && probe();
 }
 
@@ -98,9 +81,9 @@ QString EqPaneModel::stateText() const {
 
 QVariantList EqPaneModel::gains() const {
     QVariantList out;
-    if (!m_settings)
+    if (!settings())
         return out;
-    for (double gain : m_settings->eqGains())
+    for (double gain : settings()->eqGains())
         out.append(gain);
     return out;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Settings/SettingsBound.h"
+
 #include <QList>
 #include <QMetaObject>
 #include <QObject>
@@ -19,10 +21,9 @@ class Settings;
 // state in words, and the button that opens the system's volume control (pavucontrol)
 // where it is installed. PipeWire asks for no capture permission, so the pane shows the
 // state where a permission would be explained. Main thread.
-class EqPaneModel : public QObject {
+class EqPaneModel : public SettingsBound {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject* settings READ settingsObject WRITE setSettingsObject NOTIFY changed)
     Q_PROPERTY(QObject* controller READ controllerObject WRITE setControllerObject NOTIFY changed)
     // PipeWire runs: the switches can be used.
     Q_PROPERTY(bool available READ available NOTIFY changed)
@@ -40,8 +41,6 @@ public:
     explicit EqPaneModel(QObject* parent = nullptr);
     EqPaneModel(Finder finder, Launcher launcher, QObject* parent = nullptr);
 
-    QObject* settingsObject() const;
-    void setSettingsObject(QObject* object);
     QObject* controllerObject() const;
     void setControllerObject(QObject* object);
 
@@ -56,13 +55,8 @@ public:
     // Starts the volume control; false when it is not installed or did not start.
     Q_INVOKABLE bool openVolumeControl();
 
-signals:
-    void changed();
-
 private:
-    QPointer<Settings> m_settings;
     QPointer<EqualizerController> m_controller;
-    QList<QMetaObject::Connection> m_settingsBag;
     QMetaObject::Connection m_controllerLink;
     Launcher m_launch;
     QString m_volumeControl;

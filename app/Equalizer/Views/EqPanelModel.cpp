@@ -30,38 +30,27 @@ QColor whiteAt(double opacity) {
 
 } // namespace
 
-EqPanelModel::EqPanelModel(QObject* parent) : QObject(parent) {
+EqPanelModel::EqPanelModel(QObject* parent) : SettingsBound(parent) {
     // Texts follow the interface language.
     connect(QmlLocalization::instance(), &QmlLocalization::languageChanged, this,
             &EqPanelModel::changed);
     connect(QmlLocalization::instance(), &QmlLocalization::languageChanged, this,
             &EqPanelModel::presetMenuChanged);
+    connect(this, &SettingsBound::settingsChanged, this, &EqPanelModel::followSettings);
+}
+
+// Runs when other settings are set, before the first `changed` for them.
+void EqPanelModel::followSettings() {
+    disconnect(m_mixerLink);
+    m_lastMixer.reset();
+    if (auto* s = settings()) {
+        m_lastMixer = s->eqAppMixerEnabled();
+        m_mixerLink =
+            connect(s, &Settings::eqAppMixerEnabledChanged, this, &EqPanelModel::mixerSwitched);
+    }
 }
 
 EqPanelModel::~EqPanelModel() = default;
-
-QObject* EqPanelModel::settingsObject() const {
-    return m_settings.data();
-}
-
-void EqPanelModel::setSettingsObject(QObject* object) {
-    auto* settings = qobject_cast<Settings*>(object);
-    if (settings == m_settings)
-        return;
-    for (const auto& c : std::as_const(m_settingsBag))
-        disconnect(c);
-    m_settingsBag.clear();
-    m_settings = settings;
-    m_lastMixer.reset();
-    if (m_settings) {
-        m_lastMixer = m_settings->eqAppMixerEnabled();
-        m_settingsBag << connect(m_settings, &Settings::changed, this, &EqPanelModel::changed);
-        m_settingsBag << connect(m_settings, &Settings::eqAppMixerEnabledChanged, this,
-                                 &EqPanelModel::mixerSwitched);
-    }
-    emit settingsChanged();
-    emit changed();
-}
 
 QObject* EqPanelModel::controllerObject() const {
     return m_controller.data();
@@ -93,18 +82,18 @@ void EqPanelModel::setControllerObject(QObject* object) {
 }
 
 bool EqPanelModel::available() const {
-    if (!m_settings)
+    if (!settings())
         return false;
-    const auto& probe = m_settings->environment().equalizerAvailable;
+    const auto& probe = settings()->environment().equalizerAvailable;
     return probe && probe();
 }
 
 bool EqPanelModel::mixerEnabled() const {
-    return m_settings && m_settings->eqAppMixerEnabled();
+    return settings() && settings()->eqAppMixerEnabled();
 }
 
 bool EqPanelModel::powerOn() const {
-    return !m_settings || m_settings->eqPowerOn();
+    return !settings() || settings()->eqPowerOn();
 }
 
 QString EqPanelModel::powerTip() const {
@@ -112,7 +101,7 @@ QString EqPanelModel::powerTip() const {
 }
 
 QString EqPanelModel::presetId() const {
-    return m_settings ? m_settings->eqPreset() : kFlat;
+    return settings() ? settings()->eqPreset() : kFlat;
 }
 
 QString EqPanelModel::presetName() const {
@@ -121,22 +110,22 @@ QString EqPanelModel::presetName() const {
 
 QVariantList EqPanelModel::gainsVariant() const {
     QVariantList out;
-    const QList<double> gains = m_settings ? m_settings->eqGains() : QList<double>();
+    const QList<double> gains = settings() ? settings()->eqGains() : QList<double>();
     for (int i = 0; i < kEqBandCount; ++i)
         out << bandOf(gains, i);
     return out;
 }
 
 double EqPanelModel::preamp() const {
-    return m_settings ? m_settings->eqPreamp() : 0.0;
+    return settings() ? settings()->eqPreamp() : 0.0;
 }
 
 double EqPanelModel::balance() const {
-    return m_settings ? m_settings->eqBalance() : 0.0;
+    return settings() ? settings()->eqBalance() : 0.0;
 }
 
 double EqPanelModel::width() const {
-    return m_settings ? m_settings->eqWidth() : 1.0;
+    return settings() ? settings()->eqWidth() : 1.0;
 }
 
 QString EqPanelModel::preampText() const {
@@ -196,57 +185,57 @@ QStringList EqPanelModel::bandLabels() const {
 }
 
 void EqPanelModel::togglePower() {
-    if (m_settings)
-        m_settings->setEqPowerOn(!m_settings->eqPowerOn());
+    if (settings())
+        settings()->setEqPowerOn(!settings()->eqPowerOn());
 }
 
 void EqPanelModel::reset() {
-    if (!m_settings)
+    if (!settings())
         return;
-    m_settings->setEqGains(QList<double>(kEqBandCount, 0.0));
-    m_settings->setEqPreamp(0);
-    m_settings->setEqBalance(0);
-    m_settings->setEqWidth(1.0);
-    m_settings->setEqPreset(kFlat);
+    settings()->setEqGains(QList<double>(kEqBandCount, 0.0));
+    settings()->setEqPreamp(0);
+    settings()->setEqBalance(0);
+    settings()->setEqWidth(1.0);
+    settings()->setEqPreset(kFlat);
 }
 
 void EqPanelModel::cyclePreset(int step) {
-    if (m_settings)
-        apply(EqPreset::all()[size_t(cycledIndex(m_settings->eqPreset(), step))]);
+    if (settings())
+        apply(EqPreset::all()[size_t(cycledIndex(settings()->eqPreset(), step))]);
 }
 
 void EqPanelModel::applyPreset(const QString& id) {
-    if (!m_settings)
+    if (!settings())
         return;
     if (const EqPreset* preset = EqPreset::find(id))
         apply(*preset);
 }
 
 void EqPanelModel::chooseManual() {
-    if (m_settings)
-        m_settings->setEqPreset(kCustom);
+    if (settings())
+        settings()->setEqPreset(kCustom);
 }
 
 void EqPanelModel::editBand(int band, double gain) {
-    if (!m_settings || band < 0 || band >= kEqBandCount)
+    if (!settings() || band < 0 || band >= kEqBandCount)
         return;
-    m_settings->setEqGains(withBand(m_settings->eqGains(), band, gain));
-    m_settings->setEqPreset(kCustom);
+    settings()->setEqGains(withBand(settings()->eqGains(), band, gain));
+    settings()->setEqPreset(kCustom);
 }
 
 void EqPanelModel::setPreamp(double value) {
-    if (m_settings)
-        m_settings->setEqPreamp(value);
+    if (settings())
+        settings()->setEqPreamp(value);
 }
 
 void EqPanelModel::setBalance(double value) {
-    if (m_settings)
-        m_settings->setEqBalance(value);
+    if (settings())
+        settings()->setEqBalance(value);
 }
 
 void EqPanelModel::setWidth(double value) {
-    if (m_settings)
-        m_settings->setEqWidth(value);
+    if (settings())
+        settings()->setEqWidth(value);
 }
 
 void EqPanelModel::changePage(int target) {
@@ -350,8 +339,8 @@ std::optional<EqPanelModel::Hint> EqPanelModel::hint() const {
 }
 
 void EqPanelModel::apply(const EqPreset& preset) {
-    m_settings->setEqGains(QList<double>(preset.gains.begin(), preset.gains.end()));
-    m_settings->setEqPreset(preset.id);
+    settings()->setEqGains(QList<double>(preset.gains.begin(), preset.gains.end()));
+    settings()->setEqPreset(preset.id);
 }
 
 void EqPanelModel::setPage(int page, bool animated) {
@@ -373,7 +362,7 @@ void EqPanelModel::hideEqPage() {
 }
 
 void EqPanelModel::mixerSwitched() {
-    const bool on = m_settings->eqAppMixerEnabled();
+    const bool on = settings()->eqAppMixerEnabled();
     const bool first = !m_lastMixer.has_value();
     m_lastMixer = on;
     if (first || on || m_page == 0)

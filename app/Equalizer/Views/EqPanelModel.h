@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Equalizer/EqualizerController.h"
+#include "app/Settings/SettingsBound.h"
 
 #include <QColor>
 #include <QObject>
@@ -20,10 +21,9 @@ class Settings;
 // the page state with the analyser's visibility calls. The panel changes the equaliser only
 // through the eq… settings; it reads the controller's state, signal flags and levels.
 // A missing controller reads as an equaliser that is off. Main thread.
-class EqPanelModel : public QObject {
+class EqPanelModel : public SettingsBound {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject* settings READ settingsObject WRITE setSettingsObject NOTIFY settingsChanged)
     Q_PROPERTY(QObject* controller READ controllerObject WRITE setControllerObject NOTIFY
                    controllerChanged)
     // The equaliser can run on this system (PipeWire is there); otherwise only a notice.
@@ -71,8 +71,6 @@ public:
     explicit EqPanelModel(QObject* parent = nullptr);
     ~EqPanelModel() override;
 
-    QObject* settingsObject() const;
-    void setSettingsObject(QObject* settings);
     QObject* controllerObject() const;
     void setControllerObject(QObject* controller);
 
@@ -136,9 +134,7 @@ public:
                                        bool longSilence, const QString& error);
 
 signals:
-    void settingsChanged();
     void controllerChanged();
-    void changed();
     void pageChanged();
     void levelsChanged();
     void presetMenuChanged();
@@ -154,12 +150,12 @@ private:
     void showEqPage();
     void hideEqPage();
     void mixerSwitched();
+    void followSettings();
     void updateLevels();
 
-    QPointer<Settings> m_settings;
     QPointer<EqualizerController> m_controller;
-    QList<QMetaObject::Connection> m_settingsBag;
     QList<QMetaObject::Connection> m_controllerBag;
+    QMetaObject::Connection m_mixerLink;
     std::optional<bool> m_lastMixer;
     QVariantList m_levels;
     int m_page = 0;

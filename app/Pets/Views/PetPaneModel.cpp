@@ -10,7 +10,13 @@ namespace nimbrel {
 PetPaneModel::PetPaneModel(QObject* parent) : PetPaneModel(nullptr, Scheduler::main(), parent) {}
 
 PetPaneModel::PetPaneModel(Settings* settings, Scheduler& scheduler, QObject* parent)
-    : QObject(parent), m_scheduler(scheduler) {
+    : SettingsBound({&Settings::petEnabledChanged, &Settings::petOnSmallChanged,
+                     &Settings::petWalkChanged, &Settings::petScaleChanged,
+                     &Settings::petSpeedChanged, &Settings::petPosXChanged,
+                     &Settings::compactIslandEnabledChanged},
+                    parent),
+      m_scheduler(scheduler) {
+    connect(this, &SettingsBound::settingsChanged, this, &PetPaneModel::followSettings);
     setSettings(settings);
 }
 
@@ -18,91 +24,76 @@ PetPaneModel::~PetPaneModel() {
     leave();
 }
 
-QObject* PetPaneModel::settingsObject() const {
-    return m_settings.data();
-}
-
-void PetPaneModel::setSettingsObject(QObject* settings) {
-    setSettings(qobject_cast<Settings*>(settings));
-}
-
 void PetPaneModel::setSettings(Settings* settings) {
-    if (settings == m_settings)
-        return;
-    if (m_settings)
-        disconnect(m_settings, nullptr, this, nullptr);
-    m_settings = settings;
-    if (m_settings) {
-        for (auto signal :
-             {&Settings::petEnabledChanged, &Settings::petOnSmallChanged, &Settings::petWalkChanged,
-              &Settings::petScaleChanged, &Settings::petSpeedChanged, &Settings::petPosXChanged,
-              &Settings::compactIslandEnabledChanged})
-            connect(m_settings, signal, this, &PetPaneModel::changed);
-        // A change of the walk switch shows itself on the island; the first look does not.
-        connect(m_settings, &Settings::petWalkChanged, this, &PetPaneModel::pulsePreview);
-    }
-    emit changed();
+    setSettingsObject(settings);
+}
+
+void PetPaneModel::followSettings() {
+    disconnect(m_walkConnection);
+    // A change of the walk switch shows itself on the island; the first look does not.
+    if (auto* s = settings())
+        m_walkConnection = connect(s, &Settings::petWalkChanged, this, &PetPaneModel::pulsePreview);
 }
 
 bool PetPaneModel::petControlsEnabled() const {
-    return m_settings && m_settings->petEnabled();
+    return settings() && settings()->petEnabled();
 }
 
 bool PetPaneModel::onSmallEnabled() const {
-    return petControlsEnabled() && m_settings->compactIslandEnabled();
+    return petControlsEnabled() && settings()->compactIslandEnabled();
 }
 
 bool PetPaneModel::speedEnabled() const {
-    return petControlsEnabled() && m_settings->petWalk();
+    return petControlsEnabled() && settings()->petWalk();
 }
 
 bool PetPaneModel::positionEnabled() const {
-    return petControlsEnabled() && !m_settings->petWalk();
+    return petControlsEnabled() && !settings()->petWalk();
 }
 
 bool PetPaneModel::showsCompactHint() const {
-    return m_settings && m_settings->petEnabled() && m_settings->petOnSmall() &&
-           !m_settings->compactIslandEnabled();
+    return settings() && settings()->petEnabled() && settings()->petOnSmall() &&
+           !settings()->compactIslandEnabled();
 }
 
 QString PetPaneModel::sizeText() const {
-    return NumberText::percent((m_settings ? m_settings->petScale() : 1.0) * 100, 0);
+    return NumberText::percent((settings() ? settings()->petScale() : 1.0) * 100, 0);
 }
 
 QString PetPaneModel::speedText() const {
-    return NumberText::fixed(m_settings ? m_settings->petSpeed() : 1.0, 1) + u'x';
+    return NumberText::fixed(settings() ? settings()->petSpeed() : 1.0, 1) + u'x';
 }
 
 QString PetPaneModel::positionText() const {
-    return NumberText::percent((m_settings ? m_settings->petPosX() : 0.5) * 100, 0);
+    return NumberText::percent((settings() ? settings()->petPosX() : 0.5) * 100, 0);
 }
 
 double PetPaneModel::previewPetHeight() const {
-    return std::min((m_settings ? m_settings->petScale() : 1.0) * 60, 110.0);
+    return std::min((settings() ? settings()->petScale() : 1.0) * 60, 110.0);
 }
 
 void PetPaneModel::previewWhileEditing(bool editing) {
-    if (m_settings)
-        m_settings->setForcePreviewOpen(editing);
+    if (settings())
+        settings()->setForcePreviewOpen(editing);
 }
 
 void PetPaneModel::pulsePreview() {
-    if (!m_settings || !m_settings->petEnabled())
+    if (!settings() || !settings()->petEnabled())
         return;
-    m_settings->setForcePreviewOpen(true);
+    settings()->setForcePreviewOpen(true);
     // Earlier closings stay scheduled: two flips within the pulse close at the first's end.
     std::erase_if(m_pulses, [](const ScopedTask& t) { return !t.isPending(); });
-    QPointer<Settings> settings = m_settings;
-    m_pulses.emplace_back(m_scheduler, m_scheduler.after(kPulse, [settings] {
-        if (settings)
-            settings->setForcePreviewOpen(false);
+    QPointer<Settings> held = settings();
+    m_pulses.emplace_back(m_scheduler, m_scheduler.after(kPulse, [held] {
+        if (held)
+            held->setForcePreviewOpen(false);
     }));
 }
 
 void PetPaneModel::leave() {
     m_pulses.clear();
-    if (m_settings)
-        m_settings->setForcePreviewOpen(false);
+    if (settings())
+        settings()->setForcePreviewOpen(false);
 }
 
 } // namespace nimbrel

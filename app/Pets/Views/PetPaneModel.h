@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Settings/SettingsBound.h"
 #include "platform/Time/Scheduler.h"
 
 #include <QObject>
@@ -13,10 +14,9 @@ class Settings;
 // The rules of the pet pane: which controls apply, the sliders' value texts, and holding
 // the island open while the user edits (during a slider drag, and for a moment after the
 // walk switch changes) so the change shows on the island itself.
-class PetPaneModel : public QObject {
+class PetPaneModel : public SettingsBound {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject* settings READ settingsObject WRITE setSettingsObject NOTIFY changed)
     Q_PROPERTY(bool onSmallEnabled READ onSmallEnabled NOTIFY changed)
     Q_PROPERTY(bool petControlsEnabled READ petControlsEnabled NOTIFY changed)
     Q_PROPERTY(bool speedEnabled READ speedEnabled NOTIFY changed)
@@ -34,8 +34,6 @@ public:
     PetPaneModel(Settings* settings, Scheduler& scheduler, QObject* parent = nullptr);
     ~PetPaneModel() override;
 
-    QObject* settingsObject() const;
-    void setSettingsObject(QObject* settings);
     void setSettings(Settings* settings);
 
     bool onSmallEnabled() const;
@@ -55,11 +53,9 @@ public:
     // The pane left the screen: the island closes again.
     Q_INVOKABLE void leave();
 
-signals:
-    void changed();
-
 private:
-    QPointer<Settings> m_settings;
+    void followSettings();
+
     Scheduler& m_scheduler;
     std::vector<ScopedTask> m_pulses;
     QMetaObject::Connection m_walkConnection;

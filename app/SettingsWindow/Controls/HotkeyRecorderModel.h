@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SettingsWindow/Controls/SettingsBound.h"
+#include "app/Settings/SettingsBound.h"
 #include "platform/Hotkeys/KeyTable.h"
 
 #include <QString>

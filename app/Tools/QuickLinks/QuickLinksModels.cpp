@@ -144,26 +144,8 @@ void ShortcutsStore::reload() {
     });
 }
 
-QObject* QuickLinksPaneModel::settingsObject() const {
-    return m_settings.data();
-}
-
-void QuickLinksPaneModel::setSettingsObject(QObject* settingsObject) {
-    auto* settings = qobject_cast<Settings*>(settingsObject);
-    if (settings == m_settings)
-        return;
-    for (const auto& c : std::as_const(m_connections))
-        disconnect(c);
-    m_connections.clear();
-    m_settings = settings;
-    if (settings) {
-        m_connections.append(
-            connect(settings, &Settings::quickLinksChanged, this, &QuickLinksPaneModel::changed));
-        m_connections.append(connect(settings, &Settings::quickLinksPerRowChanged, this,
-                                     &QuickLinksPaneModel::changed));
-    }
-    emit changed();
-}
+QuickLinksPaneModel::QuickLinksPaneModel(QObject* parent)
+    : SettingsBound({&Settings::quickLinksChanged, &Settings::quickLinksPerRowChanged}, parent) {}
 
 void QuickLinksPaneModel::setShortcutsObject(QObject* shortcutsObject) {
     auto* shortcuts = qobject_cast<ShortcutsStore*>(shortcutsObject);
@@ -186,7 +168,7 @@ QList<QColor> QuickLinksPaneModel::palette() {
 }
 
 QVariantList QuickLinksPaneModel::previewLinks() const {
-    QuickLinkList links = m_settings ? m_settings->quickLinks() : QuickLinkList();
+    QuickLinkList links = settings() ? settings()->quickLinks() : QuickLinkList();
     if (links.isEmpty()) {
         links = {
             {QUuid::createUuid(),
@@ -217,9 +199,9 @@ QVariantList QuickLinksPaneModel::previewLinks() const {
 
 QVariantList QuickLinksPaneModel::links() const {
     QVariantList out;
-    if (!m_settings)
+    if (!settings())
         return out;
-    for (const QuickLink& link : m_settings->quickLinks())
+    for (const QuickLink& link : settings()->quickLinks())
         out.append(QVariantMap{{QStringLiteral("id"), link.id.toString()},
                                {QStringLiteral("name"), link.name},
                                {QStringLiteral("symbol"), symbolOr(link.symbol, "link")},
@@ -232,8 +214,8 @@ QVariantList QuickLinksPaneModel::available() const {
     if (!m_shortcuts)
         return out;
     QSet<QString> onIsland;
-    if (m_settings) {
-        for (const QuickLink& link : m_settings->quickLinks())
+    if (settings()) {
+        for (const QuickLink& link : settings()->quickLinks())
             if (link.shortcutName)
                 onIsland.insert(*link.shortcutName);
     }
@@ -251,7 +233,7 @@ QVariantList QuickLinksPaneModel::available() const {
 
 QString QuickLinksPaneModel::perRowText() const {
     return L(QStringLiteral("widgets.quicklinks.maxPerRow"),
-             {m_settings ? m_settings->quickLinksPerRow() : 5});
+             {settings() ? settings()->quickLinksPerRow() : 5});
 }
 
 QVariantList QuickLinksPaneModel::themes() {
@@ -284,9 +266,9 @@ void QuickLinksPaneModel::appear() {
 }
 
 void QuickLinksPaneModel::addShortcut(const QString& name) {
-    if (!m_settings)
+    if (!settings())
         return;
-    QuickLinkList links = m_settings->quickLinks();
+    QuickLinkList links = settings()->quickLinks();
     QuickLink link{QUuid::createUuid(),
                    name,
                    QString(),
@@ -298,31 +280,31 @@ void QuickLinksPaneModel::addShortcut(const QString& name) {
         link.color = guess->color;
     }
     links.append(link);
-    m_settings->setQuickLinks(links);
+    settings()->setQuickLinks(links);
 }
 
 void QuickLinksPaneModel::removeLink(const QString& id) {
-    if (!m_settings)
+    if (!settings())
         return;
-    QuickLinkList links = m_settings->quickLinks();
+    QuickLinkList links = settings()->quickLinks();
     links.removeIf([&](const QuickLink& link) { return link.id.toString() == id; });
-    m_settings->setQuickLinks(links);
+    settings()->setQuickLinks(links);
 }
 
 void QuickLinksPaneModel::setLinkColor(const QString& id, const QColor& color) {
-    if (!m_settings)
+    if (!settings())
         return;
-    QuickLinkList links = m_settings->quickLinks();
+    QuickLinkList links = settings()->quickLinks();
     for (QuickLink& link : links)
         if (link.id.toString() == id)
             link.color = color;
-    m_settings->setQuickLinks(links);
+    settings()->setQuickLinks(links);
 }
 
 void QuickLinksPaneModel::stepPerRow(int delta) {
-    if (m_settings)
-        m_settings->setQuickLinksPerRow(
-            std::clamp<qint64>(m_settings->quickLinksPerRow() + delta, 1, 10));
+    if (settings())
+        settings()->setQuickLinksPerRow(
+            std::clamp<qint64>(settings()->quickLinksPerRow() + delta, 1, 10));
 }
 
 } // namespace nimbrel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Settings/QuickLink.h"
+#include "app/Settings/SettingsBound.h"
 
 #include <QColor>
 #include <QObject>
@@ -91,10 +92,9 @@ private:
 
 // The quick-links pane: the links to preview, the shortcuts not on the island yet, and
 // adding, recolouring and removing links of `settings`.
-class QuickLinksPaneModel : public QObject {
+class QuickLinksPaneModel : public SettingsBound {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject* settings READ settingsObject WRITE setSettingsObject NOTIFY changed)
     Q_PROPERTY(QObject* shortcuts READ shortcutsObject WRITE setShortcutsObject NOTIFY changed)
     Q_PROPERTY(QVariantList previewLinks READ previewLinks NOTIFY changed)
     Q_PROPERTY(QVariantList links READ links NOTIFY changed)
@@ -108,10 +108,8 @@ class QuickLinksPaneModel : public QObject {
     Q_PROPERTY(QVariantList themes READ themes CONSTANT)
 
 public:
-    using QObject::QObject;
+    explicit QuickLinksPaneModel(QObject* parent = nullptr);
 
-    QObject* settingsObject() const;
-    void setSettingsObject(QObject* settings);
     QObject* shortcutsObject() const { return m_shortcuts.data(); }
     void setShortcutsObject(QObject* shortcuts);
 
@@ -135,13 +133,8 @@ public:
 
     static QList<QColor> palette();
 
-signals:
-    void changed();
-
 private:
-    QPointer<Settings> m_settings;
     QPointer<ShortcutsStore> m_shortcuts;
-    QList<QMetaObject::Connection> m_connections;
 };
 
 } // namespace nimbrel

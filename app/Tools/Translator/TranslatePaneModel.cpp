@@ -8,26 +8,11 @@
 
 namespace nimbrel {
 
-QObject* TranslatePaneModel::settingsObject() const {
-    return m_settings.data();
-}
-
-void TranslatePaneModel::setSettingsObject(QObject* settingsObject) {
-    auto* settings = qobject_cast<Settings*>(settingsObject);
-    if (settings == m_settings)
-        return;
-    for (const auto& c : std::as_const(m_connections))
-        disconnect(c);
-    m_connections.clear();
-    m_settings = settings;
-    if (settings) {
-        for (auto signal :
-             {&Settings::translateAutoCloseSecondsChanged, &Settings::translateKeyCodeChanged,
-              &Settings::translateModifiersChanged, &Settings::hotkeysEnabledChanged})
-            m_connections.append(connect(settings, signal, this, &TranslatePaneModel::changed));
-    }
-    emit changed();
-}
+TranslatePaneModel::TranslatePaneModel(QObject* parent)
+    : SettingsBound({&Settings::translateAutoCloseSecondsChanged,
+                     &Settings::translateKeyCodeChanged, &Settings::translateModifiersChanged,
+                     &Settings::hotkeysEnabledChanged},
+                    parent) {}
 
 void TranslatePaneModel::setHotkeys(QObject* hotkeys) {
     if (hotkeys == m_hotkeys)
@@ -41,26 +26,26 @@ void TranslatePaneModel::setHotkeys(QObject* hotkeys) {
 }
 
 QString TranslatePaneModel::autoCloseText() const {
-    const qint64 seconds = m_settings ? m_settings->translateAutoCloseSeconds() : 0;
+    const qint64 seconds = settings() ? settings()->translateAutoCloseSeconds() : 0;
     if (seconds == 0)
         return L(QStringLiteral("widgets.off"));
     return L(QStringLiteral("widgets.seconds"), {seconds});
 }
 
 bool TranslatePaneModel::canStepUp() const {
-    return m_settings && m_settings->translateAutoCloseSeconds() < kMaxAutoClose;
+    return settings() && settings()->translateAutoCloseSeconds() < kMaxAutoClose;
 }
 
 bool TranslatePaneModel::canStepDown() const {
-    return m_settings && m_settings->translateAutoCloseSeconds() > 0;
+    return settings() && settings()->translateAutoCloseSeconds() > 0;
 }
 
 void TranslatePaneModel::stepAutoClose(int delta) {
-    if (!m_settings)
+    if (!settings())
         return;
     const qint64 value =
-        std::clamp<qint64>(m_settings->translateAutoCloseSeconds() + delta, 0, kMaxAutoClose);
-    m_settings->setTranslateAutoCloseSeconds(value);
+        std::clamp<qint64>(settings()->translateAutoCloseSeconds() + delta, 0, kMaxAutoClose);
+    settings()->setTranslateAutoCloseSeconds(value);
 }
 
 QString TranslatePaneModel::hotkeyFailure() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Settings/Settings.h"
+#include "app/Settings/SettingsBound.h"
 
 #include <QColor>
 #include <QObject>
@@ -14,10 +15,9 @@ namespace nimbrel {
 // count (0 when it belongs to another day), the goal, the progress and their texts, and the
 // theme's colour. The views keep no count of their own; `add` and `remove` change the
 // settings' count by one drink.
-class WaterDay : public QObject {
+class WaterDay : public SettingsBound {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject* settings READ settingsObject WRITE setSettingsObject NOTIFY changed)
     Q_PROPERTY(qint64 consumed READ consumed NOTIFY changed)
     Q_PROPERTY(qint64 goal READ goal NOTIFY changed)
     Q_PROPERTY(double progress READ progress NOTIFY changed)
@@ -30,10 +30,7 @@ class WaterDay : public QObject {
     Q_PROPERTY(int peekStyle READ peekStyle NOTIFY changed)
 
 public:
-    using QObject::QObject;
-
-    QObject* settingsObject() const { return m_settings.data(); }
-    void setSettingsObject(QObject* settings);
+    using SettingsBound::SettingsBound;
 
     qint64 consumed() const;
     qint64 goal() const;
@@ -48,21 +45,13 @@ public:
 
     Q_INVOKABLE void add();
     Q_INVOKABLE void remove();
-
-signals:
-    void changed();
-
-private:
-    QPointer<Settings> m_settings;
-    QMetaObject::Connection m_connection;
 };
 
 // The rules and texts of the water settings pane. Its controls write the settings
 // directly; the steppers and pickers go through here so their ranges hold.
-class WaterPaneModel : public QObject {
+class WaterPaneModel : public SettingsBound {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject* settings READ settingsObject WRITE setSettingsObject NOTIFY changed)
     Q_PROPERTY(QString intervalLabel READ intervalLabel NOTIFY changed)
     Q_PROPERTY(QString themeHeader READ themeHeader NOTIFY changed)
     Q_PROPERTY(QString goalText READ goalText NOTIFY changed)
@@ -81,10 +70,7 @@ public:
     static constexpr qint64 kPerDrinkMin = 50, kPerDrinkMax = 1000, kPerDrinkStep = 50;
     static constexpr qint64 kIntervalMin = 15, kIntervalMax = 240, kIntervalStep = 15;
 
-    using QObject::QObject;
-
-    QObject* settingsObject() const { return m_settings.data(); }
-    void setSettingsObject(QObject* settings);
+    using SettingsBound::SettingsBound;
 
     QString intervalLabel() const;
     QString themeHeader() const;
@@ -105,13 +91,6 @@ public:
     Q_INVOKABLE void chooseSound(int index);
     // Asks the island for a test reminder (counted by nobody, logged never).
     Q_INVOKABLE void testNow();
-
-signals:
-    void changed();
-
-private:
-    QPointer<Settings> m_settings;
-    QMetaObject::Connection m_connection;
 };
 
 } // namespace nimbrel

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/Settings/SettingsBound.h"
 #include "app/Settings/SettingsValues.h"
-#include "app/SettingsWindow/Controls/SettingsBound.h"
 
 #include <QColor>
 #include <QString>

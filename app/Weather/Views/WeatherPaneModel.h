@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SettingsWindow/Controls/SettingsBound.h"
+#include "app/Settings/SettingsBound.h"
 
 #include <QColor>
 #include <QString>

@@ -2,21 +2,26 @@
 
 #include "app/Settings/Settings.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 namespace nimbrel {
 
-// Base of the settings window's view models: they follow a Settings object given as
-// `settings` (any QObject; anything but a Settings counts as none) and announce
-// `changed` on each change of it, so views bound to the model's values follow the settings.
+// Base of the view models of the settings panes: they follow a Settings object given as
+// `settings` (any QObject; anything but a Settings counts as none) and announce `changed`
+// on each change of it (or on the notifications a model names), so views bound to the
+// model's values follow the settings.
 class SettingsBound : public QObject {
     Q_OBJECT
     QML_ANONYMOUS
     Q_PROPERTY(QObject* settings READ settingsObject WRITE setSettingsObject NOTIFY settingsChanged)
 
 public:
+    // A change notification of Settings.
+    using Signal = void (Settings::*)();
+
     using QObject::QObject;
 
     QObject* settingsObject() const { return m_settings.data(); }
@@ -29,12 +34,17 @@ signals:
     void changed();
 
 protected:
+    // Follows only the given notifications of the settings instead of every change.
+    SettingsBound(QList<Signal> followed, QObject* parent)
+        : QObject(parent), m_followed(std::move(followed)) {}
+
     // Called after every change of the settings and once when they are set.
     virtual void settingsUpdated() {}
 
 private:
     QPointer<Settings> m_settings;
-    QMetaObject::Connection m_connection;
+    QList<Signal> m_followed{&Settings::changed};
+    QList<QMetaObject::Connection> m_connections;
 };
 
 } // namespace nimbrel

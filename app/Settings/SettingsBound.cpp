@@ -1,0 +1,26 @@
+#include "app/Settings/SettingsBound.h"
+
+namespace nimbrel {
+
+void SettingsBound::setSettingsObject(QObject* object) {
+    auto* settings = qobject_cast<Settings*>(object);
+    if (settings == m_settings)
+        return;
+    for (const auto& connection : std::as_const(m_connections))
+        disconnect(connection);
+    m_connections.clear();
+    m_settings = settings;
+    if (settings) {
+        for (const Signal signal : std::as_const(m_followed)) {
+            m_connections.append(connect(settings, signal, this, [this] {
+                settingsUpdated();
+                emit changed();
+            }));
+        }
+    }
+    emit settingsChanged();
+    settingsUpdated();
+    emit changed();
+}
+
+} // namespace nimbrel
