@@ -17,19 +17,20 @@ QString text(const char* key) {
 }
 } // namespace
 
-PokemonDetailModel::PokemonDetailModel(QObject* parent) : QObject(parent) {
+PokemonDetailModel::PokemonDetailModel(QObject* parent)
+    : PokemonStoreViewModel({&PokemonStore::progressChanged}, parent) {
+    // The ground announces `changed` at a new language first; the open card follows.
     connect(LanguageNotifier::shared(), &LanguageNotifier::languageChanged, this,
             &PokemonDetailModel::followLanguage);
 }
 
 void PokemonDetailModel::followLanguage() {
-    emit changed();
     if (!m_share)
         return;
     // The open card is drawn again with its words in the new language; the notice under it
     // is looked up at each read.
-    if (m_store) {
-        if (std::optional<PokemonShareAsset> redrawn = m_store->makeShareAsset(m_pokemon))
+    if (store()) {
+        if (std::optional<PokemonShareAsset> redrawn = store()->makeShareAsset(m_pokemon))
             m_share = std::move(redrawn);
     }
     emit shareChanged();
@@ -37,18 +38,6 @@ void PokemonDetailModel::followLanguage() {
 
 std::optional<QString> PokemonDetailModel::shareNotice() const {
     return m_shareNotice ? std::optional<QString>(text(m_shareNotice)) : std::nullopt;
-}
-
-void PokemonDetailModel::setStore(PokemonStore* store) {
-    if (m_store == store)
-        return;
-    if (m_store)
-        disconnect(m_store, nullptr, this, nullptr);
-    m_store = store;
-    if (m_store)
-        connect(m_store, &PokemonStore::progressChanged, this, &PokemonDetailModel::changed);
-    emit storeChanged();
-    emit changed();
 }
 
 QVariant PokemonDetailModel::pokemon() const {
@@ -77,68 +66,68 @@ void PokemonDetailModel::setIdentity(const PokemonIdentity& pokemon) {
 }
 
 void PokemonDetailModel::appear() {
-    if (m_store)
-        m_store->refreshAdventure(m_store->now());
+    if (store())
+        store()->refreshAdventure(store()->now());
 }
 
 void PokemonDetailModel::give() {
-    if (!m_store)
+    if (!store())
         return;
-    m_store->setGiftingIdentity(m_pokemon);
-    m_store->setShowingGifts(true);
+    store()->setGiftingIdentity(m_pokemon);
+    store()->setShowingGifts(true);
 }
 
 void PokemonDetailModel::togglePin() {
-    if (!m_store || !m_store->playable())
+    if (!store() || !store()->playable())
         return;
-    const bool pinned = m_store->progress().expansion.target == m_pokemon.speciesID;
+    const bool pinned = store()->progress().expansion.target == m_pokemon.speciesID;
     const qint64 id = m_pokemon.speciesID;
-    const PokemonCatalog& catalog = m_store->catalog();
-    m_store->commit([&](PokemonProgress& p) {
+    const PokemonCatalog& catalog = store()->catalog();
+    store()->commit([&](PokemonProgress& p) {
         return p.pinTarget(pinned ? std::nullopt : std::optional<qint64>(id), catalog);
     });
 }
 
 void PokemonDetailModel::makeBuddy() {
-    if (!m_store || !m_store->playable())
+    if (!store() || !store()->playable())
         return;
-    const PokemonDate now = m_store->now();
+    const PokemonDate now = store()->now();
     const PokemonIdentity pokemon = m_pokemon;
-    m_store->commit([&](PokemonProgress& p) { return p.chooseBuddy(pokemon, now); });
+    store()->commit([&](PokemonProgress& p) { return p.chooseBuddy(pokemon, now); });
 }
 
 void PokemonDetailModel::evolve(int targetID) {
-    if (!m_store)
+    if (!store())
         return;
-    if (const PokemonSpecies* target = m_store->species(targetID)) {
+    if (const PokemonSpecies* target = store()->species(targetID)) {
         const PokemonSpecies copy = *target;
-        m_store->evolvePokemon(m_pokemon, copy);
+        store()->evolvePokemon(m_pokemon, copy);
     }
 }
 
 void PokemonDetailModel::toggleMega(const QString& stoneID) {
-    if (!m_store)
+    if (!store())
         return;
-    const std::optional<PokemonMegaStone> active = m_store->megaForm(m_pokemon);
+    const std::optional<PokemonMegaStone> active = store()->megaForm(m_pokemon);
     if (active && active->id == stoneID) {
-        m_store->setMega(m_pokemon, std::nullopt);
+        store()->setMega(m_pokemon, std::nullopt);
         return;
     }
-    for (const PokemonMegaStone& stone : m_store->megaCatalog()) {
+    for (const PokemonMegaStone& stone : store()->megaCatalog()) {
         if (stone.id == stoneID) {
-            m_store->setMega(m_pokemon, stone);
+            store()->setMega(m_pokemon, stone);
             return;
         }
     }
 }
 
 void PokemonDetailModel::openShare() {
-    if (!m_store)
+    if (!store())
         return;
-    m_share = m_store->makeShareAsset(m_pokemon);
+    m_share = store()->makeShareAsset(m_pokemon);
     m_shareNotice = nullptr;
     if (!m_share)
-        m_store->setErrorMessage(PokemonWords::of(QStringLiteral("pokemonViews.share.cardFailed")));
+        store()->setErrorMessage(PokemonWords::of(QStringLiteral("pokemonViews.share.cardFailed")));
     emit shareChanged();
 }
 
@@ -149,10 +138,10 @@ void PokemonDetailModel::closeShare() {
 }
 
 void PokemonDetailModel::copyShareImage() {
-    if (!m_share || !m_store)
+    if (!m_share || !store())
         return;
     bool copied = false;
-    if (const auto& copy = m_store->desktopHooks().copyImage) {
+    if (const auto& copy = store()->desktopHooks().copyImage) {
         copied = copy(m_share->image);
     } else if (QClipboard* clipboard = QGuiApplication::clipboard()) {
         clipboard->clear();

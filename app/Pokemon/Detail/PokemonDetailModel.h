@@ -3,7 +3,7 @@
 #include "PokemonKit/PokemonSpecies.h"
 #include "app/Pokemon/Detail/PokemonDetailValues.h"
 #include "app/Pokemon/Detail/PokemonShareCard.h"
-#include "app/Pokemon/Store/PokemonStore.h"
+#include "app/Pokemon/Store/PokemonStoreViewModel.h"
 
 #include <QObject>
 #include <QPointer>
@@ -18,10 +18,9 @@ namespace nimbrel {
 // The species detail sheet of one variant: what each section shows (derived from the store
 // whenever it publishes), its actions (give, share, pin, buddy, evolve, mega) and the open
 // share card, the sheet's one piece of state.
-class PokemonDetailModel : public QObject {
+class PokemonDetailModel : public PokemonStoreViewModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(nimbrel::PokemonStore* store READ store WRITE setStore NOTIFY storeChanged)
     // The variant shown: {speciesID, shiny}.
     Q_PROPERTY(QVariant pokemon READ pokemon WRITE setPokemon NOTIFY pokemonChanged)
     // The same variant's number and shininess, typed, for the view.
@@ -34,8 +33,6 @@ class PokemonDetailModel : public QObject {
 public:
     explicit PokemonDetailModel(QObject* parent = nullptr);
 
-    PokemonStore* store() const { return m_store; }
-    void setStore(PokemonStore* store);
     QVariant pokemon() const;
     void setPokemon(const QVariant& pokemon);
     const PokemonIdentity& identity() const { return m_pokemon; }
@@ -68,15 +65,12 @@ public:
     std::optional<QString> shareNotice() const;
 
 signals:
-    void storeChanged();
     void pokemonChanged();
-    void changed();
     void shareChanged();
 
 private:
     void followLanguage();
 
-    QPointer<PokemonStore> m_store;
     PokemonIdentity m_pokemon;
     std::optional<PokemonShareAsset> m_share;
     const char* m_shareNotice = nullptr; // the notice's key in pokemonViews.share

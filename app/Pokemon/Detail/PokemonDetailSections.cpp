@@ -42,12 +42,12 @@ qint64 catchCount(const PokemonProgress& p, qint64 speciesID, bool shiny) {
 
 PokemonDetailSheet PokemonDetailModel::view() const {
     PokemonDetailSheet out;
-    if (!m_store)
+    if (!store())
         return out;
     auto text = [](const char* key) {
         return L(QStringLiteral("pokemonViews.detail.") + QLatin1String(key));
     };
-    const PokemonStore& store = *m_store;
+    const PokemonStore& store = *this->store();
     const PokemonProgress& p = store.progress();
     const PokemonCatalog& catalog = store.catalog();
     const PokemonSpecies* species = store.species(m_pokemon.speciesID);

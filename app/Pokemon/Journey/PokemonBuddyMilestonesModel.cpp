@@ -32,22 +32,10 @@ Card card(const PokemonProgress& progress, const PokemonIdentity& pokemon) {
 
 } // namespace PokemonBuddyMilestones
 
-PokemonBuddyMilestonesModel::PokemonBuddyMilestonesModel(QObject* parent) : QObject(parent) {
-    connect(LanguageNotifier::shared(), &LanguageNotifier::languageChanged, this,
-            &PokemonBuddyMilestonesModel::bump);
-}
-
-void PokemonBuddyMilestonesModel::setStore(PokemonStore* store) {
-    if (m_store == store)
-        return;
-    if (m_store)
-        disconnect(m_store, nullptr, this, nullptr);
-    m_store = store;
-    if (m_store)
-        for (auto signal : {&PokemonStore::progressChanged, &PokemonStore::enabledChanged})
-            connect(m_store, signal, this, &PokemonBuddyMilestonesModel::bump);
-    emit storeChanged();
-    bump();
+PokemonBuddyMilestonesModel::PokemonBuddyMilestonesModel(QObject* parent)
+    : PokemonStoreViewModel({&PokemonStore::progressChanged, &PokemonStore::enabledChanged},
+                            parent) {
+    connect(this, &PokemonStoreViewModel::changed, this, &PokemonBuddyMilestonesModel::bump);
 }
 
 QVariant PokemonBuddyMilestonesModel::pokemon() const {
@@ -70,10 +58,10 @@ void PokemonBuddyMilestonesModel::bump() {
 
 PokemonBuddyMilestonesInfo PokemonBuddyMilestonesModel::view() const {
     PokemonBuddyMilestonesInfo info;
-    if (!m_store || !m_pokemon)
+    if (!store() || !m_pokemon)
         return info;
     const PokemonBuddyMilestones::Card c =
-        PokemonBuddyMilestones::card(m_store->progress(), *m_pokemon);
+        PokemonBuddyMilestones::card(store()->progress(), *m_pokemon);
     info.rankTitle = c.rankTitle;
     info.rankIcon = c.rankIcon;
     info.hasReward = c.reward.has_value();
@@ -86,8 +74,8 @@ PokemonBuddyMilestonesInfo PokemonBuddyMilestonesModel::view() const {
 }
 
 void PokemonBuddyMilestonesModel::claim() {
-    if (m_store)
-        m_store->play([](PokemonProgress& p) { return p.claimBuddyMilestone(); });
+    if (store())
+        store()->play([](PokemonProgress& p) { return p.claimBuddyMilestone(); });
 }
 
 } // namespace nimbrel

@@ -2,7 +2,7 @@
 
 #include "PokemonKit/PokemonProgress.h"
 #include "app/Pokemon/Journey/PokemonBuddyMilestonesValues.h"
-#include "app/Pokemon/Store/PokemonStore.h"
+#include "app/Pokemon/Store/PokemonStoreViewModel.h"
 
 #include <QObject>
 #include <QPointer>
@@ -39,18 +39,15 @@ Card card(const PokemonProgress& progress, const PokemonIdentity& pokemon);
 // The card for its QML: shows `pokemon` (a PokemonJourneyModel::identityValue) of the
 // store's record; the claim always pays the current buddy's next reached milestone. Main
 // thread only.
-class PokemonBuddyMilestonesModel : public QObject {
+class PokemonBuddyMilestonesModel : public PokemonStoreViewModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(nimbrel::PokemonStore* store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(QVariant pokemon READ pokemon WRITE setPokemon NOTIFY pokemonChanged)
     Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
 
 public:
     explicit PokemonBuddyMilestonesModel(QObject* parent = nullptr);
 
-    PokemonStore* store() const { return m_store; }
-    void setStore(PokemonStore* store);
     QVariant pokemon() const;
     void setPokemon(const QVariant& pokemon);
     int revision() const { return m_revision; }
@@ -59,14 +56,12 @@ public:
     Q_INVOKABLE void claim();
 
 signals:
-    void storeChanged();
     void pokemonChanged();
     void revisionChanged();
 
 private:
     void bump();
 
-    QPointer<PokemonStore> m_store;
     std::optional<PokemonIdentity> m_pokemon;
     int m_revision = 0;
 };

@@ -9,26 +9,19 @@
 namespace nimbrel {
 
 PokemonCelebrationModel::PokemonCelebrationModel(QObject* parent)
-    : QObject(parent), m_reduceMotion(systemReducesMotion()) {
-    connect(LanguageNotifier::shared(), &LanguageNotifier::languageChanged, this,
-            &PokemonCelebrationModel::bump);
+    : PokemonStoreViewModel({&PokemonStore::celebrationChanged, &PokemonStore::progressChanged},
+                            parent),
+      m_reduceMotion(systemReducesMotion()) {
+    connect(this, &PokemonStoreViewModel::changed, this, &PokemonCelebrationModel::bump);
 }
 
-void PokemonCelebrationModel::setStore(PokemonStore* store) {
-    if (m_store == store)
-        return;
-    if (m_store)
-        disconnect(m_store, nullptr, this, nullptr);
+void PokemonCelebrationModel::storeLeaving() {
     m_revealTask.cancel();
-    m_store = store;
-    if (m_store) {
-        connect(m_store, &PokemonStore::celebrationChanged, this, &PokemonCelebrationModel::bump);
-        connect(m_store, &PokemonStore::progressChanged, this, &PokemonCelebrationModel::bump);
-        if (m_appeared && !m_revealed)
-            scheduleReveal();
-    }
-    emit storeChanged();
-    bump();
+}
+
+void PokemonCelebrationModel::storeSet() {
+    if (m_appeared && !m_revealed)
+        scheduleReveal();
 }
 
 void PokemonCelebrationModel::setReduceMotion(bool on) {
@@ -40,10 +33,10 @@ void PokemonCelebrationModel::setReduceMotion(bool on) {
 
 PokemonCelebrationInfo PokemonCelebrationModel::view() const {
     PokemonCelebrationInfo info;
-    if (!m_store || !m_store->celebration())
+    if (!store() || !store()->celebration())
         return info;
-    const PokemonIdentity pokemon = *m_store->celebration();
-    const PokemonSpecies* species = m_store->species(pokemon.speciesID);
+    const PokemonIdentity pokemon = *store()->celebration();
+    const PokemonSpecies* species = store()->species(pokemon.speciesID);
     const PokemonRarity rarity = species ? species->rarity(pokemon.shiny) : PokemonRarity::common;
     QString name = species ? species->name : QStringLiteral("Pokémon");
     if (pokemon.shiny)
@@ -55,7 +48,7 @@ PokemonCelebrationInfo PokemonCelebrationModel::view() const {
     info.name = name;
     info.rarity = int(rarity);
     info.seed = int(pokemon.speciesID);
-    info.fromEgg = m_store->celebrationFromEgg();
+    info.fromEgg = store()->celebrationFromEgg();
     info.continueTitle = L(QStringLiteral("pokemon.journey.continue"));
     return info;
 }
@@ -73,9 +66,9 @@ void PokemonCelebrationModel::scheduleReveal() {
         return;
     }
     // Without a store there is no clock yet: the store's arrival starts the wait.
-    if (!m_store)
+    if (!store())
         return;
-    Scheduler& scheduler = m_store->scheduler();
+    Scheduler& scheduler = store()->scheduler();
     m_revealTask = ScopedTask(scheduler, scheduler.after(std::chrono::milliseconds(kRevealDelayMs),
                                                          [this] { reveal(); }));
 }
@@ -88,8 +81,8 @@ void PokemonCelebrationModel::reveal() {
 }
 
 void PokemonCelebrationModel::finish() {
-    if (m_store)
-        m_store->setCelebration(std::nullopt, m_store->celebrationFromEgg());
+    if (store())
+        store()->setCelebration(std::nullopt, store()->celebrationFromEgg());
 }
 
 void PokemonCelebrationModel::bump() {

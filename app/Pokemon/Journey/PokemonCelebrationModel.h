@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Pokemon/Journey/PokemonCelebrationValues.h"
-#include "app/Pokemon/Store/PokemonStore.h"
+#include "app/Pokemon/Store/PokemonStoreViewModel.h"
 #include "platform/Time/Scheduler.h"
 
 #include <QObject>
@@ -14,10 +14,9 @@ namespace nimbrel {
 // card shows and when the Pokémon is revealed. The reveal comes a moment after the view
 // appears, on the store's scheduler, so the egg or the sparkles are seen first; with reduce
 // motion it is there at once and nothing animates. Main thread only.
-class PokemonCelebrationModel : public QObject {
+class PokemonCelebrationModel : public PokemonStoreViewModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(nimbrel::PokemonStore* store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
     Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY revisionChanged)
     // False until the reveal; the sprite is small and clear before it, the egg or sparkles
@@ -35,8 +34,6 @@ public:
 
     explicit PokemonCelebrationModel(QObject* parent = nullptr);
 
-    PokemonStore* store() const { return m_store; }
-    void setStore(PokemonStore* store);
     int revision() const { return m_revision; }
     bool reduceMotion() const { return m_reduceMotion; }
     void setReduceMotion(bool on);
@@ -51,15 +48,17 @@ public:
     Q_INVOKABLE void finish();
 
 signals:
-    void storeChanged();
     void revisionChanged();
+
+protected:
+    void storeLeaving() override;
+    void storeSet() override;
 
 private:
     void scheduleReveal();
     void reveal();
     void bump();
 
-    QPointer<PokemonStore> m_store;
     int m_revision = 0;
     bool m_reduceMotion = false;
     bool m_appeared = false;

@@ -56,28 +56,16 @@ State state(const PokemonProgress& progress, const PokemonCatalog& catalog) {
 
 } // namespace PokemonGoalBar
 
-PokemonGoalBarModel::PokemonGoalBarModel(QObject* parent) : QObject(parent) {
-    connect(LanguageNotifier::shared(), &LanguageNotifier::languageChanged, this,
-            &PokemonGoalBarModel::bump);
-}
-
-void PokemonGoalBarModel::setStore(PokemonStore* store) {
-    if (m_store == store)
-        return;
-    if (m_store)
-        disconnect(m_store, nullptr, this, nullptr);
-    m_store = store;
-    if (m_store)
-        connect(m_store, &PokemonStore::progressChanged, this, &PokemonGoalBarModel::bump);
-    emit storeChanged();
-    bump();
+PokemonGoalBarModel::PokemonGoalBarModel(QObject* parent)
+    : PokemonStoreViewModel({&PokemonStore::progressChanged}, parent) {
+    connect(this, &PokemonStoreViewModel::changed, this, &PokemonGoalBarModel::bump);
 }
 
 PokemonGoalBarInfo PokemonGoalBarModel::view() const {
     PokemonGoalBarInfo info;
-    if (!m_store)
+    if (!store())
         return info;
-    const PokemonGoalBar::State s = PokemonGoalBar::state(m_store->progress(), m_store->catalog());
+    const PokemonGoalBar::State s = PokemonGoalBar::state(store()->progress(), store()->catalog());
     switch (s.status) {
     case PokemonGoalStatus::complete:
         info.statusText = L(QStringLiteral("pokemonViews.goal.complete"));
@@ -115,29 +103,29 @@ PokemonGoalBarInfo PokemonGoalBarModel::view() const {
 }
 
 void PokemonGoalBarModel::claim() {
-    if (!m_store || !m_store->progress().goals.trackedAlbum)
+    if (!store() || !store()->progress().goals.trackedAlbum)
         return;
-    const PokemonAlbum album = *m_store->progress().goals.trackedAlbum;
-    const PokemonDate now = m_store->now();
-    const PokemonCalendar calendar = m_store->calendar();
+    const PokemonAlbum album = *store()->progress().goals.trackedAlbum;
+    const PokemonDate now = store()->now();
+    const PokemonCalendar calendar = store()->calendar();
     act([&](PokemonProgress& p) { return p.claimAlbum(album, now, calendar); });
 }
 
 void PokemonGoalBarModel::goToSuggested() {
-    if (!m_store || !m_store->progress().goals.trackedAlbum)
+    if (!store() || !store()->progress().goals.trackedAlbum)
         return;
-    const PokemonCatalog& catalog = m_store->catalog();
+    const PokemonCatalog& catalog = store()->catalog();
     const auto suggested =
-        m_store->progress().suggestedTerrain(*m_store->progress().goals.trackedAlbum, catalog);
+        store()->progress().suggestedTerrain(*store()->progress().goals.trackedAlbum, catalog);
     if (!suggested)
         return;
     act([&](PokemonProgress& p) { return p.selectTerrain(*suggested, catalog); });
 }
 
 void PokemonGoalBarModel::useLure() {
-    if (!m_store)
+    if (!store())
         return;
-    const PokemonCatalog& catalog = m_store->catalog();
+    const PokemonCatalog& catalog = store()->catalog();
     act([&](PokemonProgress& p) { return p.activateAlbumLure(catalog); });
 }
 
@@ -146,8 +134,8 @@ void PokemonGoalBarModel::stopLure() {
 }
 
 void PokemonGoalBarModel::act(const std::function<bool(PokemonProgress&)>& rule) {
-    if (m_store)
-        m_store->play(rule);
+    if (store())
+        store()->play(rule);
 }
 
 void PokemonGoalBarModel::bump() {

@@ -2,7 +2,7 @@
 
 #include "PokemonKit/PokemonProgress.h"
 #include "app/Pokemon/Journey/PokemonGoalBarValues.h"
-#include "app/Pokemon/Store/PokemonStore.h"
+#include "app/Pokemon/Store/PokemonStoreViewModel.h"
 
 #include <QObject>
 #include <QPointer>
@@ -49,17 +49,14 @@ State state(const PokemonProgress& progress, const PokemonCatalog& catalog);
 // album lure and the berries. Every text and enabled flag comes from here; the actions follow
 // the store's one order (nothing while the game is off or its file unreadable; copy, rule,
 // save, publish). Main thread only.
-class PokemonGoalBarModel : public QObject {
+class PokemonGoalBarModel : public PokemonStoreViewModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(nimbrel::PokemonStore* store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
 
 public:
     explicit PokemonGoalBarModel(QObject* parent = nullptr);
 
-    PokemonStore* store() const { return m_store; }
-    void setStore(PokemonStore* store);
     int revision() const { return m_revision; }
 
     Q_INVOKABLE nimbrel::PokemonGoalBarInfo view() const;
@@ -69,14 +66,12 @@ public:
     Q_INVOKABLE void stopLure();
 
 signals:
-    void storeChanged();
     void revisionChanged();
 
 private:
     void act(const std::function<bool(PokemonProgress&)>& rule);
     void bump();
 
-    QPointer<PokemonStore> m_store;
     int m_revision = 0;
 };
 

@@ -105,28 +105,16 @@ PokemonJourneyPickerInfo PokemonJourneyPickerModel::picker() const {
 
 // --- Trip-event chooser ----------------------------------------------------------------
 
-PokemonTripChoiceModel::PokemonTripChoiceModel(QObject* parent) : QObject(parent) {
-    connect(LanguageNotifier::shared(), &LanguageNotifier::languageChanged, this,
-            &PokemonTripChoiceModel::bump);
-}
-
-void PokemonTripChoiceModel::setStore(PokemonStore* store) {
-    if (m_store == store)
-        return;
-    if (m_store)
-        disconnect(m_store, nullptr, this, nullptr);
-    m_store = store;
-    if (m_store)
-        connect(m_store, &PokemonStore::progressChanged, this, &PokemonTripChoiceModel::bump);
-    emit storeChanged();
-    bump();
+PokemonTripChoiceModel::PokemonTripChoiceModel(QObject* parent)
+    : PokemonStoreViewModel({&PokemonStore::progressChanged}, parent) {
+    connect(this, &PokemonStoreViewModel::changed, this, &PokemonTripChoiceModel::bump);
 }
 
 PokemonTripChoiceInfo PokemonTripChoiceModel::choice() const {
     PokemonTripChoiceInfo out;
-    if (!m_store)
+    if (!store())
         return out;
-    const std::optional<PokemonTrips::Choice> c = PokemonTrips::choice(m_store->progress());
+    const std::optional<PokemonTrips::Choice> c = PokemonTrips::choice(store()->progress());
     if (!c)
         return out;
     out.shown = true;
@@ -142,9 +130,9 @@ PokemonTripChoiceInfo PokemonTripChoiceModel::choice() const {
 
 bool PokemonTripChoiceModel::choose(const QString& eventID, bool explore) {
     const QUuid id(eventID);
-    if (!m_store || id.isNull())
+    if (!store() || id.isNull())
         return false;
-    return PokemonTrips::resolveChoice(*m_store, id, explore);
+    return PokemonTrips::resolveChoice(*store(), id, explore);
 }
 
 void PokemonTripChoiceModel::bump() {

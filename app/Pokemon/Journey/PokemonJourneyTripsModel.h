@@ -2,7 +2,7 @@
 
 #include "app/Pokemon/Journey/PokemonJourneyModel.h"
 #include "app/Pokemon/Journey/PokemonJourneyTripsValues.h"
-#include "app/Pokemon/Store/PokemonStore.h"
+#include "app/Pokemon/Store/PokemonStoreViewModel.h"
 
 #include <QObject>
 #include <QPointer>
@@ -74,17 +74,14 @@ private:
 };
 
 // The fork waiting after a claimed trip and its two routes. Shown above the trips page.
-class PokemonTripChoiceModel : public QObject {
+class PokemonTripChoiceModel : public PokemonStoreViewModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(nimbrel::PokemonStore* store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
 
 public:
     explicit PokemonTripChoiceModel(QObject* parent = nullptr);
 
-    PokemonStore* store() const { return m_store; }
-    void setStore(PokemonStore* store);
     int revision() const { return m_revision; }
 
     // Not shown when no fork waits.
@@ -93,13 +90,11 @@ public:
     Q_INVOKABLE bool choose(const QString& eventID, bool explore);
 
 signals:
-    void storeChanged();
     void revisionChanged();
 
 private:
     void bump();
 
-    QPointer<PokemonStore> m_store;
     int m_revision = 0;
 };
 

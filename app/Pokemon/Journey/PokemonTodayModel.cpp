@@ -78,21 +78,9 @@ QString recapFileName(PokemonDate now, const PokemonCalendar& calendar) {
 } // namespace PokemonToday
 
 PokemonTodayModel::PokemonTodayModel(QObject* parent)
-    : QObject(parent), m_renderer(&PokemonTodayModel::renderRecap) {
-    connect(LanguageNotifier::shared(), &LanguageNotifier::languageChanged, this,
-            &PokemonTodayModel::bump);
-}
-
-void PokemonTodayModel::setStore(PokemonStore* store) {
-    if (m_store == store)
-        return;
-    if (m_store)
-        disconnect(m_store, nullptr, this, nullptr);
-    m_store = store;
-    if (m_store)
-        connect(m_store, &PokemonStore::progressChanged, this, &PokemonTodayModel::bump);
-    emit storeChanged();
-    bump();
+    : PokemonStoreViewModel({&PokemonStore::progressChanged}, parent),
+      m_renderer(&PokemonTodayModel::renderRecap) {
+    connect(this, &PokemonStoreViewModel::changed, this, &PokemonTodayModel::bump);
 }
 
 void PokemonTodayModel::setExporting(bool exporting) {
@@ -108,11 +96,11 @@ void PokemonTodayModel::bump() {
 }
 
 PokemonToday::Lines PokemonTodayModel::view() const {
-    if (!m_store)
+    if (!store())
         return {};
     const PokemonDailySummary summary =
-        m_store->progress().todaySummary(m_store->now(), m_store->calendar());
-    PokemonToday::Lines l = PokemonToday::lines(summary, m_store->catalog(), m_exporting);
+        store()->progress().todaySummary(store()->now(), store()->calendar());
+    PokemonToday::Lines l = PokemonToday::lines(summary, store()->catalog(), m_exporting);
     l.saveText = text("save");
     return l;
 }
@@ -151,27 +139,27 @@ QImage PokemonTodayModel::renderRecap(PokemonStore& store) {
 }
 
 QString PokemonTodayModel::exportTodayImage() {
-    if (!m_store)
+    if (!store())
         return {};
     m_pendingPng.clear();
-    const QImage image = m_renderer ? m_renderer(*m_store) : QImage();
+    const QImage image = m_renderer ? m_renderer(*store()) : QImage();
     const int maxHeight = PokemonToday::kRecapMaxHeightPoints * PokemonToday::kRecapScale;
     QByteArray png;
     QBuffer buffer(&png);
     if (image.isNull() || image.height() > maxHeight || !buffer.open(QIODevice::WriteOnly) ||
         !image.save(&buffer, "PNG")) {
         qCWarning(lcPokemon, "⚠️ Pokémon.recap: the picture could not be made");
-        m_store->setErrorMessage(
+        store()->setErrorMessage(
             PokemonWords::of(QStringLiteral("pokemonViews.today.renderFailed")));
         return {};
     }
     m_pendingPng = png;
-    return PokemonToday::recapFileName(m_store->now(), m_store->calendar());
+    return PokemonToday::recapFileName(store()->now(), store()->calendar());
 }
 
 void PokemonTodayModel::saveTodayImage(const QUrl& destination) {
     const QByteArray png = std::exchange(m_pendingPng, {});
-    if (!m_store || png.isEmpty())
+    if (!store() || png.isEmpty())
         return;
     atomic::WriteOptions options;
     options.mode = 0644;
@@ -181,7 +169,7 @@ void PokemonTodayModel::saveTodayImage(const QUrl& destination) {
     if (path.isEmpty() || !written) {
         qCWarning(lcPokemon, "⚠️ Pokémon.recap: not saved: %s",
                   path.isEmpty() ? "not a local file" : qPrintable(describe(written)));
-        m_store->setErrorMessage(PokemonWords::of(QStringLiteral("pokemonViews.today.saveFailed")));
+        store()->setErrorMessage(PokemonWords::of(QStringLiteral("pokemonViews.today.saveFailed")));
         return;
     }
     qCInfo(lcPokemon, "Pokémon.recap: saved (%lld bytes)", qlonglong(png.size()));

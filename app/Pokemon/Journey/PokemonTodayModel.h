@@ -2,7 +2,7 @@
 
 #include "PokemonKit/PokemonGoals.h"
 #include "PokemonKit/PokemonSpecies.h"
-#include "app/Pokemon/Store/PokemonStore.h"
+#include "app/Pokemon/Store/PokemonStoreViewModel.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -79,18 +79,15 @@ QString recapFileName(PokemonDate now, const PokemonCalendar& calendar);
 // What the today view shows, and the day recap: rendered into a PNG when asked, kept while the
 // save dialog is open, then written atomically where the player chose. Failures go to the
 // store's errorMessage. Main thread only.
-class PokemonTodayModel : public QObject {
+class PokemonTodayModel : public PokemonStoreViewModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(nimbrel::PokemonStore* store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(bool exporting READ exporting WRITE setExporting NOTIFY revisionChanged)
     Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
 
 public:
     explicit PokemonTodayModel(QObject* parent = nullptr);
 
-    PokemonStore* store() const { return m_store; }
-    void setStore(PokemonStore* store);
     bool exporting() const { return m_exporting; }
     void setExporting(bool exporting);
     int revision() const { return m_revision; }
@@ -115,13 +112,11 @@ public:
     static QImage renderRecap(PokemonStore& store);
 
 signals:
-    void storeChanged();
     void revisionChanged();
 
 private:
     void bump();
 
-    QPointer<PokemonStore> m_store;
     bool m_exporting = false;
     int m_revision = 0;
     QByteArray m_pendingPng;

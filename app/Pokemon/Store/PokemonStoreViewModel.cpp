@@ -15,6 +15,7 @@ void PokemonStoreViewModel::setStore(PokemonStore* store) {
         return;
     if (m_store)
         disconnect(m_store, nullptr, this, nullptr);
+    storeLeaving();
     m_store = store;
     if (m_store) {
         for (StoreSignal signal : m_storeSignals)

@@ -30,6 +30,9 @@ signals:
 protected:
     using StoreSignal = void (PokemonStore::*)();
     explicit PokemonStoreViewModel(QList<StoreSignal> storeSignals, QObject* parent = nullptr);
+    // The store is about to be replaced or cleared, its signals already cut: a model that
+    // keeps work running on it stops that work here.
+    virtual void storeLeaving() {}
     // A new store is connected; storeChanged and changed are announced after it.
     virtual void storeSet() {}
     // One of the named store signals came: announces changed.
