@@ -25,36 +25,6 @@ pids+=("$app")
 e2e_wait_ready "sẵn sàng trên" "not ready"
 move 960 700
 
-# The x of the n-th tab button of the island's header: runs of columns with bright text in
-# the header's band, from just inside the island's left edge to its centre.
-tab_x() {
-    (import -window root -crop 480x14+480+9 png:- 2>/dev/null | convert - +repage \
-        -colorspace gray -depth 8 txt:- 2>/dev/null |
-        awk -F'[,: ]+' -v want="$1" '
-            NR > 1 { v = $0; sub(/.*gray\(/, "", v); sub(/\).*/, "", v); v = v + 0
-                     if (v > top[$1] + 0) top[$1] = v; if (!($1 in low) || v < low[$1]) low[$1] = v }
-            END {
-                for (x = 0; x < 480 && !(low[x] < 25); x++) {}
-                x += 12
-                for (; x < 480; x++) {
-                    bright = top[x] > 90
-                    if (bright && !inrun) { start = x; inrun = 1 }
-                    if (bright) last = x
-                    if (!bright && inrun && x - last > 10) {
-                        runs++
-                        if (runs == want) { print int((start + last) / 2) + 480; exit }
-                        inrun = 0
-                    }
-                }
-            }') || true
-}
-glide() { # from_x from_y to_x to_y
-    local i
-    for i in $(seq 1 8); do
-        move "$(($1 + ($3 - $1) * i / 8))" "$(($2 + ($4 - $2) * i / 8))"
-        sleep 0.04
-    done
-}
 # The header lists the nook and the calculator. The island grows and its header fades in:
 # the tab is looked for once the header stays put.
 glide 960 700 960 4

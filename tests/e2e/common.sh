@@ -153,6 +153,39 @@ fail() {
 # XTEST move alone is not reported by the server, so each move ends with a 1 px step.
 move() { xdotool mousemove "$1" "$2" mousemove_relative -- 1 0; }
 
+# The x of the n-th tab button of the open island's header: runs of columns with bright text
+# in the header's band, from just inside the island's left edge to its centre.
+tab_x() {
+    (import -window root -crop 480x14+480+9 png:- 2>/dev/null | convert - +repage \
+        -colorspace gray -depth 8 txt:- 2>/dev/null |
+        awk -F'[,: ]+' -v want="$1" '
+            NR > 1 { v = $0; sub(/.*gray\(/, "", v); sub(/\).*/, "", v); v = v + 0
+                     if (v > top[$1] + 0) top[$1] = v; if (!($1 in low) || v < low[$1]) low[$1] = v }
+            END {
+                for (x = 0; x < 480 && !(low[x] < 25); x++) {}
+                x += 12
+                for (; x < 480; x++) {
+                    bright = top[x] > 90
+                    if (bright && !inrun) { start = x; inrun = 1 }
+                    if (bright) last = x
+                    if (!bright && inrun && x - last > 10) {
+                        runs++
+                        if (runs == want) { print int((start + last) / 2) + 480; exit }
+                        inrun = 0
+                    }
+                }
+            }') || true
+}
+
+# The pointer moved as a hand moves it, in eight steps of `move`.
+glide() { # from_x from_y to_x to_y
+    local i
+    for i in $(seq 1 8); do
+        move "$(($1 + ($3 - $1) * i / 8))" "$(($2 + ($4 - $2) * i / 8))"
+        sleep 0.04
+    done
+}
+
 # The colour of one pixel of the root window, as "r,g,b".
 pixel() {
     import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |

@@ -56,13 +56,6 @@ accent_spot() {
             END { y = -1; for (r in n) if (n[r] >= need && r + 0 > y) y = r + 0
                   if (y >= 0) printf "%d %d\n", sx[y] / n[y], y - 6 }'
 }
-glide() { # from_x from_y to_x to_y
-    local i
-    for i in $(seq 1 8); do
-        move "$(($1 + ($3 - $1) * i / 8))" "$(($2 + ($4 - $2) * i / 8))"
-        sleep 0.04
-    done
-}
 
 # Open the island under the pointer and choose its Pokémon tab: the second run of bright
 # text in the header's band, from just inside the island's left edge. The island grows and
