@@ -1,8 +1,8 @@
 #include "app/Agent/AgentFeature.h"
 
 #include "app/Agent/HookInstaller.h"
+#include "app/FeatureKit/ShellServices.h"
 #include "app/Settings/Settings.h"
-#include "app/Shell/ShellServices.h"
 #include "app/WidgetSettings/WidgetKind.h"
 
 namespace nimbrel {

@@ -4,7 +4,7 @@
 #include "app/Agent/AgentMonitor.h"
 #include "app/Agent/TranscriptReader.h"
 #include "app/Agent/Views/AgentPaneModel.h"
-#include "app/Shell/FeatureServices.h"
+#include "app/FeatureKit/FeatureServices.h"
 
 #include <memory>
 

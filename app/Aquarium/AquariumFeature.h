@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Aquarium/AquariumGame.h"
-#include "app/Shell/FeatureServices.h"
+#include "app/FeatureKit/FeatureServices.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 #include "app/Equalizer/EqualizerController.h"
 #include "app/Equalizer/PipeWireAppAudio.h"
 #include "app/Equalizer/PipeWireTap.h"
-#include "app/Shell/FeatureServices.h"
+#include "app/FeatureKit/FeatureServices.h"
 
 #include <QString>
 

@@ -1,9 +1,6 @@
 #include "app/FileTray/ClipboardStore.h"
 
 #include "platform/Pasteboard/Pasteboard.h"
-#include "platform/Pasteboard/QtPasteboard.h"
-
-#include <QCoreApplication>
 
 namespace nimbrel {
 
@@ -16,11 +13,6 @@ QString canonical(const QString& text) {
 ClipboardStore::ClipboardStore(Pasteboard* pasteboard, QObject* parent)
     : QObject(parent), m_pasteboard(pasteboard),
       m_lastChangeCount(pasteboard ? pasteboard->changeCount() : 0) {}
-
-ClipboardStore& ClipboardStore::shared() {
-    static ClipboardStore* store = new ClipboardStore(QtPasteboard::system(), qApp);
-    return *store;
-}
 
 void ClipboardStore::setEnabled(bool on) {
     if (on == m_enabled)

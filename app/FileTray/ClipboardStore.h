@@ -22,9 +22,6 @@ class ClipboardStore final : public QObject {
 public:
     explicit ClipboardStore(Pasteboard* pasteboard, QObject* parent = nullptr);
 
-    // The one store of the process, over the system pasteboard.
-    static ClipboardStore& shared();
-
     const QStringList& items() const { return m_items; }
     int count() const { return int(m_items.size()); }
     bool enabled() const { return m_enabled; }

@@ -1,9 +1,8 @@
 #include "app/FileTray/FileTrayFeature.h"
 
-#include "app/FileTray/ClipboardStore.h"
+#include "app/FeatureKit/ShellServices.h"
 #include "app/Settings/Observe.h"
 #include "app/Settings/Settings.h"
-#include "app/Shell/ShellServices.h"
 #include "app/WidgetSettings/WidgetKind.h"
 #include "platform/Pasteboard/QtPasteboard.h"
 
@@ -13,21 +12,21 @@ namespace nimbrel {
 
 std::unique_ptr<FileTrayFeature> startFileTray(const FeatureServices& services,
                                                QQmlEngine& engine) {
+    auto files = std::make_unique<FileTrayFeature>();
     // The clipboard history follows its two settings from now on.
     Settings& settings = services.settings;
-    ClipboardStore& clipboard = ClipboardStore::shared();
+    files->clipboard = std::make_unique<ClipboardStore>(QtPasteboard::system());
+    ClipboardStore& clipboard = *files->clipboard;
     clipboard.setMaxItems(int(settings.clipboardMaxItems()));
     clipboard.setEnabled(settings.clipboardEnabled());
     observe(
-        &settings, &Settings::clipboardEnabled, &Settings::clipboardEnabledChanged, &services.owner,
+        &settings, &Settings::clipboardEnabled, &Settings::clipboardEnabledChanged, &clipboard,
         [&clipboard](bool on) { clipboard.setEnabled(on); }, ObserveOptions{true, false});
     observe(
-        &settings, &Settings::clipboardMaxItems, &Settings::clipboardMaxItemsChanged,
-        &services.owner,
+        &settings, &Settings::clipboardMaxItems, &Settings::clipboardMaxItemsChanged, &clipboard,
         [&clipboard](qint64 n) { clipboard.setMaxItems(int(std::clamp<qint64>(n, 0, 100000))); },
         ObserveOptions{true, false});
 
-    auto files = std::make_unique<FileTrayFeature>();
     files->uploader =
         std::make_unique<ImageUploader>(services.http, ImageUploader::defaultEndpoint());
     files->tray = std::make_unique<FileTray>(files->uploader.get(), QtPasteboard::system());

@@ -4,17 +4,19 @@
 #include "app/LockScreen/QtLockWindowHost.h"
 #include "app/LockScreen/QuickLock.h"
 #include "app/Scenes/IslandSceneStore.h"
-#include "app/Shell/ShellLog.h"
 #include "app/WidgetSettings/WidgetKind.h"
 #include "platform/DisplayPower/DisplayPower.h"
 
 #include <QDBusConnection>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QScreen>
 
 #include <utility>
 
 namespace nimbrel {
+
+Q_DECLARE_LOGGING_CATEGORY(lcLockScreen)
 
 std::unique_ptr<LockScreenFeature> startLockScreen(const FeatureServices& services,
                                                    IslandSceneStore* scenes) {
@@ -37,7 +39,7 @@ void LockScreenFeature::startBehindFirstFrame(const FeatureServices& services, Q
     // The displays' sleep from the X server's DPMS, which virtual and some remote displays
     // lack; then the clock simply does not follow display sleep.
     std::unique_ptr<DisplayPowerState> displays = createX11DisplayPowerState();
-    qCInfo(lcShell, "LockScreen: display sleep %s",
+    qCInfo(lcLockScreen, "LockScreen: display sleep %s",
            displays ? "followed through DPMS" : "not followed (the X server has no DPMS)");
     monitor =
         createLinuxScreenLockMonitor(QDBusConnection::systemBus(), QDBusConnection::sessionBus(),

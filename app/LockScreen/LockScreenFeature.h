@@ -1,11 +1,11 @@
 #pragma once
 
+#include "app/FeatureKit/FeatureServices.h"
 #include "app/LockScreen/LockScreenController.h"
 #include "app/LockScreen/LockScreenPaneModel.h"
 #include "app/LockScreen/LockWindowHost.h"
 #include "app/LockScreen/ScreenLockMonitor.h"
 #include "app/LockScreen/SystemLock.h"
-#include "app/Shell/FeatureServices.h"
 
 #include <memory>
 

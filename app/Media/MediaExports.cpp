@@ -2,9 +2,9 @@
 // MediaModule and owns what they make.
 #include "app/Focus/AmbientOutput.h"
 #include "app/Media/MediaModule.h"
+#include "app/Media/SoundFilePlayer.h"
 #include "app/Mirror/CameraBackend.h"
 #include "app/Music/Visuals/VideoPicture.h"
-#include "app/Shell/SoundFile.h"
 #include "platform/AudioControl/PulseAudioControl.h"
 #include "platform/Sound/QtSystemSound.h"
 

@@ -1,7 +1,7 @@
 #include "app/Music/MusicFeature.h"
 
+#include "app/FeatureKit/ShellServices.h"
 #include "app/Music/MusicController.h"
-#include "app/Shell/ShellServices.h"
 #include "app/WidgetSettings/WidgetKind.h"
 
 #include <QDBusConnection>

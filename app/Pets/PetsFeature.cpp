@@ -1,7 +1,7 @@
 #include "app/Pets/PetsFeature.h"
 
+#include "app/FeatureKit/ShellServices.h"
 #include "app/Pets/PetStore.h"
-#include "app/Shell/ShellServices.h"
 #include "app/WidgetSettings/WidgetKind.h"
 
 namespace nimbrel {

@@ -1,9 +1,9 @@
 #include "app/Pokemon/PokemonFeature.h"
 
+#include "app/FeatureKit/ShellServices.h"
 #include "app/FileTray/TrayActions.h"
 #include "app/Settings/Observe.h"
 #include "app/Settings/Settings.h"
-#include "app/Shell/ShellServices.h"
 #include "app/WidgetSettings/WidgetKind.h"
 #include "platform/IslandWindow/CompositorMonitor.h"
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "PokemonKit/PokemonSpecies.h"
+#include "app/FeatureKit/FeatureServices.h"
 #include "app/Pokemon/Dex/PokemonDexNavigation.h"
 #include "app/Pokemon/Encounters/PokemonDesktopController.h"
 #include "app/Pokemon/Encounters/PokemonEncounterWindow.h"
 #include "app/Pokemon/Store/PokemonStore.h"
-#include "app/Shell/FeatureServices.h"
 #include "platform/UserPresence/UserPresence.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Shell/FeatureServices.h"
+#include "app/FeatureKit/FeatureServices.h"
 
 #include <memory>
 

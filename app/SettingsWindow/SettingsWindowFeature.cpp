@@ -1,8 +1,8 @@
 #include "app/SettingsWindow/SettingsWindowFeature.h"
 
+#include "app/FeatureKit/ShellServices.h"
 #include "app/Scenes/IslandSceneStore.h"
 #include "app/SettingsWindow/SettingsWindowController.h"
-#include "app/Shell/ShellServices.h"
 #include "app/SystemControls/BatteryCenter.h"
 #include "platform/Storage/UserDefaults.h"
 
@@ -12,8 +12,10 @@
 
 namespace nimbrel {
 
-std::unique_ptr<SettingsWindowController>
-startSettingsWindow(const FeatureServices& services, QQmlEngine& engine, IslandSceneStore* scenes) {
+std::unique_ptr<SettingsWindowController> startSettingsWindow(const FeatureServices& services,
+                                                              QQmlEngine& engine,
+                                                              IslandSceneStore* scenes,
+                                                              BatteryCenter* battery) {
     auto window = std::make_unique<SettingsWindowController>(SettingsWindowController::Deps{
         engine,
         services.settings,
@@ -24,7 +26,7 @@ startSettingsWindow(const FeatureServices& services, QQmlEngine& engine, IslandS
         },
         [] { QCoreApplication::quit(); },
         scenes,
-        BatteryCenter::shared(),
+        battery,
         services.defaults.movedAsidePath(),
     });
     services.island.openSettings = [controller = window.get()] {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Shell/FeatureServices.h"
+#include "app/FeatureKit/FeatureServices.h"
 
 #include <memory>
 
@@ -8,13 +8,17 @@ class QQmlEngine;
 
 namespace nimbrel {
 
+class BatteryCenter;
 class IslandSceneStore;
 class SettingsWindowController;
 
 // Starts the settings window in the application: makes the window the islands' gear opens,
 // built on its first opening from `engine`, over the panes the features have registered and
-// register from now on; its background chooser offers `scenes`.
-std::unique_ptr<SettingsWindowController>
-startSettingsWindow(const FeatureServices& services, QQmlEngine& engine, IslandSceneStore* scenes);
+// register from now on; its background chooser offers `scenes`, its general pane the charge
+// limit of `battery`.
+std::unique_ptr<SettingsWindowController> startSettingsWindow(const FeatureServices& services,
+                                                              QQmlEngine& engine,
+                                                              IslandSceneStore* scenes,
+                                                              BatteryCenter* battery);
 
 } // namespace nimbrel

@@ -6,6 +6,7 @@
 #include "app/Agent/Views/AgentPanel.h"
 #include "app/Aquarium/AquariumGame.h"
 #include "app/Equalizer/EqualizerController.h"
+#include "app/FeatureKit/SoundFile.h"
 #include "app/FileTray/ClipboardStore.h"
 #include "app/FileTray/FilePreviewWindow.h"
 #include "app/FileTray/FileTray.h"
@@ -41,7 +42,6 @@
 #include "app/Shell/PeekSounds.h"
 #include "app/Shell/SelectionAction.h"
 #include "app/Shell/ShellLog.h"
-#include "app/Shell/SoundFile.h"
 #include "app/SystemControls/BatteryCenter.h"
 #include "app/SystemControls/Bluetooth/BluetoothController.h"
 #include "app/SystemControls/Monitor/SystemMonitorController.h"
@@ -54,7 +54,6 @@
 #include "app/Water/WaterSound.h"
 #include "app/Weather/WeatherController.h"
 #include "app/Weather/WeatherFeature.h"
-#include "app/WidgetSettings/ChargePaneModel.h"
 #include "app/WidgetSettings/WidgetPaneRegistry.h"
 #include "platform/FolderWatcher/InotifyFolderWatcher.h"
 #include "platform/Hotkeys/HotkeyBackend.h"
@@ -84,9 +83,9 @@
 #include <QCursor>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QPointer>
 #include <QQuickItem>
 #include <QStandardPaths>
 
@@ -139,18 +138,20 @@ void AppDelegate::startApp() {
     // The services the features share.
     m_http = std::make_unique<HttpClient>();
     m_sound = std::make_unique<LazySystemSound>();
+    m_soundFile = std::make_unique<SoundFile>();
     // The settings window's Widgets page, built on the window's first opening: each feature
     // registers its panes of it as it starts.
     m_widgetPanes = std::make_unique<WidgetPaneRegistry>();
-    m_features = std::make_unique<FeatureServices>(FeatureServices{
-        m_settings, m_defaults, Scheduler::main(), Clock::system(), RandomSource::system(), *m_http,
-        *m_sound, *m_widgetPanes, m_services, m_events, *this, [this](std::function<void()> work) {
-            m_firstFrame->then(std::move(work));
-        }});
+    m_features = std::make_unique<FeatureServices>(
+        FeatureServices{m_settings, m_defaults, Scheduler::main(), Clock::system(),
+                        RandomSource::system(), *m_http, *m_sound, *m_soundFile, *m_widgetPanes,
+                        m_services, m_events, *this, [this](std::function<void()> work) {
+                            m_firstFrame->then(std::move(work));
+                        }});
     const FeatureServices& features = *m_features;
 
     // What the islands show.
-    m_translator = startTools(features, [this]() -> QObject* { return m_hotkeys.get(); });
+    m_tools = startTools(features, [this]() -> QObject* { return m_hotkeys.get(); });
     m_music = startMusic(features);
     m_systemControls = startSystemControls(features);
     m_weather = startWeather(features);
@@ -170,15 +171,16 @@ void AppDelegate::startApp() {
     m_clipboardOwner = createX11ClipboardOwner();
     m_engine = std::make_unique<QQmlEngine>();
     registerQmlModules(*m_engine);
+    m_tools->showIn(*m_engine);
     compileFirstIslandPanes();
     m_fileTray = startFileTray(features, *m_engine);
     startMirror(features);
     m_focus = startFocus(features, *m_engine, *m_music);
     startPets(features);
     m_aquarium = startAquarium(features);
-    m_settingsWindow = startSettingsWindow(features, *m_engine, m_scenes.get());
+    m_settingsWindow =
+        startSettingsWindow(features, *m_engine, m_scenes.get(), m_systemControls->battery.get());
     m_screens = std::make_unique<QtScreenSource>();
-    m_soundFile = std::make_unique<SoundFile>();
     m_peekSounds = std::make_unique<PeekSounds>(
         *m_sound, [this](const QString& path) { return m_soundFile->play(path); });
     m_waterSound = startWater(features);
@@ -191,7 +193,6 @@ void AppDelegate::startApp() {
     m_pointer = createX11PointerMonitor();
     m_drag = createX11DragPasteboard();
     m_compositor = createX11CompositorMonitor();
-    registerChargePane();
     m_lockScreen = startLockScreen(features, m_scenes.get());
     startIslands();
 
@@ -207,10 +208,8 @@ void AppDelegate::startBehindFirstFrame() {
     bundledPokemonCatalogues::preload();
     // The quick controls follow the output volume, and the connected devices, the ticker
     // and the system monitor what their views need, from now on.
-    SystemControlsCenter::connectSharedAudio();
-    m_systemControls->bluetooth->start();
-    TickerController::shared().start();
-    SystemMonitorController::shared().start();
+    m_systemControls->startBehindFirstFrame();
+    m_tools->ticker->start();
     // The aquarium: loads its tank, pays for the time away and ticks from now on.
     m_aquarium->startBehindFirstFrame(*m_features);
     // The collection game with the wild Pokémon on the desktop, and the clock over the locked
@@ -236,7 +235,8 @@ void AppDelegate::applicationWillTerminate() {
     if (m_equalizer)
         m_equalizer->controller->stop();
     // A battery held from charging charges again once Nimbrel is gone.
-    BatteryCenter::shared()->restoreOnQuit();
+    if (m_systemControls)
+        m_systemControls->battery->restoreOnQuit();
     if (m_pokemon && m_pokemon->desktop)
         m_pokemon->desktop->stop();
     if (m_aquarium && m_aquarium->game) {
@@ -257,7 +257,6 @@ AppDelegate::~AppDelegate() {
     }
     m_settingsWindow.reset();
     m_focus.reset();
-    m_chargePane.reset();
     m_hotkeys.reset();
     m_hotkeyBackend.reset();
     m_selectionTranslation.reset();
@@ -269,7 +268,7 @@ AppDelegate::~AppDelegate() {
     m_systemControls.reset();
     m_scenes.reset();
     m_music.reset();
-    m_translator.reset();
+    m_tools.reset();
     m_equalizer.reset();
 }
 
@@ -300,19 +299,6 @@ void AppDelegate::compileFirstIslandPanes() {
                 connect(pane.get(), &QQmlComponent::statusChanged, this, compiled);
         compiled();
     });
-}
-
-void AppDelegate::registerChargePane() {
-    // Each pane is built anew whenever its kind is selected; what it edits lives here.
-    m_chargePane = std::make_unique<ChargePaneModel>(
-        m_settings, [this](const QString& name, const QString& path) {
-            // As the charge peek plays it: the user's file when it plays, else the named one.
-            if (!path.isEmpty() && m_soundFile->play(path))
-                return;
-            m_sound->play(name);
-        });
-    m_features->registerPane(WidgetKind::charge, "WidgetSettings/ChargeWidgetSettings.qml", "model",
-                             m_chargePane.get());
 }
 
 void AppDelegate::startIslands() {
@@ -354,29 +340,30 @@ void AppDelegate::startIslands() {
                 {QStringLiteral("agents"), QVariant::fromValue<QObject*>(m_agent->monitor.get())},
                 {QStringLiteral("tray"), QVariant::fromValue<QObject*>(m_fileTray->tray.get())},
                 {QStringLiteral("clipboard"),
-                 QVariant::fromValue<QObject*>(&ClipboardStore::shared())},
+                 QVariant::fromValue<QObject*>(m_fileTray->clipboard.get())},
                 {QStringLiteral("preview"),
                  QVariant::fromValue<QObject*>(m_fileTray->preview.get())},
                 {QStringLiteral("welcome"), QVariant::fromValue<QObject*>(m_welcome.get())},
-                {QStringLiteral("battery"), QVariant::fromValue<QObject*>(BatteryCenter::shared())},
+                {QStringLiteral("battery"),
+                 QVariant::fromValue<QObject*>(m_systemControls->battery.get())},
                 {QStringLiteral("powerSource"), QVariant::fromValue<QObject*>(m_power.get())},
                 {QStringLiteral("equalizer"),
                  QVariant::fromValue<QObject*>(m_equalizer->controller.get())},
                 {QStringLiteral("weather"), QVariant::fromValue<QObject*>(m_weather.get())},
                 {QStringLiteral("quickControls"),
-                 QVariant::fromValue<QObject*>(SystemControlsCenter::shared())},
+                 QVariant::fromValue<QObject*>(m_systemControls->quickControls.get())},
                 {QStringLiteral("displayID"), notch.screenName()},
                 {QStringLiteral("bluetooth"),
                  QVariant::fromValue<QObject*>(m_systemControls->bluetooth.get())},
                 {QStringLiteral("systemMonitor"),
-                 QVariant::fromValue<QObject*>(&SystemMonitorController::shared())},
+                 QVariant::fromValue<QObject*>(m_systemControls->monitor.get())},
                 {QStringLiteral("scenes"), QVariant::fromValue<QObject*>(m_scenes.get())},
                 // Null until the game starts (behind the first frame); the closed island only
                 // hands it on.
                 {QStringLiteral("pokemon"), QVariant::fromValue<QObject*>(m_pokemon->store)},
                 {QStringLiteral("pokemonNavigation"),
                  QVariant::fromValue<QObject*>(m_pokemon->navigation.get())},
-                {QStringLiteral("translator"), QVariant::fromValue<QObject*>(m_translator.get())},
+                {QStringLiteral("translator"), QVariant::fromValue<QObject*>(translator())},
             };
             auto window = std::make_unique<NotchWindow>(notch, *m_engine, m_screens->space(),
                                                         kIslandView, extra);
@@ -534,7 +521,7 @@ void AppDelegate::setupHotkeys() {
                          [this] { runQuickLock(m_settings, *m_lockScreen->systemLock); });
     m_hotkeys->setAction(HotkeyId::focusMode, [this] { m_focus->room->toggle(); });
     m_selectionTranslation = std::make_unique<SelectionTranslation>(
-        m_settings, *m_translator, Scheduler::main(), [this] {
+        m_settings, *m_tools->translator, Scheduler::main(), [this] {
             for (const auto& notch : m_notch->notches())
                 notch->setTab(SettingsValues::PanelTab::translate);
         });

@@ -3,14 +3,15 @@
 #include "app/Agent/AgentFeature.h"
 #include "app/Aquarium/AquariumFeature.h"
 #include "app/Equalizer/EqualizerFeature.h"
+#include "app/FeatureKit/FeatureServices.h"
+#include "app/FeatureKit/ShellServices.h"
 #include "app/FileTray/FileTrayFeature.h"
 #include "app/Focus/FocusFeature.h"
 #include "app/LockScreen/LockScreenFeature.h"
 #include "app/Pokemon/PokemonFeature.h"
-#include "app/Shell/FeatureServices.h"
 #include "app/Shell/GiftInbox.h"
-#include "app/Shell/ShellServices.h"
 #include "app/SystemControls/SystemControlsFeature.h"
+#include "app/Tools/ToolsFeature.h"
 #include "platform/Time/Scheduler.h"
 
 #include <QObject>
@@ -26,7 +27,6 @@ class QQmlEngine;
 namespace nimbrel {
 
 class AquariumGame;
-class ChargePaneModel;
 class ClipboardOwner;
 class BluetoothController;
 class CompositorMonitor;
@@ -96,12 +96,29 @@ public:
     // What the selection hot key takes; a feature that acts on the text connects to it.
     SelectionAction* selectionAction() const { return m_selection.get(); }
     // The island's translator.
-    TranslateController* translator() const { return m_translator.get(); }
+    TranslateController* translator() const {
+        return m_tools ? m_tools->translator.get() : nullptr;
+    }
+    // The price ticker the islands' views show.
+    TickerController* ticker() const { return m_tools ? m_tools->ticker.get() : nullptr; }
     // Gives the keyboard back to the window that had it when the island closes.
     KeyboardHandback* keyboardHandback() const { return m_keyboard.get(); }
     BluetoothController* bluetooth() const {
         return m_systemControls ? m_systemControls->bluetooth.get() : nullptr;
     }
+    // The quick controls, the system monitor and the battery centre of the islands and the
+    // settings window.
+    SystemControlsCenter* quickControls() const {
+        return m_systemControls ? m_systemControls->quickControls.get() : nullptr;
+    }
+    SystemMonitorController* systemMonitor() const {
+        return m_systemControls ? m_systemControls->monitor.get() : nullptr;
+    }
+    BatteryCenter* battery() const {
+        return m_systemControls ? m_systemControls->battery.get() : nullptr;
+    }
+    // The clipboard history the islands show.
+    ClipboardStore* clipboard() const { return m_fileTray ? m_fileTray->clipboard.get() : nullptr; }
     IslandSceneStore* scenes() const { return m_scenes.get(); }
     // The wild Pokémon on the desktop; null until isStarted().
     PokemonDesktopController* pokemonDesktop() const {
@@ -146,7 +163,6 @@ signals:
 private:
     void startApp();
     void compileFirstIslandPanes();
-    void registerChargePane();
     void startIslands();
     void watchFirstFrame();
     void startBehindFirstFrame();
@@ -170,6 +186,7 @@ private:
     // Made before the features' start so that each can register its panes and play its
     // sounds; both do nothing until a pane is built or a sound played.
     std::unique_ptr<SystemSound> m_sound;
+    std::unique_ptr<SoundFile> m_soundFile;
     std::unique_ptr<WidgetPaneRegistry> m_widgetPanes;
     // What every feature's start is made from; refers to the services above.
     std::unique_ptr<FeatureServices> m_features;
@@ -191,7 +208,6 @@ private:
     std::unique_ptr<SettingsWindowController> m_settingsWindow;
     std::unique_ptr<FocusFeature> m_focus;
     std::unique_ptr<QtScreenSource> m_screens;
-    std::unique_ptr<SoundFile> m_soundFile;
     std::unique_ptr<PeekSounds> m_peekSounds;
     std::unique_ptr<WaterSound> m_waterSound;
     std::unique_ptr<SessionActivity> m_session;
@@ -203,11 +219,10 @@ private:
     std::unique_ptr<HeapRest> m_heapRest;
     std::unique_ptr<NotchController> m_notch;
     std::unique_ptr<AgentFeature> m_agent;
-    std::unique_ptr<ChargePaneModel> m_chargePane;
     std::unique_ptr<HotkeyBackend> m_hotkeyBackend;
     std::unique_ptr<HotkeyManager> m_hotkeys;
     std::unique_ptr<SelectionAction> m_selection;
-    std::unique_ptr<TranslateController> m_translator;
+    std::unique_ptr<ToolsFeature> m_tools;
     std::unique_ptr<KeyboardHandback> m_keyboard;
     std::unique_ptr<SelectionTranslation> m_selectionTranslation;
     // The lock-screen clock; its windows come from the engine above.

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/Agent/AgentState.h"
+#include "app/FeatureKit/ShellServices.h"
 #include "app/Shell/IslandWindow.h"
 #include "app/Shell/ScreenNotch.h"
-#include "app/Shell/ShellServices.h"
 #include "platform/Screens/ScreenSource.h"
 #include "platform/Time/Clock.h"
 #include "platform/Time/Scheduler.h"

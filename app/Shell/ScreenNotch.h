@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/Agent/AgentState.h"
+#include "app/FeatureKit/ShellServices.h"
 #include "app/Settings/SettingsValues.h"
 #include "app/Shell/IslandWindow.h"
 #include "app/Shell/NotchGeometry.h"
-#include "app/Shell/ShellServices.h"
 #include "platform/Screens/ScreenSource.h"
 #include "platform/Time/Clock.h"
 #include "platform/Time/Scheduler.h"

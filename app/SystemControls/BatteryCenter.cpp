@@ -66,29 +66,32 @@ BatteryCenter::~BatteryCenter() {
     *m_alive = false;
 }
 
-BatteryCenter* BatteryCenter::shared() {
+struct BatteryCenter::SystemServices {
+    std::unique_ptr<PowerProfiles> profiles = createSystemPowerProfiles();
+    std::unique_ptr<PowerSource> power = createSystemPowerSource();
+    std::unique_ptr<SleepWatcher> sleep = createLogindSleepWatcher(QDBusConnection::systemBus());
+    QtProcessRunner runner;
+};
+
+std::unique_ptr<BatteryCenter> BatteryCenter::createSystem() {
     Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
-    static PowerProfiles* const profiles = createSystemPowerProfiles().release();
-    static PowerSource* const power = createSystemPowerSource().release();
-    static SleepWatcher* const sleep =
-        createLogindSleepWatcher(QDBusConnection::systemBus()).release();
-    static QtProcessRunner* const runner = new QtProcessRunner;
-    static BatteryCenter* const centre = [] {
-        ChargeControl charge;
-        charge.readInhibit = [] {
-            return SMC::readUInt(SMC::chargeInhibitKey);
-        };
-        charge.hasInhibitKey = SMC::keySize(SMC::chargeInhibitKey).has_value();
-        charge.battery = [] {
-            return power->read();
-        };
-        charge.helper =
-            std::make_unique<HelperRunner>(HelperRunner::Deps{*runner, HelperPaths::system()});
-        charge.sleep = sleep;
-        auto* made = new BatteryCenter(*profiles, Scheduler::main(), std::move(charge));
-        QObject::connect(power, &PowerSource::changed, made, &BatteryCenter::rereadBattery);
-        return made;
-    }();
+    auto system = std::make_unique<SystemServices>();
+    ChargeControl charge;
+    charge.readInhibit = [] {
+        return SMC::readUInt(SMC::chargeInhibitKey);
+    };
+    charge.hasInhibitKey = SMC::keySize(SMC::chargeInhibitKey).has_value();
+    charge.battery = [power = system->power.get()] {
+        return power->read();
+    };
+    charge.helper =
+        std::make_unique<HelperRunner>(HelperRunner::Deps{system->runner, HelperPaths::system()});
+    charge.sleep = system->sleep.get();
+    auto centre =
+        std::make_unique<BatteryCenter>(*system->profiles, Scheduler::main(), std::move(charge));
+    QObject::connect(system->power.get(), &PowerSource::changed, centre.get(),
+                     &BatteryCenter::rereadBattery);
+    centre->m_system = std::move(system);
     return centre;
 }
 

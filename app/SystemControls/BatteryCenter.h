@@ -83,10 +83,9 @@ public:
                   QObject* parent = nullptr);
     ~BatteryCenter() override;
 
-    // The one centre of the application, on the system's power-profile service, the
-    // battery's kernel interface, the root helper and the main scheduler; created on first
-    // use, on the main thread.
-    static BatteryCenter* shared();
+    // The application's centre, on the system's power-profile service, the battery's kernel
+    // interface, the root helper and the main scheduler, which it owns (main thread).
+    static std::unique_ptr<BatteryCenter> createSystem();
 
     // The live settings the limit is read from; none until start-up assigns them.
     void setSettings(Settings* settings);
@@ -137,6 +136,9 @@ private:
     void readInhibit();
     void updateSupport();
 
+    // What the application's centre runs on (createSystem); first, so that it goes last.
+    struct SystemServices;
+    std::unique_ptr<SystemServices> m_system;
     PowerProfiles& m_profiles;
     ScopedTask m_reread;
     ChargeControl m_charge;

@@ -84,9 +84,11 @@ public:
             weather->setNow(
                 WeatherNow{21, 57, true, QStringLiteral("Thành phố Hồ Chí Minh"), 23, 88, 12, 117});
 
-        ClipboardStore::shared().add(QStringLiteral(
+        ClipboardStore* clipboard = delegate->clipboard();
+        ASSERT_TRUE(clipboard);
+        clipboard->add(QStringLiteral(
             "A clipboard entry long enough to run past the end of its row in every language"));
-        ClipboardStore::shared().add(QStringLiteral("git commit -m \"Fix the layout\""));
+        clipboard->add(QStringLiteral("git commit -m \"Fix the layout\""));
     }
 
     // The first screen's island.

@@ -80,7 +80,7 @@ TEST_F(RoomsLayout, TheLockClockFitsInEveryLanguage) {
 
 TEST_F(RoomsLayout, TheHudFitsInEveryLook) {
     start();
-    SystemControlsCenter* center = SystemControlsCenter::shared();
+    SystemControlsCenter* center = delegate->quickControls();
     ASSERT_TRUE(center);
     QcHudWindow hud(*center, *settings);
     hud.show();

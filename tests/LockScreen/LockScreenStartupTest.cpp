@@ -94,7 +94,7 @@ TEST_F(LockScreenStartup, TheMirrorAndLockScreenPanesAreRegistered) {
 // The test displays have no DPMS: the start-up says once that display sleep is not
 // followed, and the lock screen runs on without it.
 TEST_F(LockScreenStartup, SaysWhetherDisplaySleepIsFollowed) {
-    test::LogCapture log({QStringLiteral("nimbrel.shell")}, QtInfoMsg);
+    test::LogCapture log({QStringLiteral("nimbrel.lockscreen")}, QtInfoMsg);
     AppDelegate delegate(*settings, defaults);
     delegate.applicationDidFinishLaunching();
     ASSERT_TRUE(test::waitUntilStarted(delegate));

@@ -1,6 +1,6 @@
 #include "app/Media/MediaModule.h"
+#include "app/FeatureKit/SoundFile.h"
 #include "app/Media/MediaStandIns.h"
-#include "app/Shell/SoundFile.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "app/Agent/Views/AgentPaneModel.h"
 #include "app/Equalizer/EqualizerController.h"
 #include "app/Equalizer/FakeAudioTap.h"
-#include "app/WidgetSettings/ChargePaneModel.h"
+#include "app/SystemControls/Views/ChargePaneModel.h"
 #include "tests/Settings/SettingsFixture.h"
 #include "tests/support/LabelledSheet.h"
 #include "tests/support/PngWriter.h"
@@ -55,7 +55,7 @@ TEST_F(WidgetPanesSheet, ThePanesAtTwiceTheScale) {
          {{"equalizer", QVariant::fromValue<QObject*>(&equalizer)}}},
         {"Music", "qrc:/qt/qml/Nimbrel/WidgetSettings/MusicWidgetSettings.qml", {}},
         {"Charge notifications",
-         "qrc:/qt/qml/Nimbrel/WidgetSettings/ChargeWidgetSettings.qml",
+         "qrc:/qt/qml/Nimbrel/SystemControls/ChargeWidgetSettings.qml",
          {{"model", QVariant::fromValue<QObject*>(&charge)}}},
     };
     // The detail area of the 900-point settings window.

@@ -7,7 +7,7 @@
 #include "app/Equalizer/FakeAudioTap.h"
 #include "app/Equalizer/Views/EqPaneModel.h"
 #include "app/Localization/L10n.h"
-#include "app/WidgetSettings/ChargePaneModel.h"
+#include "app/SystemControls/Views/ChargePaneModel.h"
 #include "app/WidgetSettings/MusicPaneModel.h"
 #include "platform/Sound/RecordingSystemSound.h"
 #include "platform/Sound/SystemSound.h"
@@ -464,7 +464,7 @@ TEST_F(PaneViews, TheCollapsedPreviewShowsUnderTheSoftwareRenderer) {
 TEST_F(PaneViews, TheChargePaneHidesTheSoundRowsWithTheSoundOff) {
     ChargePaneModel model(*settings, {});
     auto* pane = qobject_cast<QQuickItem*>(
-        qml.create(QUrl("qrc:/qt/qml/Nimbrel/WidgetSettings/ChargeWidgetSettings.qml"),
+        qml.create(QUrl("qrc:/qt/qml/Nimbrel/SystemControls/ChargeWidgetSettings.qml"),
                    {{"settings", QVariant::fromValue<QObject*>(settings.get())},
                     {"kind", 11},
                     {"model", QVariant::fromValue<QObject*>(&model)}}));

@@ -53,7 +53,8 @@ TEST_F(ChargeLimitStartup, TheGeneralTabLimitsTheChargeThroughTheBatteryCentre) 
     auto* general = qobject_cast<GeneralPaneModel*>(pane->property("model").value<QObject*>());
     ASSERT_TRUE(general);
 
-    BatteryCenter* centre = BatteryCenter::shared();
+    BatteryCenter* centre = delegate.battery();
+    ASSERT_TRUE(centre);
     EXPECT_EQ(general->battery(), centre);
     EXPECT_EQ(general->supportsChargeLimit(), centre->supportsChargeLimit());
     // The footer says why there is no switch on a machine that cannot keep a limit (or has

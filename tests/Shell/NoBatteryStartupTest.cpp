@@ -59,7 +59,7 @@ TEST_F(NoBatteryStartup, TheBatterySlotDrawsNothingAndTheGeneralTabSaysWhy) {
 
     // Once the power service has answered: the battery slot alone does not widen the closed
     // island, and its view is none.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return BatteryCenter::shared()->batteryMissing(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.battery()->batteryMissing(); }, 60000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return look->rightSlotView().isEmpty(); }, 60000));
     EXPECT_NE(view->property("compact").toString(), QStringLiteral("slots"));
 

@@ -209,7 +209,8 @@ TEST_F(StartupOrder, WhatTheFirstFrameDoesNotDrawStartsOnceItIsShown) {
     EXPECT_FALSE(delegate.hotkeys());
     EXPECT_FALSE(delegate.lockScreen());
     EXPECT_FALSE(delegate.pokemonDesktop());
-    EXPECT_FALSE(SystemControlsCenter::sharedAudioConnected());
+    ASSERT_TRUE(delegate.quickControls());
+    EXPECT_FALSE(delegate.quickControls()->audioConnected());
     // The closed island only hands the game's store on to its open panes: none yet.
     auto* window = dynamic_cast<NotchWindow*>(delegate.notch()->notches().front()->window());
     ASSERT_TRUE(window && window->rootItem());
@@ -222,7 +223,7 @@ TEST_F(StartupOrder, WhatTheFirstFrameDoesNotDrawStartsOnceItIsShown) {
     ASSERT_TRUE(delegate.pokemonDesktop());
     EXPECT_TRUE(delegate.pokemonDesktop()->running());
     // The quick controls follow the output volume.
-    EXPECT_TRUE(SystemControlsCenter::sharedAudioConnected());
+    EXPECT_TRUE(delegate.quickControls()->audioConnected());
     EXPECT_EQ(window->rootItem()->property("pokemon").value<QObject*>(), &PokemonStore::shared());
     delegate.applicationWillTerminate();
 }

@@ -114,6 +114,29 @@ TEST_F(TickerViews, NookWidgetShowsQuotesBeforeFailureBeforeTheSpinner) {
     EXPECT_TRUE(qml.noWarnings()) << qml.warnings().join('\n').toStdString();
 }
 
+// A view handed no ticker shows the one handed to its engine (among the engine's other
+// children); in an engine handed none, one of the engine's own, which has no settings and so
+// no quotes.
+TEST_F(TickerViews, AViewHandedNoTickerShowsItsEnginesTicker) {
+    loadQuotes({"bitcoin"}, R"({"bitcoin":{"usd":2}})");
+    ASSERT_EQ(ticker.count(), 1);
+    new QObject(&qml.engine());
+    TickerController::showIn(qml.engine(), ticker);
+    QQuickItem* shown =
+        make("TickerView", {{"settings", QVariant::fromValue<QObject*>(settings.get())}});
+    ASSERT_TRUE(shown) << qml.warnings().join('\n').toStdString();
+    EXPECT_TRUE(this->shown(shown, "tickerColumn"));
+    EXPECT_EQ(rows(shown).size(), 1);
+
+    test::QmlLoadTest other;
+    auto* own = qobject_cast<QQuickItem*>(
+        other.create(QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Tools/TickerView.qml")),
+                     {{"settings", QVariant::fromValue<QObject*>(settings.get())}}));
+    ASSERT_TRUE(own) << other.warnings().join('\n').toStdString();
+    EXPECT_TRUE(this->shown(own, "tickerSpinner"));
+    EXPECT_FALSE(this->shown(own, "tickerColumn"));
+}
+
 TEST_F(TickerViews, RowsCarrySymbolPriceAndTheChangesDirection) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     loadQuotes({"bitcoin", "ethereum", "solana", "pepe"},

@@ -188,7 +188,8 @@ TEST_F(ToolsStartup, TheApplicationsTickerFetchesForTheCompactSlotAndDropsItsQuo
     settings->setCompactSlotRight(CompactSlot::ticker);
     AppDelegate delegate(*settings, defaults);
     delegate.applicationDidFinishLaunching();
-    TickerController& ticker = TickerController::shared();
+    ASSERT_TRUE(delegate.ticker());
+    TickerController& ticker = *delegate.ticker();
     ASSERT_TRUE(QTest::qWaitFor([&] { return ticker.count() == 1; }, 60000));
     EXPECT_EQ(ticker.quotes().front().symbol, QStringLiteral("BTC"));
     // The slot shows something else now: nothing needs the quotes any more.

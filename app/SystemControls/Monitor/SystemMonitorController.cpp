@@ -3,9 +3,6 @@
 #include "app/Settings/Settings.h"
 #include "app/SystemControls/SystemControlsLog.h"
 
-#include <QCoreApplication>
-#include <QThread>
-
 namespace nimbrel {
 
 SystemMonitorController::SystemMonitorController(std::unique_ptr<SystemSampler> sampler,
@@ -14,14 +11,6 @@ SystemMonitorController::SystemMonitorController(std::unique_ptr<SystemSampler> 
     : QObject(parent), m_sampler(std::move(sampler)), m_clock(clock), m_scheduler(scheduler) {}
 
 SystemMonitorController::~SystemMonitorController() = default;
-
-SystemMonitorController& SystemMonitorController::shared() {
-    Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
-    static auto* const monitor =
-        new SystemMonitorController(std::make_unique<SystemSampler>(SystemSampler::Roots{}),
-                                    Clock::system(), Scheduler::main());
-    return *monitor;
-}
 
 void SystemMonitorController::setSettings(Settings* settings) {
     m_settings = settings;

@@ -35,9 +35,6 @@ public:
                             Scheduler& scheduler, QObject* parent = nullptr);
     ~SystemMonitorController() override;
 
-    // The application's sampler, on the real /proc, /sys and root volume; main thread only.
-    static SystemMonitorController& shared();
-
     void setSettings(Settings* settings);
     // Starts the 2-second timer and follows the settings that decide whether the monitor is
     // shown. Once.

@@ -40,7 +40,7 @@ public:
 class SystemControlsCenter final : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("the shared centre comes from C++")
+    QML_UNCREATABLE("the application's centre comes from C++")
     Q_PROPERTY(double volume READ volume NOTIFY volumeChanged)
     Q_PROPERTY(bool volumeOK READ volumeOK NOTIFY volumeOKChanged)
     // While the volume is not ok, the text key saying why: no sound server answers, or the
@@ -89,12 +89,15 @@ public:
     explicit SystemControlsCenter(Deps deps, QObject* parent = nullptr);
     ~SystemControlsCenter() override;
 
-    // The application's centre on the real services, created on first use (main thread).
-    static SystemControlsCenter* shared();
-    // Connects the shared centre's volume to the sound server; until then the server reads as
-    // not answering. Behind the first frame: the sound libraries cost the launch.
-    static void connectSharedAudio();
-    static bool sharedAudioConnected();
+    // The application's centre on the real services, which it owns (main thread): the sound
+    // server reached once connectAudio() is called, the built-in panel's backlight, external
+    // monitors over DDC/CI, the click and the HUD window.
+    static std::unique_ptr<SystemControlsCenter> createSystem();
+    // Connects the application's centre's volume to the sound server; until then the server
+    // reads as not answering. Behind the first frame: the sound libraries cost the launch.
+    // A centre on other services is connected from the start.
+    void connectAudio();
+    bool audioConnected() const;
 
     double volume() const { return m_volume; }
     bool volumeOK() const { return m_volumeOK; }
@@ -148,6 +151,14 @@ private:
     void setBrightnessOK(bool ok);
     void setHudVisible(bool on);
 
+    // What the application's centre runs on (createSystem); null for a centre on other
+    // services. First, so that it goes last.
+    struct SystemServices {
+        virtual ~SystemServices() = default;
+        virtual void connectAudio() = 0;
+        virtual bool audioConnected() const = 0;
+    };
+    std::unique_ptr<SystemServices> m_system;
     Deps m_deps;
     QPointer<Settings> m_settings;
     bool m_configured = false;

@@ -1,4 +1,4 @@
-// The shared centre on the real services.
+// The application's centre on the real services.
 #include "app/Equalizer/PipeWireTap.h"
 #include "app/Media/MediaStandIns.h"
 #include "app/Settings/Settings.h"
@@ -34,7 +34,7 @@ QString builtInScreen() {
 // Shows the HUD once the centre has its settings; until then there is nothing to show.
 class LazyHud final : public HudPresenter {
 public:
-    explicit LazyHud(SystemControlsCenter*& center) : m_center(center) {}
+    void setCenter(SystemControlsCenter* center) { m_center = center; }
     void show() override {
         if (!m_window && m_center && m_center->settings())
             m_window = std::make_unique<QcHudWindow>(*m_center, *m_center->settings());
@@ -47,47 +47,50 @@ public:
     }
 
 private:
-    SystemControlsCenter*& m_center;
+    SystemControlsCenter* m_center = nullptr;
     std::unique_ptr<QcHudWindow> m_window;
 };
 
-// The equaliser's own sink and stream: while it runs, the volume is the real output's.
-LazyAudioControl& sharedAudio() {
-    static auto* audio = new LazyAudioControl(QString::fromLatin1(PipeWireTap::kSinkName),
-                                              QString::fromLatin1(PipeWireTap::kPlaybackName));
-    return *audio;
-}
-
 } // namespace
 
-void SystemControlsCenter::connectSharedAudio() {
-    sharedAudio().open();
-}
-
-bool SystemControlsCenter::sharedAudioConnected() {
-    return sharedAudio().isOpen();
-}
-
-SystemControlsCenter* SystemControlsCenter::shared() {
+std::unique_ptr<SystemControlsCenter> SystemControlsCenter::createSystem() {
     Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
-    static SystemControlsCenter* instance = nullptr;
-    if (instance)
-        return instance;
-    static auto* backlight = new SysfsBacklight();
-    static auto* sound = new LazySystemSound();
-    static auto* hud = new LazyHud(instance);
-    instance = new SystemControlsCenter(Deps{
-        sharedAudio(),
+    // The equaliser's own sink and stream: while it runs, the volume is the real output's.
+    struct Real final : SystemServices {
+        void connectAudio() override { audio.open(); }
+        bool audioConnected() const override { return audio.isOpen(); }
+
+        LazyAudioControl audio{QString::fromLatin1(PipeWireTap::kSinkName),
+                               QString::fromLatin1(PipeWireTap::kPlaybackName)};
+        SysfsBacklight backlight;
+        LazySystemSound sound;
+        // Last, so that the HUD's window goes first.
+        LazyHud hud;
+    };
+    auto system = std::make_unique<Real>();
+    auto center = std::make_unique<SystemControlsCenter>(Deps{
+        system->audio,
         Clock::system(),
         Scheduler::main(),
-        backlight,
+        &system->backlight,
         DdcBrightness::shared(),
-        sound,
+        &system->sound,
         &builtInScreen,
         [](const QString& display) { return display == builtInScreen(); },
-        hud,
+        &system->hud,
     });
-    return instance;
+    system->hud.setCenter(center.get());
+    center->m_system = std::move(system);
+    return center;
+}
+
+void SystemControlsCenter::connectAudio() {
+    if (m_system)
+        m_system->connectAudio();
+}
+
+bool SystemControlsCenter::audioConnected() const {
+    return !m_system || m_system->audioConnected();
 }
 
 } // namespace nimbrel

@@ -4,8 +4,8 @@
 #include "app/Settings/Settings.h"
 #include "platform/Storage/Config.h"
 
-#include <QCoreApplication>
 #include <QJSEngine>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QThread>
 
@@ -46,22 +46,49 @@ TickerController::~TickerController() {
         m_http.cancel(request);
 }
 
-TickerController& TickerController::shared() {
-    static TickerController* ticker = [] {
-        auto* http = new HttpClient(QCoreApplication::instance());
-        // No address of its own: the default one is read at each request.
-        auto* t =
-            new TickerController(*http, Scheduler::main(), QUrl(), QCoreApplication::instance());
-        return t;
-    }();
-    return *ticker;
+namespace {
+
+const QString kEngineTickerName = QStringLiteral("nimbrel.engineTicker");
+
+// Names the ticker an engine's views show; a child of the engine.
+class EngineTicker final : public QObject {
+public:
+    EngineTicker(QQmlEngine& engine, TickerController* ticker) : QObject(&engine), ticker(ticker) {
+        setObjectName(kEngineTickerName);
+    }
+    QPointer<TickerController> ticker;
+};
+
+EngineTicker* engineTicker(QQmlEngine& engine) {
+    return dynamic_cast<EngineTicker*>(
+        engine.findChild<QObject*>(kEngineTickerName, Qt::FindDirectChildrenOnly));
 }
 
-TickerController* TickerController::create(QQmlEngine*, QJSEngine*) {
-    TickerController* ticker = &shared();
-    Q_ASSERT(ticker->thread() == QThread::currentThread());
-    QJSEngine::setObjectOwnership(ticker, QJSEngine::CppOwnership);
-    return ticker;
+} // namespace
+
+void TickerController::showIn(QQmlEngine& engine, TickerController& ticker) {
+    Q_ASSERT(ticker.thread() == engine.thread());
+    if (EngineTicker* shown = engineTicker(engine))
+        shown->ticker = &ticker;
+    else
+        new EngineTicker(engine, &ticker);
+}
+
+TickerController* TickerController::create(QQmlEngine* engine, QJSEngine*) {
+    Q_ASSERT(engine && engine->thread() == QThread::currentThread());
+    EngineTicker* shown = engineTicker(*engine);
+    if (!shown || !shown->ticker) {
+        // The engine's own, on an HTTP client of its own that goes with it.
+        auto* http = new HttpClient();
+        auto* own = new TickerController(*http, Scheduler::main(), QUrl(), engine);
+        http->setParent(own);
+        if (shown)
+            shown->ticker = own;
+        else
+            shown = new EngineTicker(*engine, own);
+    }
+    QJSEngine::setObjectOwnership(shown->ticker, QJSEngine::CppOwnership);
+    return shown->ticker;
 }
 
 void TickerController::configure(Settings* settings) {

@@ -55,9 +55,11 @@ public:
                      QObject* parent = nullptr);
     ~TickerController() override;
 
-    // The application's ticker, on the process's own HTTP client and the main scheduler.
-    static TickerController& shared();
-    static TickerController* create(QQmlEngine*, QJSEngine*);
+    // The ticker `engine`'s views show when they are handed none (TickerController in QML):
+    // `ticker` once handed here, before the first such view loads; else one of the engine's
+    // own, without settings, which fetches nothing.
+    static void showIn(QQmlEngine& engine, TickerController& ticker);
+    static TickerController* create(QQmlEngine* engine, QJSEngine*);
 
     // Keeps `settings` (weakly) and takes the coins found by search in earlier runs.
     void configure(Settings* settings);

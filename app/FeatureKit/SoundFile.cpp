@@ -1,4 +1,4 @@
-#include "app/Shell/SoundFile.h"
+#include "app/FeatureKit/SoundFile.h"
 
 #include <QFileInfo>
 

@@ -1,4 +1,4 @@
-#include "app/WidgetSettings/ChargePaneModel.h"
+#include "app/SystemControls/Views/ChargePaneModel.h"
 
 #include "app/Localization/L10n.h"
 #include "app/Settings/Settings.h"

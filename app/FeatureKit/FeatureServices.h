@@ -16,6 +16,7 @@ class RandomSource;
 class Scheduler;
 class Settings;
 class ShellEvents;
+class SoundFile;
 struct ShellServices;
 class SystemSound;
 class UserDefaults;
@@ -38,6 +39,9 @@ struct FeatureServices {
     HttpClient& http;
     // Reaches the sound server on the first sound played.
     SystemSound& sound;
+    // Plays a user's own sound file (the custom charge sound); opens the media library on the
+    // first file played.
+    SoundFile& soundFile;
     // Where features register their panes of the settings window's Widgets page.
     WidgetPaneRegistry& widgetPanes;
     // The island's answers about neighbours the shell does not own: a feature sets the ones it

@@ -1,4 +1,4 @@
-#include "app/Shell/SoundFile.h"
+#include "app/Media/SoundFilePlayer.h"
 
 #include <QSoundEffect>
 

@@ -1,4 +1,4 @@
-#include "app/Shell/FeatureServices.h"
+#include "app/FeatureKit/FeatureServices.h"
 
 #include "app/WidgetSettings/WidgetPaneRegistry.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Media/MediaModule.h"
+#include "app/Media/SoundFilePlayer.h"
 
 #include <QString>
 #include <QUrl>
@@ -8,16 +9,6 @@
 #include <memory>
 
 namespace nimbrel {
-
-// Plays a file SoundFile has checked: Qt Multimedia's, in the media library.
-class SoundFilePlayer {
-public:
-    virtual ~SoundFilePlayer() = default;
-    // False, playing nothing, when the file cannot be decoded.
-    virtual bool play(const QUrl& file) = 0;
-};
-
-std::unique_ptr<SoundFilePlayer> createQtSoundFilePlayer();
 
 // Plays a user's sound file (the custom charge sound). The player comes from the media
 // library, opened on the first file played; without it nothing plays. Main thread only.
