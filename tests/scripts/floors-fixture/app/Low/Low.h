@@ -1,0 +1,3 @@
+#pragma once
+#include "platform/Clock/Clock.h"
+struct Low {};

@@ -1,0 +1,4 @@
+#pragma once
+#include "app/Low/Low.h"
+#include "app/Side/Side.h"
+struct Mid {};

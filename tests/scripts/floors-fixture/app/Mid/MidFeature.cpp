@@ -1,0 +1,2 @@
+#include "app/Mid/MidFeature.h"
+void startMid() {}

@@ -1,0 +1,3 @@
+#pragma once
+#include "app/Mid/Mid.h"
+void startMid();

@@ -1,0 +1,3 @@
+#pragma once
+#include "platform/Disk/Disk.h"
+struct Side {};

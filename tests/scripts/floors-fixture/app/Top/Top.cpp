@@ -1,0 +1,2 @@
+#include "app/Top/Top.h"
+#include "app/Low/Low.h"

@@ -1,0 +1,2 @@
+#include "app/Top/Top.h"
+int main() { return 0; }
