@@ -1,4 +1,5 @@
 import QtQuick
+import Nimbrel.Drawing
 import Nimbrel.Platform
 import Nimbrel.Localization
 import Nimbrel.Island

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
+import Nimbrel.Drawing
 import Nimbrel.Platform
 import Nimbrel.Island
 import Nimbrel.Music.Player
