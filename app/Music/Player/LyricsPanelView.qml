@@ -1,6 +1,5 @@
 import QtQuick
 import Nimbrel.Drawing
-import Nimbrel.Island
 import Nimbrel.Music.Player
 
 // The lyric panel: the line being sung with up to two lines before and after it, as many
