@@ -9,5 +9,6 @@
 
 Q_IMPORT_QML_PLUGIN(NimbrelSettingsWindowControlsPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelWidgetSettingsPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelMusicPanePlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelSettingsWindowPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelBackgroundSheetPlugin)

@@ -1,7 +1,7 @@
 import QtQuick
+import Nimbrel.Drawing
 import Nimbrel.Platform
 import Nimbrel.Localization
-import Nimbrel.Island
 import Nimbrel.FileTray
 
 // The clipboard tab: the number of remembered texts with a button that clears them, over

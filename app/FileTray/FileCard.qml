@@ -1,7 +1,7 @@
 import QtQuick
+import Nimbrel.Drawing
 import Nimbrel.Platform
 import Nimbrel.Localization
-import Nimbrel.Island
 import Nimbrel.FileTray
 
 // One file of the tray: its thumbnail or icon over its name, on a tile whose colour shows

@@ -1,6 +1,5 @@
 import QtQuick
 import Nimbrel.Platform
-import Nimbrel.Island
 
 // A small square symbol button of a quick-upload row.
 Item {

@@ -1,7 +1,7 @@
 import QtQuick
+import Nimbrel.Drawing
 import Nimbrel.Platform
 import Nimbrel.Localization
-import Nimbrel.Island
 import Nimbrel.FileTray
 
 // One file of the quick-upload list: its thumbnail, its name and a status line (progress,

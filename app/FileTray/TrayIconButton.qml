@@ -1,6 +1,5 @@
 import QtQuick
 import Nimbrel.Platform
-import Nimbrel.Island
 
 // A plain symbol button of the tray's header, with its tooltip.
 Item {

@@ -1,8 +1,8 @@
 import QtQuick
 import QtQuick.Controls
+import Nimbrel.Drawing
 import Nimbrel.Platform
 import Nimbrel.Localization
-import Nimbrel.Island
 import Nimbrel.FileTray
 
 // The tray tab's content: a header with the tray's title, its file count and the selection

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Focus/AmbientOutput.h"
+#include "app/Media/AmbientOutput.h"
 #include "app/Focus/AmbientVoice.h"
 
 #include <QObject>

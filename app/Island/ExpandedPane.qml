@@ -1,4 +1,5 @@
 import QtQuick
+import Nimbrel.Drawing
 import Nimbrel.Island
 
 // The one pane of the open island. A new pane key while the island stays open cross-fades

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Island/NotchOutlineItem.h"
+#include "app/Drawing/NotchOutlineItem.h"
 
 #include <QColor>
 #include <QtQml/qqmlregistration.h>

@@ -1,4 +1,5 @@
 import QtQuick
+import Nimbrel.Drawing
 import Nimbrel.Island
 import Nimbrel.Island.Looks
 import Nimbrel.Weather

@@ -1,4 +1,5 @@
 import QtQuick
+import Nimbrel.Drawing
 import Nimbrel.Island
 
 // A line of text that shows a number: a new value rolls in from below while the old one

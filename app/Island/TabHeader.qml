@@ -1,4 +1,5 @@
 import QtQuick
+import Nimbrel.Drawing
 import Nimbrel.Island
 
 // The row of tab buttons at the island's top left, while the pointer is over the island.

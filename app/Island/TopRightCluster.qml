@@ -1,4 +1,5 @@
 import QtQuick
+import Nimbrel.Drawing
 import Nimbrel.Island
 
 // The status corner and the settings button at the island's top right. The row fades in

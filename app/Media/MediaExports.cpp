@@ -1,10 +1,10 @@
 // The media library's factories, the only names it exports. The application opens it with
 // MediaModule and owns what they make.
-#include "app/Focus/AmbientOutput.h"
+#include "app/Media/AmbientOutput.h"
 #include "app/Media/MediaModule.h"
+#include "app/Media/CameraBackend.h"
 #include "app/Media/SoundFilePlayer.h"
-#include "app/Mirror/CameraBackend.h"
-#include "app/Music/Visuals/VideoPicture.h"
+#include "app/Media/VideoPicture.h"
 #include "platform/AudioControl/PulseAudioControl.h"
 #include "platform/Sound/QtSystemSound.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Mirror/CameraBackend.h"
+#include "app/Media/CameraBackend.h"
 
 #include <QObject>
 #include <QString>

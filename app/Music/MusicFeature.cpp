@@ -18,7 +18,7 @@ std::unique_ptr<MusicController> startMusic(const FeatureServices& services) {
     QObject::connect(music.get(), &MusicController::nowChanged, &services.islandChanged,
                      &ShellEvents::changed);
     music->start();
-    services.registerPane(WidgetKind::music, "WidgetSettings/MusicWidgetSettings.qml");
+    services.registerPane(WidgetKind::music, "Music/Pane/MusicWidgetSettings.qml");
     return music;
 }
 

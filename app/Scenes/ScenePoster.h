@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Island/OutlineClippedItem.h"
+#include "app/Drawing/OutlineClippedItem.h"
 
 #include <QImage>
 #include <QString>

@@ -24,6 +24,7 @@
 #include <iostream>
 
 Q_IMPORT_QML_PLUGIN(NimbrelAgentPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelDrawingPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelIslandPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelLocalizationPlugin)
 

@@ -17,6 +17,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(NimbrelAgentPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelDrawingPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelIslandPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelLocalizationPlugin)
 

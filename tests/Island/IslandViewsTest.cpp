@@ -19,6 +19,7 @@
 #include <ostream>
 #include <utility>
 
+Q_IMPORT_QML_PLUGIN(NimbrelDrawingPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelIslandPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelPlatformPlugin)
 

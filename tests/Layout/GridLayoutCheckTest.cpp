@@ -4,7 +4,7 @@
 // "--island-match" and "--grid-sizes" as those switches draw them. The quick links are the
 // full list the sheets can hold, so every links tile pages, most of them many times.
 #include "app/Grid/Sheets/GridSheetData.h"
-#include "app/Island/IslandSprings.h"
+#include "app/Drawing/IslandSprings.h"
 #include "app/Island/Welcome/WelcomeCenter.h"
 #include "app/Settings/Values/GridPage.h"
 #include "tests/Layout/LayoutWorld.h"

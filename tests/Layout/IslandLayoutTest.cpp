@@ -3,7 +3,7 @@
 // page by page, with the corner dial closed and open), every peek, and the first-run
 // welcome.
 #include "app/Grid/Sheets/GridSheetData.h"
-#include "app/Island/IslandSprings.h"
+#include "app/Drawing/IslandSprings.h"
 #include "app/Island/Welcome/WelcomeCenter.h"
 #include "tests/Layout/LayoutWorld.h"
 

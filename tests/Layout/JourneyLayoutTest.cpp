@@ -5,7 +5,7 @@
 // parts while one is under way), with the party bar's cards whole under it. The layout check
 // looks at a scrolling page's lower parts as if scrolled to; what it cannot judge is how
 // much of the page the rows around it leave on screen, nor whether the switcher moves.
-#include "app/Island/IslandSprings.h"
+#include "app/Drawing/IslandSprings.h"
 #include "app/Island/Welcome/WelcomeCenter.h"
 #include "app/Pokemon/Dex/PokemonDexNavigation.h"
 #include "app/Pokemon/Journey/PokemonJourneyModel.h"

@@ -2,7 +2,7 @@
 // layout check in every language: every Pokédex section with the ball bag, every journey
 // page (the trips page with a trip under way, a finished trip and a trip event), the detail
 // of a caught and an unknown species, the celebration and each page of the gift sheet.
-#include "app/Island/IslandSprings.h"
+#include "app/Drawing/IslandSprings.h"
 #include "app/Island/Welcome/WelcomeCenter.h"
 #include "app/Pokemon/Dex/PokemonDexNavigation.h"
 #include "tests/Layout/LayoutWorld.h"

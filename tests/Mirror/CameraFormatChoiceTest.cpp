@@ -1,6 +1,6 @@
 // The mirror's capture format: the highest quality a camera offers that still moves
 // smoothly and stays within what a mirror in the island can use.
-#include "app/Mirror/CameraFormatChoice.h"
+#include "app/Media/CameraFormatChoice.h"
 
 #include <gtest/gtest.h>
 

@@ -53,7 +53,7 @@ TEST_F(WidgetPanesSheet, ThePanesAtTwiceTheScale) {
         {"Equalizer",
          "qrc:/qt/qml/Nimbrel/Equalizer/EqualizerWidgetSettings.qml",
          {{"equalizer", QVariant::fromValue<QObject*>(&equalizer)}}},
-        {"Music", "qrc:/qt/qml/Nimbrel/WidgetSettings/MusicWidgetSettings.qml", {}},
+        {"Music", "qrc:/qt/qml/Nimbrel/Music/Pane/MusicWidgetSettings.qml", {}},
         {"Charge notifications",
          "qrc:/qt/qml/Nimbrel/SystemControls/ChargeWidgetSettings.qml",
          {{"model", QVariant::fromValue<QObject*>(&charge)}}},

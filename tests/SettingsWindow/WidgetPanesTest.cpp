@@ -7,8 +7,8 @@
 #include "app/Equalizer/FakeAudioTap.h"
 #include "app/Equalizer/Views/EqPaneModel.h"
 #include "app/Localization/L10n.h"
+#include "app/Music/Pane/MusicPaneModel.h"
 #include "app/SystemControls/Views/ChargePaneModel.h"
-#include "app/WidgetSettings/MusicPaneModel.h"
 #include "platform/Sound/RecordingSystemSound.h"
 #include "platform/Sound/SystemSound.h"
 #include "tests/Settings/SettingsFixture.h"
@@ -422,7 +422,7 @@ TEST_F(PaneViews, TheEqualizerPaneLoadsWithAndWithoutItsController) {
 TEST_F(PaneViews, TheMusicPaneLoadsAndHidesTheVisualizerWithMusicOff) {
     settings->setCompactVisualizer(VisualizerType::gif);
     auto* pane = qobject_cast<QQuickItem*>(
-        qml.create(QUrl("qrc:/qt/qml/Nimbrel/WidgetSettings/MusicWidgetSettings.qml"),
+        qml.create(QUrl("qrc:/qt/qml/Nimbrel/Music/Pane/MusicWidgetSettings.qml"),
                    {{"settings", QVariant::fromValue<QObject*>(settings.get())}, {"kind", 0}}));
     ASSERT_TRUE(pane) << qml.warnings().join('\n').toStdString();
     pane->setSize({560, 1200});
@@ -448,7 +448,7 @@ TEST_F(PaneViews, TheMusicPaneLoadsAndHidesTheVisualizerWithMusicOff) {
 // but must show all the same (a layer with an effect would hide it whole).
 TEST_F(PaneViews, TheCollapsedPreviewShowsUnderTheSoftwareRenderer) {
     auto* preview = qobject_cast<QQuickItem*>(
-        qml.create(QUrl("qrc:/qt/qml/Nimbrel/WidgetSettings/CollapsedMusicPreview.qml"),
+        qml.create(QUrl("qrc:/qt/qml/Nimbrel/Music/Pane/CollapsedMusicPreview.qml"),
                    {{"settings", QVariant::fromValue<QObject*>(settings.get())}}));
     ASSERT_TRUE(preview) << qml.warnings().join('\n').toStdString();
     const test::ItemGrab grab = test::grabItem(*preview, Qt::magenta);

@@ -12,7 +12,7 @@
 #include "app/Agent/EventSender.h"
 #include "app/Agent/TranscriptReader.h"
 #include "app/FileTray/FileTray.h"
-#include "app/Island/IslandSprings.h"
+#include "app/Drawing/IslandSprings.h"
 #include "app/Music/Visuals/AnimationClock.h"
 #include "app/Shell/NotchViewModel.h"
 #include "app/Weather/Views/ClockItems.h"

@@ -1,6 +1,5 @@
 // The widget kinds, their groups and the Widgets page's rules.
 #include "app/WidgetSettings/WidgetKind.h"
-#include "app/WidgetSettings/DemoArt.h"
 #include "app/WidgetSettings/WidgetPaneRegistry.h"
 #include "app/WidgetSettings/WidgetsPageModel.h"
 #include "tests/Settings/SettingsFixture.h"
@@ -179,17 +178,6 @@ TEST_F(WidgetsPageTest, PanesComeFromTheRegistryElseTheComingSoonPlaceholder) {
 
     page.selectGroup(1);
     EXPECT_EQ(page.paneUrl(), WidgetPaneRegistry::comingSoonUrl());
-}
-
-TEST(DemoArt, MadeOnceAndKept) {
-    const QImage& cover = DemoArt::cover();
-    EXPECT_EQ(cover.size(), QSize(300, 300));
-    EXPECT_EQ(&cover, &DemoArt::cover());
-    // The darker corner is the bottom right, the gradient runs at 45°.
-    EXPECT_GT(qGray(cover.pixel(2, 2)), qGray(cover.pixel(297, 297)));
-    EXPECT_NEAR(qGray(cover.pixel(0, 299)), qGray(cover.pixel(299, 0)), 1);
-    EXPECT_EQ(DemoArt::coverColor(), DemoArt::coverColor());
-    EXPECT_TRUE(DemoArt::coverColor().isValid());
 }
 
 } // namespace

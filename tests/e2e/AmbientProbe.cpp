@@ -14,7 +14,7 @@
 //   nimbrel_ambient_probe silence <rec.wav>
 //                                       exit status 0 when the recording's peak is below
 //                                       −80 dBFS.
-#include "app/Focus/AmbientOutput.h"
+#include "app/Media/AmbientOutput.h"
 #include "app/Focus/FocusSoundMixer.h"
 #include "platform/Storage/UserDefaults.h"
 

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Nimbrel.Platform
-import Nimbrel.Island
 import Nimbrel.Localization
 import Nimbrel.Island.Pager
 import Nimbrel.Equalizer

@@ -1,4 +1,5 @@
 import QtQuick
+import Nimbrel.Drawing
 import Nimbrel.Grid
 import Nimbrel.Island
 import Nimbrel.Platform

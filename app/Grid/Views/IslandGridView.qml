@@ -1,6 +1,6 @@
 import QtQuick
+import Nimbrel.Drawing
 import Nimbrel.Grid
-import Nimbrel.Island
 import Nimbrel.Island.Pager
 import Nimbrel.Localization
 import Nimbrel.Platform

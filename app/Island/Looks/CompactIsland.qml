@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Nimbrel.Drawing
 import Nimbrel.Island
 import Nimbrel.Island.Looks
 import Nimbrel.Pets

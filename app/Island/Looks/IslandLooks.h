@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Island/NotchShape.h"
+#include "app/Drawing/NotchShape.h"
 #include "app/Settings/SettingsValues.h"
 #include "app/Settings/Values/WeatherValues.h"
 
@@ -192,8 +192,8 @@ double closedPetHeight(double collapsedHeight, double petScale);
 double petVisualizerHeight(double collapsedHeight);
 double openPetHeight(double petScale);
 
-// Names of the views that show a visualiser and a compact slot; empty for none.
-QString visualizerViewName(VisualizerType shown);
+// The name of the view that shows a compact slot; empty for none. (The visualiser's view is
+// named by app/Music/VisualizerViews.h.)
 QString slotViewName(CompactSlot slot);
 
 // Colour lists as QML reads and writes them.

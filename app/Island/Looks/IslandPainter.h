@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/Island/ImageBlur.h"
+#include "app/Drawing/ImageBlur.h"
 #include "app/Island/Looks/IslandLooks.h"
-#include "app/Island/NotchShape.h"
+#include "app/Drawing/NotchShape.h"
 
 #include <QColor>
 #include <QImage>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Island/Looks/IslandLooks.h"
-#include "app/Island/NotchOutlineItem.h"
+#include "app/Drawing/NotchOutlineItem.h"
 
 #include <QColor>
 #include <QVariantList>

@@ -1,6 +1,7 @@
 #include "app/Island/Looks/LooksModels.h"
 
 #include "app/Island/IslandPresentation.h"
+#include "app/Music/VisualizerViews.h"
 #include "app/Settings/Settings.h"
 #include "app/Weather/WeatherController.h"
 #include "platform/PowerSource/PowerSource.h"
@@ -208,7 +209,7 @@ void CompactLookModel::recompute() {
         v.artworkSource = s->artworkSource();
         const QList<QColor> effect = s->effectColors(m_artworkColor);
         v.effectColors = IslandLooks::colorVariants(effect);
-        v.visualizerView = IslandLooks::visualizerViewName(
+        v.visualizerView = visualizerViewName(
             IslandLooks::visualizerShown(s->compactVisualizer(), s->gifPath()));
         v.visualizerColors = IslandLooks::colorVariants(IslandLooks::visualizerColors(effect));
         v.gif = IslandLooks::gifFrame(h, s->gifScale(), s->gifHorizontalOffset(),

@@ -1,8 +1,8 @@
 import QtQuick
 import QtQuick.Controls
+import Nimbrel.Drawing
 import Nimbrel.Platform
 import Nimbrel.Localization
-import Nimbrel.Island
 
 // The round glass close button at the end of the player's controls.
 Item {

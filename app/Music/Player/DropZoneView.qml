@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Shapes
+import Nimbrel.Drawing
 import Nimbrel.Platform
-import Nimbrel.Island
 import Nimbrel.Music.Player
 
 // A place to drop files: a rounded zone in its accent colour with a symbol and a title. It

@@ -1,5 +1,5 @@
 import QtQuick
-import Nimbrel.Island
+import Nimbrel.Drawing
 import Nimbrel.Music.Player
 
 // The lyric panel: the line being sung with up to two lines before and after it, as many

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Nimbrel.Drawing
 import Nimbrel.Platform
 import Nimbrel.Localization
 import Nimbrel.Island

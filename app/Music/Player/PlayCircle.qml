@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Nimbrel.Platform
-import Nimbrel.Island
 import Nimbrel.Localization
 
 // The play/pause button: the symbol in a ringed 30 × 30 circle, with a warning badge at

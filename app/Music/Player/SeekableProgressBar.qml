@@ -1,5 +1,5 @@
 import QtQuick
-import Nimbrel.Island
+import Nimbrel.Drawing
 import Nimbrel.Music.Player
 
 // The player's progress bar with the elapsed time and the track length under it. It

@@ -1,6 +1,6 @@
 #include "app/SettingsWindow/Controls/ControlLogic.h"
 
-#include "app/Island/IslandSprings.h"
+#include "app/Drawing/IslandSprings.h"
 
 #include <QQmlEngine>
 

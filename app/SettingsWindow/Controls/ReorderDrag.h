@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Island/IslandSprings.h"
+#include "app/Drawing/IslandSprings.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>

@@ -1,5 +1,5 @@
 import QtQuick
-import Nimbrel.Island
+import Nimbrel.Drawing
 import Nimbrel.SettingsWindow.Controls
 
 // A vertical list of fixed-height rows that the user reorders by dragging a row up or down:

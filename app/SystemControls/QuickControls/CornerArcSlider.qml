@@ -1,5 +1,4 @@
 import QtQuick
-import Nimbrel.Island
 import Nimbrel.Localization
 import Nimbrel.Platform
 import Nimbrel.QuickControls

@@ -1,6 +1,6 @@
 #include "app/Weather/Sky/SkyLayer.h"
 
-#include "app/Island/ImageBlur.h"
+#include "app/Drawing/ImageBlur.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "app/Weather/Views/ClockItems.h"
 
-#include "app/Island/ImageBlur.h"
+#include "app/Drawing/ImageBlur.h"
 #include "app/Settings/Settings.h"
 #include "app/Weather/Clock/ClockFormat.h"
 #include "platform/Icons/Fonts.h"

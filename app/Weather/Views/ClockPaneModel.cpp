@@ -1,7 +1,7 @@
 #include "app/Weather/Views/ClockPaneModel.h"
 
 #include "app/Localization/L10n.h"
-#include "app/WidgetSettings/DemoArt.h"
+#include "app/Music/Visuals/DemoArt.h"
 
 namespace nimbrel {
 

@@ -1,6 +1,6 @@
 #include "app/Weather/Views/SkySceneItem.h"
 
-#include "app/Island/ImageBlur.h"
+#include "app/Drawing/ImageBlur.h"
 #include "app/Weather/Characters/CharacterAssets.h"
 #include "app/Weather/Characters/Characters.h"
 #include "app/Weather/Sky/SeasonSky.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Island/NotchShape.h"
+#include "app/Drawing/NotchShape.h"
 #include "app/Weather/Sky/RainSurface.h"
 #include "app/Weather/Sky/SkyLayer.h"
 

@@ -24,6 +24,7 @@
 #include <functional>
 #include <ostream>
 
+Q_IMPORT_QML_PLUGIN(NimbrelDrawingPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelIslandPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelIslandLooksPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelToolsPlugin)

@@ -1,7 +1,7 @@
 // The island's shadows and glow are drawn through offscreen layers that are blurred; an
 // outline far larger than the picture must not make those layers larger than the picture.
 // The shadows and the body, made as their corners and stretched, look as drawn whole.
-#include "app/Island/ImageBlur.h"
+#include "app/Drawing/ImageBlur.h"
 #include "app/Island/Looks/IslandPainter.h"
 #include "tests/support/PngWriter.h"
 

@@ -1,6 +1,7 @@
 // The island's background and compact rules: tint, weather fall-backs, the fill of every
 // kind, the shadows, and the numbers of the compact pieces.
 #include "app/Island/Looks/IslandLooks.h"
+#include "app/Music/VisualizerViews.h"
 #include "tests/Island/Looks/LooksFixture.h"
 
 #include <gtest/gtest.h>

@@ -17,6 +17,7 @@
 #include <QWheelEvent>
 #include <QtQml/qqmlextensionplugin.h>
 
+Q_IMPORT_QML_PLUGIN(NimbrelDrawingPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelIslandPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelIslandPagerPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelAgentPlugin)

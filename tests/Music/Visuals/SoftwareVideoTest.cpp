@@ -3,7 +3,7 @@
 // frames it refuses or lets go.
 #include "app/Music/Visuals/SoftwareVideoItem.h"
 #include "app/Music/Visuals/VideoBackground.h"
-#include "app/Music/Visuals/VideoPicture.h"
+#include "app/Media/VideoPicture.h"
 #include "tests/support/PngWriter.h"
 #include "tests/support/QmlLoadTest.h"
 

@@ -1,4 +1,4 @@
-#include "app/Island/OutlineClippedItem.h"
+#include "app/Drawing/OutlineClippedItem.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "app/Island/NotchShape.h"
+#include "app/Drawing/NotchShape.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 // The blur against a plain reference: three box passes per channel with an integer
 // division, on random premultiplied images and masks, for small to large blurs. The two
 // must agree to the bit (shadows and skies are compared with reference pictures).
-#include "app/Island/ImageBlur.h"
+#include "app/Drawing/ImageBlur.h"
 
 #include <QRandomGenerator>
 

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Fusion
 import QtQuick.Dialogs
 import Nimbrel.Localization
+import Nimbrel.Music.Pane
 import Nimbrel.Pets
 import Nimbrel.SettingsWindow.Controls
 import Nimbrel.WidgetSettings

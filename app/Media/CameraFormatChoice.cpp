@@ -1,4 +1,4 @@
-#include "app/Mirror/CameraFormatChoice.h"
+#include "app/Media/CameraFormatChoice.h"
 
 #include <tuple>
 

@@ -1,4 +1,4 @@
-#include "app/Island/NotchOutlineItem.h"
+#include "app/Drawing/NotchOutlineItem.h"
 
 namespace nimbrel {
 

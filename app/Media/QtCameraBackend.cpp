@@ -1,5 +1,5 @@
-#include "app/Mirror/CameraBackend.h"
-#include "app/Mirror/CameraFormatChoice.h"
+#include "app/Media/CameraBackend.h"
+#include "app/Media/CameraFormatChoice.h"
 
 #include <QCamera>
 #include <QCameraDevice>

@@ -1,11 +1,11 @@
-#include "app/WidgetSettings/MusicPaneModel.h"
+#include "app/Music/Pane/MusicPaneModel.h"
 
-#include "app/Island/Looks/IslandLooks.h"
 #include "app/Localization/ChoiceList.h"
 #include "app/Localization/L10n.h"
 #include "app/Localization/NumberText.h"
+#include "app/Music/Visuals/DemoArt.h"
+#include "app/Music/VisualizerViews.h"
 #include "app/Settings/Settings.h"
-#include "app/WidgetSettings/DemoArt.h"
 
 #include <QFileInfo>
 
@@ -267,7 +267,7 @@ QString MusicPaneModel::previewVisualizer() const {
     // Without a GIF chosen, the GIF kind shows the spectrum bars.
     if (shown == VisualizerType::gif && settings()->gifPath().isEmpty())
         shown = VisualizerType::spectrograph;
-    return IslandLooks::visualizerViewName(shown);
+    return visualizerViewName(shown);
 }
 
 } // namespace nimbrel

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Island/NotchShape.h"
+#include "app/Drawing/NotchShape.h"
 
 #include "platform/Quick/PaintedItem.h"
 #include <QtQml/qqmlregistration.h>

@@ -1,4 +1,4 @@
-#include "app/Focus/AmbientOutput.h"
+#include "app/Media/AmbientOutput.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Island/NotchOutlineItem.h"
+#include "app/Drawing/NotchOutlineItem.h"
 
 #include <QPainterPath>
 #include <QtQml/qqmlregistration.h>

@@ -4,7 +4,7 @@ import Nimbrel.Pets
 import Nimbrel.Music.Visuals
 import Nimbrel.SystemControls
 import Nimbrel.Weather
-import Nimbrel.WidgetSettings
+import Nimbrel.Music.Pane
 
 // The collapsed island with the music row as the music settings draw it: the demo cover,
 // the chosen visualiser and, when switched on, the progress line; always playing.

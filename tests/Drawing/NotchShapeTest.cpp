@@ -1,6 +1,6 @@
 // The island outline as a path: where its walls, ears, corners and ring bites land for a
 // given rectangle, and what a render of it covers.
-#include "app/Island/NotchShape.h"
+#include "app/Drawing/NotchShape.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/Island/ImageBlur.h"
+#include "app/Drawing/ImageBlur.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "app/Island/IslandSprings.h"
+#include "app/Drawing/IslandSprings.h"
 
 #include <QCoreApplication>
 #include <QJSEngine>

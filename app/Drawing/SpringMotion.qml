@@ -1,5 +1,5 @@
 import QtQuick
-import Nimbrel.Island
+import Nimbrel.Drawing
 
 // A number animation that moves like the given spring (an IslandSprings curve).
 NumberAnimation {

@@ -1,6 +1,6 @@
 // The springs the views animate with: the easing curve must retrace the spring it stands
 // for (overshoot included), end exactly on its target, and be usable from QML.
-#include "app/Island/IslandSprings.h"
+#include "app/Drawing/IslandSprings.h"
 #include "tests/support/ManualAnimationDriver.h"
 #include "tests/support/QmlLoadTest.h"
 
@@ -8,8 +8,11 @@
 
 #include <QEasingCurve>
 #include <QPointF>
+#include <QtQml/qqmlextensionplugin.h>
 
 #include <cmath>
+
+Q_IMPORT_QML_PLUGIN(NimbrelDrawingPlugin)
 
 namespace nimbrel {
 namespace {
@@ -87,7 +90,7 @@ TEST(SpringCurves, QmlAnimationsTakeTheSharedSprings) {
     test::QmlLoadTest qml;
     QObject* root = qml.createFromSource(R"(
 import QtQuick
-import Nimbrel.Island
+import Nimbrel.Drawing
 Item {
     id: box
     property real v: 0
@@ -115,7 +118,7 @@ TEST(SpringCurves, ViewAnimationsFollowTheirCurves) {
     test::QmlLoadTest qml;
     QObject* root = qml.createFromSource(R"(
 import QtQuick
-import Nimbrel.Island
+import Nimbrel.Drawing
 Item {
     property real fade: 0
     property real open: 0

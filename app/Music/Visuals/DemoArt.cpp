@@ -1,4 +1,4 @@
-#include "app/WidgetSettings/DemoArt.h"
+#include "app/Music/Visuals/DemoArt.h"
 
 #include "app/Music/Artwork.h"
 

@@ -1,4 +1,4 @@
-#include "app/Music/Visuals/VideoPicture.h"
+#include "app/Media/VideoPicture.h"
 
 #include <QVideoFrame>
 

@@ -2,7 +2,7 @@ import QtQuick
 import Nimbrel.Localization
 import Nimbrel.Music.Visuals
 import Nimbrel.Platform
-import Nimbrel.WidgetSettings
+import Nimbrel.Music.Pane
 
 // The expanded player as the music settings draw it, with placeholder content: the demo
 // cover, sample texts, a fixed progress and the controls. The play button flips only this
