@@ -10,7 +10,7 @@ namespace nimbrel {
 // The base of the items that paint the island outline (NotchShape, and the looks'
 // surfaces and shadows): the outline's radii and rings as QML properties. Each change
 // repaints, so a Behavior or SpringAnimation on a radius animates the drawing.
-class NotchOutlineItem : public PaintedItem {
+class NotchOutlineItem : public nimbrel::PaintedItem {
     Q_OBJECT
     QML_ANONYMOUS
     Q_PROPERTY(qreal topRadius READ topRadius WRITE setTopRadius NOTIFY topRadiusChanged)

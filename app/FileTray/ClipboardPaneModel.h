@@ -10,7 +10,7 @@ namespace nimbrel {
 // The clipboard pane's rules: the limit's stepper (10 to 200 in steps of 10) with its
 // read-out and when it is usable, and the fixed samples of the preview, which never come
 // from the real history.
-class ClipboardPaneModel : public SettingsBound {
+class ClipboardPaneModel : public nimbrel::SettingsBound {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool stepperEnabled READ stepperEnabled NOTIFY changed)

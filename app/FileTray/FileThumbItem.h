@@ -12,7 +12,7 @@ namespace nimbrel {
 // A file's picture: its thumbnail once loaded (cropped to fill, or fitted, inside a
 // rounded rectangle of radius `corner`), else the icon theme's icon of its type when the
 // desktop has one. `hasPicture` and `hasIcon` tell the view when to draw its own symbol.
-class FileThumbItem : public PaintedItem {
+class FileThumbItem : public nimbrel::PaintedItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(FileThumb)
     Q_PROPERTY(QUrl url READ url WRITE setUrl NOTIFY urlChanged)

@@ -14,7 +14,7 @@ namespace nimbrel {
 // that can be watched, or one that is awaited) and the zones of the still preview. Every
 // value is worked out anew at each change of the settings; the pane does not watch the file
 // system.
-class FileTrayPaneModel : public SettingsBound {
+class FileTrayPaneModel : public nimbrel::SettingsBound {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool uploadToggleEnabled READ uploadToggleEnabled NOTIFY changed)

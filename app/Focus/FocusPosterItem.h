@@ -11,7 +11,7 @@ namespace nimbrel {
 // room's backdrop: drawn at an eighth of the item's size and stretched smoothly back, which
 // blurs it about as much as an 8-point blur would, at a fraction of the cost, with or without
 // OpenGL. The small picture is kept until the slug or the size changes.
-class FocusPosterItem : public PaintedItem {
+class FocusPosterItem : public nimbrel::PaintedItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(FocusBlurredPoster)
     Q_PROPERTY(QString slug READ slug WRITE setSlug NOTIFY slugChanged)

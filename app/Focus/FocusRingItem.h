@@ -8,7 +8,7 @@ namespace nimbrel {
 
 // The timer's progress ring: a faint full track and, over it, an arc from twelve o'clock
 // clockwise to `progress`, in `color`, with round ends.
-class FocusRingItem : public PaintedItem {
+class FocusRingItem : public nimbrel::PaintedItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(FocusRing)
     Q_PROPERTY(double progress READ progress WRITE setProgress NOTIFY progressChanged)

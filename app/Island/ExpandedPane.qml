@@ -110,7 +110,7 @@ Item {
         onFileChanged: load()
         Component.onCompleted: load()
         function load() {
-            if (file.toString() === "")
+            if (String(file) === "")
                 source = ""
             else
                 setSource(file, host.paneProperties(paneKind))

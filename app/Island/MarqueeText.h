@@ -215,7 +215,7 @@ private:
 // Draws the model's text on one line at the label's top left, with the model's fill. Text
 // is painted rather than left to a QML Text so that the gradient fill draws under every
 // renderer.
-class MarqueeLabel : public PaintedItem {
+class MarqueeLabel : public nimbrel::PaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(nimbrel::MarqueeModel* model READ model WRITE setModel NOTIFY modelChanged)

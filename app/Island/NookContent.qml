@@ -20,6 +20,7 @@ Item {
 
     // The grid comes from its own file, compiled only for a user who chose it.
     Loader {
+        id: gridLoader
         anchors.fill: parent
         active: nook.grid
         Component.onCompleted: setSource(PaneFiles.grid(), {
@@ -30,7 +31,10 @@ Item {
             systemMonitor: Qt.binding(() => nook.systemMonitor),
             pokemon: Qt.binding(() => nook.pokemon)
         })
-        onLoaded: item.openPokemon.connect((journey) => nook.view.openPokemon(journey))
+        Connections {
+            target: gridLoader.item
+            function onOpenPokemon(journey) { nook.view.openPokemon(journey) }
+        }
     }
 
     // One page: its widgets side by side.

@@ -21,13 +21,14 @@ Loader {
 
     onFileChanged: load()
     Component.onCompleted: load()
-    onLoaded: {
-        if (widget === "pokemon")
-            item.open.connect((journey) => widgetView.view.openPokemon(journey))
+    // The game's tile asks for the Pokédex or the album.
+    Connections {
+        target: widgetView.widget === "pokemon" ? widgetView.item : null
+        function onOpen(journey) { widgetView.view.openPokemon(journey) }
     }
 
     function load() {
-        if (file.toString() === "")
+        if (String(file) === "")
             source = ""
         else
             setSource(file, properties())

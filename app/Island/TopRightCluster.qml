@@ -75,7 +75,11 @@ Row {
             if (wanted)
                 active = true
         }
-        onLoaded: item.bluetoothTap.connect(() => cluster.view.toggleBluetooth())
+        // The corner is loaded from its own file: its tap reaches the view from here.
+        Connections {
+            target: corner.item
+            function onBluetoothTap() { cluster.view.toggleBluetooth() }
+        }
     }
 
     RoundButton {

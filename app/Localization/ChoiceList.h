@@ -67,7 +67,7 @@ private:
 // The rows of a sound picker, for views: the stored sound names as values, each labelled
 // with the sound's name in the interface language.
 //   ComboBox { model: SoundChoices { names: pane.model.soundNames } textRole: "label" … }
-class SoundChoices : public ChoiceList {
+class SoundChoices : public nimbrel::ChoiceList {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QStringList names READ names WRITE setNames NOTIFY valuesChanged)
@@ -85,7 +85,7 @@ public:
 // ("label"); with `labelKeyField` set, the text is that field's text key in the interface
 // language instead.
 //   ComboBox { model: RowChoices { rows: pane.model.themes } textRole: "label" … }
-class RowChoices : public ChoiceList {
+class RowChoices : public nimbrel::ChoiceList {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariantList rows READ rows WRITE setRows NOTIFY rowsChanged)

@@ -13,7 +13,7 @@ class IslandSceneStore;
 // What LockScreenView draws, from the settings, the scene store and the canvas: the
 // background (black, or a scene's video or poster under a veil) and the clock with all its
 // sizes. Ticks once a second while running.
-class LockScreenFace : public ClockTime {
+class LockScreenFace : public nimbrel::ClockTime {
     Q_OBJECT
     QML_NAMED_ELEMENT(LockScreenFace)
     Q_PROPERTY(QObject* settings READ settingsObject WRITE setSettings NOTIFY inputsChanged)

@@ -44,12 +44,12 @@ Item {
 
         ScenePoster {
             anchors.fill: parent
-            visible: face.videoUrl.toString() === ""
+            visible: String(face.videoUrl) === ""
             slug: face.sceneSlug
         }
         Loader {
             anchors.fill: parent
-            active: face.videoUrl.toString() !== ""
+            active: String(face.videoUrl) !== ""
             sourceComponent: VideoBGView {
                 fileUrl: face.videoUrl
                 anchorY: face.anchorY

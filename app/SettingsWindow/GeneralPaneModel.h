@@ -16,7 +16,7 @@ class BatteryCenter;
 // The General tab's rules: the choices its pickers list, which controls are usable, the
 // footers, the offset read-outs of the size sliders, the charge limit, the live preview of
 // the extra width, and reset to defaults. Every control writes the live settings at once.
-class GeneralPaneModel : public SettingsBound {
+class GeneralPaneModel : public nimbrel::SettingsBound {
     Q_OBJECT
     QML_ELEMENT
     // Picker rows: maps {value, label} (languages) and {value, labelKey} (the others).

@@ -20,7 +20,10 @@ Item {
     property var scenes: null
     readonly property alias model: preview
 
-    readonly property bool islandOn: preview.settings !== null && preview.settings.enabled
+    // The model holds the settings as a plain QObject, whose members QML tooling cannot see;
+    // they are read through this untyped handle.
+    readonly property var handedSettings: preview.settings
+    readonly property bool islandOn: handedSettings !== null && handedSettings.enabled
 
     GeneralPreviewModel {
         id: preview
@@ -102,7 +105,7 @@ Item {
                 objectName: "collapsedMock"
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: preview.collapsedDisplayWidth * preview.collapsedScale
-                height: (root.settings ? root.settings.collapsedHeight : 0) * preview.collapsedScale
+                height: (root.handedSettings ? root.handedSettings.collapsedHeight : 0) * preview.collapsedScale
 
                 Behavior on width {
                     Springy {}
@@ -126,7 +129,7 @@ Item {
                     visible: preview.compactPreview
                     anchors.centerIn: parent
                     width: preview.collapsedDisplayWidth
-                    height: root.settings ? root.settings.collapsedHeight : 0
+                    height: root.handedSettings ? root.handedSettings.collapsedHeight : 0
                     scale: preview.collapsedScale
                     opacity: root.islandOn ? 1 : 0.25
 

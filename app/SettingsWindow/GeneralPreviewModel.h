@@ -10,7 +10,7 @@ namespace nimbrel {
 // The General tab's live mock of the island: the collapsed and the expanded island scaled
 // down to `availW`, the compact slots, the mock weather and the four read-outs. It reads the
 // settings and writes nothing.
-class GeneralPreviewModel : public SettingsBound {
+class GeneralPreviewModel : public nimbrel::SettingsBound {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(qreal availW READ availW WRITE setAvailW NOTIFY changed)

@@ -325,7 +325,7 @@ Item {
                     label: Loc.t("general.chargeLimitLevel")
 
                     PillSwitcher {
-                        items: general.chargeLevels.map((level, i) => ({
+                        items: Array.from(general.chargeLevels, (level, i) => ({
                             "tag": i,
                             "title": level.label
                         }))
@@ -431,7 +431,7 @@ Item {
                 objectName: "confirmReset"
                 text: Loc.t("common.reset")
                 palette.buttonText: SettingsTheme.destructive
-                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
+                DialogButtonBox.buttonRole: Dialog.DestructiveRole
                 onClicked: {
                     general.resetToDefaults()
                     resetDialog.close()
@@ -440,7 +440,7 @@ Item {
 
             Button {
                 text: Loc.t("common.cancel")
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                DialogButtonBox.buttonRole: Dialog.RejectRole
             }
         }
     }

@@ -10,7 +10,7 @@ namespace nimbrel {
 // nook widgets, the widgets per page, and the swipeable miniature of the nook's pages. The
 // pane's view state (the section shown, the page of the miniature) lives here, not in the
 // settings.
-class LayoutPaneModel : public SettingsBound {
+class LayoutPaneModel : public nimbrel::SettingsBound {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(Section section READ section WRITE setSection NOTIFY sectionChanged)

@@ -299,7 +299,7 @@ Item {
 
                     objectName: "perPage"
                     anchors.right: parent.right
-                    items: [1, 2, 3].map(n => ({
+                    items: Array.from([1, 2, 3], n => ({
                         "tag": n,
                         "title": String(n)
                     }))

@@ -15,7 +15,10 @@ Column {
 
     property alias settings: status.settings
     readonly property alias model: status
-    readonly property bool clusterOn: status.settings !== null && status.settings.statusCornerEnabled
+    // The model holds the settings as a plain QObject, whose members QML tooling cannot see;
+    // they are read through this untyped handle.
+    readonly property var handedSettings: status.settings
+    readonly property bool clusterOn: handedSettings !== null && handedSettings.statusCornerEnabled
 
     StatusSectionModel {
         id: status
@@ -292,8 +295,8 @@ Column {
 
         SwitchRow {
             label: Loc.t("widgets.status.tabIconMode")
-            checked: section.settings !== null && section.settings.toolTabIconMode
-            onToggled: on => section.settings.toolTabIconMode = on
+            checked: section.handedSettings !== null && section.handedSettings.toolTabIconMode
+            onToggled: on => section.handedSettings.toolTabIconMode = on
         }
 
         Text {

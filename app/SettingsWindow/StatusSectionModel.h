@@ -10,7 +10,7 @@ namespace nimbrel {
 // The Layout tab's "Status corner" section: the status cluster's switch, which of its five
 // items show and in which order, the order of the enabled tool tabs and their icon mode,
 // and the miniature of the island's top bar.
-class StatusSectionModel : public SettingsBound {
+class StatusSectionModel : public nimbrel::SettingsBound {
     Q_OBJECT
     QML_ELEMENT
     // Every status item in its stored order: maps {id, label, on}.

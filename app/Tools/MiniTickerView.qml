@@ -35,7 +35,10 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         text: model.hasQuote ? model.symbol : "\u2014"
         color: root.color
-        font.family: model.hasQuote ? Qt.application.font.family : Fonts.roundedFamily
+        // Qt.application is Qt Quick's application object; QML tooling knows only its base,
+        // which has no font.
+        readonly property var application: Qt.application
+        font.family: model.hasQuote ? application.font.family : Fonts.roundedFamily
         font.pixelSize: 13
         font.weight: model.hasQuote ? Font.Bold : Font.DemiBold
         maximumLineCount: 1

@@ -39,6 +39,8 @@ WidgetSettingsScaffold {
     }
 
     component ColumnHeader: Rectangle {
+        id: header
+
         property string title
         property string symbol
 
@@ -53,13 +55,13 @@ WidgetSettingsScaffold {
 
             Icon {
                 anchors.verticalCenter: parent.verticalCenter
-                name: parent.parent.symbol
+                name: header.symbol
                 size: 12
                 color: SettingsTheme.secondary
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                text: parent.parent.title
+                text: header.title
                 font.pixelSize: 12
                 font.weight: Font.DemiBold
                 color: SettingsTheme.secondary
@@ -90,7 +92,7 @@ WidgetSettingsScaffold {
                     objectName: "themePicker"
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
-                    items: paneModel.themes.map(t => ({ "tag": t.tag, "title": Loc.t(t.key) }))
+                    items: Array.from(paneModel.themes, t => ({ "tag": t.tag, "title": Loc.t(t.key) }))
                     selection: pane.settings ? pane.settings.quickLinksTheme : 0
                     Accessible.name: Loc.t("widgets.quicklinks.theme")
                     onActivated: tag => pane.settings.quickLinksTheme = tag

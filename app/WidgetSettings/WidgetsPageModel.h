@@ -16,7 +16,7 @@ class WidgetPaneRegistry;
 // switcher, each with its enable switch, and the pane of the selected kind. The page keeps
 // two pieces of view state, the selected kind (first `music`) and the shown group (first
 // "On island"); the switches write the widgets' flags in the settings directly.
-class WidgetsPageModel : public SettingsBound {
+class WidgetsPageModel : public nimbrel::SettingsBound {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QObject* registry READ registryObject WRITE setRegistryObject NOTIFY paneChanged)

@@ -34,7 +34,7 @@ Item {
             y: 12
             width: parent.width - 24
             fillWidth: true
-            items: pageModel.groups.map(g => ({
+            items: Array.from(pageModel.groups, g => ({
                 "tag": g.tag,
                 "title": Loc.t(g.labelKey)
             }))

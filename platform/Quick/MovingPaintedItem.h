@@ -13,7 +13,7 @@ namespace nimbrel {
 // on screen and its content moves, and costs nothing (no subscription) otherwise. `time`
 // pins the frame to a moment (seconds since 2001-01-01 UTC; NaN, the default, follows the
 // source's clock).
-class MovingPaintedItem : public PaintedItem {
+class MovingPaintedItem : public nimbrel::PaintedItem {
     Q_OBJECT
     Q_PROPERTY(double time READ time WRITE setTime NOTIFY timeChanged)
     Q_PROPERTY(bool ticking READ ticking NOTIFY tickingChanged)

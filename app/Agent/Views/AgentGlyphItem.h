@@ -12,7 +12,7 @@ namespace nimbrel {
 // it draws the same offscreen, on a display and in PNG sheets. The glyph's s × s frame is
 // centred in the item; make the item larger than `size` so strokes that reach past the
 // frame are not cut (the icon components of this module do).
-class AgentGlyphItem : public PaintedItem {
+class AgentGlyphItem : public nimbrel::PaintedItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(AgentGlyph)
     // "chip", "working", "waiting", "done", "idle" or "folder".

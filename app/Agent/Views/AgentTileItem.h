@@ -8,7 +8,7 @@ namespace nimbrel {
 
 // A rounded rectangle with continuous corners filling the item (`AgentTile` in
 // Nimbrel.Agent), with an optional border drawn inside its edge: the peek's state tile.
-class AgentTileItem : public PaintedItem {
+class AgentTileItem : public nimbrel::PaintedItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(AgentTile)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY appearanceChanged)

@@ -17,7 +17,7 @@ FrameSource& source();
 
 // An aquarium view that redraws on the shared animation beat while it is on screen and its
 // content moves, over still water drawn once per size.
-class AquariumMovingItem : public MovingPaintedItem {
+class AquariumMovingItem : public nimbrel::MovingPaintedItem {
     Q_OBJECT
     QML_ANONYMOUS
 
@@ -34,7 +34,7 @@ private:
 };
 
 // One pixel fish, adult-sized grid scaled to the item with square pixels.
-class PixelFishItem : public PaintedItem {
+class PixelFishItem : public nimbrel::PaintedItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(PixelFish)
     // A FishSpecies value.
@@ -62,7 +62,7 @@ private:
 // The tank: the water with the game's fish swimming over it, clipped to a rounded
 // rectangle. Interactive tanks dim hungry fish; a preview swims three demonstration fish
 // while the game's tank is empty. The coins lie on top, in QML.
-class SwimmingTankCanvas : public AquariumMovingItem {
+class SwimmingTankCanvas : public nimbrel::AquariumMovingItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(SwimmingTankCanvas)
     Q_PROPERTY(QObject* game READ gameObject WRITE setGameObject NOTIFY inputsChanged)

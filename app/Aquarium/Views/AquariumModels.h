@@ -68,7 +68,7 @@ private:
 
 // What the shop shows and does: the wallet, a buy row per species, the two upgrades and a
 // sell row per fish, each with its texts and whether its button can be pressed.
-class AquariumShopModel : public AquariumGameLink {
+class AquariumShopModel : public nimbrel::AquariumGameLink {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString coinsText READ coinsText NOTIFY changed)
@@ -125,7 +125,7 @@ private:
 
 // The playable aquarium view's state: whether it is on screen (which tells the game that
 // someone watches), whether the shop covers the tank, and its pills and banner.
-class AquariumViewModel : public AquariumGameLink {
+class AquariumViewModel : public nimbrel::AquariumGameLink {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
@@ -171,7 +171,7 @@ private:
 };
 
 // The settings pane's wallet and its two-step reset.
-class AquariumPaneModel : public AquariumGameLink {
+class AquariumPaneModel : public nimbrel::AquariumGameLink {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool confirmReset READ confirmReset NOTIFY changed)

@@ -89,7 +89,8 @@ Item {
                                 anchors.fill: parent
                                 visible: row.icon !== ""
                                 source: row.icon
-                                sourceSize: Qt.size(36, 36)
+                                sourceSize.width: 36
+                                sourceSize.height: 36
                                 asynchronous: true
                             }
                             Icon {

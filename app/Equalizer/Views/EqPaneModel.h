@@ -21,7 +21,7 @@ class Settings;
 // state in words, and the button that opens the system's volume control (pavucontrol)
 // where it is installed. PipeWire asks for no capture permission, so the pane shows the
 // state where a permission would be explained. Main thread.
-class EqPaneModel : public SettingsBound {
+class EqPaneModel : public nimbrel::SettingsBound {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QObject* controller READ controllerObject WRITE setControllerObject NOTIFY changed)

@@ -21,7 +21,7 @@ class Settings;
 // the page state with the analyser's visibility calls. The panel changes the equaliser only
 // through the eq… settings; it reads the controller's state, signal flags and levels.
 // A missing controller reads as an equaliser that is off. Main thread.
-class EqPanelModel : public SettingsBound {
+class EqPanelModel : public nimbrel::SettingsBound {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QObject* controller READ controllerObject WRITE setControllerObject NOTIFY

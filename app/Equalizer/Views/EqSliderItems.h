@@ -8,7 +8,7 @@ namespace nimbrel {
 // What the equaliser's sliders share: drawn in one picture, held by the pointer while it is
 // down (`pressed`), a drag position handed to dragTo() and a double click to
 // doubleClicked(). A list the slider sits in does not take the drag over as a flick.
-class EqSliderItem : public PaintedItem {
+class EqSliderItem : public nimbrel::PaintedItem {
     Q_OBJECT
     QML_ANONYMOUS
     // Held by the pointer: the value follows the drag without animation.
@@ -42,7 +42,7 @@ private:
 // bar, the live level meter, the red segment of a cut and the thumb. A drag sets the gain
 // (±0.5 dB dead zone around 0 dB); a double click sets 0 dB. The item announces the new
 // gain through edited(); its owner writes it back into `value`.
-class EqBandTrack : public EqSliderItem {
+class EqBandTrack : public nimbrel::EqSliderItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(double value READ value WRITE setValue NOTIFY valueChanged)
@@ -100,7 +100,7 @@ private:
 // A compact horizontal slider: a thin track, a centre mark and a round knob. A drag sets
 // the value (rounded to `step` when it is above 0, snapped to the middle within 3 % of the
 // range); a double click sets the middle. The new value arrives through moved().
-class EqHSlider : public EqSliderItem {
+class EqHSlider : public nimbrel::EqSliderItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(double value READ value WRITE setValue NOTIFY valueChanged)

@@ -225,6 +225,7 @@ Item {
         id: linksCount
 
         Item {
+            id: linksTile
             readonly property int count: root.settings ? root.settings.quickLinks.length : 0
 
             Column {
@@ -240,8 +241,8 @@ Item {
                 Text {
                     objectName: "linkCount"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    visible: parent.parent.count > 0
-                    text: parent.parent.count
+                    visible: linksTile.count > 0
+                    text: linksTile.count
                     color: Qt.rgba(1, 1, 1, 0.7)
                     font.pixelSize: 12
                     font.weight: Font.DemiBold
@@ -272,6 +273,7 @@ Item {
         id: waterSmall
 
         Item {
+            id: waterSmallTile
             // Read the inputs here so the numbers follow them.
             readonly property var water: {
                 if (root.settings) {
@@ -294,7 +296,7 @@ Item {
                 Text {
                     objectName: "waterAmount"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: parent.parent.water.consumed
+                    text: waterSmallTile.water.consumed
                     color: "white"
                     font.pixelSize: 12
                     font.weight: Font.DemiBold

@@ -11,7 +11,7 @@ namespace nimbrel {
 
 // What IslandFace.qml paints: a preview of background `bg` with the stored colours,
 // opacity and characters, dimmed by `dim`; see IslandLooks::faceLook and faceSceneLook.
-class FaceLookModel : public SettingsFollower {
+class FaceLookModel : public nimbrel::SettingsFollower {
     Q_OBJECT
     QML_NAMED_ELEMENT(FaceLook)
     Q_PROPERTY(int bg READ bg WRITE setBg NOTIFY inputsChanged)

@@ -140,7 +140,12 @@ Item {
             onActiveChanged: root.loadVideoScene()
             onSoftwareChanged: root.loadVideoScene()
             Component.onCompleted: root.loadVideoScene()
-            onLoaded: if (item.background !== undefined) item.background = root
+            onLoaded: {
+                // Loaded by address: only a scene that has a `background` is handed this one.
+                const scene = item
+                if (scene.background !== undefined)
+                    scene.background = root
+            }
         }
 
         GlowRim {

@@ -44,7 +44,7 @@ private:
 // follows the settings), with the artwork tint of the current track, the two shadows for
 // `open`, and for the weather and season backgrounds their scene (with the weather of
 // `weather`, a WeatherController, and the island's effects `fx`).
-class BackgroundLookModel : public SettingsFollower {
+class BackgroundLookModel : public nimbrel::SettingsFollower {
     Q_OBJECT
     QML_NAMED_ELEMENT(BackgroundLook)
     Q_PROPERTY(int kind READ kind WRITE setKind NOTIFY inputsChanged)
@@ -137,7 +137,7 @@ private:
 
 // The numbers and choices of the compact pieces for CompactIsland.qml and
 // CompactProgress.qml: artwork frame, visualiser, GIF frame, progress line, slots, pets.
-class CompactLookModel : public SettingsFollower {
+class CompactLookModel : public nimbrel::SettingsFollower {
     Q_OBJECT
     QML_NAMED_ELEMENT(CompactLook)
     Q_PROPERTY(QColor artworkColor READ artworkColor WRITE setArtworkColor NOTIFY inputsChanged)

@@ -8,7 +8,11 @@ OpacityMask {
     id: mask
 
     maskSource: ShaderEffectSource {
-        sourceItem: mask.parent ? mask.parent.outlineItem : null
+        // The parent is the compact island only once the layer places the effect there.
+        sourceItem: {
+            const island = mask.parent
+            return island ? island.outlineItem : null
+        }
         hideSource: true
     }
 }

@@ -10,7 +10,7 @@ namespace nimbrel {
 // The Bluetooth rune as an open outline, stroked with round caps and joins. The rune fills
 // the item less half the line width on every side, so the stroke stays inside the item:
 // a 7 × 13 rune drawn 1.6 wide is an item of 8.6 × 14.6.
-class BluetoothGlyph : public PaintedItem {
+class BluetoothGlyph : public nimbrel::PaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)

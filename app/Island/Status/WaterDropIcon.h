@@ -10,7 +10,7 @@ namespace nimbrel {
 // A water drop that fills from below with the day's progress: a faint drop, the lower
 // `progress` of the frame filled, and the outline on top, all in `color`. The frame is a
 // `size` × `size` square (the implicit size); progress outside 0…1 draws as the nearest end.
-class WaterDropIcon : public PaintedItem {
+class WaterDropIcon : public nimbrel::PaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(double progress READ progress WRITE setProgress NOTIFY progressChanged)

@@ -8,7 +8,7 @@ namespace nimbrel {
 // The handwritten word, fitted into the item and stroked in the rainbow from the item's
 // left edge to its right edge; only the part between `tail` and `head` (fractions of the
 // path's length) is drawn. Painted with QPainter so offscreen renders match the screen.
-class WelcomeScript : public PaintedItem {
+class WelcomeScript : public nimbrel::PaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(qreal head READ head WRITE setHead NOTIFY headChanged)

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QUrl>
+#include <QVariant>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -18,7 +19,7 @@ class Settings;
 // and the index of the stored value, which rows exist, the value texts of the sliders, the
 // footer, the GIF file, and the previews' colours and visualiser. The form's switches and
 // sliders bind the settings directly. Main thread.
-class MusicPaneModel : public SettingsBound {
+class MusicPaneModel : public nimbrel::SettingsBound {
     Q_OBJECT
     QML_ELEMENT
 
@@ -57,8 +58,10 @@ class MusicPaneModel : public SettingsBound {
     Q_PROPERTY(bool hasGif READ hasGif NOTIFY changed)
 
     // The previews: the placeholder cover, the music effects' colours for it (each at
-    // 0.95 opacity for the visualiser), and the collapsed preview's visualiser view.
-    Q_PROPERTY(QImage cover READ cover CONSTANT)
+    // 0.95 opacity for the visualiser), and the collapsed preview's visualiser view. The
+    // cover reaches QML as a variant holding the picture, the form the artwork views take
+    // (QML tooling knows no QImage type).
+    Q_PROPERTY(QVariant cover READ coverPicture CONSTANT)
     Q_PROPERTY(QVariantList effectColors READ effectColors NOTIFY changed)
     Q_PROPERTY(QVariantList visualizerColors READ visualizerColors NOTIFY changed)
     Q_PROPERTY(QString previewVisualizer READ previewVisualizer NOTIFY changed)
@@ -97,6 +100,7 @@ public:
     bool hasGif() const;
 
     QImage cover() const;
+    QVariant coverPicture() const { return QVariant::fromValue(cover()); }
     QVariantList effectColors() const;
     QVariantList visualizerColors() const;
     QString previewVisualizer() const;

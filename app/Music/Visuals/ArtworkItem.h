@@ -15,7 +15,7 @@ namespace nimbrel {
 // - vinyl: the disc drawn once into a bitmap per disc (image, size, title, full art, scale)
 //   and turned at `spin` × 45 degrees per second while `playing`, held while paused.
 // `image` takes a QImage, or the location of a local or bundled image file.
-class ArtworkItem : public PaintedItem {
+class ArtworkItem : public nimbrel::PaintedItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(ArtworkPicture)
     Q_PROPERTY(QString look READ look WRITE setLook NOTIFY changed)

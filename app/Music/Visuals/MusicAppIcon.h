@@ -13,7 +13,7 @@ class MusicLauncher;
 // An installed music app's own icon on a button of the empty music widget: the picture
 // fitted into the item, centred, with its proportions, scaled smoothly (never enlarged
 // beyond its own pixels, which the painter then stretches).
-class MusicAppIconItem : public PaintedItem {
+class MusicAppIconItem : public nimbrel::PaintedItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(MusicAppIcon)
     // The launcher whose service's icon is drawn, and the service.

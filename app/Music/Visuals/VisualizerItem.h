@@ -16,7 +16,7 @@ namespace nimbrel {
 // AnimationClock. The bars keep a frozen clock of their own while paused and resume from
 // the heights where they stopped; the wave, circle and dots hold their picture while paused
 // and, playing again, follow the clock, so they jump to the current phase.
-class VisualizerItem : public PaintedItem {
+class VisualizerItem : public nimbrel::PaintedItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(Visualizer)
     Q_PROPERTY(Kind kind READ kind WRITE setKind NOTIFY kindChanged)

@@ -58,7 +58,7 @@ Flow {
                 Text {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
-                    text: Loc.format("widgets.pet.clipN", [cell.index + 1], Loc.revision)
+                    text: Loc.format("widgets.pet.clipN", [cell.index + 1])
                     font.pixelSize: 10
                     color: cell.isChosen ? SettingsTheme.accent : SettingsTheme.secondary
                 }

@@ -14,7 +14,7 @@ class Settings;
 // The rules of the pet pane: which controls apply, the sliders' value texts, and holding
 // the island open while the user edits (during a slider drag, and for a moment after the
 // walk switch changes) so the change shows on the island itself.
-class PetPaneModel : public SettingsBound {
+class PetPaneModel : public nimbrel::SettingsBound {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool onSmallEnabled READ onSmallEnabled NOTIFY changed)

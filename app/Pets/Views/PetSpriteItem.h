@@ -10,7 +10,7 @@ namespace nimbrel {
 
 // Draws the current frame of a clip fitted into the item (aspect kept, centred) and steps
 // through the clip on the shared beat while `playing`. Hidden items hold their frame.
-class PetSpriteItem : public PaintedItem {
+class PetSpriteItem : public nimbrel::PaintedItem {
     Q_OBJECT
     QML_ELEMENT
     // A PetClip; anything else is no frames.

@@ -13,7 +13,7 @@ namespace nimbrel {
 // still picture, or a dark silhouette of it; a question mark when there is no picture. The
 // frame shown depends on the clock alone, so every sprite of a clip shows the same frame. It
 // redraws at most 12 times a second and only while it animates in a window that is shown.
-class PokemonSpriteItem : public PaintedItem {
+class PokemonSpriteItem : public nimbrel::PaintedItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(PokemonSprite)
     Q_PROPERTY(nimbrel::PokemonStore* store READ store WRITE setStore NOTIFY changed)
@@ -85,7 +85,7 @@ private:
 };
 
 // The drawn art's items: each paints one picture of its inputs into its whole rectangle.
-class PokemonArtItem : public PaintedItem {
+class PokemonArtItem : public nimbrel::PaintedItem {
     Q_OBJECT
     QML_ANONYMOUS
 
@@ -106,7 +106,7 @@ protected:
     QRectF area() const { return QRectF(0, 0, width(), height()); }
 };
 
-class PokeballArtItem : public PokemonArtItem {
+class PokeballArtItem : public nimbrel::PokemonArtItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(PokeballArt)
     // 0 Poké, 1 Great, 2 Ultra, 3 Master.
@@ -125,7 +125,7 @@ private:
     PokemonBall m_ball = PokemonBall::poke;
 };
 
-class PokemonHabitatArtItem : public PokemonArtItem {
+class PokemonHabitatArtItem : public nimbrel::PokemonArtItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(PokemonHabitatArt)
     Q_PROPERTY(QString habitat READ habitat WRITE setHabitat NOTIFY changed)
@@ -148,7 +148,7 @@ private:
 };
 
 // A mega stone drawn from its identifier.
-class PokemonMegaStoneArtItem : public PokemonArtItem {
+class PokemonMegaStoneArtItem : public nimbrel::PokemonArtItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(PokemonMegaStoneArt)
     Q_PROPERTY(QString seed READ seed WRITE setSeed NOTIFY seedChanged)
@@ -168,7 +168,7 @@ private:
 
 // A species type as a coloured badge with its localised name in capitals; it takes the
 // size its text needs.
-class PokemonTypeBadgeItem : public PokemonArtItem {
+class PokemonTypeBadgeItem : public nimbrel::PokemonArtItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(PokemonTypeBadge)
     Q_PROPERTY(QString type READ type WRITE setType NOTIFY typeChanged)
@@ -191,7 +191,7 @@ private:
 };
 
 // The round glow of a rarity's colour behind a wild Pokémon.
-class PokemonGlowItem : public PokemonArtItem {
+class PokemonGlowItem : public nimbrel::PokemonArtItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(PokemonGlow)
     Q_PROPERTY(QColor tint READ tint WRITE setTint NOTIFY changed)
@@ -213,7 +213,7 @@ private:
     double m_inner = 8;
 };
 
-class PokemonSparkleItem : public PokemonArtItem {
+class PokemonSparkleItem : public nimbrel::PokemonArtItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(PokemonSparkle)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)

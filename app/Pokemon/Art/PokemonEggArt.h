@@ -27,7 +27,7 @@ void paint(QPainter& painter, const QSizeF& size, double angle);
 // The egg as an item. Only a ready egg with motion allowed takes frames from the shared beat
 // (at most 12 a second, while it is shown); a still egg is drawn upright once and holds no
 // timer. PokemonEggArt.qml wraps it with its accessible name.
-class PokemonEggArtItem : public MovingPaintedItem {
+class PokemonEggArtItem : public nimbrel::MovingPaintedItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(PokemonEggDrawing)
     Q_PROPERTY(bool ready READ ready WRITE setReady NOTIFY readyChanged)

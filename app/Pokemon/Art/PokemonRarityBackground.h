@@ -33,7 +33,7 @@ double animationTime(const QDateTime& now);
 // The background as an item. The sparkle field redraws on the shared animation beat, at most
 // 15 times a second, only while the item is shown in a visible window with a size, and
 // never with reduced motion (it then shows its t = 0 frame). It takes no pointer input.
-class PokemonRarityBackgroundItem : public PaintedItem {
+class PokemonRarityBackgroundItem : public nimbrel::PaintedItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(PokemonRarityBackground)
     // PokemonRarity: 0 common, 1 rare, 2 epic, 3 legendary, 4 shiny.

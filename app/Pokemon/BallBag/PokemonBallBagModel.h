@@ -23,7 +23,7 @@ PokemonBalanceCard balanceCard(const PokemonStore& store);
 // The ball bag's state: the ticked donors, the offer, the batch count, the frozen exchange
 // waiting for confirmation and the last receipt. Everything else (eligible donors, spare
 // count, maximum batches, the plan) is derived from the store's record whenever it is read.
-class PokemonBallBagModel : public PokemonStoreViewModel {
+class PokemonBallBagModel : public nimbrel::PokemonStoreViewModel {
     Q_OBJECT
     QML_ELEMENT
     // Everything the bag shows, in the interface language.

@@ -13,7 +13,7 @@ namespace nimbrel {
 // What the terrain menu reads: the current terrain's name and symbol on its button, its help
 // and one item per terrain, announced again at every publication of the record and every
 // change of the interface language. The choice itself goes to the store.
-class PokemonTerrainModel : public PokemonStoreViewModel {
+class PokemonTerrainModel : public nimbrel::PokemonStoreViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString title READ title NOTIFY changed)

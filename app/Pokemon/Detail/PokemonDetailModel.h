@@ -18,7 +18,7 @@ namespace nimbrel {
 // The species detail sheet of one variant: what each section shows (derived from the store
 // whenever it publishes), its actions (give, share, pin, buddy, evolve, mega) and the open
 // share card, the sheet's one piece of state.
-class PokemonDetailModel : public PokemonStoreViewModel {
+class PokemonDetailModel : public nimbrel::PokemonStoreViewModel {
     Q_OBJECT
     QML_ELEMENT
     // The variant shown: {speciesID, shiny}.

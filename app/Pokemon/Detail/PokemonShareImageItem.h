@@ -9,7 +9,7 @@ namespace nimbrel {
 class PokemonDetailModel;
 
 // The open share card of a detail sheet, scaled smoothly to fit the item (aspect kept).
-class PokemonShareImageItem : public PaintedItem {
+class PokemonShareImageItem : public nimbrel::PaintedItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(PokemonShareImage)
     Q_PROPERTY(nimbrel::PokemonDetailModel* model READ model WRITE setModel NOTIFY modelChanged)

@@ -28,6 +28,7 @@ Item {
             Repeater {
                 model: section.info.generations
                 delegate: Rectangle {
+                    id: chip
                     required property pokemonDexGenerationChip modelData
                     objectName: "generationChip" + modelData.generation
                     width: (generationChips.width - 8 * 4) / 9
@@ -45,14 +46,14 @@ Item {
                             visible: modelData.locked
                             name: "lock.fill"
                             size: 7
-                            color: parent.parent.ink
+                            color: chip.ink
                         }
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
                             text: modelData.label
                             font.pixelSize: 9
                             font.weight: Font.DemiBold
-                            color: parent.parent.ink
+                            color: chip.ink
                         }
                     }
                     MouseArea {

@@ -16,7 +16,7 @@ namespace nimbrel {
 // store's record and the navigation through PokemonDex's rules, and every action of the
 // screen goes through here. `revision` changes whenever the store or the navigation
 // publishes, so bindings that call the invokables re-evaluate. Main thread only.
-class PokemonDexModel : public PokemonStoreViewModel {
+class PokemonDexModel : public nimbrel::PokemonStoreViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(nimbrel::PokemonDexNavigation* navigation READ navigation WRITE setNavigation NOTIFY

@@ -11,7 +11,7 @@ namespace nimbrel {
 // What the views beside a wild Pokémon read: the information panel and the right-click ball
 // menu, derived afresh from the store's encounter and record at every read, and announced
 // again when either changes or the interface language does.
-class PokemonEncounterModel : public PokemonStoreViewModel {
+class PokemonEncounterModel : public nimbrel::PokemonStoreViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(nimbrel::PokemonEncounterDetails details READ details NOTIFY changed)

@@ -158,7 +158,7 @@ bool canCreateGift(const PokemonStore& store, const PokemonIdentity& pokemon,
 // What the gift sheet reads: the sheet, announced again whenever any of it changes (the
 // record, the previewed gift, the game switched on or off, the interface language), and the
 // page and variant it opens with. The gifts' actions go to the store.
-class PokemonGiftSheetModel : public PokemonStoreViewModel {
+class PokemonGiftSheetModel : public nimbrel::PokemonStoreViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(nimbrel::PokemonGiftSheet info READ info NOTIFY changed)

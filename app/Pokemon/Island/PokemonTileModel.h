@@ -55,7 +55,7 @@ PokemonTileInfo tileInfo(const PokemonStore& store);
 
 // What the island tile reads: its info, announced again at every publication of the record
 // and every change of the interface language, and the rule of its compact form.
-class PokemonTileModel : public PokemonStoreViewModel {
+class PokemonTileModel : public nimbrel::PokemonStoreViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(nimbrel::PokemonTileInfo info READ info NOTIFY changed)

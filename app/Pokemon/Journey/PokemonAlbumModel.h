@@ -37,7 +37,7 @@ std::pair<QString, QString> habitatFor(PokemonTerrain terrain);
 // one open card with its species grid, hint, reward and buttons. Every press follows the
 // store's one order (enabled and healthy, copy, rule, save, publish). `expanded` and
 // `hintID` are view state, lost with the page. Main thread only.
-class PokemonAlbumModel : public PokemonStoreViewModel {
+class PokemonAlbumModel : public nimbrel::PokemonStoreViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)

@@ -39,7 +39,7 @@ Card card(const PokemonProgress& progress, const PokemonIdentity& pokemon);
 // The card for its QML: shows `pokemon` (a PokemonJourneyModel::identityValue) of the
 // store's record; the claim always pays the current buddy's next reached milestone. Main
 // thread only.
-class PokemonBuddyMilestonesModel : public PokemonStoreViewModel {
+class PokemonBuddyMilestonesModel : public nimbrel::PokemonStoreViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariant pokemon READ pokemon WRITE setPokemon NOTIFY pokemonChanged)

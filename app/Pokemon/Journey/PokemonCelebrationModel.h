@@ -14,7 +14,7 @@ namespace nimbrel {
 // card shows and when the Pokémon is revealed. The reveal comes a moment after the view
 // appears, on the store's scheduler, so the egg or the sparkles are seen first; with reduce
 // motion it is there at once and nothing animates. Main thread only.
-class PokemonCelebrationModel : public PokemonStoreViewModel {
+class PokemonCelebrationModel : public nimbrel::PokemonStoreViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)

@@ -49,7 +49,7 @@ State state(const PokemonProgress& progress, const PokemonCatalog& catalog);
 // album lure and the berries. Every text and enabled flag comes from here; the actions follow
 // the store's one order (nothing while the game is off or its file unreadable; copy, rule,
 // save, publish). Main thread only.
-class PokemonGoalBarModel : public PokemonStoreViewModel {
+class PokemonGoalBarModel : public nimbrel::PokemonStoreViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)

@@ -74,7 +74,7 @@ private:
 };
 
 // The fork waiting after a claimed trip and its two routes. Shown above the trips page.
-class PokemonTripChoiceModel : public PokemonStoreViewModel {
+class PokemonTripChoiceModel : public nimbrel::PokemonStoreViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)

@@ -79,7 +79,7 @@ QString recapFileName(PokemonDate now, const PokemonCalendar& calendar);
 // What the today view shows, and the day recap: rendered into a PNG when asked, kept while the
 // save dialog is open, then written atomically where the player chose. Failures go to the
 // store's errorMessage. Main thread only.
-class PokemonTodayModel : public PokemonStoreViewModel {
+class PokemonTodayModel : public nimbrel::PokemonStoreViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool exporting READ exporting WRITE setExporting NOTIFY revisionChanged)

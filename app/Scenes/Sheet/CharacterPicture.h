@@ -7,7 +7,7 @@ namespace nimbrel {
 
 // The picture of a rain or winter character fitted inside this item, keeping its aspect:
 // the character cells of the background sheet.
-class CharacterPicture : public PaintedItem {
+class CharacterPicture : public nimbrel::PaintedItem {
     Q_OBJECT
     QML_ELEMENT
     // A winter character when on, else a rain character.

@@ -12,7 +12,7 @@ namespace nimbrel {
 // One line of text filled with a vertical gradient, from `topColor` at the top of its line
 // to `bottomColor` at the bottom: a title that fades downwards. Painted with QPainter, so it
 // looks the same under every renderer. Its implicit size is the line's.
-class GradientText : public PaintedItem {
+class GradientText : public nimbrel::PaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY changed)

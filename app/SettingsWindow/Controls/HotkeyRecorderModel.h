@@ -17,7 +17,7 @@ namespace nimbrel {
 // ignored and it keeps waiting; a combination another global hot key already has is refused
 // with the Taken error, and it keeps waiting. Registering the hot key again is the shell's
 // business: it observes the settings.
-class HotkeyRecorderModel : public SettingsBound {
+class HotkeyRecorderModel : public nimbrel::SettingsBound {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(Slot slot READ slot WRITE setSlot NOTIFY slotChanged)

@@ -60,7 +60,7 @@ private:
 // or drags it; it closes 0.18 s after the pointer left, unless the pointer came back or a
 // drag still runs. Each opening registers the dial with the centre and each closing (or the
 // dial going away while open) unregisters it. With a fixed level it never reacts.
-class CornerDialController : public QcLevelSource {
+class CornerDialController : public nimbrel::QcLevelSource {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString displayId READ displayId WRITE setDisplayId NOTIFY displayIdChanged)

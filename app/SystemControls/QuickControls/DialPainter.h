@@ -11,7 +11,7 @@ namespace nimbrel {
 void paintDial(QPainter& painter, double value, bool lit, bool scrim);
 
 // The dial's drawn layers as an item; the trigger, the percentage and the buttons are QML.
-class DialPainter : public PaintedItem {
+class DialPainter : public nimbrel::PaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(double value READ value WRITE setValue NOTIFY changed)

@@ -12,7 +12,7 @@ namespace nimbrel {
 // (16 × 156 for the slim style); the symbol on top is the view's.
 void paintHud(QPainter& painter, int style, double value, const QColor& level);
 
-class HudPainter : public PaintedItem {
+class HudPainter : public nimbrel::PaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int hudStyle READ hudStyle WRITE setHudStyle NOTIFY changed)

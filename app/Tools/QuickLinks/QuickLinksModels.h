@@ -92,7 +92,7 @@ private:
 
 // The quick-links pane: the links to preview, the shortcuts not on the island yet, and
 // adding, recolouring and removing links of `settings`.
-class QuickLinksPaneModel : public SettingsBound {
+class QuickLinksPaneModel : public nimbrel::SettingsBound {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QObject* shortcuts READ shortcutsObject WRITE setShortcutsObject NOTIFY changed)

@@ -14,7 +14,7 @@ class Settings;
 // The rules and texts of the translator's settings pane: the auto-close stepper (0 to 60
 // seconds, 0 meaning never) and why the translate hot key does not work, as the
 // application's hot keys (`hotkeys`, the HotkeyManager) report it.
-class TranslatePaneModel : public SettingsBound {
+class TranslatePaneModel : public nimbrel::SettingsBound {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QObject* hotkeys READ hotkeys WRITE setHotkeys NOTIFY changed)

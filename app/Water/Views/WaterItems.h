@@ -18,7 +18,7 @@ FrameSource& source();
 
 // A water view that redraws every frame while it moves and is on screen, and holds its
 // frame (no timer) otherwise.
-class WaterMovingItem : public MovingPaintedItem {
+class WaterMovingItem : public nimbrel::MovingPaintedItem {
     Q_OBJECT
     QML_ANONYMOUS
 
@@ -28,7 +28,7 @@ public:
 
 // The animated water glass: the chosen vessel filled to the day's progress, its waves
 // drifting, the level gliding 0.6 s to each new progress.
-class WaterGlassItem : public WaterMovingItem {
+class WaterGlassItem : public nimbrel::WaterMovingItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(WaterGlass)
     Q_PROPERTY(double progress READ progress WRITE setProgress NOTIFY progressChanged)
@@ -68,7 +68,7 @@ private:
 
 // The drop that fills with the day's progress (`badge`: the reminder's solid drop on a
 // faint circle filling the item).
-class WaterDropItem : public PaintedItem {
+class WaterDropItem : public nimbrel::PaintedItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(WaterDropIcon)
     Q_PROPERTY(double progress MEMBER m_progress WRITE setProgress NOTIFY changed)
@@ -96,7 +96,7 @@ private:
 };
 
 // One of the reminder's line-art characters, moving with the wall clock.
-class WaterCharacterItem : public WaterMovingItem {
+class WaterCharacterItem : public nimbrel::WaterMovingItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(WaterCharacter)
     // A WaterPeekStyle value other than icon (girl 1, boy 2, shark 3).

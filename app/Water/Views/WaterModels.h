@@ -15,7 +15,7 @@ namespace nimbrel {
 // count (0 when it belongs to another day), the goal, the progress and their texts, and the
 // theme's colour. The views keep no count of their own; `add` and `remove` change the
 // settings' count by one drink.
-class WaterDay : public SettingsBound {
+class WaterDay : public nimbrel::SettingsBound {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(qint64 consumed READ consumed NOTIFY changed)
@@ -49,7 +49,7 @@ public:
 
 // The rules and texts of the water settings pane. Its controls write the settings
 // directly; the steppers and pickers go through here so their ranges hold.
-class WaterPaneModel : public SettingsBound {
+class WaterPaneModel : public nimbrel::SettingsBound {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString intervalLabel READ intervalLabel NOTIFY changed)

@@ -65,7 +65,7 @@ private:
 
 // What ClockView.qml draws, from the settings and the music: the face, the digital face's
 // texts, colours and font, and the analog face's theme and tint.
-class ClockFaceModel : public ClockTime {
+class ClockFaceModel : public nimbrel::ClockTime {
     Q_OBJECT
     QML_NAMED_ELEMENT(ClockFace)
     Q_PROPERTY(QObject* settings READ settingsObject WRITE setSettings NOTIFY inputsChanged)
@@ -131,7 +131,7 @@ private:
 };
 
 // The compact clock's one line.
-class MiniClockModel : public ClockTime {
+class MiniClockModel : public nimbrel::ClockTime {
     Q_OBJECT
     QML_NAMED_ELEMENT(MiniClock)
     Q_PROPERTY(bool showSeconds MEMBER m_showSeconds NOTIFY inputsChanged)
@@ -157,7 +157,7 @@ private:
 // One line of clock text: digits in cells of equal width (so the time does not jiggle),
 // filled with one colour or a leading-to-trailing gradient of several, with an optional
 // glow, shrunk down to `minimumScale` when narrower than its text.
-class ClockTextItem : public PaintedItem {
+class ClockTextItem : public nimbrel::PaintedItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(ClockText)
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY layoutChanged)
@@ -202,7 +202,7 @@ private:
 };
 
 // The analog face: ring, ticks, hands and centre dot on the smaller side of the item.
-class AnalogClockItem : public PaintedItem {
+class AnalogClockItem : public nimbrel::PaintedItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(AnalogClock)
     Q_PROPERTY(QDateTime time MEMBER m_time NOTIFY changed)

@@ -20,7 +20,7 @@ QString analog(AnalogTheme theme);
 // The clock pane's rules: the face and theme pickers (the theme picker is the shown face's
 // own, and each face keeps its theme), which sections and controls are usable, the colour
 // section's footer, and the colour the preview clock takes while it follows the music.
-class ClockPaneModel : public SettingsBound {
+class ClockPaneModel : public nimbrel::SettingsBound {
     Q_OBJECT
     QML_ELEMENT
     // Picker rows: maps {value, label}, every case in declaration order.

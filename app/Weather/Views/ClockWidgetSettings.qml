@@ -73,7 +73,7 @@ WidgetSettingsScaffold {
 
                     PillSwitcher {
                         objectName: "styleSwitcher"
-                        items: clockPane.styles.map(s => ({ "tag": s.value, "title": s.label }))
+                        items: Array.from(clockPane.styles, s => ({ "tag": s.value, "title": s.label }))
                         selection: clockPane.styleValue
                         onActivated: tag => clockPane.setStyle(tag)
                     }

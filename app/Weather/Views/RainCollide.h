@@ -10,6 +10,9 @@
 
 namespace nimbrel {
 
+// The attached types are named with their namespace: Qt 6.4's QML type registrar finds them
+// by their full name only, and QML tooling would not know `RainCollide.enabled` otherwise.
+
 // The space rain and snow land in (the island): attached to the item whose coordinates
 // are that space. While `collide` is on, the views that carry RainCollide inside it report
 // their frames, and the skies in it read them back as surfaces.
@@ -19,7 +22,7 @@ class RainSurfaceSpace : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("attached only")
-    QML_ATTACHED(RainSurfaceSpace)
+    QML_ATTACHED(nimbrel::RainSurfaceSpace)
     Q_PROPERTY(bool collide READ collide WRITE setCollide NOTIFY collideChanged)
 
 public:
@@ -52,7 +55,7 @@ class RainCollide : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("attached only")
-    QML_ATTACHED(RainCollide)
+    QML_ATTACHED(nimbrel::RainCollide)
     Q_PROPERTY(bool enabled READ enabled WRITE setEnabled NOTIFY enabledChanged)
 
 public:

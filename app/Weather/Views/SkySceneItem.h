@@ -32,7 +32,7 @@ class Clock;
 // only when that changes, and draws only the moving layers (the rain) over it in each frame:
 // the same picture as drawing every layer, for a fraction of the work. A sky with nothing
 // that moves between those steps draws no frame in between.
-class SkySceneItem : public PaintedItem {
+class SkySceneItem : public nimbrel::PaintedItem {
     Q_OBJECT
     Q_PROPERTY(bool backdrop READ backdrop WRITE setBackdrop NOTIFY inputsChanged)
     Q_PROPERTY(bool animated READ animated WRITE setAnimated NOTIFY inputsChanged)
@@ -181,7 +181,7 @@ protected:
 };
 
 // The weather scene: the code's gradient, the rain character, and the weather sky.
-class WeatherSceneItem : public SkySceneItem {
+class WeatherSceneItem : public nimbrel::SkySceneItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(WeatherScene)
     Q_PROPERTY(int code READ code WRITE setCode NOTIFY inputsChanged)
@@ -208,7 +208,7 @@ private:
 };
 
 // The season scene: the season's gradient, the winter child, and the season sky.
-class SeasonSceneItem : public SkySceneItem {
+class SeasonSceneItem : public nimbrel::SkySceneItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(SeasonScene)
     // A Season value.

@@ -12,7 +12,7 @@ namespace nimbrel {
 // test code in test mode, else 2, drawn by day or night), which metric lines it shows and
 // in which order, its background, and the switch that makes the weather the whole island's
 // background and gives the previous background back when it is switched off.
-class WeatherPaneModel : public SettingsBound {
+class WeatherPaneModel : public nimbrel::SettingsBound {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int previewCode READ previewCode NOTIFY changed)

@@ -1,0 +1,5 @@
+import QtQuick
+import Nimbrel.NoSuchModule
+
+Item {
+}
