@@ -1,6 +1,6 @@
 #include "app/SettingsWindow/SettingsWindowFeature.h"
 
-#include "app/Scenes/IslandSceneStore.h"
+#include "app/Scenes/SceneStore.h"
 #include "app/SettingsWindow/SettingsWindowController.h"
 #include "app/Shell/ShellServices.h"
 #include "app/SystemControls/BatteryCenter.h"
@@ -13,7 +13,7 @@
 namespace nimbrel {
 
 std::unique_ptr<SettingsWindowController>
-startSettingsWindow(const FeatureServices& services, QQmlEngine& engine, IslandSceneStore* scenes) {
+startSettingsWindow(const FeatureServices& services, QQmlEngine& engine, SceneStore* scenes) {
     auto window = std::make_unique<SettingsWindowController>(SettingsWindowController::Deps{
         engine,
         services.settings,

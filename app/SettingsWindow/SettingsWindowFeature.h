@@ -8,13 +8,13 @@ class QQmlEngine;
 
 namespace nimbrel {
 
-class IslandSceneStore;
+class SceneStore;
 class SettingsWindowController;
 
 // Starts the settings window in the application: makes the window the islands' gear opens,
 // built on its first opening from `engine`, over the panes the features have registered and
 // register from now on; its background chooser offers `scenes`.
 std::unique_ptr<SettingsWindowController>
-startSettingsWindow(const FeatureServices& services, QQmlEngine& engine, IslandSceneStore* scenes);
+startSettingsWindow(const FeatureServices& services, QQmlEngine& engine, SceneStore* scenes);
 
 } // namespace nimbrel

@@ -26,7 +26,7 @@
 #include "app/Pokemon/Gifts/PokemonGiftRegistration.h"
 #include "app/Pokemon/Store/PokemonCatalogues.h"
 #include "app/Pokemon/Store/PokemonStore.h"
-#include "app/Scenes/IslandSceneStore.h"
+#include "app/Scenes/SceneStore.h"
 #include "app/Scenes/ScenesFeature.h"
 #include "app/Settings/Observe.h"
 #include "app/Settings/Settings.h"
@@ -84,9 +84,9 @@
 #include <QCursor>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QPointer>
 #include <QQuickItem>
 #include <QStandardPaths>
 
