@@ -62,8 +62,9 @@ struct SceneLibrary {
 
 // A scene library as cards, one row per catalogue scene in catalogue order: its slug, its
 // name in the interface language, whether it is the chosen one, on disk, failed, the
-// fraction of its running download, and the one status a card shows over its poster. Rows
-// change as the store publishes.
+// fraction of its running download, and the one status a card shows over its poster (the
+// focus room's library shows them, with its texts for a failed download). Rows change as
+// the store publishes.
 class SceneCards final : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
