@@ -2,8 +2,9 @@
 
 #include "app/Focus/FocusLauncher.h"
 #include "app/Focus/FocusModeWindowController.h"
-#include "app/Focus/FocusSceneStore.h"
+#include "app/Focus/FocusScene.h"
 #include "app/Music/MusicController.h"
+#include "app/Scenes/SceneStore.h"
 #include "app/Settings/Settings.h"
 #include "app/WidgetSettings/WidgetKind.h"
 #include "platform/Storage/Paths.h"
@@ -30,9 +31,10 @@ std::unique_ptr<FocusFeature> startFocus(const FeatureServices& services, QQmlEn
         {},
         [feature, &http = services.http, &defaults = services.defaults] {
             if (!feature->scenes)
-                feature->scenes = std::make_unique<FocusSceneStore>(
-                    http, defaults,
-                    FocusSceneStore::defaultOptions(Paths::current().appSupportDir()));
+                feature->scenes = std::make_unique<SceneStore>(
+                    FocusScenes::library(), http, defaults,
+                    SceneStore::defaultOptions(FocusScenes::library(),
+                                               Paths::current().appSupportDir()));
             return feature->scenes.get();
         }});
     FocusLauncher::shared().setOpener([room = focus->room.get()] { room->show(); });

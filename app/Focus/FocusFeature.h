@@ -9,7 +9,7 @@ class QQmlEngine;
 namespace nimbrel {
 
 class FocusModeWindowController;
-class FocusSceneStore;
+class SceneStore;
 class MusicController;
 
 // What the focus room holds in the application.
@@ -18,7 +18,7 @@ struct FocusFeature {
     ~FocusFeature();
 
     // The room's scene library, made when the room first opens.
-    std::unique_ptr<FocusSceneStore> scenes;
+    std::unique_ptr<SceneStore> scenes;
     // The full-screen focus room; its view comes from the islands' engine.
     std::unique_ptr<FocusModeWindowController> room;
 };

@@ -2,8 +2,8 @@
 
 #include "app/Focus/FocusLog.h"
 #include "app/Focus/FocusRoomModel.h"
-#include "app/Focus/FocusSceneStore.h"
 #include "app/Focus/FocusWindow.h"
+#include "app/Scenes/SceneStore.h"
 #include "app/Settings/Settings.h"
 
 #include <QGuiApplication>
@@ -50,7 +50,7 @@ void FocusModeWindowController::show() {
         close();
     };
     properties.insert(QStringLiteral("room"), QVariant::fromValue<QObject*>(room));
-    if (FocusSceneStore* scenes = m_deps.scenes ? m_deps.scenes() : nullptr) {
+    if (SceneStore* scenes = m_deps.scenes ? m_deps.scenes() : nullptr) {
         properties.insert(QStringLiteral("store"), QVariant::fromValue<QObject*>(scenes));
         room->appear(!scenes->selectedUrl().isEmpty());
     }

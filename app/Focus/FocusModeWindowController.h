@@ -12,7 +12,7 @@ class QScreen;
 namespace nimbrel {
 
 class Clock;
-class FocusSceneStore;
+class SceneStore;
 class FocusWindow;
 class Scheduler;
 
@@ -32,7 +32,7 @@ public:
         // The screen to cover; by default the primary screen.
         std::function<QScreen*()> screen;
         // The scene library (made on the first opening); none leaves the room without one.
-        std::function<FocusSceneStore*()> scenes;
+        std::function<SceneStore*()> scenes;
     };
 
     explicit FocusModeWindowController(Deps deps, QObject* parent = nullptr);

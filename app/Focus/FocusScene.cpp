@@ -1,6 +1,9 @@
 #include "app/Focus/FocusScene.h"
 
+#include "app/Focus/FocusLog.h"
 #include "app/Scenes/OwnScenes.h"
+#include "app/Scenes/SceneStore.h"
+#include "platform/Storage/Config.h"
 
 #include <QHash>
 
@@ -200,6 +203,33 @@ std::optional<FocusScene> find(const QString& slug) {
 
 bool isKnown(const QString& slug) {
     return find(slug).has_value();
+}
+
+const SceneLibrary& library() {
+    static const SceneLibrary room{
+        .catalogue =
+            [] {
+                QList<SceneLibrary::Entry> entries;
+                for (const FocusScene& scene : catalog())
+                    entries.append({scene.slug, scene.name});
+                return entries;
+            }(),
+        .remoteFolder = QStringLiteral("releases/download/focus-4k-v1/"),
+        .suffix = QStringLiteral(".mp4"),
+        .selectionKey = QString::fromLatin1(kSelectionKey),
+        // Nothing is chosen until the user taps a card or the first download lands.
+        .landedBecomesChoice = false,
+        .refetchUnplayable = false,
+        // Made when the room first opens: its folder is looked through then.
+        .tidiesWhenMade = true,
+        .log = &lcFocus,
+        .unplayableWarning = "⚠️ Focus: the scene file of",
+        .folderName = QStringLiteral("focus-scenes"),
+        .configuredBase = QUrl(QString::fromLatin1(Config::kFocusSceneBase)),
+        .maxBytes = Config::kFocusSceneMaxBytes,
+        .timeout = Config::kFocusSceneTimeout,
+    };
+    return room;
 }
 
 } // namespace nimbrel::FocusScenes

@@ -27,7 +27,7 @@ Item {
     property string displayID: "" // the island's screen
     property var systemMonitor: null // SystemMonitorController
     property var bluetooth: null // BluetoothController
-    property var scenes: null // IslandSceneStore
+    property var scenes: null // SceneStore
     property var pokemon: null // PokemonStore
     property var pokemonNavigation: null // PokemonDexNavigation
     property var translator: null // TranslateController

@@ -2,7 +2,8 @@
 
 #include "app/LockScreen/QtLockWindowHost.h"
 #include "app/LockScreen/SaverWindow.h"
-#include "app/Scenes/IslandSceneStore.h"
+#include "app/Scenes/IslandScene.h"
+#include "app/Scenes/SceneStore.h"
 #include "app/Settings/Settings.h"
 #include "app/Settings/SettingsEnvironment.h"
 #include "platform/Http/HttpClient.h"
@@ -48,8 +49,9 @@ LockClockSession::Status LockClockSession::start(const QByteArray& windowIdText)
     m_settings = std::make_unique<Settings>(SettingsEnvironment::detached(*m_memory));
     // Scenes already downloaded play; nothing is fetched from here.
     m_http = std::make_unique<HttpClient>();
-    m_scenes = std::make_unique<IslandSceneStore>(
-        *m_http, *m_memory, IslandSceneStore::defaultOptions(Paths::current().appSupportDir()));
+    m_scenes = std::make_unique<SceneStore>(
+        IslandScenes::library(), *m_http, *m_memory,
+        SceneStore::defaultOptions(IslandScenes::library(), Paths::current().appSupportDir()));
 
     registerQmlModules(m_engine);
     m_host = QWindow::fromWinId(WId(*window));

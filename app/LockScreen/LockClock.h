@@ -12,7 +12,7 @@ class QWindow;
 namespace nimbrel {
 
 class HttpClient;
-class IslandSceneStore;
+class SceneStore;
 class MemoryUserDefaults;
 class SaverWindowWatch;
 class Settings;
@@ -50,7 +50,7 @@ private:
     std::unique_ptr<MemoryUserDefaults> m_memory;
     std::unique_ptr<Settings> m_settings;
     std::unique_ptr<HttpClient> m_http;
-    std::unique_ptr<IslandSceneStore> m_scenes;
+    std::unique_ptr<SceneStore> m_scenes;
     std::unique_ptr<SaverWindowWatch> m_watch;
     QWindow* m_host = nullptr;
     QQuickView* m_view = nullptr;

@@ -3,7 +3,7 @@
 #include "app/Localization/CurrentLanguage.h"
 #include "app/LockScreen/LockScreenClock.h"
 #include "app/Scenes/IslandScene.h"
-#include "app/Scenes/IslandSceneStore.h"
+#include "app/Scenes/SceneStore.h"
 #include "app/Settings/Settings.h"
 #include "app/Weather/Clock/ClockFormat.h"
 
@@ -38,7 +38,7 @@ QObject* LockScreenFace::scenesObject() const {
 }
 
 void LockScreenFace::setScenes(QObject* object) {
-    auto* scenes = qobject_cast<IslandSceneStore*>(object);
+    auto* scenes = qobject_cast<SceneStore*>(object);
     if (scenes == m_scenes)
         return;
     for (const auto& c : std::as_const(m_sceneConnections))
@@ -46,8 +46,8 @@ void LockScreenFace::setScenes(QObject* object) {
     m_sceneConnections.clear();
     m_scenes = scenes;
     if (m_scenes)
-        m_sceneConnections.append(connect(m_scenes, &IslandSceneStore::downloadedChanged, this,
-                                          &LockScreenFace::refresh));
+        m_sceneConnections.append(
+            connect(m_scenes, &SceneStore::downloadedChanged, this, &LockScreenFace::refresh));
     emit inputsChanged();
 }
 

@@ -8,7 +8,7 @@
 
 namespace nimbrel {
 
-class IslandSceneStore;
+class SceneStore;
 
 // What LockScreenView draws, from the settings, the scene store and the canvas: the
 // background (black, or a scene's video or poster under a veil) and the clock with all its
@@ -80,7 +80,7 @@ private:
     QSizeF canvas() const { return {m_width, m_height}; }
 
     QPointer<Settings> m_settings;
-    QPointer<IslandSceneStore> m_scenes;
+    QPointer<SceneStore> m_scenes;
     QMetaObject::Connection m_settingsConnection;
     QList<QMetaObject::Connection> m_sceneConnections;
     qreal m_width = 0;

@@ -3,7 +3,7 @@
 #include "app/LockScreen/LockScreenLauncher.h"
 #include "app/LockScreen/QtLockWindowHost.h"
 #include "app/LockScreen/QuickLock.h"
-#include "app/Scenes/IslandSceneStore.h"
+#include "app/Scenes/SceneStore.h"
 #include "app/WidgetSettings/WidgetKind.h"
 #include "platform/DisplayPower/DisplayPower.h"
 
@@ -19,7 +19,7 @@ namespace nimbrel {
 Q_DECLARE_LOGGING_CATEGORY(lcLockScreen)
 
 std::unique_ptr<LockScreenFeature> startLockScreen(const FeatureServices& services,
-                                                   IslandSceneStore* scenes) {
+                                                   SceneStore* scenes) {
     auto lock = std::make_unique<LockScreenFeature>();
     lock->pane = std::make_unique<LockScreenPaneModel>(
         services.settings, scenes,
@@ -35,7 +35,7 @@ std::unique_ptr<LockScreenFeature> startLockScreen(const FeatureServices& servic
 }
 
 void LockScreenFeature::startBehindFirstFrame(const FeatureServices& services, QQmlEngine& engine,
-                                              IslandSceneStore* scenes) {
+                                              SceneStore* scenes) {
     // The displays' sleep from the X server's DPMS, which virtual and some remote displays
     // lack; then the clock simply does not follow display sleep.
     std::unique_ptr<DisplayPowerState> displays = createX11DisplayPowerState();

@@ -13,7 +13,7 @@ class QQmlEngine;
 
 namespace nimbrel {
 
-class IslandSceneStore;
+class SceneStore;
 
 // What the lock screen holds in the application: the clock over the locked screens, its preview
 // and the screensaver, and the immediate lock.
@@ -21,7 +21,7 @@ struct LockScreenFeature {
     // Makes the clock, which follows the session's lock announcements from now on; its
     // windows come from `engine`, its backgrounds from `scenes`.
     void startBehindFirstFrame(const FeatureServices& services, QQmlEngine& engine,
-                               IslandSceneStore* scenes);
+                               SceneStore* scenes);
 
     // All null until started.
     std::unique_ptr<ScreenLockMonitor> monitor;
@@ -36,6 +36,6 @@ struct LockScreenFeature {
 // Registers the lock screen's pane, whose lock button locks once the lock screen has
 // started; the lock screen itself starts behind the first frame.
 std::unique_ptr<LockScreenFeature> startLockScreen(const FeatureServices& services,
-                                                   IslandSceneStore* scenes);
+                                                   SceneStore* scenes);
 
 } // namespace nimbrel

@@ -2,7 +2,7 @@
 
 #include "app/Localization/L10n.h"
 #include "app/Scenes/IslandScene.h"
-#include "app/Scenes/IslandSceneStore.h"
+#include "app/Scenes/SceneStore.h"
 #include "app/Settings/Settings.h"
 #include "app/Weather/Views/ClockPaneModel.h"
 
@@ -26,7 +26,7 @@ QVariantMap option(int value, const QString& label) {
 }
 } // namespace
 
-LockScreenPaneModel::LockScreenPaneModel(Settings& settings, IslandSceneStore* scenes,
+LockScreenPaneModel::LockScreenPaneModel(Settings& settings, SceneStore* scenes,
                                          std::function<void()> quickLock,
                                          std::function<void()> preview, QObject* parent)
     : QObject(parent), m_settings(settings), m_scenes(scenes), m_quickLock(std::move(quickLock)),
@@ -35,8 +35,8 @@ LockScreenPaneModel::LockScreenPaneModel(Settings& settings, IslandSceneStore* s
     connect(&m_settings, &Settings::lockScreenSceneSlugChanged, this,
             &LockScreenPaneModel::scenesChanged);
     if (m_scenes) {
-        for (auto signal : {&IslandSceneStore::downloadedChanged,
-                            &IslandSceneStore::progressChanged, &IslandSceneStore::failedChanged})
+        for (auto signal : {&SceneStore::downloadedChanged, &SceneStore::progressChanged,
+                            &SceneStore::failedChanged})
             connect(m_scenes, signal, this, &LockScreenPaneModel::scenesChanged);
     }
 }

@@ -9,7 +9,7 @@
 
 namespace nimbrel {
 
-class IslandSceneStore;
+class SceneStore;
 class Settings;
 
 // The lock-screen pane's rules: the pickers' options and current places, which sections
@@ -40,9 +40,8 @@ public:
     enum class CellState { Downloading, Failed, Ready, NotDownloaded, Poster };
     Q_ENUM(CellState)
 
-    LockScreenPaneModel(Settings& settings, IslandSceneStore* scenes,
-                        std::function<void()> quickLock, std::function<void()> preview,
-                        QObject* parent = nullptr);
+    LockScreenPaneModel(Settings& settings, SceneStore* scenes, std::function<void()> quickLock,
+                        std::function<void()> preview, QObject* parent = nullptr);
 
     QVariantList styles() const;
     QVariantList themes() const;
@@ -78,7 +77,7 @@ signals:
 
 private:
     Settings& m_settings;
-    QPointer<IslandSceneStore> m_scenes;
+    QPointer<SceneStore> m_scenes;
     std::function<void()> m_quickLock;
     std::function<void()> m_preview;
 };

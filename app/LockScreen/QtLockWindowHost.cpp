@@ -1,6 +1,6 @@
 #include "app/LockScreen/QtLockWindowHost.h"
 
-#include "app/Scenes/IslandSceneStore.h"
+#include "app/Scenes/SceneStore.h"
 #include "app/Settings/Settings.h"
 
 #include <QCursor>
@@ -79,7 +79,7 @@ private:
 
 } // namespace
 
-QtLockWindowHost::QtLockWindowHost(QQmlEngine& engine, Settings& settings, IslandSceneStore* scenes)
+QtLockWindowHost::QtLockWindowHost(QQmlEngine& engine, Settings& settings, SceneStore* scenes)
     : m_engine(engine), m_settings(settings), m_scenes(scenes) {}
 
 QtLockWindowHost::~QtLockWindowHost() {

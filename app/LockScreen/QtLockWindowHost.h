@@ -8,7 +8,7 @@ class QQmlEngine;
 
 namespace nimbrel {
 
-class IslandSceneStore;
+class SceneStore;
 class Settings;
 
 // Lock-screen windows on X11: one frameless window per screen, above every other window and
@@ -19,7 +19,7 @@ class QtLockWindowHost final : public LockWindowHost {
 public:
     static const QUrl kView;
 
-    QtLockWindowHost(QQmlEngine& engine, Settings& settings, IslandSceneStore* scenes);
+    QtLockWindowHost(QQmlEngine& engine, Settings& settings, SceneStore* scenes);
     ~QtLockWindowHost() override;
 
     QList<QRect> screens() const override;
@@ -32,7 +32,7 @@ public:
 private:
     QQmlEngine& m_engine;
     Settings& m_settings;
-    IslandSceneStore* m_scenes;
+    SceneStore* m_scenes;
     bool m_cursorHidden = false;
 };
 

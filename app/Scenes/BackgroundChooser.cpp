@@ -1,6 +1,7 @@
 #include "app/Scenes/BackgroundChooser.h"
 
-#include "app/Scenes/IslandSceneStore.h"
+#include "app/Scenes/IslandScene.h"
+#include "app/Scenes/SceneStore.h"
 #include "app/Settings/Settings.h"
 
 #include <cmath>
@@ -26,13 +27,12 @@ void BackgroundChooser::setStore(QObject* store) {
     for (const auto& c : std::as_const(m_connections))
         disconnect(c);
     m_connections.clear();
-    m_store = qobject_cast<IslandSceneStore*>(store);
+    m_store = qobject_cast<SceneStore*>(store);
     if (m_settings)
         m_connections << connect(m_settings, &Settings::changed, this, &BackgroundChooser::changed);
     if (m_store) {
-        for (auto signal :
-             {&IslandSceneStore::downloadedChanged, &IslandSceneStore::progressChanged,
-              &IslandSceneStore::failedChanged, &IslandSceneStore::selectedChanged})
+        for (auto signal : {&SceneStore::downloadedChanged, &SceneStore::progressChanged,
+                            &SceneStore::failedChanged, &SceneStore::selectedChanged})
             m_connections << connect(m_store, signal, this, &BackgroundChooser::scenesChanged);
     }
     emit inputsChanged();

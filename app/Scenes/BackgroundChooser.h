@@ -10,7 +10,7 @@
 
 namespace nimbrel {
 
-class IslandSceneStore;
+class SceneStore;
 class Settings;
 
 // The island background sheet of the settings window's General pane: the eight
@@ -140,7 +140,7 @@ private:
     bool is(IslandBackground kind) const;
 
     QPointer<Settings> m_settings;
-    QPointer<IslandSceneStore> m_store;
+    QPointer<SceneStore> m_store;
     QList<QMetaObject::Connection> m_connections;
 };
 

@@ -1,6 +1,9 @@
 #include "app/Scenes/IslandScene.h"
 
 #include "app/Scenes/OwnScenes.h"
+#include "app/Scenes/SceneLog.h"
+#include "app/Scenes/SceneStore.h"
+#include "platform/Storage/Config.h"
 
 #include <QHash>
 
@@ -196,6 +199,28 @@ std::optional<IslandScene> find(const QString& slug) {
 
 bool isKnown(const QString& slug) {
     return find(slug).has_value();
+}
+
+const SceneLibrary& library() {
+    static const SceneLibrary island = [] {
+        QList<SceneLibrary::Entry> entries;
+        for (const IslandScene& scene : catalog())
+            entries.append({scene.slug, scene.name, scene.anchorY});
+        return SceneLibrary{
+            .catalogue = entries,
+            .remoteFolder = QStringLiteral("island-v1/"),
+            .suffix = QStringLiteral(".mov"),
+            .selectionKey = QString::fromLatin1(kSelectionKey),
+            .usualSlug = QString::fromLatin1(kDefaultSlug),
+            .log = &lcScenes,
+            .unplayableWarning = "⚠️ Scenes: the file of",
+            .folderName = QStringLiteral("island-scenes"),
+            .configuredBase = QUrl(QString::fromLatin1(Config::kIslandSceneBase)),
+            .maxBytes = Config::kIslandSceneMaxBytes,
+            .timeout = Config::kIslandSceneTimeout,
+        };
+    }();
+    return island;
 }
 
 } // namespace nimbrel::IslandScenes

@@ -1,14 +1,15 @@
 #include "app/Scenes/ScenesFeature.h"
 
-#include "app/Scenes/IslandSceneStore.h"
+#include "app/Scenes/IslandScene.h"
+#include "app/Scenes/SceneStore.h"
 #include "platform/Storage/Paths.h"
 
 namespace nimbrel {
 
-std::unique_ptr<IslandSceneStore> startScenes(const FeatureServices& services) {
-    return std::make_unique<IslandSceneStore>(
-        services.http, services.defaults,
-        IslandSceneStore::defaultOptions(Paths::current().appSupportDir()));
+std::unique_ptr<SceneStore> startScenes(const FeatureServices& services) {
+    return std::make_unique<SceneStore>(
+        IslandScenes::library(), services.http, services.defaults,
+        SceneStore::defaultOptions(IslandScenes::library(), Paths::current().appSupportDir()));
 }
 
 } // namespace nimbrel

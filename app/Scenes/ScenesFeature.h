@@ -6,11 +6,11 @@
 
 namespace nimbrel {
 
-class IslandSceneStore;
+class SceneStore;
 
 // Starts the background scenes in the application: the store of the video scenes of the
 // island's background, downloaded when chosen, over the application's support folder; the
 // settings window's background chooser and the lock screen offer them too.
-std::unique_ptr<IslandSceneStore> startScenes(const FeatureServices& services);
+std::unique_ptr<SceneStore> startScenes(const FeatureServices& services);
 
 } // namespace nimbrel

@@ -13,14 +13,14 @@ void SettingsBound::setSettingsObject(QObject* object) {
     if (settings) {
         for (const Signal signal : std::as_const(m_followed)) {
             m_connections.append(connect(settings, signal, this, [this] {
-                settingsUpdated();
-                emit changed();
+                if (updateFromSettings())
+                    emit changed();
             }));
         }
     }
     emit settingsChanged();
-    settingsUpdated();
-    emit changed();
+    if (updateFromSettings())
+        emit changed();
 }
 
 } // namespace nimbrel

@@ -40,6 +40,13 @@ protected:
 
     // Called after every change of the settings and once when they are set.
     virtual void settingsUpdated() {}
+    // The same moment, answering whether `changed` is to be announced now: by default
+    // settingsUpdated() and yes. A model that announces `changed` itself, only when what it
+    // shows really changed, answers no.
+    virtual bool updateFromSettings() {
+        settingsUpdated();
+        return true;
+    }
 
 private:
     QPointer<Settings> m_settings;

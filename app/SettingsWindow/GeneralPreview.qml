@@ -16,7 +16,7 @@ Item {
 
     property alias settings: preview.settings
     property alias availW: preview.availW
-    // The video scenes the video background shows its poster from (IslandSceneStore).
+    // The video scenes the video background shows its poster from (SceneStore).
     property var scenes: null
     readonly property alias model: preview
 

@@ -15,7 +15,7 @@ Item {
 
     property var settings: null
     property var controller: null
-    // The video scenes of the background chooser (IslandSceneStore).
+    // The video scenes of the background chooser (SceneStore).
     property var scenes: null
     // The charge limit's controller (BatteryCenter); without it no limit is offered.
     property var battery: null

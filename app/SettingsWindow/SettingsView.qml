@@ -13,7 +13,7 @@ Rectangle {
     property var settings: null
     property var controller: null
     property var registry: null
-    // The video scenes of the background chooser (IslandSceneStore).
+    // The video scenes of the background chooser (SceneStore).
     property var scenes: null
     // The charge limit of the General tab (BatteryCenter).
     property var battery: null

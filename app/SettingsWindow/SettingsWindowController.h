@@ -34,7 +34,7 @@ public:
         std::function<std::optional<QRect>()> visibleFrame;
         // Ends the program through its normal termination (the settings are saved there).
         std::function<void()> quit;
-        // The video scenes the General pane's background chooser offers (IslandSceneStore).
+        // The video scenes the General pane's background chooser offers (SceneStore).
         QObject* scenes = nullptr;
         // The General pane's charge limit (BatteryCenter); without it no limit is offered.
         QObject* battery = nullptr;

@@ -1,7 +1,7 @@
 #include "app/SettingsWindow/SettingsWindowFeature.h"
 
 #include "app/FeatureKit/ShellServices.h"
-#include "app/Scenes/IslandSceneStore.h"
+#include "app/Scenes/SceneStore.h"
 #include "app/SettingsWindow/SettingsWindowController.h"
 #include "app/SystemControls/BatteryCenter.h"
 #include "platform/Storage/UserDefaults.h"
@@ -14,7 +14,7 @@ namespace nimbrel {
 
 std::unique_ptr<SettingsWindowController> startSettingsWindow(const FeatureServices& services,
                                                               QQmlEngine& engine,
-                                                              IslandSceneStore* scenes,
+                                                              SceneStore* scenes,
                                                               BatteryCenter* battery) {
     auto window = std::make_unique<SettingsWindowController>(SettingsWindowController::Deps{
         engine,

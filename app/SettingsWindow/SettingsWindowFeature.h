@@ -9,7 +9,7 @@ class QQmlEngine;
 namespace nimbrel {
 
 class BatteryCenter;
-class IslandSceneStore;
+class SceneStore;
 class SettingsWindowController;
 
 // Starts the settings window in the application: makes the window the islands' gear opens,
@@ -18,7 +18,7 @@ class SettingsWindowController;
 // limit of `battery`.
 std::unique_ptr<SettingsWindowController> startSettingsWindow(const FeatureServices& services,
                                                               QQmlEngine& engine,
-                                                              IslandSceneStore* scenes,
+                                                              SceneStore* scenes,
                                                               BatteryCenter* battery);
 
 } // namespace nimbrel

@@ -27,7 +27,7 @@
 #include "app/Pokemon/Gifts/PokemonGiftRegistration.h"
 #include "app/Pokemon/Store/PokemonCatalogues.h"
 #include "app/Pokemon/Store/PokemonStore.h"
-#include "app/Scenes/IslandSceneStore.h"
+#include "app/Scenes/SceneStore.h"
 #include "app/Scenes/ScenesFeature.h"
 #include "app/Settings/Observe.h"
 #include "app/Settings/Settings.h"

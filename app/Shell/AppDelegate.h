@@ -34,13 +34,13 @@ class DragPasteboard;
 class FirstFrameGate;
 class HeapRest;
 class FocusModeWindowController;
-class FocusSceneStore;
+class SceneStore;
 class FolderWatcher;
 class WelcomeCenter;
 class HotkeyBackend;
 class HotkeyManager;
 class HttpClient;
-class IslandSceneStore;
+class SceneStore;
 class LockScreenController;
 class SystemLock;
 class PokemonDesktopController;
@@ -119,7 +119,7 @@ public:
     }
     // The clipboard history the islands show.
     ClipboardStore* clipboard() const { return m_fileTray ? m_fileTray->clipboard.get() : nullptr; }
-    IslandSceneStore* scenes() const { return m_scenes.get(); }
+    SceneStore* scenes() const { return m_scenes.get(); }
     // The wild Pokémon on the desktop; null until isStarted().
     PokemonDesktopController* pokemonDesktop() const {
         return m_pokemon ? m_pokemon->desktop.get() : nullptr;
@@ -141,7 +141,7 @@ public:
     // The full-screen focus room; null before start-up.
     FocusModeWindowController* focusRoom() const { return m_focus ? m_focus->room.get() : nullptr; }
     // The focus room's scene library, made when the room first opens.
-    FocusSceneStore* focusScenes() const { return m_focus ? m_focus->scenes.get() : nullptr; }
+    SceneStore* focusScenes() const { return m_focus ? m_focus->scenes.get() : nullptr; }
     // The aquarium game; null before start-up.
     AquariumGame* aquarium() const { return m_aquarium ? m_aquarium->game.get() : nullptr; }
     // Opens once the first island has drawn; what that frame does not need starts then.
@@ -193,7 +193,7 @@ private:
     std::unique_ptr<MusicController> m_music;
     std::unique_ptr<SystemControlsFeature> m_systemControls;
     std::unique_ptr<WeatherController> m_weather;
-    std::unique_ptr<IslandSceneStore> m_scenes;
+    std::unique_ptr<SceneStore> m_scenes;
     std::unique_ptr<AquariumFeature> m_aquarium;
     std::unique_ptr<EqualizerFeature> m_equalizer;
     std::unique_ptr<FileTrayFeature> m_fileTray;

@@ -1,11 +1,12 @@
 // The focus room: its per-opening state (panels, the timer's three presentations, the task
 // field, the clock bar) and the room view driving the shared models.
 #include "app/Focus/FocusRoomModel.h"
-#include "app/Focus/FocusSceneStore.h"
+#include "app/Focus/FocusScene.h"
 #include "app/Focus/FocusSoundMixer.h"
 #include "app/Focus/FocusTasksStore.h"
 #include "app/Focus/FocusTimer.h"
 #include "app/Localization/CurrentLanguage.h"
+#include "app/Scenes/SceneStore.h"
 #include "platform/Storage/UserDefaults.h"
 #include "platform/Time/ManualScheduler.h"
 #include "tests/SettingsWindow/FindItem.h"
@@ -174,7 +175,7 @@ protected:
         ASSERT_TRUE(item);
         QMetaObject::invokeMethod(item, "clicked");
     }
-    QQuickItem* makeRoom(FocusSceneStore* store = nullptr) {
+    QQuickItem* makeRoom(SceneStore* store = nullptr) {
         QVariantMap properties{{"room", QVariant::fromValue<QObject*>(&room)},
                                {"timer", QVariant::fromValue<QObject*>(&timer)},
                                {"mixer", QVariant::fromValue<QObject*>(&mixer)},
@@ -218,7 +219,7 @@ protected:
     QTemporaryDir dir;
     test::HttpFixtureServer server;
     HttpClient http;
-    std::vector<std::unique_ptr<FocusSceneStore>> stores;
+    std::vector<std::unique_ptr<SceneStore>> stores;
     test::QmlLoadTest qml;
 };
 
@@ -364,13 +365,14 @@ TEST_F(FocusRoomView, TasksAreAddedTickedAndCleared) {
 
 class FocusRoomScenes : public FocusRoomView {
 protected:
-    FocusSceneStore* makeStore() {
-        FocusSceneStore::Options options;
+    SceneStore* makeStore() {
+        SceneStore::Options options;
         options.folder = dir.path() + "/focus-scenes";
         options.base = server.url("/focus/");
         options.maxBytes = 64 * 1024;
         options.timeout = std::chrono::milliseconds(5000);
-        stores.push_back(std::make_unique<FocusSceneStore>(http, defaults, options));
+        stores.push_back(
+            std::make_unique<SceneStore>(FocusScenes::library(), http, defaults, options));
         return stores.back().get();
     }
 };
@@ -391,7 +393,7 @@ TEST_F(FocusRoomScenes, TheBackdropIsTheGradientThenThePosterOfTheChosenScene) {
     EXPECT_FALSE(child(first, "video")->property("active").toBool());
 
     // Chosen, not on disk: the softened poster stands in; nothing plays.
-    defaults.setValue(FocusSceneStore::kSelectionKey, QStringLiteral("moon-cat"));
+    defaults.setValue(FocusScenes::kSelectionKey, QStringLiteral("moon-cat"));
     auto store = makeStore();
     QQuickItem* stage = makeRoom(store);
     ASSERT_TRUE(stage);

@@ -2,12 +2,13 @@
 // closes it, the hot key toggles it, and each opening builds a fresh room.
 #include "app/Focus/FocusModeWindowController.h"
 #include "app/Focus/FocusRoomModel.h"
-#include "app/Focus/FocusSceneStore.h"
+#include "app/Focus/FocusScene.h"
 #include "app/Focus/FocusSoundMixer.h"
 #include "app/Focus/FocusTasksStore.h"
 #include "app/Focus/FocusTimer.h"
 #include "app/Focus/FocusWindow.h"
 #include "app/Localization/CurrentLanguage.h"
+#include "app/Scenes/SceneStore.h"
 #include "platform/Storage/UserDefaults.h"
 #include "platform/Time/ManualScheduler.h"
 #include "tests/support/QmlLoadTest.h"
@@ -55,14 +56,14 @@ protected:
     QTemporaryDir dir;
     HttpClient http;
     // None until a test sets one up.
-    std::unique_ptr<FocusSceneStore> scenes;
+    std::unique_ptr<SceneStore> scenes;
     test::QmlLoadTest qml;
 
     void makeScenes() {
-        FocusSceneStore::Options options;
+        SceneStore::Options options;
         options.folder = dir.path() + "/focus-scenes";
         options.base = QUrl("http://127.0.0.1:9/");
-        scenes = std::make_unique<FocusSceneStore>(http, defaults, options);
+        scenes = std::make_unique<SceneStore>(FocusScenes::library(), http, defaults, options);
     }
     FocusModeWindowController controller{{qml.engine(),
                                           clock,
@@ -133,7 +134,7 @@ TEST_F(FocusRoomWindow, WithoutAPlayableSceneTheRoomOpensOnTheLibrary) {
 TEST_F(FocusRoomWindow, TheChosenSceneOnDiskPlaysBehindTheRoom) {
     QDir().mkpath(dir.path() + "/focus-scenes");
     ASSERT_TRUE(QFile::copy(NIMBREL_SCENE_CLIP, dir.path() + "/focus-scenes/vid-moon-cat.mp4"));
-    defaults.setValue(FocusSceneStore::kSelectionKey, QStringLiteral("moon-cat"));
+    defaults.setValue(FocusScenes::kSelectionKey, QStringLiteral("moon-cat"));
     makeScenes();
     controller.show();
     QQuickItem* root = controller.window()->rootObject();

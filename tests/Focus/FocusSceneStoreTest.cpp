@@ -1,10 +1,11 @@
 // The focus room's scene store against the loopback fixture: the selection that only the user
 // or the first landed download sets, one download per scene, failures and retries, and the
 // scene library's cards.
-#include "app/Focus/FocusSceneStore.h"
+#include "app/Focus/FocusScene.h"
 #include "app/Localization/CurrentLanguage.h"
 #include "app/Localization/L10n.h"
 #include "app/Scenes/OwnScenes.h"
+#include "app/Scenes/SceneStore.h"
 #include "platform/Storage/UserDefaults.h"
 #include "tests/support/HttpFixtureServer.h"
 #include "tests/support/SceneFixture.h"
@@ -23,7 +24,7 @@ namespace {
 
 using test::HttpFixtureRoute;
 using test::sceneVideoBytes;
-using Status = FocusSceneCards::Status;
+using Status = SceneCards::Status;
 
 QByteArray path(const char* slug) {
     return QByteArray("/focus/releases/download/focus-4k-v1/vid-") + slug + ".mp4";
@@ -31,23 +32,23 @@ QByteArray path(const char* slug) {
 
 class FocusSceneStoreTest : public ::testing::Test {
 protected:
-    std::unique_ptr<FocusSceneStore> make() {
-        FocusSceneStore::Options options;
+    std::unique_ptr<SceneStore> make() {
+        SceneStore::Options options;
         options.folder = folder();
         options.base = server.url(QStringLiteral("/focus"));
         options.maxBytes = 64 * 1024;
         options.timeout = std::chrono::milliseconds(5000);
-        return std::make_unique<FocusSceneStore>(http, defaults, options);
+        return std::make_unique<SceneStore>(FocusScenes::library(), http, defaults, options);
     }
     QString folder() const { return dir.path() + QStringLiteral("/focus-scenes"); }
     QString file(const char* slug) const {
         return folder() + QStringLiteral("/vid-%1.mp4").arg(QLatin1String(slug));
     }
-    bool settle(FocusSceneStore& store, const char* slug) {
+    bool settle(SceneStore& store, const char* slug) {
         return QTest::qWaitFor([&] { return !store.isDownloading(QString::fromLatin1(slug)); },
                                5000);
     }
-    QVariant stored() const { return defaults.value(FocusSceneStore::kSelectionKey); }
+    QVariant stored() const { return defaults.value(FocusScenes::kSelectionKey); }
 
     QTemporaryDir dir;
     MemoryUserDefaults defaults;
@@ -70,7 +71,7 @@ TEST_F(FocusSceneStoreTest, FirstLaunchHasNothingAndFindsFilesPlacedByHand) {
         QFile f(folder() + QLatin1Char('/') + QLatin1String(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    defaults.setValue(FocusSceneStore::kSelectionKey, QStringLiteral("moon-cat"));
+    defaults.setValue(FocusScenes::kSelectionKey, QStringLiteral("moon-cat"));
     auto store = make();
     EXPECT_EQ(store->downloaded(), QStringList{QStringLiteral("moon-cat")});
     EXPECT_EQ(store->selectedUrl(), QUrl::fromLocalFile(file("moon-cat")));
@@ -79,7 +80,7 @@ TEST_F(FocusSceneStoreTest, FirstLaunchHasNothingAndFindsFilesPlacedByHand) {
 TEST_F(FocusSceneStoreTest, AStoredSlugOutsideTheCatalogueCountsAsNone) {
     QDir().mkpath(dir.path() + QStringLiteral("/elsewhere"));
     for (const QString& slug : {QStringLiteral("../elsewhere/x"), QStringLiteral("moon?x")}) {
-        defaults.setValue(FocusSceneStore::kSelectionKey, slug);
+        defaults.setValue(FocusScenes::kSelectionKey, slug);
         auto store = make();
         EXPECT_EQ(store->selected(), QString());
         store->select(slug);
@@ -95,7 +96,7 @@ TEST_F(FocusSceneStoreTest, AnAbsentSceneDownloadsOnceAndBecomesTheChoiceWhenNot
     slow.chunkInterval = std::chrono::milliseconds(20);
     server.route("GET", path("moon-cat"), slow);
     auto store = make();
-    QSignalSpy progress(store.get(), &FocusSceneStore::progressChanged);
+    QSignalSpy progress(store.get(), &SceneStore::progressChanged);
 
     store->select(QStringLiteral("moon-cat"));
     EXPECT_EQ(store->progressOf(QStringLiteral("moon-cat")), 0.0) << "0 at once";
@@ -173,10 +174,10 @@ TEST_F(FocusSceneStoreTest, FailedDownloadsLeaveNothingAndATapRetries) {
 TEST_F(FocusSceneStoreTest, AFileThatDoesNotPlayFallsBackToThePoster) {
     QDir().mkpath(folder());
     QFile(file("moon-cat")).open(QIODevice::WriteOnly);
-    defaults.setValue(FocusSceneStore::kSelectionKey, QStringLiteral("moon-cat"));
+    defaults.setValue(FocusScenes::kSelectionKey, QStringLiteral("moon-cat"));
     auto store = make();
     ASSERT_FALSE(store->selectedUrl().isEmpty());
-    QSignalSpy state(store.get(), &FocusSceneStore::selectionStateChanged);
+    QSignalSpy state(store.get(), &SceneStore::selectionStateChanged);
     store->playbackFailed(QStringLiteral("moon-cat"));
     EXPECT_TRUE(store->selectedUrl().isEmpty());
     EXPECT_EQ(store->selected(), QStringLiteral("moon-cat")) << "the choice stays";
@@ -193,16 +194,16 @@ TEST_F(FocusSceneStoreTest, TheCardSaysWhyADownloadFailed) {
         test::HttpFixtureServer gone;
         closed = gone.url(QStringLiteral("/focus"));
     }
-    FocusSceneStore::Options options;
+    SceneStore::Options options;
     options.folder = folder();
     options.base = closed;
     options.maxBytes = 64 * 1024;
     options.timeout = std::chrono::milliseconds(5000);
-    FocusSceneStore store(http, defaults, options);
-    FocusSceneCards* cards = store.cards();
+    SceneStore store(FocusScenes::library(), http, defaults, options);
+    SceneCards* cards = store.cards();
     const int row = int(FocusScenes::slugs().indexOf(QStringLiteral("moon-cat")));
     const auto hint = [&] {
-        return cards->data(cards->index(row), FocusSceneCards::FailureHintRole).toString();
+        return cards->data(cards->index(row), SceneCards::FailureHintRole).toString();
     };
     EXPECT_EQ(hint(), QString()) << "nothing failed yet";
 
@@ -253,10 +254,10 @@ TEST(SceneFailure, TheAnswerAndTheNetworkTellWhy) {
     const SceneFailure all[] = {SceneFailure::offline, SceneFailure::hostNotFound,
                                 SceneFailure::tooLarge, SceneFailure::other};
     for (const SceneFailure failure : all) {
-        const QString key = FocusSceneCards::failureHintKey(failure);
+        const QString key = SceneCards::failureHintKey(failure);
         EXPECT_NE(L(key), key) << "a text of the tables: " << key.toStdString();
     }
-    EXPECT_TRUE(FocusSceneCards::failureHintKey(SceneFailure::none).isEmpty());
+    EXPECT_TRUE(SceneCards::failureHintKey(SceneFailure::none).isEmpty());
 }
 
 TEST(FocusSceneCard, StatusAndPercent) {
@@ -282,21 +283,21 @@ TEST(FocusSceneCard, StatusAndPercent) {
         {true, -1, false, S::none, Status::none},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FocusSceneCards::statusOf(c.ready, c.progress, c.failed, c.source), c.status)
+        EXPECT_EQ(SceneCards::statusOf(c.ready, c.progress, c.failed, c.source), c.status)
             << c.ready << ' ' << c.progress << ' ' << c.failed << ' ' << int(c.source);
-    EXPECT_EQ(FocusSceneCards::percentText(0.427), QStringLiteral("42%"));
-    EXPECT_EQ(FocusSceneCards::percentText(0.0), QStringLiteral("0%"));
-    EXPECT_EQ(FocusSceneCards::percentText(1.0), QStringLiteral("100%"));
+    EXPECT_EQ(SceneCards::percentText(0.427), QStringLiteral("42%"));
+    EXPECT_EQ(SceneCards::percentText(0.0), QStringLiteral("0%"));
+    EXPECT_EQ(SceneCards::percentText(1.0), QStringLiteral("100%"));
 }
 
 TEST(FocusSceneCard, NamesComeFromTheInterfaceLanguageElseTheCatalogue) {
     const AppLang before = currentAppLang();
     setCurrentAppLang(AppLang::en);
-    EXPECT_EQ(FocusSceneCards::displayName(
+    EXPECT_EQ(SceneCards::displayName(
                   {QStringLiteral("2b-midnight-bloom"), QStringLiteral("Hoa Nửa Đêm")}),
               QStringLiteral("Midnight Bloom"));
     EXPECT_EQ(
-        FocusSceneCards::displayName({QStringLiteral("no-such-scene"), QStringLiteral("Own name")}),
+        SceneCards::displayName({QStringLiteral("no-such-scene"), QStringLiteral("Own name")}),
         QStringLiteral("Own name"));
     setCurrentAppLang(before);
 }
@@ -307,25 +308,25 @@ TEST_F(FocusSceneStoreTest, CardsFollowTheStore) {
     slow.chunkInterval = std::chrono::milliseconds(30);
     server.route("GET", path("moon-cat"), slow);
     auto store = make();
-    FocusSceneCards* cards = store->cards();
+    SceneCards* cards = store->cards();
     QAbstractItemModelTester tester(cards, QAbstractItemModelTester::FailureReportingMode::Warning);
     ASSERT_EQ(cards->rowCount(), store->sceneCount());
     const int row = int(FocusScenes::slugs().indexOf(QStringLiteral("moon-cat")));
     auto at = [&](int role) {
         return cards->data(cards->index(row), role);
     };
-    EXPECT_EQ(at(FocusSceneCards::StatusRole).value<Status>(), Status::notReady);
+    EXPECT_EQ(at(SceneCards::StatusRole).value<Status>(), Status::notReady);
 
     QSignalSpy changed(cards, &QAbstractItemModel::dataChanged);
     store->select(QStringLiteral("moon-cat"));
-    EXPECT_EQ(at(FocusSceneCards::StatusRole).value<Status>(), Status::downloading);
-    EXPECT_EQ(at(FocusSceneCards::PercentRole).toString(), QStringLiteral("0%"));
+    EXPECT_EQ(at(SceneCards::StatusRole).value<Status>(), Status::downloading);
+    EXPECT_EQ(at(SceneCards::PercentRole).toString(), QStringLiteral("0%"));
     EXPECT_GT(changed.count(), 0);
     ASSERT_TRUE(settle(*store, "moon-cat"));
-    EXPECT_EQ(at(FocusSceneCards::StatusRole).value<Status>(), Status::none);
-    EXPECT_TRUE(at(FocusSceneCards::SelectedRole).toBool());
-    EXPECT_TRUE(at(FocusSceneCards::ReadyRole).toBool());
-    EXPECT_LT(at(FocusSceneCards::ProgressRole).toDouble(), 0);
+    EXPECT_EQ(at(SceneCards::StatusRole).value<Status>(), Status::none);
+    EXPECT_TRUE(at(SceneCards::SelectedRole).toBool());
+    EXPECT_TRUE(at(SceneCards::ReadyRole).toBool());
+    EXPECT_LT(at(SceneCards::ProgressRole).toDouble(), 0);
 }
 
 // A build without a scene host: our scenes install from the program's files when tapped and
@@ -336,16 +337,15 @@ TEST_F(FocusSceneStoreTest, WithoutAHostOursInstallAndTheRestArePosters) {
     ASSERT_TRUE(clip.open(QIODevice::WriteOnly));
     clip.write(sceneVideoBytes(5000));
     clip.close();
-    FocusSceneStore::Options options;
+    SceneStore::Options options;
     options.folder = folder();
     options.maxBytes = 64 * 1024;
     options.bundled = {{QStringLiteral("nimbrel-night-rain"), clip.fileName()}};
-    FocusSceneStore store(http, defaults, options);
-    FocusSceneCards* cards = store.cards();
+    SceneStore store(FocusScenes::library(), http, defaults, options);
+    SceneCards* cards = store.cards();
     auto status = [&](const QString& slug) {
         return cards
-            ->data(cards->index(int(FocusScenes::slugs().indexOf(slug))),
-                   FocusSceneCards::StatusRole)
+            ->data(cards->index(int(FocusScenes::slugs().indexOf(slug))), SceneCards::StatusRole)
             .value<Status>();
     };
     EXPECT_EQ(status(QStringLiteral("nimbrel-night-rain")), Status::none);

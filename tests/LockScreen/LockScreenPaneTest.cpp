@@ -1,7 +1,7 @@
 // The lock screen's pane: its rules on the live settings, and the pane offscreen.
 #include "app/LockScreen/LockScreenPaneModel.h"
 #include "app/Scenes/IslandScene.h"
-#include "app/Scenes/IslandSceneStore.h"
+#include "app/Scenes/SceneStore.h"
 #include "platform/Http/HttpClient.h"
 #include "tests/Settings/SettingsFixture.h"
 #include "tests/SettingsWindow/FindItem.h"
@@ -89,11 +89,11 @@ TEST_F(LockScreenPane, OnlyScenesTheHostOffersAreMarkedForDownload) {
     QTemporaryDir dir;
     HttpClient http;
     for (const bool host : {false, true}) {
-        IslandSceneStore::Options options;
+        SceneStore::Options options;
         options.folder = dir.path();
         options.base = host ? QUrl(QStringLiteral("http://127.0.0.1:9/")) : QUrl();
         options.bundled = {{QStringLiteral("nimbrel-night-rain"), dir.filePath("clip.mp4")}};
-        IslandSceneStore scenes(http, defaults, options);
+        SceneStore scenes(IslandScenes::library(), http, defaults, options);
         LockScreenPaneModel pane{*settings, &scenes, [] {},
                                  [] {
                                  }};

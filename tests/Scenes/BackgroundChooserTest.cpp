@@ -1,7 +1,8 @@
 // The background chooser of the General pane: what each background shows, the opacity's
 // limits and text, and the scene cells following the store.
 #include "app/Scenes/BackgroundChooser.h"
-#include "app/Scenes/IslandSceneStore.h"
+#include "app/Scenes/IslandScene.h"
+#include "app/Scenes/SceneStore.h"
 #include "tests/Settings/SettingsFixture.h"
 #include "tests/support/HttpFixtureServer.h"
 
@@ -18,12 +19,12 @@ namespace {
 class Chooser : public test::SettingsFixture {
 protected:
     Chooser() {
-        IslandSceneStore::Options options;
+        SceneStore::Options options;
         options.folder = dir.path();
         options.base = server.url(QStringLiteral("/"));
         options.maxBytes = 1024;
         options.timeout = std::chrono::milliseconds(5000);
-        store = std::make_unique<IslandSceneStore>(http, defaults, options);
+        store = std::make_unique<SceneStore>(IslandScenes::library(), http, defaults, options);
         chooser.setSettings(settings.get());
         chooser.setStore(store.get());
     }
@@ -38,7 +39,7 @@ protected:
     test::HttpFixtureServer server;
     HttpClient http;
     std::unique_ptr<Settings> settings = pristine();
-    std::unique_ptr<IslandSceneStore> store;
+    std::unique_ptr<SceneStore> store;
     BackgroundChooser chooser;
 };
 
@@ -100,11 +101,11 @@ TEST_F(Chooser, SceneCellsFollowTheStore) {
 
 // Without a scene host no cell carries a mark: ours install at a tap, the rest are posters.
 TEST_F(Chooser, WithoutAHostNoCellIsMarked) {
-    IslandSceneStore::Options options;
+    SceneStore::Options options;
     options.folder = dir.path();
     options.maxBytes = 1024;
     options.bundled = {{QStringLiteral("nimbrel-night-rain"), dir.filePath("absent.mp4")}};
-    store = std::make_unique<IslandSceneStore>(http, defaults, options);
+    store = std::make_unique<SceneStore>(IslandScenes::library(), http, defaults, options);
     chooser.setStore(store.get());
     for (const QVariant& v : chooser.scenes()) {
         const QVariantMap c = v.toMap();

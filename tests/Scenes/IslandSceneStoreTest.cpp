@@ -1,6 +1,7 @@
 // The scene download cache against a loopback fixture: progress, selection and prefetch,
 // and every way a download can go wrong leaving nothing in place.
-#include "app/Scenes/IslandSceneStore.h"
+#include "app/Scenes/IslandScene.h"
+#include "app/Scenes/SceneStore.h"
 #include "platform/Storage/UserDefaults.h"
 #include "tests/support/HttpFixtureServer.h"
 #include "tests/support/SceneFixture.h"
@@ -28,20 +29,20 @@ QByteArray path(const char* slug) {
     return QByteArray("/scenes/island-v1/vid-") + slug + ".mov";
 }
 
-class SceneStore : public ::testing::Test {
+class IslandSceneStoreTest : public ::testing::Test {
 protected:
-    std::unique_ptr<IslandSceneStore> make() {
-        IslandSceneStore::Options options;
+    std::unique_ptr<SceneStore> make() {
+        SceneStore::Options options;
         options.folder = dir.path() + QStringLiteral("/island-scenes");
         options.base = server.url(QStringLiteral("/scenes/"));
         options.maxBytes = 64 * 1024;
         options.timeout = std::chrono::milliseconds(5000);
-        return std::make_unique<IslandSceneStore>(http, defaults, options);
+        return std::make_unique<SceneStore>(IslandScenes::library(), http, defaults, options);
     }
     QString file(const char* slug) const {
         return dir.path() + QStringLiteral("/island-scenes/vid-%1.mov").arg(QLatin1String(slug));
     }
-    bool settle(IslandSceneStore& store, const QString& slug) {
+    bool settle(SceneStore& store, const QString& slug) {
         return QTest::qWaitFor([&] { return !store.isDownloading(slug); }, 5000);
     }
     QStringList folderEntries() const {
@@ -55,28 +56,28 @@ protected:
     HttpClient http;
 };
 
-TEST_F(SceneStore, StartsOnTheDefaultSceneWithoutWritingIt) {
+TEST_F(IslandSceneStoreTest, StartsOnTheDefaultSceneWithoutWritingIt) {
     auto store = make();
     EXPECT_EQ(store->selected(), QStringLiteral("2b-midnight-bloom"));
-    EXPECT_FALSE(defaults.value(IslandSceneStore::kSelectionKey).isValid());
+    EXPECT_FALSE(defaults.value(IslandScenes::kSelectionKey).isValid());
     EXPECT_TRUE(store->downloaded().isEmpty());
     EXPECT_TRUE(store->selectedUrl().isEmpty());
 }
 
-TEST_F(SceneStore, FindsScenesPlacedByHandAndIgnoresOtherFiles) {
+TEST_F(IslandSceneStoreTest, FindsScenesPlacedByHandAndIgnoresOtherFiles) {
     QDir().mkpath(dir.path() + QStringLiteral("/island-scenes"));
     for (const char* name : {"vid-moon.mov", "vid-not-a-scene.mov", "moon.mov"}) {
         QFile f(dir.path() + QStringLiteral("/island-scenes/") + QLatin1String(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    defaults.setValue(IslandSceneStore::kSelectionKey, QStringLiteral("moon"));
+    defaults.setValue(IslandScenes::kSelectionKey, QStringLiteral("moon"));
     auto store = make();
     EXPECT_EQ(store->downloaded(), QStringList{QStringLiteral("moon")});
     EXPECT_EQ(store->selectedUrl(), QUrl::fromLocalFile(file("moon")));
     EXPECT_DOUBLE_EQ(store->selectedAnchorY(), 0.49);
 }
 
-TEST_F(SceneStore, LeavesADownloadACrashCutShortUntilAskedToRemoveIt) {
+TEST_F(IslandSceneStoreTest, LeavesADownloadACrashCutShortUntilAskedToRemoveIt) {
     // The start-up makes the store before the island's first frame and asks for the
     // clean-up after it, so making it must not look through the folder.
     QDir().mkpath(dir.path() + QStringLiteral("/island-scenes"));
@@ -95,13 +96,13 @@ TEST_F(SceneStore, LeavesADownloadACrashCutShortUntilAskedToRemoveIt) {
     EXPECT_TRUE(QFileInfo::exists(other)) << "only the catalogue's own files' temporaries go";
 }
 
-TEST_F(SceneStore, SelectingAnAbsentSceneDownloadsItThenSelectsIt) {
+TEST_F(IslandSceneStoreTest, SelectingAnAbsentSceneDownloadsItThenSelectsIt) {
     HttpFixtureRoute slow = HttpFixtureRoute::ok(videoBytes(8192), "video/quicktime");
     slow.chunkSize = 2048;
     slow.chunkInterval = std::chrono::milliseconds(20);
     server.route("GET", path("fireflies"), slow);
     auto store = make();
-    QSignalSpy progress(store.get(), &IslandSceneStore::progressChanged);
+    QSignalSpy progress(store.get(), &SceneStore::progressChanged);
 
     store->select(QStringLiteral("fireflies"));
     EXPECT_EQ(store->progress().value(QStringLiteral("fireflies")), 0.0) << "0 at once";
@@ -113,8 +114,7 @@ TEST_F(SceneStore, SelectingAnAbsentSceneDownloadsItThenSelectsIt) {
     EXPECT_GT(progress.count(), 2) << "progress reported along the way";
     EXPECT_TRUE(store->progress().isEmpty());
     EXPECT_EQ(store->selected(), QStringLiteral("fireflies"));
-    EXPECT_EQ(defaults.value(IslandSceneStore::kSelectionKey).toString(),
-              QStringLiteral("fireflies"));
+    EXPECT_EQ(defaults.value(IslandScenes::kSelectionKey).toString(), QStringLiteral("fireflies"));
     QFile landed(file("fireflies"));
     ASSERT_TRUE(landed.open(QIODevice::ReadOnly));
     EXPECT_EQ(landed.readAll(), videoBytes(8192));
@@ -128,7 +128,7 @@ TEST_F(SceneStore, SelectingAnAbsentSceneDownloadsItThenSelectsIt) {
     EXPECT_EQ(store->selected(), QStringLiteral("fireflies"));
 }
 
-TEST_F(SceneStore, PrefetchLeavesTheSelectionAloneUnlessTheUserChoosesIt) {
+TEST_F(IslandSceneStoreTest, PrefetchLeavesTheSelectionAloneUnlessTheUserChoosesIt) {
     server.route("GET", path("moon"), HttpFixtureRoute::ok(videoBytes()));
     server.route("GET", path("flowers"), HttpFixtureRoute::ok(videoBytes()));
     auto store = make();
@@ -146,7 +146,7 @@ TEST_F(SceneStore, PrefetchLeavesTheSelectionAloneUnlessTheUserChoosesIt) {
     EXPECT_TRUE(store->progress().isEmpty());
 }
 
-TEST_F(SceneStore, BadDownloadsLeaveNothingInPlace) {
+TEST_F(IslandSceneStoreTest, BadDownloadsLeaveNothingInPlace) {
     struct Case {
         const char* what;
         const char* slug;
@@ -186,8 +186,8 @@ TEST_F(SceneStore, BadDownloadsLeaveNothingInPlace) {
     EXPECT_EQ(store->selected(), QStringLiteral("moon"));
 }
 
-TEST_F(SceneStore, RefusesSlugsOutsideTheCatalogue) {
-    defaults.setValue(IslandSceneStore::kSelectionKey, QStringLiteral("../../../etc/passwd"));
+TEST_F(IslandSceneStoreTest, RefusesSlugsOutsideTheCatalogue) {
+    defaults.setValue(IslandScenes::kSelectionKey, QStringLiteral("../../../etc/passwd"));
     auto store = make();
     EXPECT_EQ(store->selected(), QStringLiteral("2b-midnight-bloom"));
     for (const QString& slug : {QStringLiteral("../escape"), QStringLiteral("moon?x=1"),
@@ -202,7 +202,7 @@ TEST_F(SceneStore, RefusesSlugsOutsideTheCatalogue) {
     EXPECT_TRUE(store->failed().isEmpty());
 }
 
-TEST_F(SceneStore, AFileThatDoesNotPlayIsFetchedAgainOnce) {
+TEST_F(IslandSceneStoreTest, AFileThatDoesNotPlayIsFetchedAgainOnce) {
     server.route("GET", path("moon"), HttpFixtureRoute::ok(videoBytes()));
     auto store = make();
     store->select(QStringLiteral("moon"));
@@ -223,7 +223,7 @@ TEST_F(SceneStore, AFileThatDoesNotPlayIsFetchedAgainOnce) {
 // A build without a scene host: the scenes that come with the program install from their
 // own files through the same cache; every other scene is its poster, never fetched, never
 // failed.
-class SceneStoreWithoutHost : public SceneStore {
+class SceneStoreWithoutHost : public IslandSceneStoreTest {
 protected:
     SceneStoreWithoutHost() {
         writeBundle("night.mp4", videoBytes(6000));
@@ -234,15 +234,15 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
-    std::unique_ptr<IslandSceneStore> makeWithout(QUrl base = QUrl()) {
-        IslandSceneStore::Options options;
+    std::unique_ptr<SceneStore> makeWithout(QUrl base = QUrl()) {
+        SceneStore::Options options;
         options.folder = dir.path() + QStringLiteral("/island-scenes");
         options.base = std::move(base);
         options.maxBytes = 64 * 1024;
         options.timeout = std::chrono::milliseconds(5000);
         options.bundled = {{QStringLiteral("nimbrel-night-rain"), bundles.filePath("night.mp4")},
                            {QStringLiteral("nimbrel-snowy-night"), bundles.filePath("broken.mp4")}};
-        return std::make_unique<IslandSceneStore>(http, defaults, options);
+        return std::make_unique<SceneStore>(IslandScenes::library(), http, defaults, options);
     }
 
     QTemporaryDir bundles;
@@ -329,7 +329,7 @@ TEST(SceneFile, RecognisesIsoMediaOnly) {
         QBuffer buffer;
         buffer.setData(c.bytes);
         buffer.open(QIODevice::ReadOnly);
-        EXPECT_EQ(IslandSceneStore::looksLikeVideo(buffer), c.video) << c.bytes.toHex().constData();
+        EXPECT_EQ(SceneStore::looksLikeVideo(buffer), c.video) << c.bytes.toHex().constData();
     }
 }
 

@@ -5,8 +5,9 @@
 // software renderer, where the video is painted.
 #include "IslandQmlPlugins.h"
 #include "app/Music/Visuals/VideoBackground.h"
-#include "app/Scenes/IslandSceneStore.h"
+#include "app/Scenes/IslandScene.h"
 #include "app/Scenes/OwnScenes.h"
+#include "app/Scenes/SceneStore.h"
 #include "platform/Icons/QmlModules.h"
 #include "platform/Storage/UserDefaults.h"
 #include "tests/support/HttpFixtureServer.h"
@@ -47,7 +48,7 @@ Rectangle {
 struct SceneWindow {
     // Loads the scene over `store` and shows it; false, with `error` saying why, when it
     // does not load or its window is never exposed.
-    bool show(IslandSceneStore& store) {
+    bool show(SceneStore& store) {
         registerQmlModules(engine);
         component.setData(kScene, QUrl(QStringLiteral("qrc:/scene-video-test.qml")));
         root.reset(component.create());
@@ -112,12 +113,12 @@ TEST(NIMBREL_SCENE_VIDEO_SUITE, PosterFirstThenTheDownloadedClipPlays) {
     QTemporaryDir dir;
     MemoryUserDefaults defaults;
     HttpClient http;
-    IslandSceneStore::Options options;
+    SceneStore::Options options;
     options.folder = dir.path();
     options.base = server.url(QStringLiteral("/scenes/"));
     options.maxBytes = 8 * 1024 * 1024;
     options.timeout = std::chrono::milliseconds(20000);
-    IslandSceneStore store(http, defaults, options);
+    SceneStore store(IslandScenes::library(), http, defaults, options);
 
     SceneWindow scene;
     ASSERT_TRUE(scene.show(store)) << scene.error.toStdString();
@@ -166,11 +167,11 @@ TEST(NIMBREL_SCENE_VIDEO_SUITE, OurOwnSceneInstallsAndPlaysWithoutAHost) {
     QTemporaryDir dir;
     MemoryUserDefaults defaults;
     HttpClient http;
-    IslandSceneStore::Options options;
+    SceneStore::Options options;
     options.folder = dir.path();
     options.maxBytes = 8 * 1024 * 1024;
     options.bundled = OwnScenes::bundledClips();
-    IslandSceneStore store(http, defaults, options);
+    SceneStore store(IslandScenes::library(), http, defaults, options);
     ASSERT_TRUE(OwnScenes::isOwn(store.selected())) << store.selected().toStdString();
 
     SceneWindow scene;

@@ -9,9 +9,10 @@ Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 
 #include "app/Island/Welcome/WelcomeCenter.h"
 #include "app/Scenes/BackgroundChooser.h"
-#include "app/Scenes/IslandSceneStore.h"
+#include "app/Scenes/IslandScene.h"
 #include "app/Scenes/OwnScenes.h"
 #include "app/Scenes/ScenePoster.h"
+#include "app/Scenes/SceneStore.h"
 #include "app/SettingsWindow/SettingsWindowController.h"
 #include "app/Shell/AppDelegate.h"
 #include "app/Shell/NotchController.h"
@@ -148,7 +149,7 @@ TEST_F(BackgroundSheetStartup, TheGeneralTabOpensTheSheetOnTheLiveSettings) {
 // painted inside the island's outline.
 TEST_F(BackgroundSheetStartup, TheVideoBackgroundShowsItsPosterUnderTheSoftwareRenderer) {
     qputenv("NIMBREL_SCENE_HOST", "http://127.0.0.1:9/");
-    defaults.setValue(QString::fromLatin1(IslandSceneStore::kSelectionKey), QStringLiteral("moon"));
+    defaults.setValue(QString::fromLatin1(IslandScenes::kSelectionKey), QStringLiteral("moon"));
     settings->setIslandBackground(IslandBackground::video);
     AppDelegate delegate(*settings, defaults);
     delegate.applicationDidFinishLaunching();
@@ -206,7 +207,7 @@ TEST_F(BackgroundSheetStartup, TheVideoBackgroundShowsItsPosterUnderTheSoftwareR
 // scene's poster inside each mock island (here under the software renderer, painted).
 TEST_F(BackgroundSheetStartup, TheGeneralPreviewsShowTheScenesPoster) {
     qputenv("NIMBREL_SCENE_HOST", "http://127.0.0.1:9/");
-    defaults.setValue(QString::fromLatin1(IslandSceneStore::kSelectionKey), QStringLiteral("moon"));
+    defaults.setValue(QString::fromLatin1(IslandScenes::kSelectionKey), QStringLiteral("moon"));
     settings->setIslandBackground(IslandBackground::video);
     AppDelegate delegate(*settings, defaults);
     delegate.applicationDidFinishLaunching();
@@ -252,7 +253,7 @@ TEST_F(BackgroundSheetStartup, WithoutAHostOurScenesPlayAndTheRestArePosters) {
     settings->setIslandBackground(IslandBackground::video);
     AppDelegate delegate(*settings, defaults);
     delegate.applicationDidFinishLaunching();
-    IslandSceneStore* scenes = delegate.scenes();
+    SceneStore* scenes = delegate.scenes();
     ASSERT_TRUE(scenes);
     const QString first = OwnScenes::all().front().slug;
     EXPECT_EQ(scenes->selected(), first);

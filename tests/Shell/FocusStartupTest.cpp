@@ -9,10 +9,10 @@ Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 #include "app/Focus/FocusLauncher.h"
 #include "app/Focus/FocusModeWindowController.h"
 #include "app/Focus/FocusRoomModel.h"
-#include "app/Focus/FocusSceneStore.h"
 #include "app/Focus/FocusWindow.h"
 #include "app/Island/Welcome/WelcomeCenter.h"
 #include "app/Scenes/OwnScenes.h"
+#include "app/Scenes/SceneStore.h"
 #include "app/Shell/AppDelegate.h"
 #include "app/WidgetSettings/WidgetPaneRegistry.h"
 #include "platform/Storage/Config.h"
@@ -64,7 +64,7 @@ TEST_F(FocusStartup, ThePaneAndTheLauncherOpenTheOneRoom) {
     EXPECT_TRUE(test::findItem(window->rootObject(), QStringLiteral("card")));
     // The scene library comes with the first opening; with no scene to play, the room opens
     // on it.
-    FocusSceneStore* scenes = delegate.focusScenes();
+    SceneStore* scenes = delegate.focusScenes();
     ASSERT_TRUE(scenes);
     EXPECT_EQ(window->rootObject()->property("store").value<QObject*>(), scenes);
     EXPECT_EQ(window->rootObject()->property("room").value<FocusRoomModel*>()->panel(),
@@ -98,17 +98,17 @@ TEST_F(FocusStartup, WithoutAHostOurScenesPlayAndTheRestArePosters) {
     AppDelegate delegate(*settings, defaults);
     delegate.applicationDidFinishLaunching();
     FocusLauncher::shared().open();
-    FocusSceneStore* scenes = delegate.focusScenes();
+    SceneStore* scenes = delegate.focusScenes();
     ASSERT_TRUE(scenes);
-    FocusSceneCards* cards = scenes->cards();
+    SceneCards* cards = scenes->cards();
     for (int row = 0; row < cards->rowCount(); ++row) {
         const QModelIndex at = cards->index(row);
-        const QString slug = at.data(FocusSceneCards::SlugRole).toString();
+        const QString slug = at.data(SceneCards::SlugRole).toString();
         const bool ours = OwnScenes::isOwn(slug);
         EXPECT_EQ(scenes->sourceOf(slug), ours ? SceneSource::bundled : SceneSource::none)
             << slug.toStdString() << ": ours come with the program";
-        EXPECT_FALSE(at.data(FocusSceneCards::ShowsNotReadyRole).toBool()) << slug.toStdString();
-        EXPECT_FALSE(at.data(FocusSceneCards::ShowsFailedRole).toBool()) << slug.toStdString();
+        EXPECT_FALSE(at.data(SceneCards::ShowsNotReadyRole).toBool()) << slug.toStdString();
+        EXPECT_FALSE(at.data(SceneCards::ShowsFailedRole).toBool()) << slug.toStdString();
     }
 
     scenes->select(QStringLiteral("moon-cat"));

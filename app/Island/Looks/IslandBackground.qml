@@ -35,7 +35,7 @@ Item {
     property bool fx: false
     // The weather controller the weather background paints.
     property var weather: null
-    // The scene store the video background plays from (IslandSceneStore).
+    // The scene store the video background plays from (SceneStore).
     property var scenes: null
     property bool playing: false
     property color artworkColor: "black"

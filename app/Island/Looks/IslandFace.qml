@@ -24,7 +24,7 @@ Item {
     property bool weatherDay: true
     property bool animateWeather: false
     property bool showCharacter: false
-    // The scene store the video face plays from (IslandSceneStore).
+    // The scene store the video face plays from (SceneStore).
     property var scenes: null
     property bool playing: true
 

@@ -22,11 +22,11 @@ PowerSource* sharedSystemPowerSource() {
 } // namespace
 
 StatusCornerModel::StatusCornerModel(QObject* parent)
-    : QObject(parent), m_clock(Clock::system()), m_scheduler(Scheduler::main()) {}
+    : SettingsBound(parent), m_clock(Clock::system()), m_scheduler(Scheduler::main()) {}
 
 StatusCornerModel::StatusCornerModel(const Clock& clock, Scheduler& scheduler,
                                      PowerSource* powerSource, QObject* parent)
-    : QObject(parent), m_clock(clock), m_scheduler(scheduler) {
+    : SettingsBound(parent), m_clock(clock), m_scheduler(scheduler) {
     setPowerSource(powerSource);
     start();
 }
@@ -44,28 +44,9 @@ void StatusCornerModel::start() {
     restartTicks();
 }
 
-Settings* StatusCornerModel::settings() const {
-    return m_settings.data();
-}
-
-QObject* StatusCornerModel::settingsObject() const {
-    return m_settings.data();
-}
-
-void StatusCornerModel::setSettingsObject(QObject* settings) {
-    setSettings(qobject_cast<Settings*>(settings));
-}
-
-void StatusCornerModel::setSettings(Settings* settings) {
-    if (m_settings == settings)
-        return;
-    disconnect(m_settingsConnection);
-    m_settings = settings;
-    if (settings)
-        m_settingsConnection =
-            connect(settings, &Settings::changed, this, &StatusCornerModel::recompute);
-    emit settingsChanged();
+bool StatusCornerModel::updateFromSettings() {
     recompute();
+    return false;
 }
 
 void StatusCornerModel::setActive(bool active) {
@@ -126,7 +107,7 @@ void StatusCornerModel::recompute() {
 StatusCornerModel::State StatusCornerModel::compute() const {
     namespace F = StatusCornerFormat;
     State s;
-    const Settings* settings = m_settings.data();
+    const Settings* settings = this->settings();
     if (!settings)
         return s;
     const QTimeZone zone = settings->environment().timeZone;
@@ -185,8 +166,8 @@ QStringList StatusCornerModel::items() const {
 }
 
 void StatusCornerModel::logWaterDrink() {
-    if (m_settings)
-        m_settings->logWaterDrink();
+    if (settings())
+        settings()->logWaterDrink();
 }
 
 } // namespace nimbrel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Settings/SettingsBound.h"
 #include "app/Settings/Values/StatusItem.h"
 #include "platform/PowerSource/PowerSource.h"
 #include "platform/Time/Scheduler.h"
@@ -28,13 +29,13 @@ class Settings;
 // From QML it runs on the system clock, the main scheduler and a shared system power
 // source (unless `powerSource` is set), and starts once the component is complete; from C++
 // the second constructor takes them and starts at once.
-class StatusCornerModel : public QObject, public QQmlParserStatus {
+class StatusCornerModel : public nimbrel::SettingsBound, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
 
-    // nimbrel::Settings
-    Q_PROPERTY(QObject* settings READ settingsObject WRITE setSettingsObject NOTIFY settingsChanged)
+    // `settings` (a nimbrel::Settings) comes from SettingsBound; `changed` is announced only
+    // when a shown value really changed.
     Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
     // A nimbrel::PowerSource. From QML, when none is set by the time the component is
     // complete, the shared system source.
@@ -65,8 +66,7 @@ public:
                       QObject* parent = nullptr);
     ~StatusCornerModel() override;
 
-    Settings* settings() const;
-    void setSettings(Settings* settings);
+    void setSettings(Settings* settings) { setSettingsObject(settings); }
     bool active() const { return m_active; }
     void setActive(bool active);
     PowerSource* powerSource() const { return m_source; }
@@ -93,11 +93,12 @@ public:
     void componentComplete() override;
 
 signals:
-    void settingsChanged();
     void activeChanged();
     void powerSourceChanged();
-    // Any of the shown values changed.
-    void changed();
+
+protected:
+    // Recomputes, announcing `changed` itself when a shown value changed.
+    bool updateFromSettings() override;
 
 private:
     struct State {
@@ -114,8 +115,6 @@ private:
         friend bool operator==(const State&, const State&) = default;
     };
 
-    QObject* settingsObject() const;
-    void setSettingsObject(QObject* settings);
     QObject* powerSourceObject() const { return m_source; }
     void setPowerSourceObject(QObject* source);
 
@@ -128,8 +127,6 @@ private:
 
     const Clock& m_clock;
     Scheduler& m_scheduler;
-    QPointer<Settings> m_settings;
-    QMetaObject::Connection m_settingsConnection;
     QPointer<PowerSource> m_source;
     QMetaObject::Connection m_sourceConnection;
     bool m_active = false;

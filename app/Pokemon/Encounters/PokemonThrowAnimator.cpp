@@ -5,27 +5,16 @@
 
 namespace nimbrel {
 
-PokemonThrowAnimator::PokemonThrowAnimator(QObject* parent) : QObject(parent) {
+PokemonThrowAnimator::PokemonThrowAnimator(QObject* parent)
+    : PokemonStoreViewModel({&PokemonStore::encounterChanged}, parent) {
     // Read once per process: the desktop's setting at start.
     static const bool reduce = systemReducesMotion();
     m_reduceMotion = reduce;
+    connect(this, &PokemonStoreViewModel::storeChanged, this, &PokemonThrowAnimator::refresh);
 }
 
 PokemonThrowAnimator::~PokemonThrowAnimator() {
     stopTicking();
-}
-
-void PokemonThrowAnimator::setStore(PokemonStore* store) {
-    if (m_store == store)
-        return;
-    stopTicking();
-    if (m_store)
-        disconnect(m_store, nullptr, this, nullptr);
-    m_store = store;
-    if (m_store)
-        connect(m_store, &PokemonStore::encounterChanged, this, &PokemonThrowAnimator::refresh);
-    emit storeChanged();
-    refresh();
 }
 
 void PokemonThrowAnimator::setReduceMotion(bool on) {
@@ -46,9 +35,9 @@ void PokemonThrowAnimator::refresh() {
     using PokemonThrowTimeline::Phase;
     PokemonThrowFrame next;
     bool moving = false;
-    if (m_store && m_store->encounter()) {
-        const PokemonEncounter& e = *m_store->encounter();
-        const double now = m_store->now().secondsSinceReference();
+    if (store() && store()->encounter()) {
+        const PokemonEncounter& e = *store()->encounter();
+        const double now = store()->now().secondsSinceReference();
         const double t = e.throwStartedAt ? now - e.throwStartedAt->secondsSinceReference() : 0;
         const double r = e.resolvedAt ? now - e.resolvedAt->secondsSinceReference() : 0;
         const bool stone = e.stoneID.has_value();
@@ -57,7 +46,7 @@ void PokemonThrowAnimator::refresh() {
     }
     const bool wasTicking = m_tick != 0;
     if (moving && !m_tick) {
-        m_tickScheduler = &m_store->scheduler();
+        m_tickScheduler = &store()->scheduler();
         QPointer<PokemonThrowAnimator> self(this);
         m_tick = m_tickScheduler->every(std::chrono::milliseconds(PokemonThrowTimeline::kFrameMs),
                                         [self] {

@@ -1,24 +1,21 @@
 #pragma once
 
 #include "app/Pokemon/Encounters/PokemonThrowTimeline.h"
+#include "app/Pokemon/Store/PokemonStoreViewModel.h"
 #include "platform/Time/Scheduler.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 namespace nimbrel {
-
-class PokemonStore;
 
 // The wild encounter panel's clock: follows the store's encounter and hands the view the
 // frame of the throw animation for the moment. It redraws at most 30 times a second, only
 // while something moves (never while the Pokémon waits, never with reduce motion on, and
 // not once the picture has come to rest), on the store's own clock and scheduler.
-class PokemonThrowAnimator : public QObject {
+class PokemonThrowAnimator : public nimbrel::PokemonStoreViewModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(nimbrel::PokemonStore* store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY frameChanged)
     Q_PROPERTY(bool ticking READ ticking NOTIFY frameChanged)
     Q_PROPERTY(double spriteScale READ spriteScale NOTIFY frameChanged)
@@ -42,8 +39,6 @@ public:
     explicit PokemonThrowAnimator(QObject* parent = nullptr);
     ~PokemonThrowAnimator() override;
 
-    PokemonStore* store() const { return m_store; }
-    void setStore(PokemonStore* store);
     bool reduceMotion() const { return m_reduceMotion; }
     void setReduceMotion(bool on);
     bool ticking() const { return m_tick != 0; }
@@ -70,13 +65,17 @@ public:
     void refresh();
 
 signals:
-    void storeChanged();
     void frameChanged();
+
+protected:
+    // A store going stops the tick; a new store (or none) and its encounter's news are
+    // drawn afresh.
+    void storeLeaving() override { stopTicking(); }
+    void storeSignalled() override { refresh(); }
 
 private:
     void stopTicking();
 
-    QPointer<PokemonStore> m_store;
     bool m_reduceMotion = false;
     PokemonThrowFrame m_frame;
     TaskId m_tick = 0;

@@ -4,13 +4,6 @@
 
 namespace nimbrel {
 
-void PokemonCapturePeekModel::setStore(PokemonStore* store) {
-    if (m_store == store)
-        return;
-    m_store = store;
-    emit changed();
-}
-
 void PokemonCapturePeekModel::setSpeciesID(int speciesID) {
     if (m_speciesID == speciesID)
         return;
@@ -26,9 +19,9 @@ void PokemonCapturePeekModel::setShiny(bool shiny) {
 }
 
 QString PokemonCapturePeekModel::name() const {
-    if (!m_store)
+    if (!store())
         return QStringLiteral("Pokémon");
-    return capturePeekName(m_store->species(m_speciesID), m_shiny);
+    return capturePeekName(store()->species(m_speciesID), m_shiny);
 }
 
 } // namespace nimbrel

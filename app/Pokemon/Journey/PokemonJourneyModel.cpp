@@ -50,30 +50,23 @@ QColor color(PokemonBiome biome) {
 } // namespace PokemonBiomes
 
 PokemonJourneyModel::PokemonJourneyModel(QObject* parent)
-    : QObject(parent), m_reduceMotion(systemReducesMotion()) {
-    connect(LanguageNotifier::shared(), &LanguageNotifier::languageChanged, this,
-            &PokemonJourneyModel::bump);
+    : PokemonStoreViewModel({&PokemonStore::progressChanged, &PokemonStore::encounterChanged,
+                             &PokemonStore::adventureNoticeChanged, &PokemonStore::enabledChanged,
+                             &PokemonStore::celebrationChanged, &PokemonStore::errorMessageChanged},
+                            parent),
+      m_reduceMotion(systemReducesMotion()) {
+    // A new store, its news and a new interface language all come as `changed`.
+    connect(this, &PokemonStoreViewModel::changed, this, &PokemonJourneyModel::bump);
 }
 
-void PokemonJourneyModel::setStore(PokemonStore* store) {
-    if (m_store == store)
-        return;
-    if (m_store)
-        disconnect(m_store, nullptr, this, nullptr);
+void PokemonJourneyModel::storeLeaving() {
     m_tick.cancel();
-    m_store = store;
-    if (m_store) {
-        // The view's clock starts at the moment the screen is made.
-        m_now = m_store->now();
-        for (auto signal : {&PokemonStore::progressChanged, &PokemonStore::encounterChanged,
-                            &PokemonStore::adventureNoticeChanged, &PokemonStore::enabledChanged,
-                            &PokemonStore::celebrationChanged, &PokemonStore::errorMessageChanged})
-            connect(m_store, signal, this, &PokemonJourneyModel::bump);
-        if (m_active)
-            appear();
-    }
-    emit storeChanged();
-    bump();
+}
+
+void PokemonJourneyModel::storeSet() {
+    m_now = store()->now();
+    if (m_active)
+        appear();
 }
 
 void PokemonJourneyModel::setNavigation(PokemonDexNavigation* navigation) {
@@ -176,35 +169,35 @@ void PokemonJourneyModel::setActive(bool on) {
 }
 
 void PokemonJourneyModel::appear() {
-    if (!m_store)
+    if (!store())
         return;
-    m_store->refreshAdventure(m_store->now());
-    const PokemonAdventure& adventure = m_store->progress().adventure;
+    store()->refreshAdventure(store()->now());
+    const PokemonAdventure& adventure = store()->progress().adventure;
     m_nickname = adventure.buddy ? adventure.nicknames.value(adventure.buddy->id()) : QString();
-    Scheduler& scheduler = m_store->scheduler();
+    Scheduler& scheduler = store()->scheduler();
     m_tick = ScopedTask(scheduler, scheduler.every(std::chrono::seconds(1), [this] { tick(); }));
     bump();
 }
 
 void PokemonJourneyModel::tick() {
-    if (!m_store)
+    if (!store())
         return;
-    m_now = m_store->now();
+    m_now = store()->now();
     bump();
-    m_store->refreshAdventure(m_now);
+    store()->refreshAdventure(m_now);
 }
 
 QList<PokemonIdentity> PokemonJourneyModel::owned() const {
     QList<PokemonIdentity> list;
-    if (!m_store)
+    if (!store())
         return list;
-    const PokemonProgress& progress = m_store->progress();
+    const PokemonProgress& progress = store()->progress();
     for (const PokemonCatch& record : progress.caught) {
         const PokemonIdentity variant = record.pokemon;
         if (progress.ownedCount(variant) < 1)
             continue;
         if (!m_search.isEmpty()) {
-            const PokemonSpecies* species = m_store->species(variant.speciesID);
+            const PokemonSpecies* species = store()->species(variant.speciesID);
             const bool matches = species ? PokemonDex::searchMatches(*species, m_search)
                                          : QString::number(variant.speciesID).contains(m_search);
             if (!matches)
@@ -225,7 +218,7 @@ QList<PokemonJourneyPageButton> PokemonJourneyModel::switcher() const {
     for (const PokemonJourneyPage p : PokemonJourneyPages::allCases()) {
         QString eggs;
         if (p == PokemonJourneyPage::eggs)
-            eggs = QString::number(m_store ? m_store->progress().adventure.eggs.size() : 0);
+            eggs = QString::number(store() ? store()->progress().adventure.eggs.size() : 0);
         out.append(
             {PokemonJourneyPages::rawValue(p), PokemonJourneyPages::title(p), eggs, p == shown});
     }
@@ -242,12 +235,12 @@ void PokemonJourneyModel::choosePage(const QString& raw) {
 }
 
 PokemonJourneyPartyBar PokemonJourneyModel::partyBar() const {
-    if (!m_store)
+    if (!store())
         return {};
-    const PokemonProgress& progress = m_store->progress();
+    const PokemonProgress& progress = store()->progress();
     QString leader;
     if (!m_party.isEmpty()) {
-        const PokemonSpecies* species = m_store->species(m_party.front().speciesID);
+        const PokemonSpecies* species = store()->species(m_party.front().speciesID);
         leader = L(QStringLiteral("pokemon.journey.leader"),
                    {species ? species->name : QStringLiteral("Pokémon")});
     }
@@ -271,14 +264,14 @@ double PokemonJourneyModel::restPosition(double leadHeight, double contentHeight
 void PokemonJourneyModel::depart() {
     // The same conditions as the button: a stale tap never sends an empty party or leaves a
     // trip event unanswered.
-    if (!m_store || m_party.isEmpty() || m_store->progress().expansion.tripEvent)
+    if (!store() || m_party.isEmpty() || store()->progress().expansion.tripEvent)
         return;
-    m_store->startTrip(m_party, m_destination);
+    store()->startTrip(m_party, m_destination);
 }
 
 void PokemonJourneyModel::closeNotice() {
-    if (m_store)
-        m_store->setAdventureNotice(std::nullopt);
+    if (store())
+        store()->setAdventureNotice(std::nullopt);
 }
 
 QVariant PokemonJourneyModel::identityValue(const PokemonIdentity& pokemon) {

@@ -6,6 +6,7 @@
 #include "app/Pokemon/Dex/PokemonDexNavigation.h"
 #include "app/Pokemon/Journey/PokemonJourneyValues.h"
 #include "app/Pokemon/Store/PokemonStore.h"
+#include "app/Pokemon/Store/PokemonStoreViewModel.h"
 #include "platform/Time/Scheduler.h"
 
 #include <QColor>
@@ -31,10 +32,12 @@ QColor color(PokemonBiome biome);
 // countdown. Nothing here is saved; a new screen starts from the initial values. While
 // `active` (the screen is shown) it ticks once a second on the store's scheduler: `now`
 // moves on and the store's adventure is refreshed. Main thread only.
-class PokemonJourneyModel : public QObject {
+//
+// The base is named with its namespace: the QML type description only knows the model for a
+// QObject so, and the pages hand it on through `var` properties to typed `journey` ones.
+class PokemonJourneyModel : public nimbrel::PokemonStoreViewModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(nimbrel::PokemonStore* store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(nimbrel::PokemonDexNavigation* navigation READ navigation WRITE setNavigation NOTIFY
                    navigationChanged)
     // Bumped on every publication of the store, every navigation change, every change of the
@@ -61,8 +64,6 @@ class PokemonJourneyModel : public QObject {
 public:
     explicit PokemonJourneyModel(QObject* parent = nullptr);
 
-    PokemonStore* store() const { return m_store; }
-    void setStore(PokemonStore* store);
     PokemonDexNavigation* navigation() const { return m_navigation; }
     void setNavigation(PokemonDexNavigation* navigation);
     int revision() const { return m_revision; }
@@ -127,16 +128,20 @@ public:
     static std::optional<PokemonIdentity> identityFrom(const QVariant& value);
 
 signals:
-    void storeChanged();
     void navigationChanged();
     void revisionChanged();
     void activeChanged();
+
+protected:
+    // Stops the tick.
+    void storeLeaving() override;
+    // The view's clock starts at the moment the screen is made; an active screen appears.
+    void storeSet() override;
 
 private:
     void bump();
     void appear();
 
-    QPointer<PokemonStore> m_store;
     QPointer<PokemonDexNavigation> m_navigation;
     int m_revision = 0;
     PokemonBiome m_destination = PokemonBiome::forest;

@@ -1,8 +1,9 @@
 // The video background under the software renderer (offscreen is one), where a layer mask
 // draws nothing: the island's background and the settings' face still show the scene's
 // poster under its veil, inside the island outline and nowhere past it.
-#include "app/Scenes/IslandSceneStore.h"
+#include "app/Scenes/IslandScene.h"
 #include "app/Scenes/ScenePoster.h"
+#include "app/Scenes/SceneStore.h"
 #include "platform/Http/HttpClient.h"
 #include "tests/Island/Looks/LooksFixture.h"
 #include "tests/support/PngWriter.h"
@@ -58,18 +59,17 @@ class VideoSceneView : public test::LooksFixture {
 protected:
     VideoSceneView() {
         // A scene that is not on disk: its poster stands in for it. Nothing is fetched.
-        defaults.setValue(QString::fromLatin1(IslandSceneStore::kSelectionKey),
-                          QStringLiteral("moon"));
+        defaults.setValue(QString::fromLatin1(IslandScenes::kSelectionKey), QStringLiteral("moon"));
         options.folder = dir.path();
         options.base = QUrl(QStringLiteral("http://127.0.0.1:9/"));
-        store = std::make_unique<IslandSceneStore>(http, defaults, options);
+        store = std::make_unique<SceneStore>(IslandScenes::library(), http, defaults, options);
         settings->setIslandBackground(IslandBackground::video);
     }
 
     QTemporaryDir dir;
     HttpClient http;
-    IslandSceneStore::Options options;
-    std::unique_ptr<IslandSceneStore> store;
+    SceneStore::Options options;
+    std::unique_ptr<SceneStore> store;
     test::QmlLoadTest qml;
 };
 

@@ -1,10 +1,9 @@
-#include "app/Focus/FocusSceneStore.h"
+#include "app/Scenes/SceneStore.h"
 
-#include "app/Focus/FocusLog.h"
 #include "app/Localization/CurrentLanguage.h"
 #include "app/Localization/L10n.h"
 #include "app/Scenes/OwnScenes.h"
-#include "platform/Storage/Config.h"
+#include "app/Scenes/SceneLog.h"
 #include "platform/Storage/UserDefaults.h"
 
 #include <algorithm>
@@ -14,20 +13,20 @@ namespace nimbrel {
 
 // ---- cards
 
-FocusSceneCards::FocusSceneCards(const FocusSceneStore& store, QObject* parent)
+SceneCards::SceneCards(const SceneStore& store, QObject* parent)
     : QAbstractListModel(parent), m_store(store) {
     connect(LanguageNotifier::shared(), &LanguageNotifier::languageChanged, this,
-            &FocusSceneCards::changedAll);
+            &SceneCards::changedAll);
 }
 
-int FocusSceneCards::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(FocusScenes::catalog().size());
+int SceneCards::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_store.library().catalogue.size());
 }
 
-QVariant FocusSceneCards::data(const QModelIndex& index, int role) const {
+QVariant SceneCards::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const FocusScene& scene = FocusScenes::catalog().at(index.row());
+    const SceneLibrary::Entry& scene = m_store.library().catalogue.at(index.row());
     const double progress = m_store.progressOf(scene.slug);
     const SceneSource source = m_store.sourceOf(scene.slug);
     switch (role) {
@@ -67,7 +66,7 @@ QVariant FocusSceneCards::data(const QModelIndex& index, int role) const {
     }
 }
 
-QHash<int, QByteArray> FocusSceneCards::roleNames() const {
+QHash<int, QByteArray> SceneCards::roleNames() const {
     return {{SlugRole, "slug"},
             {NameRole, "name"},
             {SelectedRole, "selected"},
@@ -82,8 +81,8 @@ QHash<int, QByteArray> FocusSceneCards::roleNames() const {
             {FailureHintRole, "failureHint"}};
 }
 
-FocusSceneCards::Status FocusSceneCards::statusOf(bool ready, double progress, bool failed,
-                                                  SceneSource source) {
+SceneCards::Status SceneCards::statusOf(bool ready, double progress, bool failed,
+                                        SceneSource source) {
     if (progress >= 0)
         return Status::downloading;
     if (failed)
@@ -102,7 +101,7 @@ FocusSceneCards::Status FocusSceneCards::statusOf(bool ready, double progress, b
     return Status::notReady;
 }
 
-QString FocusSceneCards::failureHintKey(SceneFailure failure) {
+QString SceneCards::failureHintKey(SceneFailure failure) {
     switch (failure) {
     case SceneFailure::none:
         break;
@@ -118,24 +117,24 @@ QString FocusSceneCards::failureHintKey(SceneFailure failure) {
     return {};
 }
 
-QString FocusSceneCards::percentText(double progress) {
+QString SceneCards::percentText(double progress) {
     const double clamped = std::isfinite(progress) ? std::clamp(progress, 0.0, 1.0) : 0.0;
     return QString::number(int(std::floor(clamped * 100.0))) + QLatin1Char('%');
 }
 
-QString FocusSceneCards::displayName(const FocusScene& scene) {
+QString SceneCards::displayName(const SceneLibrary::Entry& scene) {
     const QString key = QStringLiteral("island.") + scene.slug;
     const QString text = L(key);
     return text == key || text.isEmpty() ? scene.name : text;
 }
 
-void FocusSceneCards::changedAll() {
+void SceneCards::changedAll() {
     if (rowCount() > 0)
         emit dataChanged(index(0), index(rowCount() - 1));
 }
 
-void FocusSceneCards::changedSlugs(const QSet<QString>& slugs) {
-    const auto& scenes = FocusScenes::catalog();
+void SceneCards::changedSlugs(const QSet<QString>& slugs) {
+    const auto& scenes = m_store.library().catalogue;
     for (qsizetype row = 0; row < scenes.size(); ++row)
         if (slugs.contains(scenes[row].slug))
             emit dataChanged(index(int(row)), index(int(row)));
@@ -143,32 +142,50 @@ void FocusSceneCards::changedSlugs(const QSet<QString>& slugs) {
 
 // ---- store
 
-FocusSceneStore::Options FocusSceneStore::defaultOptions(const QString& appSupportDir) {
+namespace {
+
+SceneDownloadCache::Layout layoutOf(const SceneLibrary& library,
+                                    const SceneStore::Options& options) {
+    return {options.folder,   options.base,    library.remoteFolder, library.suffix,
+            options.maxBytes, options.timeout, options.bundled};
+}
+
+QStringList slugsOf(const SceneLibrary& library) {
+    QStringList slugs;
+    for (const SceneLibrary::Entry& scene : library.catalogue)
+        slugs.append(scene.slug);
+    return slugs;
+}
+
+std::function<bool(const QString&)> knownOf(const QStringList& slugs) {
+    return [known = QSet<QString>(slugs.cbegin(), slugs.cend())](const QString& slug) {
+        return known.contains(slug);
+    };
+}
+
+} // namespace
+
+SceneStore::Options SceneStore::defaultOptions(const SceneLibrary& library,
+                                               const QString& appSupportDir) {
     Options options;
-    options.folder = appSupportDir + QStringLiteral("/focus-scenes");
-    options.base = sceneHostOr(QUrl(QString::fromLatin1(Config::kFocusSceneBase)));
-    options.maxBytes = Config::kFocusSceneMaxBytes;
-    options.timeout = Config::kFocusSceneTimeout;
+    options.folder = appSupportDir + QLatin1Char('/') + library.folderName;
+    options.base = sceneHostOr(library.configuredBase);
+    options.maxBytes = library.maxBytes;
+    options.timeout = library.timeout;
     options.bundled = OwnScenes::bundledClips();
     return options;
 }
 
-FocusSceneStore::FocusSceneStore(HttpClient& http, UserDefaults& defaults, Options options,
-                                 QObject* parent)
-    : QObject(parent), m_defaults(defaults),
-      m_cache(http,
-              {options.folder, options.base, QStringLiteral("releases/download/focus-4k-v1/"),
-               QStringLiteral(".mp4"), options.maxBytes, options.timeout, options.bundled},
-              &FocusScenes::isKnown, FocusScenes::slugs()),
+SceneStore::SceneStore(SceneLibrary library, HttpClient& http, UserDefaults& defaults,
+                       Options options, QObject* parent)
+    : QObject(parent), m_library(std::move(library)), m_defaults(defaults),
+      m_cache(http, layoutOf(m_library, options), knownOf(slugsOf(m_library)), slugsOf(m_library)),
       m_cards(*this) {
-    // Made when the focus room first opens: its folder is looked through then.
-    m_cache.removeStaleTemporaries();
-    // A stored slug outside the catalogue would name a file elsewhere: it counts as none
-    // (and stays stored until the user chooses a scene).
-    const QVariant stored = m_defaults.value(QString::fromLatin1(kSelectionKey));
+    if (m_library.tidiesWhenMade)
+        m_cache.removeStaleTemporaries();
+    const QVariant stored = m_defaults.value(m_library.selectionKey);
     const QString slug = stored.typeId() == QMetaType::QString ? stored.toString() : QString();
-    if (FocusScenes::isKnown(slug))
-        m_selected = slug;
+    m_selected = isKnown(slug) ? slug : defaultSlug();
     connect(&m_cache, &SceneDownloadCache::downloadedChanged, this, [this] {
         m_cards.changedAll();
         emit downloadedChanged();
@@ -188,15 +205,22 @@ FocusSceneStore::FocusSceneStore(HttpClient& http, UserDefaults& defaults, Optio
         m_progressShown = now;
         emit progressChanged();
     });
-    connect(&m_cache, &SceneDownloadCache::finished, this, &FocusSceneStore::downloadFinished);
+    connect(&m_cache, &SceneDownloadCache::finished, this, &SceneStore::downloadFinished);
 }
 
-FocusSceneStore::~FocusSceneStore() = default;
+SceneStore::~SceneStore() {
+    // The cache ends its running downloads as it goes: nothing of this store hears of it.
+    disconnect(&m_cache, nullptr, this, nullptr);
+}
 
-void FocusSceneStore::setSelected(const QString& slug) {
+void SceneStore::setSelected(const QString& slug) {
+    if (!isKnown(slug)) {
+        qCWarning(lcScenes) << "⚠️ Scenes: refused a selection outside the catalogue";
+        return;
+    }
     const bool changed = slug != m_selected;
     m_selected = slug;
-    m_defaults.setValue(QString::fromLatin1(kSelectionKey), slug);
+    m_defaults.setValue(m_library.selectionKey, slug);
     if (changed) {
         m_cards.changedAll();
         emit selectedChanged();
@@ -204,40 +228,81 @@ void FocusSceneStore::setSelected(const QString& slug) {
     }
 }
 
-void FocusSceneStore::select(const QString& slug) {
-    if (!FocusScenes::isKnown(slug))
+QString SceneStore::defaultSlug() const {
+    const QString& usual = m_library.usualSlug;
+    if (usual.isEmpty() || m_cache.isFetchable(usual))
+        return usual;
+    // Without a scene host, the first of the scenes that come with the program.
+    for (const SceneLibrary::Entry& scene : m_library.catalogue)
+        if (m_cache.isBundled(scene.slug))
+            return scene.slug;
+    return usual;
+}
+
+void SceneStore::select(const QString& slug) {
+    if (!isKnown(slug))
         return;
     // The latest tap is the choice.
     m_bundledChoice.clear();
     if (m_cache.isDownloaded(slug) || !m_cache.isFetchable(slug)) {
-        // On disk, or nothing to fetch: the room shows its poster.
+        // On disk, or nothing to fetch: its poster shows.
         setSelected(slug);
         return;
     }
+    m_noAutoSelect.remove(slug);
     // A scene that comes with the program is installed in a moment, so the choice waits
-    // for it; a download from the host never replaces a scene already chosen.
+    // for it even where a landed download does not replace a scene already chosen.
     if (m_cache.isBundled(slug))
         m_bundledChoice = slug;
     m_cache.download(slug);
 }
 
-void FocusSceneStore::playbackFailed(const QString& slug) {
-    if (m_cache.forget(slug))
-        qCWarning(lcFocus).noquote() << "⚠️ Focus: the scene file of" << slug << "did not play";
+void SceneStore::ensureReady(const QString& slug) {
+    if (slug.isEmpty() || !isKnown(slug) || m_cache.isDownloaded(slug) ||
+        m_cache.isDownloading(slug) || !m_cache.isFetchable(slug))
+        return;
+    m_noAutoSelect.insert(slug);
+    m_cache.download(slug);
 }
 
-void FocusSceneStore::downloadFinished(const QString& slug, bool ok) {
-    // A finished download never replaces a scene the user already chose, unless it is the
-    // install of the one they just chose.
+void SceneStore::prepareBundled(const QString& slug) {
+    if (m_cache.isBundled(slug))
+        ensureReady(slug);
+}
+
+void SceneStore::playbackFailed(const QString& slug) {
+    if (!m_cache.forget(slug))
+        return;
+    if (m_library.log)
+        qCWarning(m_library.log).noquote() << m_library.unplayableWarning << slug << "did not play";
+    if (m_library.refetchUnplayable && slug == m_selected && !m_refetched.contains(slug)) {
+        m_refetched.insert(slug);
+        ensureReady(slug);
+    }
+}
+
+void SceneStore::downloadFinished(const QString& slug, bool ok) {
+    const bool prefetch = m_noAutoSelect.remove(slug);
     const bool chosen = slug == m_bundledChoice;
     if (chosen)
         m_bundledChoice.clear();
-    if (ok && (m_selected.isEmpty() || chosen))
+    if (!ok || prefetch)
+        return;
+    // Where the library says so, a finished download never replaces a scene the user
+    // already chose, unless it is the install of the one they just chose.
+    if (m_library.landedBecomesChoice || m_selected.isEmpty() || chosen)
         setSelected(slug);
 }
 
-QUrl FocusSceneStore::selectedUrl() const {
+QUrl SceneStore::selectedUrl() const {
     return m_selected.isEmpty() ? QUrl() : m_cache.readyUrl(m_selected);
+}
+
+qreal SceneStore::selectedAnchorY() const {
+    for (const SceneLibrary::Entry& scene : m_library.catalogue)
+        if (scene.slug == m_selected)
+            return scene.anchorY;
+    return 0.5;
 }
 
 } // namespace nimbrel
