@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Drawing/AverageColor.h"
 #include "app/Music/NowPlaying.h"
 
 #include <QByteArray>
@@ -35,9 +36,8 @@ inline constexpr int kMinThumbnailWidth = 200;
 std::optional<QString> videoId(const QString& url, const QString& shortLinkHost);
 // "<base>/vi/<id>/<name>.jpg".
 QUrl thumbnailUrl(const QUrl& base, const QString& id, const QString& name);
-// The exact mean colour of the image's pixels, lifted so that its brightest channel is at
-// least 0.4 (black stays black). White for a null image.
-QColor averageColor(const QImage& image);
+// The mean colour of an artwork (app/Drawing/AverageColor.h).
+using nimbrel::averageColor;
 // Whether a player's artwork address may be downloaded: https, or plain http to this
 // machine's own loopback address (which never crosses a network). Any other plain-http
 // address would be fetched in the clear, so it gets the placeholder instead.

@@ -3,7 +3,7 @@
 #include "app/Localization/L10n.h"
 #include "app/Settings/Settings.h"
 #include "app/SettingsWindow/SettingsWindowLog.h"
-#include "app/Music/Visuals/DemoArt.h"
+#include "app/Drawing/DemoArt.h"
 #include "app/WidgetSettings/WidgetPaneRegistry.h"
 
 #include <QQmlEngine>

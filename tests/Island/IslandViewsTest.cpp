@@ -1,7 +1,7 @@
 // The outline item and the scrolling title as views use them: they load offscreen without
 // a QML warning, draw what their properties say, and the title's animation follows its
 // model.
-#include "app/Island/MarqueeText.h"
+#include "app/Drawing/MarqueeText.h"
 #include "tests/support/PngWriter.h"
 #include "tests/support/QmlLoadTest.h"
 
@@ -27,7 +27,7 @@ namespace nimbrel {
 namespace {
 
 const QColor kBackground(Qt::black);
-const QUrl kMarqueeUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Island/MarqueeText.qml"));
+const QUrl kMarqueeUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Drawing/MarqueeText.qml"));
 
 // One device pixel per logical pixel, whatever the platform's ratio.
 QImage grabLogical(QQuickItem& item) {
@@ -42,7 +42,7 @@ QImage grabLogical(QQuickItem& item) {
 // 200 × 80, walls at x = 10 and 190, lower corners of radius 20, ring centres 16 in.
 constexpr auto kShapeScene = R"(
 import QtQuick
-import Nimbrel.Island
+import Nimbrel.Drawing
 
 NotchShape {
     width: 200

@@ -1,6 +1,6 @@
 // The scrolling title's rules: when it scrolls, how far and how long, when a scroll
 // (re)starts, and how the colour list becomes the text's fill.
-#include "app/Island/MarqueeText.h"
+#include "app/Drawing/MarqueeText.h"
 #include "platform/Time/ManualClock.h"
 #include "platform/Time/ManualScheduler.h"
 #include "tests/support/LogCapture.h"

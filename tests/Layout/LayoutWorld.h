@@ -19,7 +19,7 @@
 #include "app/Shell/NotchWindow.h"
 #include "app/Shell/ScreenNotch.h"
 #include "app/Weather/WeatherController.h"
-#include "app/Music/Visuals/DemoArt.h"
+#include "app/Drawing/DemoArt.h"
 #include "tests/Layout/LayoutRun.h"
 #include "tests/support/ManualAnimationDriver.h"
 #include "tests/support/StartupFixture.h"

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Nimbrel.Agent
-import Nimbrel.Island
+import Nimbrel.Drawing
 import Nimbrel.Localization
 
 // The island's short opening when an agent finishes or waits: a tile tinted in the state's

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Nimbrel.Platform
 import Nimbrel.Localization
-import Nimbrel.Island.Pager
+import Nimbrel.Drawing
 import Nimbrel.Equalizer
 
 // The island's equaliser tab: power, reset, presets, status, preamp, balance, width, the

@@ -4,7 +4,7 @@
 #include "app/Grid/Sheets/SampleMusic.h"
 #include "app/Settings/Settings.h"
 #include "app/Weather/WeatherController.h"
-#include "app/Music/Visuals/DemoArt.h"
+#include "app/Drawing/DemoArt.h"
 #include "platform/Icons/QmlModules.h"
 #include "platform/Snapshot/ItemSnapshot.h"
 #include "platform/Storage/ScratchFile.h"

@@ -1,6 +1,6 @@
 import QtQuick
 import Nimbrel.Grid
-import Nimbrel.Island.Pager
+import Nimbrel.Drawing
 import Nimbrel.Tools
 
 // The quick links inside a grid tile: all of them when they fit, else in pages with dots,

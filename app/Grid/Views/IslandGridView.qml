@@ -1,7 +1,6 @@
 import QtQuick
 import Nimbrel.Drawing
 import Nimbrel.Grid
-import Nimbrel.Island.Pager
 import Nimbrel.Localization
 import Nimbrel.Platform
 

@@ -3,7 +3,7 @@
 #include "app/Localization/ChoiceList.h"
 #include "app/Localization/L10n.h"
 #include "app/Localization/NumberText.h"
-#include "app/Music/Visuals/DemoArt.h"
+#include "app/Drawing/DemoArt.h"
 #include "app/Music/VisualizerViews.h"
 #include "app/Settings/Settings.h"
 

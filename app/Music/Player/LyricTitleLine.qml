@@ -1,5 +1,5 @@
 import QtQuick
-import Nimbrel.Island
+import Nimbrel.Drawing
 import Nimbrel.Music.Player
 
 // The player's title line while lyrics are on: the line being sung, or the scrolling

@@ -3,7 +3,6 @@ import QtQuick.Controls
 import Nimbrel.Drawing
 import Nimbrel.Platform
 import Nimbrel.Localization
-import Nimbrel.Island
 import Nimbrel.Music.Player
 import Nimbrel.Music.Visuals
 import Nimbrel.Weather

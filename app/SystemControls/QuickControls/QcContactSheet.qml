@@ -1,5 +1,5 @@
 import QtQuick
-import Nimbrel.Island
+import Nimbrel.Drawing
 import Nimbrel.QuickControls
 
 // The "--qc-sheet" picture: the dial open and collapsed in mock island corners, and the

@@ -2,7 +2,7 @@
 // pages when a dot is clicked, and pages once for a two-finger swipe sent as real wheel
 // events, while the scroll still reaches the view beneath.
 #include "app/Island/Pager/NookPagerModel.h"
-#include "app/Island/Pager/SwipeArbiter.h"
+#include "app/Drawing/SwipeArbiter.h"
 #include "tests/support/QmlLoadTest.h"
 #include "tests/support/QtPrinters.h"
 

@@ -1,7 +1,7 @@
 // The trackpad swipe: which wheel events count as a touchpad's, which swipe area a gesture
 // belongs to, when it steps and which way, and how gestures begin and end with and
 // without the platform's scroll phases.
-#include "app/Island/Pager/SwipeArbiter.h"
+#include "app/Drawing/SwipeArbiter.h"
 #include "platform/Time/ManualClock.h"
 #include "platform/Time/ManualScheduler.h"
 #include "tests/support/QtPrinters.h"

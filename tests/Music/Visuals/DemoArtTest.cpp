@@ -1,5 +1,5 @@
 // The placeholder artwork of the previews, shared by the Widgets page and the contact sheets.
-#include "app/Music/Visuals/DemoArt.h"
+#include "app/Drawing/DemoArt.h"
 
 #include <gtest/gtest.h>
 

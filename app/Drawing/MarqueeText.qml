@@ -1,5 +1,4 @@
 import QtQuick
-import Nimbrel.Island
 
 // One line of text that scrolls back and forth when it is wider than its width: a pause,
 // a linear run to the end, a pause, a run back, for ever. A new text starts again from

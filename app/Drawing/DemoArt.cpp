@@ -1,6 +1,6 @@
-#include "app/Music/Visuals/DemoArt.h"
+#include "app/Drawing/DemoArt.h"
 
-#include "app/Music/Artwork.h"
+#include "app/Drawing/AverageColor.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -24,7 +24,7 @@ const QImage& cover() {
 }
 
 QColor coverColor() {
-    static const QColor color = Artwork::averageColor(cover());
+    static const QColor color = averageColor(cover());
     return color;
 }
 

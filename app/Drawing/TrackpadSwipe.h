@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Island/Pager/SwipeArbiter.h"
+#include "app/Drawing/SwipeArbiter.h"
 
 #include <QPointer>
 #include <QQuickItem>

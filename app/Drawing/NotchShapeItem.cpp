@@ -1,4 +1,4 @@
-#include "app/Island/NotchShapeItem.h"
+#include "app/Drawing/NotchShapeItem.h"
 
 #include <QPainter>
 #include <QPen>

@@ -1,4 +1,4 @@
-#include "app/Island/Pager/TrackpadSwipe.h"
+#include "app/Drawing/TrackpadSwipe.h"
 
 namespace nimbrel {
 

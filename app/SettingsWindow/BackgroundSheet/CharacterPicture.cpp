@@ -1,4 +1,4 @@
-#include "app/Scenes/Sheet/CharacterPicture.h"
+#include "app/SettingsWindow/BackgroundSheet/CharacterPicture.h"
 
 #include "app/Weather/Characters/CharacterAssets.h"
 #include "app/Weather/Characters/Characters.h"

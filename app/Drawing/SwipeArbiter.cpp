@@ -1,6 +1,6 @@
-#include "app/Island/Pager/SwipeArbiter.h"
+#include "app/Drawing/SwipeArbiter.h"
 
-#include "app/Island/IslandLog.h"
+#include "app/Drawing/DrawingLog.h"
 
 #include <QEvent>
 #include <QPointingDevice>
@@ -117,7 +117,7 @@ void SwipeArbiter::handle(SwipePhase phase, const void* window, QPointF position
             return;
         m_fired = true;
         const int step = m_accumX < 0 ? +1 : -1;
-        qCDebug(lcIsland).noquote() << "Swipe: step" << step;
+        qCDebug(lcDrawing).noquote() << "Swipe: step" << step;
         // A copy: the step may remove the catcher.
         const OnSwipe onSwipe = claimant->second.onSwipe;
         if (onSwipe)

@@ -1,6 +1,6 @@
-#include "app/Island/MarqueeText.h"
+#include "app/Drawing/MarqueeText.h"
 
-#include "app/Island/IslandLog.h"
+#include "app/Drawing/DrawingLog.h"
 
 #include <QFontMetricsF>
 #include <QJSValue>
@@ -100,7 +100,7 @@ MarqueeFill marqueeFill(const QVariant& colors) {
         if (color.isValid()) {
             fill.colors.append(color);
         } else {
-            qCWarning(lcIsland).noquote()
+            qCWarning(lcDrawing).noquote()
                 << "⚠️ Marquee: colour ignored, not a colour:" << entry.typeName();
         }
     }
