@@ -1,4 +1,5 @@
 import QtQuick
+import Nimbrel.Drawing
 
 // One line of text that scrolls back and forth when it is wider than its width: a pause,
 // a linear run to the end, a pause, a run back, for ever. A new text starts again from
