@@ -283,7 +283,7 @@ class MarqueeFillTable : public ::testing::TestWithParam<FillCase> {};
 
 TEST_P(MarqueeFillTable, ColourListBecomesTheFill) {
     const FillCase& c = GetParam();
-    test::LogCapture log({QStringLiteral("nimbrel.island")});
+    test::LogCapture log({QStringLiteral("nimbrel.drawing")});
     const MarqueeFill fill = marqueeFill(c.colors);
     EXPECT_EQ(fill.kind, c.kind);
     EXPECT_EQ(fill.colors, c.expected);
