@@ -12,6 +12,13 @@ std::unique_ptr<AgentFeature> startAgent(const FeatureServices& services) {
     agents->monitor = std::make_unique<AgentMonitor>(
         AgentMonitor::Config::fromHome(), services.clock, services.scheduler, agents->transcripts);
     AgentMonitor* monitor = agents->monitor.get();
+    // The closed island shows how many agents wait and whether any is at work.
+    services.island.agentWaitingCount = [monitor] {
+        return monitor->waitingCount();
+    };
+    services.island.agentHasActive = [monitor] {
+        return monitor->hasActive();
+    };
     QObject::connect(monitor, &AgentMonitor::sessionsChanged, &services.islandChanged,
                      &ShellEvents::changed);
     // The nook lists the agent widget only while agents are active: the settings' derived

@@ -437,7 +437,8 @@ void AppDelegate::startIslands() {
     connect(m_music.get(), &MusicController::nowChanged, m_notch.get(),
             [this] { m_notch->noteTrack(m_music->now().trackKey(), m_music->now().title); });
 
-    // Coding agents: their alerts peek and sound; their counts shape the closed island.
+    // Coding agents: their alerts peek and sound (their counts are the agent feature's own
+    // answers, startAgent()).
     m_agent->monitor->setOnAlert([this](const AgentSession& session, AgentState state) {
         auto text = [](const std::optional<std::string>& value) -> std::optional<QString> {
             if (!value)
@@ -452,12 +453,6 @@ void AppDelegate::startIslands() {
                                              text(projectNameOf(session.project))},
                                   state);
     });
-    m_services.agentWaitingCount = [this] {
-        return m_agent->monitor->waitingCount();
-    };
-    m_services.agentHasActive = [this] {
-        return m_agent->monitor->hasActive();
-    };
 }
 
 void AppDelegate::watchFirstFrame() {
