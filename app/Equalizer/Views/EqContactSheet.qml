@@ -39,6 +39,7 @@ Rectangle {
                 anchors.topMargin: 50
                 anchors.bottomMargin: 40
                 settings: sheet.settings
+                controller: null
                 sheetMode: true
             }
         }

@@ -35,12 +35,11 @@ std::optional<TileSize> sizeFrom(int value) {
 
 IslandGridBoard::IslandGridBoard(QObject* parent) : QObject(parent) {}
 
-QObject* IslandGridBoard::settingsObject() const {
+Settings* IslandGridBoard::settings() const {
     return m_settings.data();
 }
 
-void IslandGridBoard::setSettings(QObject* settings) {
-    auto* s = qobject_cast<Settings*>(settings);
+void IslandGridBoard::setSettings(Settings* s) {
     if (s == m_settings)
         return;
     disconnect(m_connection);

@@ -21,8 +21,9 @@ class Settings;
 // the settings' gridIslandPage, shared by every island window.
 class IslandGridBoard : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("app/Settings/Settings.h")
     QML_ELEMENT
-    Q_PROPERTY(QObject* settings READ settingsObject WRITE setSettings NOTIFY settingsChanged)
+    Q_PROPERTY(nimbrel::Settings* settings READ settings WRITE setSettings NOTIFY settingsChanged)
     Q_PROPERTY(int pageCount READ pageCount NOTIFY changed)
     Q_PROPERTY(int currentPage READ currentPage NOTIFY changed)
     // One entry per tile, in page order: widget, size (enum values) and x, y, w, h.
@@ -33,8 +34,8 @@ class IslandGridBoard : public QObject {
 public:
     explicit IslandGridBoard(QObject* parent = nullptr);
 
-    QObject* settingsObject() const;
-    void setSettings(QObject* settings);
+    Settings* settings() const;
+    void setSettings(Settings* settings);
 
     int pageCount() const;
     // gridIslandPage limited to the pages there are.
