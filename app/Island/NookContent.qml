@@ -1,6 +1,7 @@
 import QtQuick
 import Nimbrel.Island
 import Nimbrel.Island.Pager
+import Nimbrel.Settings
 
 // The nook: the tile grid when the user chose it, else the enabled widgets, one row per
 // page, paged when there is more than one page.
@@ -8,7 +9,7 @@ Item {
     id: nook
 
     property var view: null
-    property var settings: null
+    property Settings settings: null
     property var music: null
     property var agents: null
     property var weather: null

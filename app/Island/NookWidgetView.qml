@@ -1,5 +1,6 @@
 import QtQuick
 import Nimbrel.Island
+import Nimbrel.Settings
 
 // One widget of the nook, by its name, from the widget's own file (PaneFiles): only the
 // widgets the nook shows are compiled.
@@ -9,7 +10,7 @@ Loader {
     property string widget
     property bool compact: false
     property var view: null
-    property var settings: null
+    property Settings settings: null
     property var music: null
     property var agents: null
     property var weather: null

@@ -1,6 +1,7 @@
 import QtQuick
 import Nimbrel.Island
 import Nimbrel.QuickControls
+import Nimbrel.Settings
 
 // The open island's controls over its pane, laid over the whole island: the tab header, the
 // status corner and the lock button, and the corner dial in the bottom leading corner. Made
@@ -10,7 +11,7 @@ Item {
 
     property var view: null // NotchViewModel
     property var island: null // ScreenNotch
-    property var settings: null
+    property Settings settings: null
     property var battery: null
     property var powerSource: null
     property var quickControls: null // SystemControlsCenter

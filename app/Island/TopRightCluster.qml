@@ -1,5 +1,6 @@
 import QtQuick
 import Nimbrel.Island
+import Nimbrel.Settings
 
 // The status corner and the settings button at the island's top right. The row fades in
 // and out; its two parts show by their own rules within it.
@@ -8,7 +9,7 @@ Row {
 
     property var view: null
     property var island: null
-    property var settings: null
+    property Settings settings: null
     property var battery: null
     property var powerSource: null
     // The island has room for the row beside the tab header (it may still be opening).

@@ -2,13 +2,14 @@ import QtQuick
 import Nimbrel.Localization
 import Nimbrel.Platform
 import Nimbrel.FileTray
+import Nimbrel.Settings
 
 // The file tray pane: the tray's strip, or a note on how to fill it.
 Item {
     id: trayPane
 
     property var tray: null
-    property var settings: null
+    property Settings settings: null
     property var island: null // ScreenNotch
     property var preview: null // FilePreviewWindow
     property Item menuBounds: null

@@ -397,11 +397,11 @@ void AppDelegate::startIslands() {
         .pasteboard = pasteboard,
         .clipboardOwner = m_clipboardOwner.get(),
         .folderWatcher = m_folderWatcher.get(),
-        .systemScreenshotFolders = [] { return Settings::systemScreenshotFolders(Paths::current()); },
+        .systemScreenshotFolders =
+            [] { return Settings::systemScreenshotFolders(Paths::current()); },
         .screenshotStore = Paths::current().appSupportPath(QStringLiteral("Screenshots")),
-        .userActiveWithin = [this](std::chrono::milliseconds window) {
-            return m_session->activeWithin(window);
-        },
+        .userActiveWithin =
+            [this](std::chrono::milliseconds window) { return m_session->activeWithin(window); },
     };
     m_notch = std::make_unique<NotchController>(std::move(deps));
     // The settings window comes up where the open island was: the island closes rather than

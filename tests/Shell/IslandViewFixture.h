@@ -42,13 +42,12 @@ protected:
     }
 
     QObject* createRoot(QmlLoadTest& qml) {
-        return qml.create(QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Island/NotchView.qml")),
-                          islandViewProperties(island(),
-                                               {.view = &view(),
-                                                .settings = settings.get(),
-                                                .tray = &tray,
-                                                .powerSource = &power},
-                                               &music));
+        return qml.create(
+            QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Island/NotchView.qml")),
+            islandViewProperties(
+                island(),
+                {.view = &view(), .settings = settings.get(), .tray = &tray, .powerSource = &power},
+                &music));
     }
 
     // The root in a window of the island's own size, shown, so items are laid out and a

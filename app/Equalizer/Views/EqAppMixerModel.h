@@ -11,7 +11,6 @@
 
 namespace nimbrel {
 
-
 // The app mixer page's rows: the mixer's applications in its order, with their icon, name,
 // volume and percent text, and which notice shows instead of the list. Volume changes go
 // to the mixer at once. Main thread.

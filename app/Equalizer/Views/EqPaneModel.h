@@ -24,8 +24,8 @@ class Settings;
 class EqPaneModel : public SettingsBound {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(nimbrel::EqualizerController* controller READ controller WRITE setController NOTIFY
-                   changed)
+    Q_PROPERTY(
+        nimbrel::EqualizerController* controller READ controller WRITE setController NOTIFY changed)
     // PipeWire runs: the switches can be used.
     Q_PROPERTY(bool available READ available NOTIFY changed)
     Q_PROPERTY(QString enableFooter READ enableFooter NOTIFY changed)
