@@ -2,6 +2,7 @@ import QtQuick
 import Nimbrel.Island
 import Nimbrel.QuickControls
 import Nimbrel.Settings
+import Nimbrel.SystemControls as SystemControls
 
 // The open island's controls over its pane, laid over the whole island: the tab header, the
 // status corner and the lock button, and the corner dial in the bottom leading corner. Made
@@ -12,9 +13,9 @@ Item {
     property var view: null // NotchViewModel
     property var island: null // ScreenNotch
     property Settings settings: null
-    property var battery: null
-    property var powerSource: null
-    property var quickControls: null // SystemControlsCenter
+    property SystemControls.BatteryCenter battery: null
+    property SystemControls.PowerSource powerSource: null
+    property SystemControlsCenter quickControls: null
     property string displayID: "" // the island's screen
     property real radius: 11
     property real bottomRadius: 20

@@ -14,7 +14,7 @@ Item {
     id: root
 
     property Settings settings: null
-    property var translator: null
+    property TranslateController translator: null
 
     signal close()
 

@@ -11,7 +11,7 @@ import Nimbrel.Settings
 Item {
     id: view
 
-    property var monitor: null
+    property AgentMonitor monitor: null
     property Settings settings: null
     property bool compact: false
     // An AgentSessionList shown in place of the monitor's sessions; null for the live ones.

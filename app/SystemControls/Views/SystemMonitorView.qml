@@ -10,7 +10,7 @@ Item {
     id: root
 
     property Settings settings: null
-    property var monitor: null // SystemMonitorController
+    property SystemMonitorController monitor: null
 
     implicitWidth: 250
     implicitHeight: column.implicitHeight + 16

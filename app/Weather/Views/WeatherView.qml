@@ -11,7 +11,7 @@ import Nimbrel.Settings
 Item {
     id: root
 
-    property var weather: null
+    property WeatherController weather: null
     property Settings settings: null
 
     WeatherCard {
