@@ -89,10 +89,10 @@ public:
     // A number, or undefined to let the player choose.
     Q_INVOKABLE QVariant musicPlayerArtSize(qreal h, bool fitArtToHeight) const;
     Q_INVOKABLE bool musicPlayerCompact(int size) const;
-    Q_INVOKABLE QColor clockTint(QObject* settings, const QString& trackTitle,
+    Q_INVOKABLE QColor clockTint(nimbrel::Settings* settings, const QString& trackTitle,
                                  const QColor& artworkColor) const;
     // Arguments of the quick-links grid: theme, showName, compact.
-    Q_INVOKABLE QVariantMap linksOptions(QObject* settings, int size) const;
+    Q_INVOKABLE QVariantMap linksOptions(nimbrel::Settings* settings, int size) const;
     // perRow, paged, perPage, pages.
     Q_INVOKABLE QVariantMap linksPaging(int linkCount, qreal w, qreal h, int theme, bool compact,
                                         bool showName) const;
@@ -102,7 +102,7 @@ public:
     Q_INVOKABLE int linksGoPage(int target, int pages) const;
     Q_INVOKABLE int linksDragStep(qreal dx, qreal dy) const;
     // consumed, goal, fraction, percent, amount ("900/2000ml"), spacedAmount ("900 / 2000 ml").
-    Q_INVOKABLE QVariantMap water(QObject* settings) const;
+    Q_INVOKABLE QVariantMap water(nimbrel::Settings* settings) const;
     // vesselW, vesselH, buttonSide.
     Q_INVOKABLE QVariantMap waterLayout(bool wide, qreal w, qreal h) const;
     // hasData, symbol, symbolColor, temperature, condition.

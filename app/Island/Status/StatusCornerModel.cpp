@@ -48,14 +48,6 @@ Settings* StatusCornerModel::settings() const {
     return m_settings.data();
 }
 
-QObject* StatusCornerModel::settingsObject() const {
-    return m_settings.data();
-}
-
-void StatusCornerModel::setSettingsObject(QObject* settings) {
-    setSettings(qobject_cast<Settings*>(settings));
-}
-
 void StatusCornerModel::setSettings(Settings* settings) {
     if (m_settings == settings)
         return;

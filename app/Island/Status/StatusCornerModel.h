@@ -30,11 +30,12 @@ class Settings;
 // the second constructor takes them and starts at once.
 class StatusCornerModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    Q_MOC_INCLUDE("app/Settings/Settings.h")
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
 
     // nimbrel::Settings
-    Q_PROPERTY(QObject* settings READ settingsObject WRITE setSettingsObject NOTIFY settingsChanged)
+    Q_PROPERTY(nimbrel::Settings* settings READ settings WRITE setSettings NOTIFY settingsChanged)
     Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
     // A nimbrel::PowerSource. From QML, when none is set by the time the component is
     // complete, the shared system source.
@@ -114,8 +115,6 @@ private:
         friend bool operator==(const State&, const State&) = default;
     };
 
-    QObject* settingsObject() const;
-    void setSettingsObject(QObject* settings);
     QObject* powerSourceObject() const { return m_source; }
     void setPowerSourceObject(QObject* source);
 
