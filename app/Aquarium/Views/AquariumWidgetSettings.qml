@@ -14,7 +14,7 @@ WidgetSettingsScaffold {
 
     required property Settings settings
     property int kind
-    property var game: null
+    property AquariumGame game: null
 
     AquariumPaneModel {
         id: paneModel

@@ -16,7 +16,7 @@ WidgetSettingsScaffold {
     required property Settings settings
     property int kind
     // The reminder's sound (WaterSound), for the preview button; none hides that button.
-    property var waterSound: null
+    property WaterSound waterSound: null
 
     readonly property bool reminderOn: settings !== null && settings.waterReminderEnabled
     readonly property bool soundOn: settings !== null && settings.waterSoundEnabled
