@@ -25,6 +25,7 @@
 Q_IMPORT_QML_PLUGIN(NimbrelToolsPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelPlatformPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelLocalizationPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelSettingsPlugin)
 
 using nimbrel::bench::measure;
 

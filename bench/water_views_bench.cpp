@@ -23,6 +23,7 @@ Q_IMPORT_QML_PLUGIN(NimbrelWaterPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelWeatherPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelPlatformPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelLocalizationPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelSettingsPlugin)
 
 using nimbrel::bench::measure;
 

@@ -9,6 +9,7 @@
 Q_IMPORT_QML_PLUGIN(NimbrelPlatformPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelLocalizationPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelDrawingPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelSettingsPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelIslandPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelIslandLooksPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelIslandPagerPlugin)

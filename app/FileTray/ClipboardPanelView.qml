@@ -10,7 +10,7 @@ import Nimbrel.FileTray
 Item {
     id: panel
 
-    property var store: null // ClipboardStore
+    property ClipboardStore store: null
 
     readonly property int count: store !== null ? store.count : 0
 

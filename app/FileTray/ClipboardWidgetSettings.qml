@@ -5,6 +5,7 @@ import Nimbrel.Localization
 import Nimbrel.FileTray
 import Nimbrel.WidgetSettings
 import Nimbrel.SettingsWindow.Controls
+import Nimbrel.Settings
 
 // The clipboard history's pane of the Widgets page: on or off and how many entries it
 // keeps, above three sample entries (never the real history). The store follows the two
@@ -12,7 +13,7 @@ import Nimbrel.SettingsWindow.Controls
 WidgetSettingsScaffold {
     id: pane
 
-    property var settings: null
+    required property Settings settings
     property int kind
     readonly property alias model: clipboardPane
 

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QSet>
 #include <QUrl>
+#include <QtQml/qqmlregistration.h>
 
 #include <map>
 #include <memory>
@@ -25,8 +26,12 @@ class TrayCardsModel;
 // upload state, whether a drag out is under way and which card the pointer is over. Never
 // copies, moves, deletes or saves anything; it is empty at every start. Uploads go through
 // the uploader and their links to the pasteboard. Main thread only.
-class FileTray final : public QObject {
+class FileTray : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    // Not final: Qt 6.4 derives from a type that can be made without arguments even where
+    // it is uncreatable.
+    QML_UNCREATABLE("The tray is made by the application")
     Q_PROPERTY(QList<QUrl> files READ files NOTIFY filesChanged)
     Q_PROPERTY(int count READ count NOTIFY filesChanged)
     Q_PROPERTY(int selectionCount READ selectionCount NOTIFY stateChanged)

@@ -6,6 +6,7 @@ import Nimbrel.Localization
 import Nimbrel.FileTray
 import Nimbrel.WidgetSettings
 import Nimbrel.SettingsWindow.Controls
+import Nimbrel.Settings
 
 // The file tray's pane of the Widgets page: the tray and its upload zone on or off, what
 // happens to new screenshots and where they are looked for, above a still mock of the
@@ -13,7 +14,7 @@ import Nimbrel.SettingsWindow.Controls
 WidgetSettingsScaffold {
     id: pane
 
-    property var settings: null
+    required property Settings settings
     property int kind
     readonly property alias model: trayPane
 

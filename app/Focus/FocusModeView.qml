@@ -3,6 +3,7 @@ import Nimbrel.Platform
 import Nimbrel.Localization
 import Nimbrel.Focus
 import Nimbrel.Music.Visuals
+import Nimbrel.Settings
 
 // The full-screen focus room: the backdrop (the chosen scene's video, its softened poster
 // until the video shows or when it cannot play, else a dark gradient), the timer (card, pill
@@ -20,7 +21,7 @@ Item {
     property var store: null
     // The application's music controller and settings, for the music capsule.
     property var music: null
-    property var settings: null
+    property Settings settings: null
 
     readonly property color accent: timer ? timer.accent : "white"
 

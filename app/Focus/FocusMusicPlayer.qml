@@ -1,6 +1,7 @@
 import QtQuick
 import Nimbrel.Platform
 import Nimbrel.Music.Visuals
+import Nimbrel.Settings
 
 // The room's music capsule at the bottom: the spinning cover, the track and its artist (or
 // album), and the player's transport. Present only while a titled track is known.
@@ -8,7 +9,7 @@ Rectangle {
     id: player
 
     property var music: null
-    property var settings: null
+    property Settings settings: null
 
     readonly property bool hasTrack: music !== null && music.title.length > 0
 

@@ -5,13 +5,14 @@ import Nimbrel.Localization
 import Nimbrel.WidgetSettings
 import Nimbrel.SettingsWindow.Controls
 import Nimbrel.Focus
+import Nimbrel.Settings
 
 // The focus pane of the Widgets page: the island's own focus panel, live on the one shared
 // timer, as its preview; the focus tab's switch; and the button that opens the focus room.
 WidgetSettingsScaffold {
     id: pane
 
-    property var settings: null
+    required property Settings settings
     property int kind
 
     preview: WidgetPreviewBox {

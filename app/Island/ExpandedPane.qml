@@ -1,6 +1,15 @@
 import QtQuick
 import Nimbrel.Drawing
 import Nimbrel.Island
+import Nimbrel.Settings
+import Nimbrel.Weather as Weather
+import Nimbrel.Agent as Agent
+import Nimbrel.Equalizer as Equalizer
+import Nimbrel.FileTray as FileTray
+import Nimbrel.Island.Welcome as Welcome
+import Nimbrel.Pokemon as Pokemon
+import Nimbrel.SystemControls as SystemControls
+import Nimbrel.Tools as Tools
 
 // The one pane of the open island. A new pane key while the island stays open cross-fades
 // the old pane out and the new one in; the pane as a whole fades in with the opening spring
@@ -11,22 +20,24 @@ import Nimbrel.Island
 Item {
     id: pane
 
+    // The view model, the island and what plays are read by their members (the first two
+    // are the shell's, a room above this one).
     property var view: null
     property var island: null
-    property var settings: null
+    property Settings settings: null
     property var music: null
-    property var agents: null
-    property var welcome: null
-    property var tray: null
-    property var clipboard: null
-    property var preview: null
-    property var equalizer: null
-    property var weather: null
-    property var systemMonitor: null
-    property var bluetooth: null // BluetoothController
-    property var pokemon: null
-    property var pokemonNavigation: null
-    property var translator: null // TranslateController
+    property Agent.AgentMonitor agents: null
+    property Welcome.WelcomeCenter welcome: null
+    property FileTray.FileTray tray: null
+    property FileTray.ClipboardStore clipboard: null
+    property FileTray.FilePreviewWindow preview: null
+    property Equalizer.EqualizerController equalizer: null
+    property Weather.WeatherController weather: null
+    property SystemControls.SystemMonitorController systemMonitor: null
+    property SystemControls.BluetoothController bluetooth: null
+    property Pokemon.PokemonStore pokemon: null
+    property Pokemon.PokemonDexNavigation pokemonNavigation: null
+    property Tools.TranslateController translator: null
     property real radius: 30
 
     readonly property bool shown: view !== null && view.paneShown

@@ -1,6 +1,11 @@
 import QtQuick
 import Nimbrel.Island
 import Nimbrel.Island.Pager
+import Nimbrel.Settings
+import Nimbrel.Agent as Agent
+import Nimbrel.Pokemon as Pokemon
+import Nimbrel.SystemControls as SystemControls
+import Nimbrel.Weather as Weather
 
 // The nook: the tile grid when the user chose it, else the enabled widgets, one row per
 // page, paged when there is more than one page.
@@ -8,12 +13,12 @@ Item {
     id: nook
 
     property var view: null
-    property var settings: null
+    property Settings settings: null
     property var music: null
-    property var agents: null
-    property var weather: null
-    property var systemMonitor: null
-    property var pokemon: null
+    property Agent.AgentMonitor agents: null
+    property Weather.WeatherController weather: null
+    property SystemControls.SystemMonitorController systemMonitor: null
+    property Pokemon.PokemonStore pokemon: null
 
     readonly property var pages: view !== null ? view.nookPages : []
     readonly property bool grid: settings !== null && settings.islandUsesGrid

@@ -1,5 +1,10 @@
 import QtQuick
 import Nimbrel.Island
+import Nimbrel.Settings
+import Nimbrel.Agent as Agent
+import Nimbrel.Pokemon as Pokemon
+import Nimbrel.SystemControls as SystemControls
+import Nimbrel.Weather as Weather
 
 // One widget of the nook, by its name, from the widget's own file (PaneFiles): only the
 // widgets the nook shows are compiled.
@@ -9,12 +14,12 @@ Loader {
     property string widget
     property bool compact: false
     property var view: null
-    property var settings: null
+    property Settings settings: null
     property var music: null
-    property var agents: null
-    property var weather: null
-    property var systemMonitor: null // SystemMonitorController
-    property var pokemon: null
+    property Agent.AgentMonitor agents: null
+    property Weather.WeatherController weather: null
+    property SystemControls.SystemMonitorController systemMonitor: null
+    property Pokemon.PokemonStore pokemon: null
 
     readonly property bool musicPlaying: music !== null && music.title !== ""
     readonly property url file: widget !== "" ? PaneFiles.widget(widget, musicPlaying) : ""

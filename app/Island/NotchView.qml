@@ -3,6 +3,16 @@ import Nimbrel.Drawing
 import Nimbrel.Island
 import Nimbrel.Island.Looks
 import Nimbrel.Weather
+import Nimbrel.Settings
+import Nimbrel.Agent as Agent
+import Nimbrel.Equalizer as Equalizer
+import Nimbrel.FileTray as FileTray
+import Nimbrel.Island.Welcome as Welcome
+import Nimbrel.Pokemon as Pokemon
+import Nimbrel.QuickControls as QuickControls
+import Nimbrel.Scenes as Scenes
+import Nimbrel.SystemControls as SystemControls
+import Nimbrel.Tools as Tools
 
 // The root of one screen's island: the island hangs top-centred in its larger window and
 // stacks, back to front, its background, the compact content, the file drop zones, the open
@@ -10,27 +20,31 @@ import Nimbrel.Weather
 Item {
     id: root
 
+    // The island and its view model are the shell's, a room above this one: they stay
+    // untyped here.
     required property var island // ScreenNotch
-    property var view: null // NotchViewModel
-    property var settings: null
-    property var music: null
-    property var agents: null
-    property var welcome: null
-    property var tray: null
-    property var clipboard: null // ClipboardStore
-    property var preview: null // FilePreviewWindow
-    property var battery: null
-    property var powerSource: null
-    property var equalizer: null // EqualizerController
-    property var weather: null // WeatherController
-    property var quickControls: null // SystemControlsCenter
-    property string displayID: "" // the island's screen
-    property var systemMonitor: null // SystemMonitorController
-    property var bluetooth: null // BluetoothController
-    property var scenes: null // SceneStore
-    property var pokemon: null // PokemonStore
-    property var pokemonNavigation: null // PokemonDexNavigation
-    property var translator: null // TranslateController
+    required property var view // NotchViewModel
+    required property Settings settings
+    // What plays: the music controller, read by its members.
+    required property var music
+    required property Agent.AgentMonitor agents
+    required property Welcome.WelcomeCenter welcome
+    required property FileTray.FileTray tray
+    required property FileTray.ClipboardStore clipboard
+    required property FileTray.FilePreviewWindow preview
+    required property SystemControls.BatteryCenter battery
+    required property SystemControls.PowerSource powerSource
+    required property Equalizer.EqualizerController equalizer
+    required property WeatherController weather
+    required property QuickControls.SystemControlsCenter quickControls
+    required property string displayID // the island's screen
+    required property SystemControls.SystemMonitorController systemMonitor
+    required property SystemControls.BluetoothController bluetooth
+    required property Scenes.SceneStore scenes
+    // Null until the game starts.
+    required property Pokemon.PokemonStore pokemon
+    required property Pokemon.PokemonDexNavigation pokemonNavigation
+    required property Tools.TranslateController translator
 
     readonly property bool ready: view !== null && settings !== null
     // The outline's radii move with the island's size.

@@ -2,6 +2,8 @@ import QtQuick
 import Nimbrel.Drawing
 import Nimbrel.Island
 import Nimbrel.QuickControls
+import Nimbrel.Settings
+import Nimbrel.SystemControls as SystemControls
 
 // The open island's controls over its pane, laid over the whole island: the tab header, the
 // status corner and the lock button, and the corner dial in the bottom leading corner. Made
@@ -11,10 +13,10 @@ Item {
 
     property var view: null // NotchViewModel
     property var island: null // ScreenNotch
-    property var settings: null
-    property var battery: null
-    property var powerSource: null
-    property var quickControls: null // SystemControlsCenter
+    property Settings settings: null
+    property SystemControls.BatteryCenter battery: null
+    property SystemControls.PowerSource powerSource: null
+    property SystemControlsCenter quickControls: null
     property string displayID: "" // the island's screen
     property real radius: 11
     property real bottomRadius: 20

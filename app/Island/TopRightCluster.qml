@@ -1,6 +1,7 @@
 import QtQuick
 import Nimbrel.Drawing
 import Nimbrel.Island
+import Nimbrel.Settings
 
 // The status corner and the settings button at the island's top right. The row fades in
 // and out; its two parts show by their own rules within it.
@@ -9,7 +10,7 @@ Row {
 
     property var view: null
     property var island: null
-    property var settings: null
+    property Settings settings: null
     property var battery: null
     property var powerSource: null
     // The island has room for the row beside the tab header (it may still be opening).

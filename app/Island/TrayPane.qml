@@ -2,15 +2,17 @@ import QtQuick
 import Nimbrel.Localization
 import Nimbrel.Platform
 import Nimbrel.FileTray
+import Nimbrel.Settings
+import Nimbrel.FileTray as FileTray
 
 // The file tray pane: the tray's strip, or a note on how to fill it.
 Item {
     id: trayPane
 
-    property var tray: null
-    property var settings: null
+    property FileTray.FileTray tray: null
+    property Settings settings: null
     property var island: null // ScreenNotch
-    property var preview: null // FilePreviewWindow
+    property FileTray.FilePreviewWindow preview: null
     property Item menuBounds: null
     readonly property bool empty: tray === null || tray.files.length === 0
 

@@ -17,12 +17,11 @@ LockScreenFace::LockScreenFace(QObject* parent) : ClockTime(parent) {
     refresh();
 }
 
-QObject* LockScreenFace::settingsObject() const {
+Settings* LockScreenFace::settings() const {
     return m_settings.data();
 }
 
-void LockScreenFace::setSettings(QObject* object) {
-    auto* settings = qobject_cast<Settings*>(object);
+void LockScreenFace::setSettings(Settings* settings) {
     if (settings == m_settings)
         return;
     disconnect(m_settingsConnection);

@@ -15,8 +15,9 @@ class SceneStore;
 // sizes. Ticks once a second while running.
 class LockScreenFace : public nimbrel::ClockTime {
     Q_OBJECT
+    Q_MOC_INCLUDE("app/Settings/Settings.h")
     QML_NAMED_ELEMENT(LockScreenFace)
-    Q_PROPERTY(QObject* settings READ settingsObject WRITE setSettings NOTIFY inputsChanged)
+    Q_PROPERTY(nimbrel::Settings* settings READ settings WRITE setSettings NOTIFY inputsChanged)
     Q_PROPERTY(QObject* scenes READ scenesObject WRITE setScenes NOTIFY inputsChanged)
     Q_PROPERTY(qreal canvasWidth MEMBER m_width NOTIFY inputsChanged)
     Q_PROPERTY(qreal canvasHeight MEMBER m_height NOTIFY inputsChanged)
@@ -46,8 +47,8 @@ class LockScreenFace : public nimbrel::ClockTime {
 public:
     explicit LockScreenFace(QObject* parent = nullptr);
 
-    QObject* settingsObject() const;
-    void setSettings(QObject* settings);
+    Settings* settings() const;
+    void setSettings(Settings* settings);
     QObject* scenesObject() const;
     void setScenes(QObject* scenes);
 

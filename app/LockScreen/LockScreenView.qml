@@ -4,6 +4,7 @@ import Nimbrel.LockScreen
 import Nimbrel.Music.Visuals
 import Nimbrel.Scenes
 import Nimbrel.Weather
+import Nimbrel.Settings
 
 // The full-screen clock of the lock screen, the screensaver and the preview: black or a
 // scene under a veil, the clock in the middle, and in the preview only the hint telling how
@@ -11,7 +12,7 @@ import Nimbrel.Weather
 Item {
     id: root
 
-    property var settings: null
+    property Settings settings: null
     property var scenes: null
     property bool preview: false
     // Off for a view that stands still (a render that pins the time).

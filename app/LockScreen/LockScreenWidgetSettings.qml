@@ -5,6 +5,7 @@ import Nimbrel.LockScreen
 import Nimbrel.Platform
 import Nimbrel.WidgetSettings
 import Nimbrel.SettingsWindow.Controls
+import Nimbrel.Settings
 
 // The lock screen's pane of the Widgets page: the clock over the locked screens and its
 // look, the background scene, the quick lock (real lock or screensaver) with its hot key,
@@ -12,9 +13,9 @@ import Nimbrel.SettingsWindow.Controls
 WidgetSettingsScaffold {
     id: pane
 
-    property var settings: null
+    required property Settings settings
     property int kind
-    property var model: null
+    required property LockScreenPaneModel model
 
     readonly property bool ready: pane.settings !== null && pane.model !== null
 

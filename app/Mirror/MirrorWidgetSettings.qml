@@ -4,13 +4,14 @@ import Nimbrel.Localization
 import Nimbrel.Platform
 import Nimbrel.WidgetSettings
 import Nimbrel.SettingsWindow.Controls
+import Nimbrel.Settings
 
 // The mirror's pane of the Widgets page: the switch of the island's mirror tab, and how a
 // camera that cannot be opened is made available.
 WidgetSettingsScaffold {
     id: pane
 
-    property var settings: null
+    required property Settings settings
     property int kind
 
     preview: WidgetPreviewBox {

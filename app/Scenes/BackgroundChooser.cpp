@@ -10,7 +10,7 @@ namespace nimbrel {
 
 BackgroundChooser::BackgroundChooser(QObject* parent) : QObject(parent) {}
 
-QObject* BackgroundChooser::settingsObject() const {
+Settings* BackgroundChooser::settings() const {
     return m_settings.data();
 }
 
@@ -18,8 +18,8 @@ QObject* BackgroundChooser::storeObject() const {
     return m_store.data();
 }
 
-void BackgroundChooser::setSettings(QObject* settings) {
-    m_settings = qobject_cast<Settings*>(settings);
+void BackgroundChooser::setSettings(Settings* settings) {
+    m_settings = settings;
     setStore(m_store.data());
 }
 

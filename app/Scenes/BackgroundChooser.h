@@ -20,8 +20,9 @@ class Settings;
 // nothing is confirmed or cancelled.
 class BackgroundChooser : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("app/Settings/Settings.h")
     QML_ELEMENT
-    Q_PROPERTY(QObject* settings READ settingsObject WRITE setSettings NOTIFY inputsChanged)
+    Q_PROPERTY(nimbrel::Settings* settings READ settings WRITE setSettings NOTIFY inputsChanged)
     Q_PROPERTY(QObject* store READ storeObject WRITE setStore NOTIFY inputsChanged)
     // {tag, titleKey} for each background, in the declaration order.
     Q_PROPERTY(QVariantList kinds READ kinds CONSTANT)
@@ -74,8 +75,8 @@ public:
 
     explicit BackgroundChooser(QObject* parent = nullptr);
 
-    QObject* settingsObject() const;
-    void setSettings(QObject* settings);
+    Settings* settings() const;
+    void setSettings(Settings* settings);
     QObject* storeObject() const;
     void setStore(QObject* store);
 

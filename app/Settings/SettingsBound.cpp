@@ -2,8 +2,7 @@
 
 namespace nimbrel {
 
-void SettingsBound::setSettingsObject(QObject* object) {
-    auto* settings = qobject_cast<Settings*>(object);
+void SettingsBound::setSettings(Settings* settings) {
     if (settings == m_settings)
         return;
     for (const auto& connection : std::as_const(m_connections))

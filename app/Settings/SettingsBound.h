@@ -9,14 +9,13 @@
 
 namespace nimbrel {
 
-// Base of the view models of the settings panes: they follow a Settings object given as
-// `settings` (any QObject; anything but a Settings counts as none) and announce `changed`
-// on each change of it (or on the notifications a model names), so views bound to the
-// model's values follow the settings.
+// Base of the view models of the settings panes: they follow the Settings object given as
+// `settings` and announce `changed` on each change of it (or on the notifications a model
+// names), so views bound to the model's values follow the settings.
 class SettingsBound : public QObject {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(QObject* settings READ settingsObject WRITE setSettingsObject NOTIFY settingsChanged)
+    Q_PROPERTY(nimbrel::Settings* settings READ settings WRITE setSettings NOTIFY settingsChanged)
 
 public:
     // A change notification of Settings.
@@ -24,9 +23,8 @@ public:
 
     using QObject::QObject;
 
-    QObject* settingsObject() const { return m_settings.data(); }
-    void setSettingsObject(QObject* settings);
     Settings* settings() const { return m_settings.data(); }
+    void setSettings(Settings* settings);
 
 signals:
     void settingsChanged();

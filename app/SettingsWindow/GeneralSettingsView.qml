@@ -6,6 +6,7 @@ import Nimbrel.Localization
 import Nimbrel.Platform
 import Nimbrel.SettingsWindow
 import Nimbrel.SettingsWindow.Controls
+import Nimbrel.Settings
 
 // The General tab: the application-wide settings in a form on the left, the live mock of
 // the island on the right. Every control writes the live settings at once; the rules are
@@ -13,7 +14,7 @@ import Nimbrel.SettingsWindow.Controls
 Item {
     id: pane
 
-    property var settings: null
+    property Settings settings: null
     property var controller: null
     // The video scenes of the background chooser (SceneStore).
     property var scenes: null

@@ -4,6 +4,7 @@ import Nimbrel.Localization
 import Nimbrel.Platform
 import Nimbrel.SettingsWindow
 import Nimbrel.SettingsWindow.Controls
+import Nimbrel.Settings
 
 // The Layout tab: two sections chosen on the left, "Expanded island" (the order of the
 // nook's widgets and their pages, with a swipeable miniature) and "Status corner". The
@@ -11,7 +12,7 @@ import Nimbrel.SettingsWindow.Controls
 Item {
     id: pane
 
-    property var settings: null
+    property Settings settings: null
     readonly property alias model: layout
 
     component Heading: Text {

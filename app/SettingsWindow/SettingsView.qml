@@ -4,13 +4,14 @@ import Nimbrel.Localization
 import Nimbrel.SettingsWindow
 import Nimbrel.SettingsWindow.Controls
 import Nimbrel.WidgetSettings
+import Nimbrel.Settings
 
 // The settings window's content: the tab switcher above the three panes, which all live
 // as long as the window; only the chosen one is visible and takes the pointer and keys.
 Rectangle {
     id: root
 
-    property var settings: null
+    property Settings settings: null
     property var controller: null
     property var registry: null
     // The video scenes of the background chooser (SceneStore).

@@ -36,6 +36,7 @@
 #include "app/Shell/FirstFrame.h"
 #include "app/Shell/HeapTrim.h"
 #include "app/Shell/HotkeyManager.h"
+#include "app/Shell/IslandViewObjects.h"
 #include "app/Shell/NotchController.h"
 #include "app/Shell/NotchViewModel.h"
 #include "app/Shell/NotchWindow.h"
@@ -308,21 +309,21 @@ void AppDelegate::startIslands() {
         return m_screens->space().toUpward(p);
     };
     NotchController::Deps deps{
-        m_settings,
-        m_services,
-        Clock::system(),
-        Scheduler::main(),
-        *m_screens,
-        *m_peekSounds,
-        pointerUpward,
-        [this] { return m_drag ? m_drag->fileUrls() : QList<QUrl>(); },
-        [this]() -> std::optional<BatterySample> {
+        .settings = m_settings,
+        .services = m_services,
+        .clock = Clock::system(),
+        .scheduler = Scheduler::main(),
+        .screens = *m_screens,
+        .sounds = *m_peekSounds,
+        .pointer = pointerUpward,
+        .dragFileUrls = [this] { return m_drag ? m_drag->fileUrls() : QList<QUrl>(); },
+        .readBattery = [this]() -> std::optional<BatterySample> {
             const auto reading = m_power ? m_power->read() : std::nullopt;
             if (!reading)
                 return std::nullopt;
             return BatterySample{reading->percent, reading->plugged};
         },
-        [this](ScreenNotch& notch) -> std::unique_ptr<IslandWindow> {
+        .makeWindow = [this](ScreenNotch& notch) -> std::unique_ptr<IslandWindow> {
             // The island's view model lives and dies with its island.
             auto* view = new NotchViewModel(
                 NotchViewModel::Deps{
@@ -333,40 +334,30 @@ void AppDelegate::startIslands() {
                         return m_fileTray->tray->draggingOut();
                     }},
                 &notch);
-            const QVariantMap extra{
-                {QStringLiteral("view"), QVariant::fromValue<QObject*>(view)},
-                {QStringLiteral("settings"), QVariant::fromValue<QObject*>(&m_settings)},
-                {QStringLiteral("music"), QVariant::fromValue<QObject*>(m_music.get())},
-                {QStringLiteral("agents"), QVariant::fromValue<QObject*>(m_agent->monitor.get())},
-                {QStringLiteral("tray"), QVariant::fromValue<QObject*>(m_fileTray->tray.get())},
-                {QStringLiteral("clipboard"),
-                 QVariant::fromValue<QObject*>(m_fileTray->clipboard.get())},
-                {QStringLiteral("preview"),
-                 QVariant::fromValue<QObject*>(m_fileTray->preview.get())},
-                {QStringLiteral("welcome"), QVariant::fromValue<QObject*>(m_welcome.get())},
-                {QStringLiteral("battery"),
-                 QVariant::fromValue<QObject*>(m_systemControls->battery.get())},
-                {QStringLiteral("powerSource"), QVariant::fromValue<QObject*>(m_power.get())},
-                {QStringLiteral("equalizer"),
-                 QVariant::fromValue<QObject*>(m_equalizer->controller.get())},
-                {QStringLiteral("weather"), QVariant::fromValue<QObject*>(m_weather.get())},
-                {QStringLiteral("quickControls"),
-                 QVariant::fromValue<QObject*>(m_systemControls->quickControls.get())},
-                {QStringLiteral("displayID"), notch.screenName()},
-                {QStringLiteral("bluetooth"),
-                 QVariant::fromValue<QObject*>(m_systemControls->bluetooth.get())},
-                {QStringLiteral("systemMonitor"),
-                 QVariant::fromValue<QObject*>(m_systemControls->monitor.get())},
-                {QStringLiteral("scenes"), QVariant::fromValue<QObject*>(m_scenes.get())},
-                // Null until the game starts (behind the first frame); the closed island only
-                // hands it on.
-                {QStringLiteral("pokemon"), QVariant::fromValue<QObject*>(m_pokemon->store)},
-                {QStringLiteral("pokemonNavigation"),
-                 QVariant::fromValue<QObject*>(m_pokemon->navigation.get())},
-                {QStringLiteral("translator"), QVariant::fromValue<QObject*>(translator())},
+            const IslandViewObjects objects{
+                .view = view,
+                .settings = &m_settings,
+                .music = m_music.get(),
+                .agents = m_agent->monitor.get(),
+                .tray = m_fileTray->tray.get(),
+                .clipboard = m_fileTray->clipboard.get(),
+                .preview = m_fileTray->preview.get(),
+                .welcome = m_welcome.get(),
+                .battery = m_systemControls->battery.get(),
+                .powerSource = m_power.get(),
+                .equalizer = m_equalizer->controller.get(),
+                .weather = m_weather.get(),
+                .quickControls = m_systemControls->quickControls.get(),
+                .displayID = notch.screenName(),
+                .bluetooth = m_systemControls->bluetooth.get(),
+                .systemMonitor = m_systemControls->monitor.get(),
+                .scenes = m_scenes.get(),
+                .pokemon = m_pokemon->store,
+                .pokemonNavigation = m_pokemon->navigation.get(),
+                .translator = translator(),
             };
             auto window = std::make_unique<NotchWindow>(notch, *m_engine, m_screens->space(),
-                                                        kIslandView, extra);
+                                                        kIslandView, objects.initialProperties());
             // A click into the island's editor or calculator gives it the keyboard; closing
             // the island gives it back. A click on anything else gives it back at once.
             m_keyboard->watch(window->quickWindow(), [view = QPointer<NotchViewModel>(view),
@@ -386,15 +377,17 @@ void AppDelegate::startIslands() {
             connect(view, &QObject::destroyed, this, [this, view] { m_heapRest->forget(view); });
             return window;
         },
-        m_compositor.get(),
-        m_fileTray->tray.get(),
-        m_fileTray->uploader.get(),
-        pasteboard,
-        m_clipboardOwner.get(),
-        m_folderWatcher.get(),
-        [] { return Settings::systemScreenshotFolders(Paths::current()); },
-        Paths::current().appSupportPath(QStringLiteral("Screenshots")),
-        [this](std::chrono::milliseconds window) { return m_session->activeWithin(window); },
+        .compositor = m_compositor.get(),
+        .tray = m_fileTray->tray.get(),
+        .uploader = m_fileTray->uploader.get(),
+        .pasteboard = pasteboard,
+        .clipboardOwner = m_clipboardOwner.get(),
+        .folderWatcher = m_folderWatcher.get(),
+        .systemScreenshotFolders =
+            [] { return Settings::systemScreenshotFolders(Paths::current()); },
+        .screenshotStore = Paths::current().appSupportPath(QStringLiteral("Screenshots")),
+        .userActiveWithin =
+            [this](std::chrono::milliseconds window) { return m_session->activeWithin(window); },
     };
     m_notch = std::make_unique<NotchController>(std::move(deps));
     // The settings window comes up where the open island was: the island closes rather than

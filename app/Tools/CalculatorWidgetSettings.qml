@@ -4,13 +4,14 @@ import Nimbrel.Localization
 import Nimbrel.SettingsWindow.Controls
 import Nimbrel.WidgetSettings
 import Nimbrel.Tools
+import Nimbrel.Settings
 
 // The calculator's pane of the Widgets page: a working calculator of its own, scaled down,
 // above the switch of the island's calculator tab.
 WidgetSettingsScaffold {
     id: pane
 
-    property var settings: null
+    required property Settings settings
     property int kind
 
     preview: WidgetPreviewBox {

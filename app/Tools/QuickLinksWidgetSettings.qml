@@ -6,6 +6,7 @@ import Nimbrel.Localization
 import Nimbrel.SettingsWindow.Controls
 import Nimbrel.WidgetSettings
 import Nimbrel.Tools
+import Nimbrel.Settings
 
 // The quick-links pane: the live widget on top; its style, buttons per row and names; on
 // the left the user's shortcuts not on the island yet (a click adds one), on the right the
@@ -13,7 +14,7 @@ import Nimbrel.Tools
 WidgetSettingsScaffold {
     id: pane
 
-    property var settings: null
+    required property Settings settings
     property int kind
 
     QuickLinksPaneModel {

@@ -3,6 +3,7 @@ import QtQuick.Controls.Fusion
 import Nimbrel.Platform
 import Nimbrel.Localization
 import Nimbrel.Tools
+import Nimbrel.Settings
 
 // The ticker widget of the nook: the quotes when there are some, else the failure line,
 // else a spinner while the first answer is on its way.
@@ -10,7 +11,7 @@ Item {
     id: root
 
     property var ticker: null // TickerController; the application's when not given
-    property var settings: null
+    property Settings settings: null
 
     readonly property var source: root.ticker ? root.ticker : TickerController
     readonly property bool hasQuotes: root.source.count > 0

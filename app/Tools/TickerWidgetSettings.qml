@@ -5,6 +5,7 @@ import Nimbrel.Localization
 import Nimbrel.SettingsWindow.Controls
 import Nimbrel.WidgetSettings
 import Nimbrel.Tools
+import Nimbrel.Settings
 
 // The price ticker's pane: the live column on top (sample rows until prices arrive); the
 // switch, the currency and the change column; the chosen coins, found by search, removed
@@ -12,7 +13,7 @@ import Nimbrel.Tools
 WidgetSettingsScaffold {
     id: pane
 
-    property var settings: null
+    required property Settings settings
     property int kind
     property var ticker: null // TickerController; the application's when not given
 

@@ -3,6 +3,7 @@ import QtQuick.Controls.Fusion
 import Nimbrel.Platform
 import Nimbrel.Localization
 import Nimbrel.Tools
+import Nimbrel.Settings
 
 // The translator's panel: the two language menus with the swap button, the input box with
 // paste and clear, and the result with its spinner and copy button. It keeps nothing of its
@@ -12,8 +13,8 @@ import Nimbrel.Tools
 Item {
     id: root
 
-    property var settings: null
-    property var translator: null
+    property Settings settings: null
+    property TranslateController translator: null
 
     signal close()
 

@@ -4,6 +4,7 @@ import Nimbrel.Localization
 import Nimbrel.SettingsWindow.Controls
 import Nimbrel.WidgetSettings
 import Nimbrel.Tools
+import Nimbrel.Settings
 
 // The translator's pane of the Widgets page: a working translator of its own (nothing typed
 // here reaches the island's), the island's tab, the default languages, and the hot key that
@@ -11,7 +12,7 @@ import Nimbrel.Tools
 WidgetSettingsScaffold {
     id: pane
 
-    property var settings: null
+    required property Settings settings
     property int kind
     // The application's hot keys (HotkeyManager); none outside the application.
     property var hotkeys: null

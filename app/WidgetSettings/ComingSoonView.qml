@@ -3,13 +3,14 @@ import Nimbrel.Platform
 import Nimbrel.Localization
 import Nimbrel.SettingsWindow.Controls
 import Nimbrel.WidgetSettings
+import Nimbrel.Settings
 
 // The pane of a widget kind whose feature has no pane yet: its symbol, its name and
 // "Coming soon", in the middle of the detail area.
 Item {
     id: root
 
-    property var settings: null
+    property Settings settings: null
     property int kind: 0
 
     Column {

@@ -27,6 +27,7 @@ Q_IMPORT_QML_PLUGIN(NimbrelAgentPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelDrawingPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelIslandPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelLocalizationPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelSettingsPlugin)
 
 namespace nimbrel {
 namespace {

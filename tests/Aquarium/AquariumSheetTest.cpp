@@ -26,6 +26,7 @@
 Q_IMPORT_QML_PLUGIN(NimbrelAquariumPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelPlatformPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelLocalizationPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelSettingsPlugin)
 
 namespace nimbrel {
 namespace {

@@ -18,7 +18,7 @@ class FileTrayPane : public test::SettingsFixture {
 protected:
     FileTrayPane() {
         settings->setLanguage(AppLang::en);
-        model.setSettingsObject(settings.get());
+        model.setSettings(settings.get());
     }
     std::unique_ptr<Settings> settings = live();
     FileTrayPaneModel model;
@@ -177,7 +177,7 @@ TEST_F(FileTrayPane, ThePreviewShowsTheUploadZoneOnlyWhileItIsOn) {
 
 class ClipboardPane : public test::SettingsFixture {
 protected:
-    ClipboardPane() { model.setSettingsObject(settings.get()); }
+    ClipboardPane() { model.setSettings(settings.get()); }
     std::unique_ptr<Settings> settings = live();
     ClipboardPaneModel model;
 };

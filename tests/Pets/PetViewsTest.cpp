@@ -30,6 +30,7 @@
 
 Q_IMPORT_QML_PLUGIN(NimbrelPlatformPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelLocalizationPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelSettingsPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelPetsPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelDrawingPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelSettingsWindowControlsPlugin)

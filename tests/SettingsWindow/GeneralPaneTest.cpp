@@ -20,7 +20,7 @@ namespace {
 
 class GeneralPaneTest : public test::SettingsFixture {
 protected:
-    GeneralPaneTest() { general.setSettingsObject(settings.get()); }
+    GeneralPaneTest() { general.setSettings(settings.get()); }
 
     std::unique_ptr<Settings> settings = live();
     GeneralPaneModel general;
@@ -253,7 +253,7 @@ class GeneralPreviewTest : public test::SettingsFixture {
 protected:
     GeneralPreviewTest() {
         settings->setCompactIslandEnabled(false);
-        preview.setSettingsObject(settings.get());
+        preview.setSettings(settings.get());
     }
     std::unique_ptr<Settings> settings = live();
     GeneralPreviewModel preview;

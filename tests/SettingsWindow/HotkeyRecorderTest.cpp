@@ -22,7 +22,7 @@ constexpr int kSuper = Qt::MetaModifier;
 class HotkeyRecorderTest : public test::SettingsFixture {
 protected:
     HotkeyRecorderTest() {
-        recorder.setSettingsObject(settings.get());
+        recorder.setSettings(settings.get());
         recorder.setSlot(Slot::Translate);
     }
 

@@ -16,8 +16,8 @@ using T = ToolTab;
 class LayoutPaneTest : public test::SettingsFixture {
 protected:
     LayoutPaneTest() {
-        layout.setSettingsObject(settings.get());
-        status.setSettingsObject(settings.get());
+        layout.setSettings(settings.get());
+        status.setSettings(settings.get());
     }
 
     // Only the given nook widgets switched on.

@@ -165,8 +165,8 @@ protected:
 };
 
 TEST_F(EqPane, TheStateInWordsFollowsTheEqualizer) {
-    model.setSettingsObject(settings.get());
-    model.setControllerObject(&controller);
+    model.setSettings(settings.get());
+    model.setController(&controller);
     controller.configure(*settings);
     EXPECT_EQ(model.stateText(), L("eq.stateOff"));
     EXPECT_EQ(model.enableFooter(), L("eq.sub"));
@@ -194,7 +194,7 @@ TEST_F(EqPane, TheStateInWordsFollowsTheEqualizer) {
 }
 
 TEST_F(EqPane, GainsFillThePreviewAndTheVolumeControlStartsByItsPath) {
-    model.setSettingsObject(settings.get());
+    model.setSettings(settings.get());
     settings->setEqGains({3, -2});
     ASSERT_EQ(model.gains().size(), 2);
     EXPECT_EQ(model.bandLabels().size(), 10);
@@ -264,7 +264,7 @@ class MusicPane : public test::SettingsFixture {
 protected:
     MusicPane() {
         setCurrentAppLang(AppLang::en);
-        model.setSettingsObject(settings.get());
+        model.setSettings(settings.get());
     }
 
     std::unique_ptr<Settings> settings = live();

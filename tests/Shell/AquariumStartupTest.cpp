@@ -80,7 +80,7 @@ TEST_F(AquariumStartup, StartsTheGameSavesItAtQuitAndRegistersItsPane) {
     }
     // The Widgets page still does not offer the aquarium.
     WidgetsPageModel page;
-    page.setSettingsObject(settings.get());
+    page.setSettings(settings.get());
     page.setRegistry(delegate.widgetPanes());
     EXPECT_FALSE(page.available(WidgetKind::aquarium));
 

@@ -477,13 +477,13 @@ TEST_F(IslandSheet, EveryStateDrawsItsIslandOnTheSheet) {
         QmlLoadTest qml; // after the world: its views go first
         auto* root = qobject_cast<QQuickItem*>(
             qml.create(QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Island/NotchView.qml")),
-                       {{"island", QVariant::fromValue<QObject*>(&world.notch)},
-                        {"view", QVariant::fromValue<QObject*>(&world.view)},
-                        {"settings", QVariant::fromValue<QObject*>(world.settings.get())},
-                        {"music", QVariant::fromValue<QObject*>(&world.music)},
-                        {"agents", QVariant::fromValue<QObject*>(&world.agents)},
-                        {"tray", QVariant::fromValue<QObject*>(&world.tray)},
-                        {"weather", QVariant::fromValue<QObject*>(&world.weather)}}));
+                       islandViewProperties(world.notch,
+                                            {.view = &world.view,
+                                             .settings = world.settings.get(),
+                                             .agents = &world.agents,
+                                             .tray = &world.tray,
+                                             .weather = &world.weather},
+                                            &world.music)));
         ASSERT_TRUE(root) << qml.warnings().join('\n').toStdString();
         root->setParentItem(window.contentItem());
 

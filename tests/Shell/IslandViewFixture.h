@@ -42,13 +42,12 @@ protected:
     }
 
     QObject* createRoot(QmlLoadTest& qml) {
-        return qml.create(QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Island/NotchView.qml")),
-                          {{"island", QVariant::fromValue<QObject*>(&island())},
-                           {"view", QVariant::fromValue<QObject*>(&view())},
-                           {"settings", QVariant::fromValue<QObject*>(settings.get())},
-                           {"music", QVariant::fromValue<QObject*>(&music)},
-                           {"powerSource", QVariant::fromValue<QObject*>(&power)},
-                           {"tray", QVariant::fromValue<QObject*>(&tray)}});
+        return qml.create(
+            QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Island/NotchView.qml")),
+            islandViewProperties(
+                island(),
+                {.view = &view(), .settings = settings.get(), .tray = &tray, .powerSource = &power},
+                &music));
     }
 
     // The root in a window of the island's own size, shown, so items are laid out and a

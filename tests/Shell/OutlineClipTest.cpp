@@ -34,12 +34,10 @@ protected:
                                  [this] {
                                      return tray.draggingOut();
                                  }});
-        m_root = qobject_cast<QQuickItem*>(
-            m_qml.create(QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Island/NotchView.qml")),
-                         {{"island", QVariant::fromValue<QObject*>(&island())},
-                          {"view", QVariant::fromValue<QObject*>(m_view.get())},
-                          {"settings", QVariant::fromValue<QObject*>(settings.get())},
-                          {"tray", QVariant::fromValue<QObject*>(&tray)}}));
+        m_root = qobject_cast<QQuickItem*>(m_qml.create(
+            QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Island/NotchView.qml")),
+            islandViewProperties(
+                island(), {.view = m_view.get(), .settings = settings.get(), .tray = &tray})));
         ASSERT_TRUE(m_root) << m_qml.warnings().join('\n').toStdString();
         m_window.resize(island().containerSize().toSize());
         m_root->setParentItem(m_window.contentItem());

@@ -3,6 +3,7 @@
 #include "tests/support/QtPrinters.h"
 
 #include "app/FileTray/FileTray.h"
+#include "app/Shell/IslandViewObjects.h"
 #include "app/Shell/NotchController.h"
 #include "app/Shell/PeekSounds.h"
 #include "platform/FolderWatcher/FakeFolderWatcher.h"
@@ -72,6 +73,17 @@ inline ScreenInfo notchedScreen() {
 
 // The shell's controller over fakes: settings, clock, scheduler, screens, windows, pointer,
 // drag contents, battery and sounds are all in the test's hands.
+// The initial properties of an island's root view (NotchView.qml) as the shell hands them,
+// with `music` a stand-in with the music controller's members where one is given.
+inline QVariantMap islandViewProperties(ScreenNotch& island, const IslandViewObjects& objects,
+                                        QObject* music = nullptr) {
+    QVariantMap properties = objects.initialProperties();
+    properties.insert(QStringLiteral("island"), QVariant::fromValue<QObject*>(&island));
+    if (music)
+        properties.insert(QStringLiteral("music"), QVariant::fromValue(music));
+    return properties;
+}
+
 class ShellFixture : public SettingsFixture {
 protected:
     ShellFixture() {

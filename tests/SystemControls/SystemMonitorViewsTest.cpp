@@ -70,10 +70,21 @@ protected:
 };
 
 TEST_F(SystemMonitorViews, EveryFileLoadsWithoutWarnings) {
-    for (const char* file : {"SystemMonitorView.qml", "MiniSystemMonitorView.qml",
-                             "SystemMonitorWidgetSettings.qml"}) {
-        EXPECT_TRUE(make(QLatin1String(file))) << file;
-        EXPECT_TRUE(make(QLatin1String(file), wired())) << file;
+    // Without a monitor or settings: the widget's views are given none; the pane is always
+    // handed both, and copes with none.
+    const QVariantMap none{{QStringLiteral("settings"), QVariant::fromValue<QObject*>(nullptr)},
+                           {QStringLiteral("monitor"), QVariant::fromValue<QObject*>(nullptr)}};
+    const struct {
+        const char* file;
+        QVariantMap bare;
+    } files[] = {
+        {"SystemMonitorView.qml", {}},
+        {"MiniSystemMonitorView.qml", {}},
+        {"SystemMonitorWidgetSettings.qml", none},
+    };
+    for (const auto& f : files) {
+        EXPECT_TRUE(make(QLatin1String(f.file), f.bare)) << f.file;
+        EXPECT_TRUE(make(QLatin1String(f.file), wired())) << f.file;
     }
     EXPECT_TRUE(qml.noWarnings()) << qml.warnings().join(u'\n').toStdString();
 }

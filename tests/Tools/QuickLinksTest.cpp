@@ -181,7 +181,7 @@ TEST_F(QuickLinkButtons, PaneAddsShortcutsWithPaletteColoursAndRemovesByIdentity
     }
     ShortcutsStore store(dir.path());
     QuickLinksPaneModel pane;
-    pane.setSettingsObject(settings.get());
+    pane.setSettings(settings.get());
     pane.setShortcutsObject(&store);
     EXPECT_EQ(pane.previewLinks().size(), 3) << "samples while there are no links";
     EXPECT_EQ(pane.emptyNote(), QStringLiteral("No shortcuts found"));

@@ -30,6 +30,7 @@ Q_IMPORT_QML_PLUGIN(NimbrelWeatherPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelPlatformPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelLocalizationPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelDrawingPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelSettingsPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelSettingsWindowControlsPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelWidgetSettingsPlugin)
 
@@ -219,7 +220,7 @@ TEST_F(ToolsViews, TranslatePaneEditsTheSettingsAndShowsTheStepperText) {
     EXPECT_EQ(to->property("currentIndex").toInt(), -1);
 
     TranslatePaneModel model;
-    model.setSettingsObject(settings.get());
+    model.setSettings(settings.get());
     for (int i = 0; i < 100; ++i)
         model.stepAutoClose(1);
     EXPECT_EQ(settings->translateAutoCloseSeconds(), 60);

@@ -22,7 +22,7 @@ class ClockPane : public test::SettingsFixture {
 protected:
     ClockPane() {
         settings->setLanguage(AppLang::en);
-        model.setSettingsObject(settings.get());
+        model.setSettings(settings.get());
     }
     std::unique_ptr<Settings> settings = live();
     ClockPaneModel model;
@@ -87,7 +87,7 @@ class WeatherPane : public test::SettingsFixture {
 protected:
     WeatherPane() {
         settings->setLanguage(AppLang::en);
-        model.setSettingsObject(settings.get());
+        model.setSettings(settings.get());
     }
     // The fixture's calendar is UTC+7.
     void setLocalTime(int hour, int minute) {

@@ -31,6 +31,7 @@
 Q_IMPORT_QML_PLUGIN(NimbrelWeatherPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelPlatformPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelLocalizationPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelSettingsPlugin)
 
 namespace nimbrel {
 namespace {

@@ -65,7 +65,7 @@ TEST(WidgetKind, AvailabilityFollowsTheEqualiserBackendAndNeverTheAquarium) {
 class WidgetsPageTest : public test::SettingsFixture {
 protected:
     WidgetsPageTest() {
-        page.setSettingsObject(settings.get());
+        page.setSettings(settings.get());
         page.setRegistry(&registry);
     }
     QList<K> rowKinds() const {

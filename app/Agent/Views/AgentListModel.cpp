@@ -53,12 +53,11 @@ void AgentListModel::setSessions(QObject* sessions) {
     refresh();
 }
 
-QObject* AgentListModel::settings() const {
+Settings* AgentListModel::settings() const {
     return m_settings;
 }
 
-void AgentListModel::setSettings(QObject* settings) {
-    auto* typed = qobject_cast<Settings*>(settings);
+void AgentListModel::setSettings(Settings* typed) {
     if (typed == m_settings)
         return;
     disconnect(m_settingsConnection);

@@ -18,10 +18,11 @@ class Settings;
 // interface language; the panel's rows follow `now`, which the view advances every second.
 class AgentListModel : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("app/Settings/Settings.h")
     QML_ELEMENT
     Q_PROPERTY(QObject* monitor READ monitor WRITE setMonitor NOTIFY inputsChanged)
     Q_PROPERTY(QObject* sessions READ sessions WRITE setSessions NOTIFY inputsChanged)
-    Q_PROPERTY(QObject* settings READ settings WRITE setSettings NOTIFY inputsChanged)
+    Q_PROPERTY(nimbrel::Settings* settings READ settings WRITE setSettings NOTIFY inputsChanged)
     // Seconds since 1970.
     Q_PROPERTY(double now READ now WRITE setNow NOTIFY nowChanged)
 
@@ -45,8 +46,8 @@ public:
     void setMonitor(QObject* monitor);
     QObject* sessions() const;
     void setSessions(QObject* sessions);
-    QObject* settings() const;
-    void setSettings(QObject* settings);
+    Settings* settings() const;
+    void setSettings(Settings* settings);
     double now() const { return m_now; }
     void setNow(double now);
 

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Nimbrel.Agent
 import Nimbrel.Localization
+import Nimbrel.Settings
 
 // The agent widget. Full mode: a header with the title, a chip per busy state and the token
 // total, over a scrolling list of sessions whose times advance every second. Compact mode:
@@ -10,8 +11,8 @@ import Nimbrel.Localization
 Item {
     id: view
 
-    property var monitor: null
-    property var settings: null
+    property AgentMonitor monitor: null
+    property Settings settings: null
     property bool compact: false
     // An AgentSessionList shown in place of the monitor's sessions; null for the live ones.
     property var previewSessions: null

@@ -5,6 +5,7 @@ import Nimbrel.Localization
 import Nimbrel.Platform
 import Nimbrel.SettingsWindow.Controls
 import Nimbrel.WidgetSettings
+import Nimbrel.Settings
 
 // The agent monitor's pane of the Widgets page: what the island shows of each agent, when
 // it alerts and with which sounds, and one switch per agent that installs or removes our
@@ -12,9 +13,9 @@ import Nimbrel.WidgetSettings
 WidgetSettingsScaffold {
     id: pane
 
-    property var settings: null
+    required property Settings settings
     property int kind
-    property var model: null
+    required property AgentPaneModel model
 
     readonly property bool ready: pane.settings !== null && pane.model !== null
 

@@ -9,7 +9,7 @@ import Nimbrel.Platform
 Item {
     id: shopView
 
-    property var game: null
+    property AquariumGame game: null
     // With a close button in the header (the aquarium view); the settings pane has none.
     property bool closable: false
     signal closeRequested()

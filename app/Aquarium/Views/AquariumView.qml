@@ -10,7 +10,7 @@ import Nimbrel.Platform
 Item {
     id: view
 
-    property var game: null
+    property AquariumGame game: null
 
     clip: true
 

@@ -5,15 +5,16 @@ import Nimbrel.Localization
 import Nimbrel.Platform
 import Nimbrel.SettingsWindow.Controls
 import Nimbrel.WidgetSettings
+import Nimbrel.Settings
 
 // The aquarium's pane: the tank's preview, the feature switch, how the game works, the
 // whole shop and fleet, and the wallet with a reset that asks twice.
 WidgetSettingsScaffold {
     id: pane
 
-    property var settings: null
+    required property Settings settings
     property int kind
-    property var game: null
+    property AquariumGame game: null
 
     AquariumPaneModel {
         id: paneModel

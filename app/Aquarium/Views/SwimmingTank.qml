@@ -6,7 +6,7 @@ import Nimbrel.Aquarium
 Item {
     id: tank
 
-    property var game: null
+    property AquariumGame game: null
     property bool interactive: false
     // Demonstration fish while the game's tank is empty.
     property bool preview: false

@@ -19,12 +19,7 @@ EqAppMixerModel::EqAppMixerModel(QObject* parent)
 
 EqAppMixerModel::~EqAppMixerModel() = default;
 
-QObject* EqAppMixerModel::controllerObject() const {
-    return m_controller.data();
-}
-
-void EqAppMixerModel::setControllerObject(QObject* object) {
-    auto* controller = qobject_cast<EqualizerController*>(object);
+void EqAppMixerModel::setController(EqualizerController* controller) {
     if (controller == m_controller)
         return;
     for (const auto& c : std::as_const(m_bag))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Equalizer/EqAppMixer.h"
+#include "app/Equalizer/EqualizerController.h"
 
 #include <QAbstractListModel>
 #include <QPointer>
@@ -10,15 +11,13 @@
 
 namespace nimbrel {
 
-class EqualizerController;
-
 // The app mixer page's rows: the mixer's applications in its order, with their icon, name,
 // volume and percent text, and which notice shows instead of the list. Volume changes go
 // to the mixer at once. Main thread.
 class EqAppMixerModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject* controller READ controllerObject WRITE setControllerObject NOTIFY
+    Q_PROPERTY(nimbrel::EqualizerController* controller READ controller WRITE setController NOTIFY
                    controllerChanged)
     // "" while the list shows, "empty" when the equaliser runs and nothing plays, "power"
     // while it does not run.
@@ -43,8 +42,8 @@ public:
     explicit EqAppMixerModel(QObject* parent = nullptr);
     ~EqAppMixerModel() override;
 
-    QObject* controllerObject() const;
-    void setControllerObject(QObject* controller);
+    EqualizerController* controller() const { return m_controller.data(); }
+    void setController(EqualizerController* controller);
     // Where icons come from; the desktop entries by default.
     void setIconSource(IconSource source);
 

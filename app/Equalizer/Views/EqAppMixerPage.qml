@@ -10,7 +10,7 @@ import Nimbrel.Equalizer
 Item {
     id: page
 
-    property var controller: null
+    required property EqualizerController controller
 
     EqAppMixerModel {
         id: mixer

@@ -1,12 +1,13 @@
 import QtQuick
 import Nimbrel.Equalizer
+import Nimbrel.Settings
 
 // The equaliser's contact sheet: the panel as the island shows it, the band row with
 // meters, and the settings pane's preview, on a grey ground.
 Rectangle {
     id: sheet
 
-    property var settings: null
+    property Settings settings: null
     property real panelWidth: 560
     property var demoLevels: []
     readonly property var gains: settings ? settings.eqGains : []
@@ -39,6 +40,7 @@ Rectangle {
                 anchors.topMargin: 50
                 anchors.bottomMargin: 40
                 settings: sheet.settings
+                controller: null
                 sheetMode: true
             }
         }

@@ -30,12 +30,7 @@ EqPaneModel::EqPaneModel(Finder finder, Launcher launcher, QObject* parent)
     : SettingsBound(parent), m_launch(std::move(launcher)),
       m_volumeControl(finder ? finder() : QString()) {}
 
-QObject* EqPaneModel::controllerObject() const {
-    return m_controller.data();
-}
-
-void EqPaneModel::setControllerObject(QObject* object) {
-    auto* controller = qobject_cast<EqualizerController*>(object);
+void EqPaneModel::setController(EqualizerController* controller) {
     if (controller == m_controller)
         return;
     disconnect(m_controllerLink);

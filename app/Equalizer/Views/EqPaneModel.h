@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Equalizer/EqualizerController.h"
 #include "app/Settings/SettingsBound.h"
 
 #include <QList>
@@ -14,7 +15,6 @@
 
 namespace nimbrel {
 
-class EqualizerController;
 class Settings;
 
 // The equaliser's settings pane: the switches' footer and enabled state, the equaliser's
@@ -24,7 +24,8 @@ class Settings;
 class EqPaneModel : public nimbrel::SettingsBound {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject* controller READ controllerObject WRITE setControllerObject NOTIFY changed)
+    Q_PROPERTY(
+        nimbrel::EqualizerController* controller READ controller WRITE setController NOTIFY changed)
     // PipeWire runs: the switches can be used.
     Q_PROPERTY(bool available READ available NOTIFY changed)
     Q_PROPERTY(QString enableFooter READ enableFooter NOTIFY changed)
@@ -41,8 +42,8 @@ public:
     explicit EqPaneModel(QObject* parent = nullptr);
     EqPaneModel(Finder finder, Launcher launcher, QObject* parent = nullptr);
 
-    QObject* controllerObject() const;
-    void setControllerObject(QObject* object);
+    EqualizerController* controller() const { return m_controller.data(); }
+    void setController(EqualizerController* controller);
 
     bool available() const;
     QString enableFooter() const;

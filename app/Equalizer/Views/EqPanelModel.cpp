@@ -52,12 +52,7 @@ void EqPanelModel::followSettings() {
 
 EqPanelModel::~EqPanelModel() = default;
 
-QObject* EqPanelModel::controllerObject() const {
-    return m_controller.data();
-}
-
-void EqPanelModel::setControllerObject(QObject* object) {
-    auto* controller = qobject_cast<EqualizerController*>(object);
+void EqPanelModel::setController(EqualizerController* controller) {
     if (controller == m_controller)
         return;
     for (const auto& c : std::as_const(m_controllerBag))

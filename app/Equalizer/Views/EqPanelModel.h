@@ -24,7 +24,7 @@ class Settings;
 class EqPanelModel : public nimbrel::SettingsBound {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject* controller READ controllerObject WRITE setControllerObject NOTIFY
+    Q_PROPERTY(nimbrel::EqualizerController* controller READ controller WRITE setController NOTIFY
                    controllerChanged)
     // The equaliser can run on this system (PipeWire is there); otherwise only a notice.
     Q_PROPERTY(bool available READ available NOTIFY changed)
@@ -71,8 +71,8 @@ public:
     explicit EqPanelModel(QObject* parent = nullptr);
     ~EqPanelModel() override;
 
-    QObject* controllerObject() const;
-    void setControllerObject(QObject* controller);
+    EqualizerController* controller() const { return m_controller.data(); }
+    void setController(EqualizerController* controller);
 
     bool available() const;
     int page() const { return m_page; }

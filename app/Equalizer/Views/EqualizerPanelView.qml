@@ -4,6 +4,7 @@ import Nimbrel.Platform
 import Nimbrel.Localization
 import Nimbrel.Drawing
 import Nimbrel.Equalizer
+import Nimbrel.Settings
 
 // The island's equaliser tab: power, reset, presets, status, preamp, balance, width, the
 // ten bands with their live levels and one hint line; with per-app volumes allowed, a
@@ -12,9 +13,9 @@ import Nimbrel.Equalizer
 Item {
     id: root
 
-    property var settings: null
+    required property Settings settings
     // The equaliser controller; none reads as an equaliser that is off.
-    property var controller: null
+    required property EqualizerController controller
     // The contact sheet: no swipe catcher, and the controls show even where the equaliser
     // cannot run.
     property bool sheetMode: false

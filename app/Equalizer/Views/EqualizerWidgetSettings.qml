@@ -4,6 +4,7 @@ import Nimbrel.Equalizer
 import Nimbrel.Localization
 import Nimbrel.SettingsWindow.Controls
 import Nimbrel.WidgetSettings
+import Nimbrel.Settings
 
 // The equaliser's pane of the Widgets page: the equaliser's and the app mixer's switches,
 // the equaliser's state, and the system's volume control where it is installed. Presets and
@@ -11,9 +12,9 @@ import Nimbrel.WidgetSettings
 WidgetSettingsScaffold {
     id: pane
 
-    property var settings: null
+    required property Settings settings
     property int kind
-    property var equalizer: null
+    required property EqualizerController equalizer
 
     EqPaneModel {
         id: model

@@ -1,12 +1,13 @@
 import QtQuick
 import Nimbrel.Grid
+import Nimbrel.Settings
 
 // "--grid-sheet": five captioned sample boards at the editor's cell geometry, two a row.
 // The geometry and texts come from GridSheetData; this file lays them out.
 Rectangle {
     id: root
 
-    property var settings: null
+    property Settings settings: null
     property var music: null
     property var weather: null
     property var model: []

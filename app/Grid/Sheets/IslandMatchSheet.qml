@@ -1,6 +1,7 @@
 import QtQuick
 import Nimbrel.Grid
 import Nimbrel.Localization
+import Nimbrel.Settings
 
 // "--island-match": mocks of the open island in grid mode (panel, notch, tab bar, status
 // corner) with the tiles at their natural size, centred, and the numbers measured for each.
@@ -8,7 +9,7 @@ import Nimbrel.Localization
 Rectangle {
     id: root
 
-    property var settings: null
+    property Settings settings: null
     property var music: null
     property var weather: null
     property var model: []

@@ -35,12 +35,11 @@ std::optional<TileSize> sizeFrom(int value) {
 
 IslandGridBoard::IslandGridBoard(QObject* parent) : QObject(parent) {}
 
-QObject* IslandGridBoard::settingsObject() const {
+Settings* IslandGridBoard::settings() const {
     return m_settings.data();
 }
 
-void IslandGridBoard::setSettings(QObject* settings) {
-    auto* s = qobject_cast<Settings*>(settings);
+void IslandGridBoard::setSettings(Settings* s) {
     if (s == m_settings)
         return;
     disconnect(m_connection);
@@ -177,17 +176,15 @@ bool GridRules::musicPlayerCompact(int size) const {
     return TileContent::musicPlayerCompact(sizeFrom(size).value_or(TileSize::small));
 }
 
-QColor GridRules::clockTint(QObject* settings, const QString& trackTitle,
+QColor GridRules::clockTint(Settings* s, const QString& trackTitle,
                             const QColor& artworkColor) const {
-    const auto* s = qobject_cast<Settings*>(settings);
     if (!s)
         return Qt::white;
     return TileContent::clockTint(s->clockColorSyncMusic(), trackTitle, artworkColor,
                                   s->clockColorCustom(), s->clockColor());
 }
 
-QVariantMap GridRules::linksOptions(QObject* settings, int size) const {
-    const auto* s = qobject_cast<Settings*>(settings);
+QVariantMap GridRules::linksOptions(Settings* s, int size) const {
     const TileSize tile = sizeFrom(size).value_or(TileSize::small);
     const QuickLinksTheme chosen = s ? s->quickLinksTheme() : QuickLinksTheme::circle;
     return {{"theme", int(TileContent::linksTheme(tile, chosen))},
@@ -221,8 +218,7 @@ int GridRules::linksDragStep(qreal dx, qreal dy) const {
     return GridQuickLinks::dragStep(dx, dy);
 }
 
-QVariantMap GridRules::water(QObject* settings) const {
-    const auto* s = qobject_cast<Settings*>(settings);
+QVariantMap GridRules::water(Settings* s) const {
     if (!s || !s->environment().clock)
         return {{"consumed", 0},
                 {"goal", 1},

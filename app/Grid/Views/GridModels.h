@@ -21,8 +21,9 @@ class Settings;
 // the settings' gridIslandPage, shared by every island window.
 class IslandGridBoard : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("app/Settings/Settings.h")
     QML_ELEMENT
-    Q_PROPERTY(QObject* settings READ settingsObject WRITE setSettings NOTIFY settingsChanged)
+    Q_PROPERTY(nimbrel::Settings* settings READ settings WRITE setSettings NOTIFY settingsChanged)
     Q_PROPERTY(int pageCount READ pageCount NOTIFY changed)
     Q_PROPERTY(int currentPage READ currentPage NOTIFY changed)
     // One entry per tile, in page order: widget, size (enum values) and x, y, w, h.
@@ -33,8 +34,8 @@ class IslandGridBoard : public QObject {
 public:
     explicit IslandGridBoard(QObject* parent = nullptr);
 
-    QObject* settingsObject() const;
-    void setSettings(QObject* settings);
+    Settings* settings() const;
+    void setSettings(Settings* settings);
 
     int pageCount() const;
     // gridIslandPage limited to the pages there are.
@@ -88,10 +89,10 @@ public:
     // A number, or undefined to let the player choose.
     Q_INVOKABLE QVariant musicPlayerArtSize(qreal h, bool fitArtToHeight) const;
     Q_INVOKABLE bool musicPlayerCompact(int size) const;
-    Q_INVOKABLE QColor clockTint(QObject* settings, const QString& trackTitle,
+    Q_INVOKABLE QColor clockTint(nimbrel::Settings* settings, const QString& trackTitle,
                                  const QColor& artworkColor) const;
     // Arguments of the quick-links grid: theme, showName, compact.
-    Q_INVOKABLE QVariantMap linksOptions(QObject* settings, int size) const;
+    Q_INVOKABLE QVariantMap linksOptions(nimbrel::Settings* settings, int size) const;
     // perRow, paged, perPage, pages.
     Q_INVOKABLE QVariantMap linksPaging(int linkCount, qreal w, qreal h, int theme, bool compact,
                                         bool showName) const;
@@ -101,7 +102,7 @@ public:
     Q_INVOKABLE int linksGoPage(int target, int pages) const;
     Q_INVOKABLE int linksDragStep(qreal dx, qreal dy) const;
     // consumed, goal, fraction, percent, amount ("900/2000ml"), spacedAmount ("900 / 2000 ml").
-    Q_INVOKABLE QVariantMap water(QObject* settings) const;
+    Q_INVOKABLE QVariantMap water(nimbrel::Settings* settings) const;
     // vesselW, vesselH, buttonSide.
     Q_INVOKABLE QVariantMap waterLayout(bool wide, qreal w, qreal h) const;
     // hasData, symbol, symbolColor, temperature, condition.

@@ -1,5 +1,6 @@
 import QtQuick
 import Nimbrel.Grid
+import Nimbrel.Settings
 
 // One tile outside the island, at the size it is framed to: on its card when the settings
 // show tile cards, its contents, and a faint border. Only the developer sheets show tiles
@@ -9,7 +10,7 @@ Item {
 
     property int widget
     property int size
-    property var settings: null
+    property Settings settings: null
     property var music: null
     property var weather: null
 

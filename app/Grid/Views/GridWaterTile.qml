@@ -4,6 +4,7 @@ import Nimbrel.Grid
 import Nimbrel.Island
 import Nimbrel.Platform
 import Nimbrel.Water
+import Nimbrel.Settings
 
 // The water widget in a wide or larger grid tile: the vessel at today's share of the goal,
 // the numbers, and buttons that log a drink or take one back. The numbers roll to a new
@@ -11,7 +12,7 @@ import Nimbrel.Water
 Item {
     id: root
 
-    property var settings: null
+    property Settings settings: null
     property bool wide: false
 
     readonly property var water: {

@@ -3,6 +3,7 @@ import Nimbrel.Drawing
 import Nimbrel.Grid
 import Nimbrel.Localization
 import Nimbrel.Platform
+import Nimbrel.Settings
 
 // The nook in grid mode: one page of tiles at a time, page dots under it when there are
 // several pages, paged by a dot click or a two-finger swipe. The board's geometry and the
@@ -10,7 +11,7 @@ import Nimbrel.Platform
 Item {
     id: root
 
-    property var settings: null
+    property Settings settings: null
     property var music: null
     property var weather: null
     property var agents: null

@@ -8,6 +8,7 @@ import Nimbrel.Pokemon
 import Nimbrel.SystemControls
 import Nimbrel.Tools
 import Nimbrel.Weather
+import Nimbrel.Settings
 
 // What one grid tile shows: the widget's reduced view on small and wide tiles, its own
 // view on larger ones (GridRules.viewFor decides), inside the tile's padding.
@@ -16,7 +17,7 @@ Item {
 
     property int widget
     property int size
-    property var settings: null
+    property Settings settings: null
     property var music: null
     property var weather: null
     property var agents: null

@@ -5,6 +5,7 @@ import Nimbrel.Island
 import Nimbrel.Island.Looks
 import Nimbrel.Pets
 import Nimbrel.Music.Visuals
+import Nimbrel.Settings
 
 // What the closed island shows beside the notch, framed to this item (the island's size):
 // the charge view, the music row (artwork, visualiser, progress line), the two compact
@@ -19,7 +20,7 @@ Item {
     id: root
 
     property string content
-    property var settings: null
+    property Settings settings: null
     // The island (its ScreenNotch: chargePercent, chargeFull, chargeUnplugged) and the agent
     // monitor; the charge values may also be given one by one.
     property var island: null

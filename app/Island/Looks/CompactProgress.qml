@@ -1,5 +1,6 @@
 import QtQuick
 import Nimbrel.Island.Looks
+import Nimbrel.Settings
 
 // The thin progress line of the playing track under the compact music row: a faint track
 // and over it a fill of the effect colours as long as the part played. Redrawn at the
@@ -7,7 +8,7 @@ import Nimbrel.Island.Looks
 Item {
     id: root
 
-    property var settings: null
+    property Settings settings: null
     // The music controller (title, isPlaying, duration, artworkColor, liveElapsedNow()).
     property var music: null
 

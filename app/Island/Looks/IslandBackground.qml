@@ -3,6 +3,7 @@ import Nimbrel.Island.Looks
 import Nimbrel.Pets
 import Nimbrel.Scenes
 import Nimbrel.Weather
+import Nimbrel.Settings
 
 // The island's background, framed to this item (the island's size): its two shadows, the
 // body painted as `kind` says and, for neon and led, the glow rim or, for liquid glass, the
@@ -21,7 +22,7 @@ Item {
         GraphicsInfo.api !== GraphicsInfo.Software && GraphicsInfo.api !== GraphicsInfo.Unknown
         && look.video ? Qt.createComponent("MaskedVideoScene.qml") : null
 
-    property var settings: null
+    property Settings settings: null
     // An IslandBackground value; follows the settings unless set.
     property int kind: settings ? settings.islandBackground : 0
     property real topRadius: 0

@@ -3,6 +3,7 @@ import Qt5Compat.GraphicalEffects
 import Nimbrel.Island.Looks
 import Nimbrel.Scenes
 import Nimbrel.Weather
+import Nimbrel.Settings
 
 // A preview of one island background, framed to this item: the background chooser's
 // swatches and preview stage and the General pane's row draw it. What it paints comes from
@@ -10,7 +11,7 @@ import Nimbrel.Weather
 Item {
     id: root
 
-    property var settings: null
+    property Settings settings: null
     // The IslandBackground value to draw.
     property int bg: 0
     property real topRadius: 0

@@ -31,6 +31,7 @@ class Settings;
 // the second constructor takes them and starts at once.
 class StatusCornerModel : public nimbrel::SettingsBound, public QQmlParserStatus {
     Q_OBJECT
+    Q_MOC_INCLUDE("app/Settings/Settings.h")
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
 

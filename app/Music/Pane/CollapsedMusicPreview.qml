@@ -5,13 +5,14 @@ import Nimbrel.Music.Visuals
 import Nimbrel.SystemControls
 import Nimbrel.Weather
 import Nimbrel.Music.Pane
+import Nimbrel.Settings
 
 // The collapsed island with the music row as the music settings draw it: the demo cover,
 // the chosen visualiser and, when switched on, the progress line; always playing.
 Item {
     id: preview
 
-    property var settings: null
+    property Settings settings: null
 
     MusicPaneModel {
         id: look

@@ -3,6 +3,7 @@ import Nimbrel.Localization
 import Nimbrel.Music.Visuals
 import Nimbrel.Platform
 import Nimbrel.Music.Pane
+import Nimbrel.Settings
 
 // The expanded player as the music settings draw it, with placeholder content: the demo
 // cover, sample texts, a fixed progress and the controls. The play button flips only this
@@ -10,7 +11,7 @@ import Nimbrel.Music.Pane
 Row {
     id: preview
 
-    property var settings: null
+    property Settings settings: null
     property bool playing: true
 
     MusicPaneModel {

@@ -6,6 +6,7 @@ import Nimbrel.Music.Pane
 import Nimbrel.Pets
 import Nimbrel.SettingsWindow.Controls
 import Nimbrel.WidgetSettings
+import Nimbrel.Settings
 
 // The music pane of the Widgets page: how the artwork and the music effects look, the
 // layout, lyrics, the collapsed island's visualiser and where now playing is read from, over
@@ -13,7 +14,7 @@ import Nimbrel.WidgetSettings
 WidgetSettingsScaffold {
     id: pane
 
-    property var settings: null
+    required property Settings settings
     property int kind
 
     MusicPaneModel {

@@ -6,6 +6,7 @@ import Nimbrel.Localization
 import Nimbrel.Music.Player
 import Nimbrel.Music.Visuals
 import Nimbrel.Weather
+import Nimbrel.Settings
 
 // The full music player: the artwork, the artist and album lines, the scrolling title (or
 // the line being sung), an optional lyric panel in place of the artwork and the names, the
@@ -15,7 +16,7 @@ Item {
     id: player
 
     property var music: null
-    property var settings: null
+    property Settings settings: null
     property bool compact: false
     // The artwork's edge in points; null leaves the default (88 compact, else 126).
     property var artSize: null

@@ -31,11 +31,11 @@ void MusicPlayerModel::setMusic(QObject* music) {
         emit inputsChanged();
 }
 
-QObject* MusicPlayerModel::settings() const {
-    return m_settings;
+Settings* MusicPlayerModel::settings() const {
+    return m_settings.data();
 }
 
-void MusicPlayerModel::setSettings(QObject* settings) {
+void MusicPlayerModel::setSettings(Settings* settings) {
     if (settings == m_settings)
         return;
     if (m_settings)
@@ -75,7 +75,7 @@ void MusicPlayerModel::setWidth(qreal value) {
 }
 
 Settings* MusicPlayerModel::typedSettings() const {
-    return qobject_cast<Settings*>(m_settings.data());
+    return m_settings.data();
 }
 
 void MusicPlayerModel::refresh() {

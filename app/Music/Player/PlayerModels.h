@@ -21,9 +21,10 @@ class Settings;
 // player's own arguments; and the player's actions.
 class MusicPlayerModel : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("app/Settings/Settings.h")
     QML_ELEMENT
     Q_PROPERTY(QObject* music READ music WRITE setMusic NOTIFY inputsChanged)
-    Q_PROPERTY(QObject* settings READ settings WRITE setSettings NOTIFY inputsChanged)
+    Q_PROPERTY(nimbrel::Settings* settings READ settings WRITE setSettings NOTIFY inputsChanged)
     Q_PROPERTY(bool compact READ compact WRITE setCompact NOTIFY inputsChanged)
     // The artwork's edge; 0 or less leaves the default.
     Q_PROPERTY(qreal artSize READ artSize WRITE setArtSize NOTIFY inputsChanged)
@@ -77,8 +78,8 @@ public:
 
     QObject* music() const { return m_music.object(); }
     void setMusic(QObject* music);
-    QObject* settings() const;
-    void setSettings(QObject* settings);
+    Settings* settings() const;
+    void setSettings(Settings* settings);
     bool compact() const { return m_compact; }
     void setCompact(bool value);
     qreal artSize() const { return m_artSize; }
@@ -146,7 +147,7 @@ private:
     Settings* typedSettings() const;
 
     PlayerSource m_music;
-    QPointer<QObject> m_settings;
+    QPointer<Settings> m_settings;
     bool m_compact = false;
     qreal m_artSize = 0;
     bool m_tight = false;

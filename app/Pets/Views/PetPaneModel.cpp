@@ -24,10 +24,6 @@ PetPaneModel::~PetPaneModel() {
     leave();
 }
 
-void PetPaneModel::setSettings(Settings* settings) {
-    setSettingsObject(settings);
-}
-
 void PetPaneModel::followSettings() {
     disconnect(m_walkConnection);
     // A change of the walk switch shows itself on the island; the first look does not.

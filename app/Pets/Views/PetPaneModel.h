@@ -34,8 +34,6 @@ public:
     PetPaneModel(Settings* settings, Scheduler& scheduler, QObject* parent = nullptr);
     ~PetPaneModel() override;
 
-    void setSettings(Settings* settings);
-
     bool onSmallEnabled() const;
     bool petControlsEnabled() const;
     bool speedEnabled() const;

@@ -2,6 +2,7 @@ import QtQuick
 import Nimbrel.Localization
 import Nimbrel.Platform
 import Nimbrel.Pets
+import Nimbrel.Settings
 
 // The island pet in the pet pane's preview box, standing or walking as the pane's settings
 // say; a paw and a prompt while no pet is chosen.
@@ -9,7 +10,7 @@ Item {
     id: preview
 
     property var store: PetStore
-    property var settings: null
+    property Settings settings: null
     property var model: null
 
     readonly property bool hasPack: store !== null && store.revision >= 0 && store.hasSelectedPack

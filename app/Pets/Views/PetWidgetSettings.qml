@@ -4,6 +4,7 @@ import Nimbrel.Localization
 import Nimbrel.Pets
 import Nimbrel.SettingsWindow.Controls
 import Nimbrel.WidgetSettings
+import Nimbrel.Settings
 
 // The pet's pane: the live preview, the switches, look and motion, the installed pets with
 // the catalogue, and the clip of the island pet. While a slider is dragged (and briefly after
@@ -11,7 +12,7 @@ import Nimbrel.WidgetSettings
 WidgetSettingsScaffold {
     id: pane
 
-    property var settings: null
+    required property Settings settings
     property int kind
     property var store: PetStore
 

@@ -11,12 +11,11 @@ PokemonPaneModel::PokemonPaneModel(QObject* parent) : QObject(parent) {
             &PokemonPaneModel::changed);
 }
 
-QObject* PokemonPaneModel::settingsObject() const {
+Settings* PokemonPaneModel::settings() const {
     return m_settings.data();
 }
 
-void PokemonPaneModel::setSettings(QObject* settings) {
-    auto* typed = qobject_cast<Settings*>(settings);
+void PokemonPaneModel::setSettings(Settings* typed) {
     if (typed == m_settings)
         return;
     if (m_settings)

@@ -12,16 +12,17 @@ class Settings;
 // language-dependent label of the tile switch. The pane changes settings only.
 class PokemonPaneModel : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("app/Settings/Settings.h")
     QML_ELEMENT
-    Q_PROPERTY(QObject* settings READ settingsObject WRITE setSettings NOTIFY changed)
+    Q_PROPERTY(nimbrel::Settings* settings READ settings WRITE setSettings NOTIFY changed)
     Q_PROPERTY(bool testEnabled READ testEnabled NOTIFY changed)
     Q_PROPERTY(QString widgetToggleLabel READ widgetToggleLabel NOTIFY changed)
 
 public:
     explicit PokemonPaneModel(QObject* parent = nullptr);
 
-    QObject* settingsObject() const;
-    void setSettings(QObject* settings);
+    Settings* settings() const;
+    void setSettings(Settings* settings);
     // The game, its popup and the island itself all on.
     bool testEnabled() const;
     QString widgetToggleLabel() const;

@@ -4,13 +4,14 @@ import Nimbrel.Localization
 import Nimbrel.Pokemon
 import Nimbrel.WidgetSettings
 import Nimbrel.SettingsWindow.Controls
+import Nimbrel.Settings
 
 // The game's pane of the Widgets page: the game, the island tile and the capture popup on or
 // off, and one test popup. It changes settings only.
 WidgetSettingsScaffold {
     id: pane
 
-    property var settings: null
+    required property Settings settings
     property int kind
 
     PokemonPaneModel {

@@ -6,6 +6,7 @@ import Nimbrel.Localization
 import Nimbrel.Platform
 import Nimbrel.Scenes
 import Nimbrel.SettingsWindow.Controls
+import Nimbrel.Settings
 
 // The options of the chosen background under the sheet's swatches: cards of controls and
 // the notes under them. Which appear, and what the menus offer, is BackgroundChooser's;
@@ -13,7 +14,7 @@ import Nimbrel.SettingsWindow.Controls
 Column {
     id: root
 
-    property var settings: null
+    property Settings settings: null
     property var scenes: null
     required property BackgroundChooser chooser
 

@@ -6,6 +6,7 @@ import Nimbrel.Localization
 import Nimbrel.Platform
 import Nimbrel.Scenes
 import Nimbrel.SettingsWindow.Controls
+import Nimbrel.Settings
 
 // The island background sheet over the settings window: a title bar with its close
 // button, a preview of the chosen background on a closed and on an open island, the
@@ -14,7 +15,7 @@ import Nimbrel.SettingsWindow.Controls
 Popup {
     id: root
 
-    property var settings: null
+    property Settings settings: null
     property var scenes: null
     readonly property BackgroundChooser chooser: chooser
 

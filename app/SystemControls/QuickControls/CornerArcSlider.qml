@@ -2,6 +2,7 @@ import QtQuick
 import Nimbrel.Localization
 import Nimbrel.Platform
 import Nimbrel.QuickControls
+import Nimbrel.Settings
 
 // The quick-controls dial of the open island's bottom-left corner, in a 130 × 100 box:
 // collapsed, a small round symbol of the mode; under the pointer, a quarter dial whose scale
@@ -10,7 +11,7 @@ import Nimbrel.QuickControls
 Item {
     id: slider
 
-    property var settings: null
+    property Settings settings: null
     property string displayID: ""
     property var center: null
     property var sheetValue: undefined

@@ -1,13 +1,14 @@
 import QtQuick
 import Nimbrel.Drawing
 import Nimbrel.QuickControls
+import Nimbrel.Settings
 
 // The "--qc-sheet" picture: the dial open and collapsed in mock island corners, and the
 // HUD in its stored look and two fixed ones, all at fixed levels.
 Rectangle {
     id: sheet
 
-    property var settings: null
+    property Settings settings: null
     property var center: null
 
     color: Qt.rgba(0.45, 0.45, 0.45, 1)

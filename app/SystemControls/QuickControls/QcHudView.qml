@@ -2,6 +2,7 @@ import QtQuick
 import Qt5Compat.GraphicalEffects
 import Nimbrel.Platform
 import Nimbrel.QuickControls
+import Nimbrel.Settings
 
 // The level HUD: a vertical pill, segments or a slim bar at the left of its 76 × 200 box,
 // sliding in from the left while shown. With fixed values (sheetValue, sheetMode, forceOn)
@@ -10,7 +11,7 @@ Item {
     id: hud
 
     property var center: null
-    property var settings: null
+    property Settings settings: null
     property var sheetValue: undefined
     property var sheetMode: undefined
     property bool forceOn: false

@@ -5,15 +5,16 @@ import Nimbrel.Localization
 import Nimbrel.QuickControls
 import Nimbrel.SettingsWindow.Controls
 import Nimbrel.WidgetSettings
+import Nimbrel.Settings
 
 // The quick controls' pane: the real dial and HUD drawn at a fixed 65 % volume above the
 // switches of the dial and the HUD, the HUD's style and its level colour.
 WidgetSettingsScaffold {
     id: pane
 
-    property var settings: null
+    required property Settings settings
     property int kind
-    property var center: null
+    required property SystemControlsCenter center
 
     readonly property bool hudOn: settings !== null && settings.quickControlsHUD
 

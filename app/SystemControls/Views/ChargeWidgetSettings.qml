@@ -6,15 +6,16 @@ import Nimbrel.Localization
 import Nimbrel.Platform
 import Nimbrel.SettingsWindow.Controls
 import Nimbrel.WidgetSettings
+import Nimbrel.Settings
 
 // The charge notifications' pane of the Widgets page: the extra peeks, the test button and
 // the plug-in sound (a bundled one or the user's own WAV file). Rules: ChargePaneModel.
 WidgetSettingsScaffold {
     id: pane
 
-    property var settings: null
+    required property Settings settings
     property int kind
-    property var model: null
+    required property ChargePaneModel model
 
     readonly property bool ready: pane.settings !== null && pane.model !== null
     readonly property bool soundOn: pane.ready && pane.settings.chargeSoundEnabled

@@ -2,14 +2,15 @@ import QtQuick
 import Nimbrel.Platform
 import Nimbrel.Localization
 import Nimbrel.SystemControls
+import Nimbrel.Settings
 
 // The system monitor widget: a bar row each for CPU, GPU, RAM and disk, text rows for the
 // network rates and the temperature, as the settings' show switches allow.
 Item {
     id: root
 
-    property var settings: null
-    property var monitor: null // SystemMonitorController
+    property Settings settings: null
+    property SystemMonitorController monitor: null
 
     implicitWidth: 250
     implicitHeight: column.implicitHeight + 16

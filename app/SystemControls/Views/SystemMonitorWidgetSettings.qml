@@ -4,15 +4,16 @@ import Nimbrel.Localization
 import Nimbrel.WidgetSettings
 import Nimbrel.SettingsWindow.Controls
 import Nimbrel.SystemControls
+import Nimbrel.Settings
 
 // The system monitor's pane of the Widgets page: the live widget as its preview, the widget
 // switch and the switches of the optional metrics.
 WidgetSettingsScaffold {
     id: pane
 
-    property var settings: null
+    required property Settings settings
     property int kind
-    property var monitor: null // SystemMonitorController
+    required property SystemMonitorController monitor
 
     preview: WidgetPreviewBox {
         height: 170

@@ -21,7 +21,7 @@ TickerPaneModel::~TickerPaneModel() {
     cancelSearch();
 }
 
-QObject* TickerPaneModel::settingsObject() const {
+Settings* TickerPaneModel::settings() const {
     return m_settings.data();
 }
 
@@ -33,8 +33,7 @@ TickerController* TickerPaneModel::ticker() const {
     return m_ticker.data();
 }
 
-void TickerPaneModel::setSettings(QObject* settings) {
-    auto* s = qobject_cast<Settings*>(settings);
+void TickerPaneModel::setSettings(Settings* s) {
     if (s == m_settings)
         return;
     if (m_settings)

@@ -23,8 +23,9 @@ class TickerController;
 // only the latest search may write the results.
 class TickerPaneModel : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("app/Settings/Settings.h")
     QML_ELEMENT
-    Q_PROPERTY(QObject* settings READ settingsObject WRITE setSettings NOTIFY settingsChanged)
+    Q_PROPERTY(nimbrel::Settings* settings READ settings WRITE setSettings NOTIFY settingsChanged)
     Q_PROPERTY(QObject* ticker READ tickerObject WRITE setTicker NOTIFY tickerChanged)
     // The currency picker's rows: the TickerCurrency cases, labelled in the interface language.
     Q_PROPERTY(QObject* currencyChoices MEMBER m_currencyChoices CONSTANT)
@@ -44,8 +45,8 @@ public:
     TickerPaneModel(Scheduler& scheduler, QObject* parent = nullptr);
     ~TickerPaneModel() override;
 
-    QObject* settingsObject() const;
-    void setSettings(QObject* settings);
+    Settings* settings() const;
+    void setSettings(Settings* settings);
     QObject* tickerObject() const;
     void setTicker(QObject* ticker);
 

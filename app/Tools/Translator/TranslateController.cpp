@@ -161,8 +161,7 @@ void TranslateController::copyResult() {
         pasteboard->setText(m_output);
 }
 
-void TranslateController::swapLanguages(QObject* settingsObject) {
-    auto* settings = qobject_cast<Settings*>(settingsObject);
+void TranslateController::swapLanguages(Settings* settings) {
     if (!settings || settings->translateFrom() == QLatin1String("auto"))
         return;
     const QString from = settings->translateFrom();

@@ -14,6 +14,7 @@
 namespace nimbrel {
 
 class Pasteboard;
+class Settings;
 
 // What one reply of the translation service says: the translation and the detected source
 // language, or nothing when the reply holds no translation.
@@ -31,6 +32,7 @@ struct TranslateReply {
 // (the settings pane's preview) takes the process's own. Main thread only.
 class TranslateController : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("app/Settings/Settings.h")
     QML_ELEMENT
     Q_PROPERTY(QString input READ input WRITE setInput NOTIFY inputChanged)
     Q_PROPERTY(QString output READ output NOTIFY outputChanged)
@@ -67,7 +69,7 @@ public:
     // last translation the text to translate back.
     Q_INVOKABLE void pasteInput();
     Q_INVOKABLE void copyResult();
-    Q_INVOKABLE void swapLanguages(QObject* settings);
+    Q_INVOKABLE void swapLanguages(nimbrel::Settings* settings);
     // The result area's title for the target language `to`.
     Q_INVOKABLE QString resultTitle(const QString& to) const;
 

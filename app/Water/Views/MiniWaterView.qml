@@ -1,13 +1,14 @@
 import QtQuick
 import Nimbrel.Platform
 import Nimbrel.Water
+import Nimbrel.Settings
 
 // The water item of the compact slots: a drop that fills with the day's progress and the
 // millilitres drunk today, on one line at its own size.
 Row {
     id: root
 
-    property var settings: null
+    property Settings settings: null
     property color color: "white"
 
     spacing: 4

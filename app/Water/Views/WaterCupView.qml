@@ -2,13 +2,14 @@ import QtQuick
 import Nimbrel.Platform
 import Nimbrel.Water
 import Nimbrel.Weather
+import Nimbrel.Settings
 
 // The nook's water widget (and the settings pane's live cup): the animated glass with the
 // percentage on it and the day's millilitres below, a plus and a minus button beside it.
 Item {
     id: root
 
-    property var settings: null
+    property Settings settings: null
 
     implicitWidth: row.implicitWidth
     implicitHeight: row.implicitHeight

@@ -1,6 +1,7 @@
 import QtQuick
 import Nimbrel.Localization
 import Nimbrel.Water
+import Nimbrel.Settings
 
 // The water reminder's peek: the chosen picture (the theme's drop, or a white character
 // lifting a drink) with "time to drink" and an encouragement. Side by side in the island,
@@ -8,7 +9,7 @@ import Nimbrel.Water
 Item {
     id: root
 
-    property var settings: null
+    property Settings settings: null
     property bool vertical: false
     // Pins the characters' motion to a moment (seconds since 2001-01-01 UTC); NaN follows
     // the clock.

@@ -5,6 +5,7 @@ import Nimbrel.Platform
 import Nimbrel.SettingsWindow.Controls
 import Nimbrel.WidgetSettings
 import Nimbrel.Water
+import Nimbrel.Settings
 
 // The water widget's settings pane: the live cup and the reminder's preview on top, the
 // reminder, cup, theme, character, goal, interval and sound settings below. Every control
@@ -12,10 +13,10 @@ import Nimbrel.Water
 WidgetSettingsScaffold {
     id: pane
 
-    property var settings: null
+    required property Settings settings
     property int kind
     // The reminder's sound (WaterSound), for the preview button; none hides that button.
-    property var waterSound: null
+    property WaterSound waterSound: null
 
     readonly property bool reminderOn: settings !== null && settings.waterReminderEnabled
     readonly property bool soundOn: settings !== null && settings.waterSoundEnabled

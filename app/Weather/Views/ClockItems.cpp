@@ -103,12 +103,11 @@ ClockFaceModel::ClockFaceModel(QObject* parent) : ClockTime(parent) {
     refresh();
 }
 
-QObject* ClockFaceModel::settingsObject() const {
+Settings* ClockFaceModel::settings() const {
     return m_settings.data();
 }
 
-void ClockFaceModel::setSettings(QObject* object) {
-    auto* settings = qobject_cast<Settings*>(object);
+void ClockFaceModel::setSettings(Settings* settings) {
     if (settings == m_settings)
         return;
     disconnect(m_settingsConnection);

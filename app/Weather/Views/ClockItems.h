@@ -67,8 +67,9 @@ private:
 // texts, colours and font, and the analog face's theme and tint.
 class ClockFaceModel : public nimbrel::ClockTime {
     Q_OBJECT
+    Q_MOC_INCLUDE("app/Settings/Settings.h")
     QML_NAMED_ELEMENT(ClockFace)
-    Q_PROPERTY(QObject* settings READ settingsObject WRITE setSettings NOTIFY inputsChanged)
+    Q_PROPERTY(nimbrel::Settings* settings READ settings WRITE setSettings NOTIFY inputsChanged)
     // The music controller's presence, current title and artwork colour.
     Q_PROPERTY(bool hasMusic MEMBER m_hasMusic NOTIFY inputsChanged)
     Q_PROPERTY(QString musicTitle MEMBER m_musicTitle NOTIFY inputsChanged)
@@ -94,8 +95,8 @@ class ClockFaceModel : public nimbrel::ClockTime {
 public:
     explicit ClockFaceModel(QObject* parent = nullptr);
 
-    QObject* settingsObject() const;
-    void setSettings(QObject* settings);
+    Settings* settings() const;
+    void setSettings(Settings* settings);
 
     bool analog() const;
     QDateTime now() const { return m_now; }

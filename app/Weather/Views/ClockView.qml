@@ -1,12 +1,13 @@
 import QtQuick
 import Nimbrel.Weather
+import Nimbrel.Settings
 
 // The clock widget: the digital or the analog face as the settings say, tinted by the
 // music, the custom colour or the theme; it ticks once a second while it is shown.
 Item {
     id: root
 
-    property var settings: null
+    property Settings settings: null
     property var music: null
     // The colour a preview without music follows.
     property color previewColor: "transparent"

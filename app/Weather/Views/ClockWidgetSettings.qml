@@ -5,13 +5,14 @@ import Nimbrel.Localization
 import Nimbrel.Weather
 import Nimbrel.WidgetSettings
 import Nimbrel.SettingsWindow.Controls
+import Nimbrel.Settings
 
 // The clock's pane of the Widgets page: on or off, the face and its theme, the 24-hour
 // format, seconds and the colour, above a live clock. The rules are ClockPaneModel's.
 WidgetSettingsScaffold {
     id: pane
 
-    property var settings: null
+    required property Settings settings
     property int kind
     readonly property alias model: clockPane
 

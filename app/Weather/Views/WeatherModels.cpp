@@ -16,7 +16,7 @@ QObject* WeatherCardModel::weatherObject() const {
     return m_weather.data();
 }
 
-QObject* WeatherCardModel::settingsObject() const {
+Settings* WeatherCardModel::settings() const {
     return m_settings.data();
 }
 
@@ -29,8 +29,7 @@ void WeatherCardModel::setWeather(QObject* weather) {
     emit inputsChanged();
 }
 
-void WeatherCardModel::setSettings(QObject* object) {
-    auto* settings = qobject_cast<Settings*>(object);
+void WeatherCardModel::setSettings(Settings* settings) {
     const bool same = settings == m_settings;
     for (const QMetaObject::Connection& c : m_connections)
         disconnect(c);

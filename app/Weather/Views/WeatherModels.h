@@ -23,9 +23,10 @@ class WeatherController;
 // preview) with the detail rows switched on.
 class WeatherCardModel : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("app/Settings/Settings.h")
     QML_NAMED_ELEMENT(WeatherCard)
     Q_PROPERTY(QObject* weather READ weatherObject WRITE setWeather NOTIFY inputsChanged)
-    Q_PROPERTY(QObject* settings READ settingsObject WRITE setSettings NOTIFY inputsChanged)
+    Q_PROPERTY(nimbrel::Settings* settings READ settings WRITE setSettings NOTIFY inputsChanged)
     Q_PROPERTY(State state READ state NOTIFY changed)
     Q_PROPERTY(int code READ code NOTIFY changed)
     Q_PROPERTY(bool isDay READ isDay NOTIFY changed)
@@ -51,8 +52,8 @@ public:
 
     QObject* weatherObject() const;
     void setWeather(QObject* weather);
-    QObject* settingsObject() const;
-    void setSettings(QObject* settings);
+    Settings* settings() const;
+    void setSettings(Settings* settings);
 
     State state() const { return m_state; }
     int code() const { return m_shown ? m_shown->code : 0; }

@@ -2,6 +2,7 @@ import QtQuick
 import Nimbrel.Platform
 import Nimbrel.Localization
 import Nimbrel.Weather
+import Nimbrel.Settings
 
 // The weather widget of the nook: the card of the current weather (symbol and
 // temperature, condition, place and the detail rows), a message when nothing could be
@@ -10,8 +11,8 @@ import Nimbrel.Weather
 Item {
     id: root
 
-    property var weather: null
-    property var settings: null
+    property WeatherController weather: null
+    property Settings settings: null
 
     WeatherCard {
         id: card

@@ -5,6 +5,7 @@ import Nimbrel.Localization
 import Nimbrel.Weather
 import Nimbrel.WidgetSettings
 import Nimbrel.SettingsWindow.Controls
+import Nimbrel.Settings
 
 // The weather's pane of the Widgets page: the city (empty locates by network), the metrics
 // the widget shows, the tile's sky background and the weather as the whole island's
@@ -13,7 +14,7 @@ import Nimbrel.SettingsWindow.Controls
 WidgetSettingsScaffold {
     id: pane
 
-    property var settings: null
+    required property Settings settings
     property int kind
     readonly property alias model: weatherPane
 

@@ -44,7 +44,7 @@ protected:
             return key == QLatin1String("org.example.Player") ? QStringLiteral("file:///icon.png")
                                                               : QString();
         });
-        model.setControllerObject(controller.get());
+        model.setController(controller.get());
     }
 
     void runWithMixer() {

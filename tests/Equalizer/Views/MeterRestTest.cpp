@@ -38,8 +38,8 @@ protected:
         controller->configure(*settings);
         settings->setEqEnabled(true);
         tap.completeStart(true);
-        model.setSettingsObject(settings.get());
-        model.setControllerObject(controller.get());
+        model.setSettings(settings.get());
+        model.setController(controller.get());
     }
 
     // Moves time on by `duration` in 10 ms blocks; in each, captures `capture` (a 1 kHz

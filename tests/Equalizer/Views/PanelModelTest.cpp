@@ -28,8 +28,8 @@ protected:
         settings = pristine();
         controller = std::make_unique<EqualizerController>(tap, clock, scheduler);
         controller->configure(*settings);
-        model.setSettingsObject(settings.get());
-        model.setControllerObject(controller.get());
+        model.setSettings(settings.get());
+        model.setController(controller.get());
     }
 
     void runChain() {

@@ -12,6 +12,7 @@
 
 Q_IMPORT_QML_PLUGIN(NimbrelIslandWelcomePlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelLocalizationPlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelSettingsPlugin)
 Q_IMPORT_QML_PLUGIN(NimbrelPlatformPlugin)
 
 namespace nimbrel {
