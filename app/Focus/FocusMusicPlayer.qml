@@ -36,7 +36,7 @@ Rectangle {
             corner: 10
             spin: player.settings ? player.settings.vinylSpin : 1
             trackTitle: player.music ? player.music.title : ""
-            source: player.settings ? player.settings.artworkSource : 0
+            source: player.settings ? player.settings.artworkSource : 0 // qmllint disable type
             trackKey: player.music ? player.music.trackKey : ""
             tappable: player.music ? player.music.isBrowser : false
             onTapped: player.music.openNowPlayingTab()

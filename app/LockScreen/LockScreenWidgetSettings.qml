@@ -78,7 +78,7 @@ WidgetSettingsScaffold {
                     label: Loc.t("widgets.clock.style")
 
                     PillSwitcher {
-                        items: pane.ready ? pane.model.styles.map(s => ({ "tag": s.value, "title": s.label })) : []
+                        items: pane.ready ? Array.from(pane.model.styles).map(s => ({ "tag": s.value, "title": s.label })) : []
                         selection: pane.ready ? pane.model.styleValue : 0
                         onActivated: tag => pane.model.setStyle(tag)
                     }
@@ -136,7 +136,7 @@ WidgetSettingsScaffold {
 
                     PillSwitcher {
                         objectName: "backgroundSwitcher"
-                        items: pane.ready ? pane.model.backgrounds.map(s => ({ "tag": s.value, "title": s.label })) : []
+                        items: pane.ready ? Array.from(pane.model.backgrounds).map(s => ({ "tag": s.value, "title": s.label })) : []
                         selection: pane.ready ? pane.model.backgroundValue : 0
                         onActivated: tag => pane.model.setBackground(tag)
                     }
@@ -162,7 +162,7 @@ WidgetSettingsScaffold {
                     label: Loc.t("lock.triggerMode")
 
                     PillSwitcher {
-                        items: pane.ready ? pane.model.triggerModes.map(s => ({ "tag": s.value, "title": s.label })) : []
+                        items: pane.ready ? Array.from(pane.model.triggerModes).map(s => ({ "tag": s.value, "title": s.label })) : []
                         selection: pane.ready ? pane.model.triggerModeValue : 0
                         onActivated: tag => pane.model.setTriggerMode(tag)
                     }

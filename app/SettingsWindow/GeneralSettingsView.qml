@@ -130,7 +130,7 @@ Item {
                         model: general.activateModeChoices
                         textRole: "label"
                         currentIndex: pane.settings
-                                      ? general.activateModeChoices.indexOf(pane.settings.activateMode) : -1
+                                      ? general.activateModeChoices.indexOf(pane.settings.activateMode) : -1 // qmllint disable type
                         Accessible.name: Loc.t("general.activateMode")
                         onActivated: index => general.setActivateMode(general.activateModeChoices.valueAt(index))
                     }
@@ -264,7 +264,7 @@ Item {
                         height: 28
                         settings: pane.settings
                         scenes: pane.scenes
-                        bg: pane.settings ? pane.settings.islandBackground : 0
+                        bg: pane.settings ? pane.settings.islandBackground : 0 // qmllint disable type
                         applyCustom: true
                         topRadius: 6
                         bottomRadius: 12

@@ -9,7 +9,7 @@
 #include "app/Music/MusicController.h"
 #include "app/Pokemon/Dex/PokemonDexNavigation.h"
 #include "app/Pokemon/Store/PokemonStore.h"
-#include "app/Scenes/IslandSceneStore.h"
+#include "app/Scenes/SceneStore.h"
 #include "app/Settings/Settings.h"
 #include "app/Shell/NotchViewModel.h"
 #include "app/SystemControls/BatteryCenter.h"

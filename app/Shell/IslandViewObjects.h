@@ -12,7 +12,7 @@ class ClipboardStore;
 class EqualizerController;
 class FilePreviewWindow;
 class FileTray;
-class IslandSceneStore;
+class SceneStore;
 class MusicController;
 class NotchViewModel;
 class PokemonDexNavigation;
@@ -47,7 +47,7 @@ struct IslandViewObjects {
     QString displayID{};
     BluetoothController* bluetooth = nullptr;
     SystemMonitorController* systemMonitor = nullptr;
-    IslandSceneStore* scenes = nullptr;
+    SceneStore* scenes = nullptr;
     // Null until the game starts (behind the first frame); the closed island only hands it
     // on.
     PokemonStore* pokemon = nullptr;

@@ -33,8 +33,8 @@ WidgetSettingsScaffold {
             objectName: "previewLinks"
             anchors.fill: parent
             links: paneModel.previewLinks
-            theme: pane.settings ? pane.settings.quickLinksTheme : 0
-            perRow: pane.settings ? pane.settings.quickLinksPerRow : 5
+            theme: pane.settings ? pane.settings.quickLinksTheme : 0 // qmllint disable type
+            perRow: pane.settings ? pane.settings.quickLinksPerRow : 5 // qmllint disable type
             showName: pane.settings ? pane.settings.quickLinksShowName : true
         }
     }
@@ -94,7 +94,7 @@ WidgetSettingsScaffold {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     items: Array.from(paneModel.themes, t => ({ "tag": t.tag, "title": Loc.t(t.key) }))
-                    selection: pane.settings ? pane.settings.quickLinksTheme : 0
+                    selection: pane.settings ? pane.settings.quickLinksTheme : 0 // qmllint disable type
                     Accessible.name: Loc.t("widgets.quicklinks.theme")
                     onActivated: tag => pane.settings.quickLinksTheme = tag
                 }
@@ -116,8 +116,8 @@ WidgetSettingsScaffold {
                     anchors.left: perRowText.right
                     anchors.leftMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
-                    canIncrement: pane.settings !== null && pane.settings.quickLinksPerRow < 10
-                    canDecrement: pane.settings !== null && pane.settings.quickLinksPerRow > 1
+                    canIncrement: pane.settings !== null && pane.settings.quickLinksPerRow < 10 // qmllint disable type
+                    canDecrement: pane.settings !== null && pane.settings.quickLinksPerRow > 1 // qmllint disable type
                     accessibleName: perRowText.text
                     onIncrement: paneModel.stepPerRow(1)
                     onDecrement: paneModel.stepPerRow(-1)

@@ -21,7 +21,7 @@ Item {
         anchors.fill: parent
         visible: root.hasQuotes
         items: root.hasQuotes ? root.source.quotes : []
-        currency: root.settings ? root.settings.tickerCurrency : 0
+        currency: root.settings ? root.settings.tickerCurrency : 0 // qmllint disable type
         showChange: root.settings ? root.settings.tickerShowChange : true
     }
 

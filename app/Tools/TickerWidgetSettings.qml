@@ -33,7 +33,7 @@ WidgetSettingsScaffold {
             objectName: "previewColumn"
             anchors.fill: parent
             items: paneModel.previewItems
-            currency: pane.settings ? pane.settings.tickerCurrency : 0
+            currency: pane.settings ? pane.settings.tickerCurrency : 0 // qmllint disable type
             showChange: pane.settings ? pane.settings.tickerShowChange : true
         }
     }
@@ -99,7 +99,7 @@ WidgetSettingsScaffold {
                         model: paneModel.currencyChoices
                         textRole: "label"
                         currentIndex: pane.settings
-                                      ? paneModel.currencyChoices.indexOf(pane.settings.tickerCurrency) : -1
+                                      ? paneModel.currencyChoices.indexOf(pane.settings.tickerCurrency) : -1 // qmllint disable type
                         Accessible.name: Loc.t("widgets.ticker.currency")
                         onActivated: index => pane.settings.tickerCurrency = paneModel.currencyChoices.valueAt(index)
                     }

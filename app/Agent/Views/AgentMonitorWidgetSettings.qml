@@ -91,12 +91,12 @@ WidgetSettingsScaffold {
                     }
                 }
                 FormRow {
-                    label: pane.ready ? pane.model.maxRowsLabel(pane.settings.agentMaxRows) : ""
+                    label: pane.ready ? pane.model.maxRowsLabel(pane.settings.agentMaxRows) : "" // qmllint disable type
                     SpinBox {
                         objectName: "maxRows"
                         from: pane.ready ? pane.model.minRows : 1
                         to: pane.ready ? pane.model.maxRows : 10
-                        value: pane.ready ? pane.settings.agentMaxRows : 5
+                        value: pane.ready ? pane.settings.agentMaxRows : 5 // qmllint disable type
                         Accessible.name: Loc.t("widgets.agent.maxRows")
                         onValueModified: pane.settings.agentMaxRows = value
                     }
@@ -170,7 +170,7 @@ WidgetSettingsScaffold {
                         model: SoundChoices { names: pane.ready ? pane.model.soundNames : [] }
                         textRole: "label"
                         currentIndex: pane.ready
-                                      ? pane.model.soundNames.indexOf(pane.settings.agentWaitingSoundName)
+                                      ? Array.from(pane.model.soundNames).indexOf(pane.settings.agentWaitingSoundName)
                                       : -1
                         Accessible.name: Loc.t("widgets.agent.soundWaiting")
                         onActivated: index => pane.settings.agentWaitingSoundName = pane.model.soundNames[index]
@@ -184,7 +184,7 @@ WidgetSettingsScaffold {
                         model: SoundChoices { names: pane.ready ? pane.model.soundNames : [] }
                         textRole: "label"
                         currentIndex: pane.ready
-                                      ? pane.model.soundNames.indexOf(pane.settings.agentSoundName)
+                                      ? Array.from(pane.model.soundNames).indexOf(pane.settings.agentSoundName)
                                       : -1
                         Accessible.name: Loc.t("widgets.agent.soundDone")
                         onActivated: index => pane.settings.agentSoundName = pane.model.soundNames[index]

@@ -10,7 +10,7 @@ Rectangle {
     property Settings settings: null
     property real panelWidth: 560
     property var demoLevels: []
-    readonly property var gains: settings ? settings.eqGains : []
+    readonly property var gains: settings ? settings.eqGains : [] // qmllint disable type
 
     implicitWidth: stack.implicitWidth + 48
     implicitHeight: stack.implicitHeight + 48

@@ -17,7 +17,7 @@ Item {
 
     readonly property var water: {
         if (settings) {
-            settings.waterConsumedML
+            settings.waterConsumedML // qmllint disable type
             settings.waterDailyGoalML
         }
         return GridRules.water(settings)

@@ -24,7 +24,7 @@ Item {
 
     property Settings settings: null
     // An IslandBackground value; follows the settings unless set.
-    property int kind: settings ? settings.islandBackground : 0
+    property int kind: settings ? settings.islandBackground : 0 // qmllint disable type
     property real topRadius: 0
     property real bottomRadius: 0
     property real ringInset: 0

@@ -1,4 +1,5 @@
 import QtQuick
+import Nimbrel.Settings
 import Nimbrel.Drawing
 import Nimbrel.Island
 import Nimbrel.Island.Status
@@ -12,7 +13,7 @@ Item {
     id: root
 
     // nimbrel::Settings
-    property QtObject settings: null
+    property Settings settings: null
     // nimbrel::BatteryCenter
     property QtObject battery: null
     // nimbrel::PowerSource; none: the process's shared system source

@@ -67,7 +67,6 @@ public:
                       QObject* parent = nullptr);
     ~StatusCornerModel() override;
 
-    void setSettings(Settings* settings) { setSettingsObject(settings); }
     bool active() const { return m_active; }
     void setActive(bool active);
     PowerSource* powerSource() const { return m_source; }

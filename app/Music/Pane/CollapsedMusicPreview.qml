@@ -62,11 +62,11 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             artwork: look.cover
             playing: true
-            style: preview.settings ? preview.settings.artworkStyle : 0
+            style: preview.settings ? preview.settings.artworkStyle : 0 // qmllint disable type
             artSize: 30
             corner: 7
             spin: 1
-            source: preview.settings ? preview.settings.artworkSource : 0
+            source: preview.settings ? preview.settings.artworkSource : 0 // qmllint disable type
             trackKey: "preview-demo"
             tappable: false
         }

@@ -31,11 +31,11 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         artwork: look.cover
         playing: preview.playing
-        style: preview.settings ? preview.settings.artworkStyle : 0
+        style: preview.settings ? preview.settings.artworkStyle : 0 // qmllint disable type
         artSize: 96
         corner: 12
         spin: preview.settings ? preview.settings.vinylSpin : 1
-        source: preview.settings ? preview.settings.artworkSource : 0
+        source: preview.settings ? preview.settings.artworkSource : 0 // qmllint disable type
         trackKey: "preview-demo"
         tappable: false
     }

@@ -121,7 +121,7 @@ WidgetSettingsScaffold {
                         model: SoundChoices { names: pane.ready ? pane.model.soundNames : [] }
                         textRole: "label"
                         currentIndex: pane.ready
-                                      ? pane.model.soundNames.indexOf(pane.settings.chargeSoundName)
+                                      ? Array.from(pane.model.soundNames).indexOf(pane.settings.chargeSoundName)
                                       : -1
                         Accessible.name: Loc.t("widgets.charge.systemSound")
                         onActivated: index => pane.settings.chargeSoundName = pane.model.soundNames[index]
