@@ -1,13 +1,14 @@
 import QtQuick
 import Nimbrel.Localization
 import Nimbrel.Music.Player
+import Nimbrel.Island.State
 
 // The zones that stand in the open island while files are dragged over it.
 Row {
     id: zones
 
-    property var view: null
-    property var island: null
+    property NotchViewModel view: null
+    property ScreenNotch island: null
     readonly property bool dragging: island !== null && island.dragOver
 
     leftPadding: 44

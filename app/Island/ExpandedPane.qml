@@ -10,6 +10,7 @@ import Nimbrel.Island.Welcome as Welcome
 import Nimbrel.Pokemon as Pokemon
 import Nimbrel.SystemControls as SystemControls
 import Nimbrel.Tools as Tools
+import Nimbrel.Island.State
 
 // The one pane of the open island. A new pane key while the island stays open cross-fades
 // the old pane out and the new one in; the pane as a whole fades in with the opening spring
@@ -22,8 +23,8 @@ Item {
 
     // The view model, the island and what plays are read by their members (the first two
     // are the shell's, a room above this one).
-    property var view: null
-    property var island: null
+    property NotchViewModel view: null
+    property ScreenNotch island: null
     property Settings settings: null
     property var music: null
     property Agent.AgentMonitor agents: null

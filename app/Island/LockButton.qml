@@ -1,11 +1,12 @@
 import QtQuick
+import Nimbrel.Island.State
 
 // Holds the island open (locked) or lets it close with the pointer.
 Item {
     id: lock
 
-    property var view: null
-    property var island: null
+    property NotchViewModel view: null
+    property ScreenNotch island: null
     readonly property bool locked: island !== null && island.locked
     readonly property bool shown: view !== null && view.hoverControls
 

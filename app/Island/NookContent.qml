@@ -6,13 +6,14 @@ import Nimbrel.Agent as Agent
 import Nimbrel.Pokemon as Pokemon
 import Nimbrel.SystemControls as SystemControls
 import Nimbrel.Weather as Weather
+import Nimbrel.Island.State
 
 // The nook: the tile grid when the user chose it, else the enabled widgets, one row per
 // page, paged when there is more than one page.
 Item {
     id: nook
 
-    property var view: null
+    property NotchViewModel view: null
     property Settings settings: null
     property var music: null
     property Agent.AgentMonitor agents: null

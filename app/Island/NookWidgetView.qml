@@ -5,6 +5,7 @@ import Nimbrel.Agent as Agent
 import Nimbrel.Pokemon as Pokemon
 import Nimbrel.SystemControls as SystemControls
 import Nimbrel.Weather as Weather
+import Nimbrel.Island.State
 
 // One widget of the nook, by its name, from the widget's own file (PaneFiles): only the
 // widgets the nook shows are compiled.
@@ -13,7 +14,7 @@ Loader {
 
     property string widget
     property bool compact: false
-    property var view: null
+    property NotchViewModel view: null
     property Settings settings: null
     property var music: null
     property Agent.AgentMonitor agents: null

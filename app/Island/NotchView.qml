@@ -13,6 +13,7 @@ import Nimbrel.QuickControls as QuickControls
 import Nimbrel.Scenes as Scenes
 import Nimbrel.SystemControls as SystemControls
 import Nimbrel.Tools as Tools
+import Nimbrel.Island.State
 
 // The root of one screen's island: the island hangs top-centred in its larger window and
 // stacks, back to front, its background, the compact content, the file drop zones, the open
@@ -22,8 +23,8 @@ Item {
 
     // The island and its view model are the shell's, a room above this one: they stay
     // untyped here.
-    required property var island // ScreenNotch
-    required property var view // NotchViewModel
+    required property ScreenNotch island
+    required property NotchViewModel view
     required property Settings settings
     // What plays: the music controller, read by its members.
     required property var music

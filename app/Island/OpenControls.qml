@@ -4,6 +4,7 @@ import Nimbrel.Island
 import Nimbrel.QuickControls
 import Nimbrel.Settings
 import Nimbrel.SystemControls as SystemControls
+import Nimbrel.Island.State
 
 // The open island's controls over its pane, laid over the whole island: the tab header, the
 // status corner and the lock button, and the corner dial in the bottom leading corner. Made
@@ -11,8 +12,8 @@ import Nimbrel.SystemControls as SystemControls
 Item {
     id: controls
 
-    property var view: null // NotchViewModel
-    property var island: null // ScreenNotch
+    property NotchViewModel view: null
+    property ScreenNotch island: null
     property Settings settings: null
     property SystemControls.BatteryCenter battery: null
     property SystemControls.PowerSource powerSource: null

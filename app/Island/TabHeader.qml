@@ -1,14 +1,15 @@
 import QtQuick
 import Nimbrel.Drawing
 import Nimbrel.Island
+import Nimbrel.Island.State
 
 // The row of tab buttons at the island's top left, while the pointer is over the island.
 // It fades in and out.
 Row {
     id: header
 
-    property var view: null
-    property var island: null
+    property NotchViewModel view: null
+    property ScreenNotch island: null
     property bool shown: false
     // Whether the island, as wide as it is drawn now, has room for the header: without it
     // the header is hidden at once rather than fading out over the island's edge.

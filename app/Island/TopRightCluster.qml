@@ -2,14 +2,15 @@ import QtQuick
 import Nimbrel.Drawing
 import Nimbrel.Island
 import Nimbrel.Settings
+import Nimbrel.Island.State
 
 // The status corner and the settings button at the island's top right. The row fades in
 // and out; its two parts show by their own rules within it.
 Row {
     id: cluster
 
-    property var view: null
-    property var island: null
+    property NotchViewModel view: null
+    property ScreenNotch island: null
     property Settings settings: null
     property var battery: null
     property var powerSource: null

@@ -4,6 +4,7 @@ import Nimbrel.Platform
 import Nimbrel.FileTray
 import Nimbrel.Settings
 import Nimbrel.FileTray as FileTray
+import Nimbrel.Island.State
 
 // The file tray pane: the tray's strip, or a note on how to fill it.
 Item {
@@ -11,7 +12,7 @@ Item {
 
     property FileTray.FileTray tray: null
     property Settings settings: null
-    property var island: null // ScreenNotch
+    property ScreenNotch island: null
     property FileTray.FilePreviewWindow preview: null
     property Item menuBounds: null
     readonly property bool empty: tray === null || tray.files.length === 0

@@ -38,7 +38,7 @@
 #include "app/Shell/HotkeyManager.h"
 #include "app/Shell/IslandViewObjects.h"
 #include "app/Shell/NotchController.h"
-#include "app/Shell/NotchViewModel.h"
+#include "app/Island/State/NotchViewModel.h"
 #include "app/Shell/NotchWindow.h"
 #include "app/Shell/PeekSounds.h"
 #include "app/Shell/SelectionAction.h"

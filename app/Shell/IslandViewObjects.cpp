@@ -11,7 +11,7 @@
 #include "app/Pokemon/Store/PokemonStore.h"
 #include "app/Scenes/SceneStore.h"
 #include "app/Settings/Settings.h"
-#include "app/Shell/NotchViewModel.h"
+#include "app/Island/State/NotchViewModel.h"
 #include "app/SystemControls/BatteryCenter.h"
 #include "app/SystemControls/Bluetooth/BluetoothController.h"
 #include "app/SystemControls/Monitor/SystemMonitorController.h"

@@ -2,8 +2,8 @@
 
 #include "app/Agent/AgentState.h"
 #include "app/FeatureKit/ShellServices.h"
-#include "app/Shell/IslandWindow.h"
-#include "app/Shell/ScreenNotch.h"
+#include "app/Island/State/IslandWindow.h"
+#include "app/Island/State/ScreenNotch.h"
 #include "platform/Screens/ScreenSource.h"
 #include "platform/Time/Clock.h"
 #include "platform/Time/Scheduler.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Shell/IslandWindow.h"
+#include "app/Island/State/IslandWindow.h"
 #include "platform/Screens/ScreenSpace.h"
 
 #include <QUrl>

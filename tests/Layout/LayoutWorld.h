@@ -17,7 +17,7 @@
 #include "app/Pokemon/Store/PokemonStore.h"
 #include "app/Shell/NotchController.h"
 #include "app/Shell/NotchWindow.h"
-#include "app/Shell/ScreenNotch.h"
+#include "app/Island/State/ScreenNotch.h"
 #include "app/Weather/WeatherController.h"
 #include "app/Drawing/DemoArt.h"
 #include "tests/Layout/LayoutRun.h"

@@ -6,7 +6,7 @@
 #include "app/Agent/Views/AgentPaneModel.h"
 #include "app/Application/IslandQmlPlugins.h"
 #include "app/Application/SettingsQmlPlugins.h"
-#include "app/Shell/ScreenNotch.h"
+#include "app/Island/State/ScreenNotch.h"
 
 Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 

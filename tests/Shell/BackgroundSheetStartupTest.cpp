@@ -17,7 +17,7 @@ Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 #include "app/Shell/AppDelegate.h"
 #include "app/Shell/NotchController.h"
 #include "app/Shell/NotchWindow.h"
-#include "app/Shell/ScreenNotch.h"
+#include "app/Island/State/ScreenNotch.h"
 #include "platform/Storage/Config.h"
 #include "tests/Settings/SettingsFixture.h"
 #include "tests/SettingsWindow/FindItem.h"

@@ -12,7 +12,7 @@ Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 #include "app/Shell/AppDelegate.h"
 #include "app/Shell/NotchController.h"
 #include "app/Shell/NotchWindow.h"
-#include "app/Shell/ScreenNotch.h"
+#include "app/Island/State/ScreenNotch.h"
 #include "platform/IslandWindow/IslandWindowX11.h"
 #include "tests/SettingsWindow/FindItem.h"
 #include "tests/platform/IslandWindow/FakeCompositor.h"

@@ -4,7 +4,7 @@
 #include "tests/Shell/ShellFixture.h"
 
 #include "app/Settings/LayoutBounds.h"
-#include "app/Shell/NotchViewModel.h"
+#include "app/Island/State/NotchViewModel.h"
 
 #include <gtest/gtest.h>
 

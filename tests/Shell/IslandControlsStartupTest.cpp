@@ -8,7 +8,7 @@
 
 Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 
-#include "app/Shell/ScreenNotch.h"
+#include "app/Island/State/ScreenNotch.h"
 #include "tests/support/StartedIsland.h"
 #include "tests/support/StartupFixture.h"
 

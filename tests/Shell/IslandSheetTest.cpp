@@ -14,7 +14,7 @@
 #include "app/FileTray/FileTray.h"
 #include "app/Drawing/IslandSprings.h"
 #include "app/Music/Visuals/AnimationClock.h"
-#include "app/Shell/NotchViewModel.h"
+#include "app/Island/State/NotchViewModel.h"
 #include "app/Weather/Views/ClockItems.h"
 #include "app/Weather/Views/SkySceneItem.h"
 #include "app/Weather/WeatherController.h"

@@ -3,7 +3,7 @@
 #include "tests/Shell/ShellFixture.h"
 
 #include "app/FileTray/FileTray.h"
-#include "app/Shell/NotchViewModel.h"
+#include "app/Island/State/NotchViewModel.h"
 #include "platform/PowerSource/FakePowerSource.h"
 #include "tests/Island/Looks/FakeMusic.h"
 #include "tests/support/QmlLoadTest.h"

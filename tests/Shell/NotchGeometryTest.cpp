@@ -1,6 +1,6 @@
 #include "tests/Shell/ShellFixture.h"
 
-#include "app/Shell/NotchGeometry.h"
+#include "app/Island/State/NotchGeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // actions change the island the way the views' buttons and drop zones ask.
 #include "tests/Shell/ShellFixture.h"
 
-#include "app/Shell/NotchViewModel.h"
+#include "app/Island/State/NotchViewModel.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QSignalSpy>

@@ -6,7 +6,7 @@
 
 #include "app/FileTray/FileTray.h"
 #include "app/Island/NotchRegion.h"
-#include "app/Shell/NotchViewModel.h"
+#include "app/Island/State/NotchViewModel.h"
 #include "app/Shell/OutlineClip.h"
 #include "tests/support/ManualAnimationDriver.h"
 #include "tests/support/QmlLoadTest.h"

@@ -10,7 +10,7 @@ Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 #include "app/Pokemon/Store/PokemonStore.h"
 #include "app/Shell/AppDelegate.h"
 #include "app/Shell/NotchController.h"
-#include "app/Shell/ScreenNotch.h"
+#include "app/Island/State/ScreenNotch.h"
 #include "tests/Settings/SettingsFixture.h"
 #include "tests/support/WaitUntilStarted.h"
 

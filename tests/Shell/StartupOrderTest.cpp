@@ -16,7 +16,7 @@ Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 #include "app/Shell/HotkeyManager.h"
 #include "app/Shell/NotchController.h"
 #include "app/Shell/NotchWindow.h"
-#include "app/Shell/ScreenNotch.h"
+#include "app/Island/State/ScreenNotch.h"
 #include "app/SystemControls/QuickControls/SystemControlsCenter.h"
 #include "app/Weather/WeatherController.h"
 #include "platform/Time/ManualClock.h"

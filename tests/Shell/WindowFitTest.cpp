@@ -5,7 +5,7 @@
 #include "tests/Shell/ShellFixture.h"
 
 #include "app/FileTray/FileTray.h"
-#include "app/Shell/NotchViewModel.h"
+#include "app/Island/State/NotchViewModel.h"
 #include "app/Shell/WindowFit.h"
 #include "tests/support/QmlLoadTest.h"
 

@@ -6,7 +6,7 @@
 #include "app/Shell/AppDelegate.h"
 #include "app/Shell/NotchController.h"
 #include "app/Shell/NotchWindow.h"
-#include "app/Shell/ScreenNotch.h"
+#include "app/Island/State/ScreenNotch.h"
 #include "tests/support/WaitUntilStarted.h"
 
 #include <QQuickItem>

@@ -3,13 +3,14 @@
 #include "app/Agent/AgentState.h"
 #include "app/FeatureKit/ShellServices.h"
 #include "app/Settings/SettingsValues.h"
-#include "app/Shell/IslandWindow.h"
-#include "app/Shell/NotchGeometry.h"
+#include "app/Island/State/IslandWindow.h"
+#include "app/Island/State/NotchGeometry.h"
 #include "platform/Screens/ScreenSource.h"
 #include "platform/Time/Clock.h"
 #include "platform/Time/Scheduler.h"
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 #include <QPointF>
 #include <QPointer>
 #include <QString>
@@ -45,6 +46,8 @@ struct PeekPokemon {
 // that draw it, plus the geometric questions the controller asks of it. Main thread only.
 class ScreenNotch final : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made for each screen by the island controller")
     Q_PROPERTY(bool hovering READ hovering NOTIFY hoveringChanged)
     Q_PROPERTY(bool peeking READ peeking NOTIFY peekingChanged)
     Q_PROPERTY(int pokemonPeekSpecies READ pokemonPeekSpecies NOTIFY pokemonPeekChanged)

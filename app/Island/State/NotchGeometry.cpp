@@ -1,4 +1,4 @@
-#include "app/Shell/NotchGeometry.h"
+#include "app/Island/State/NotchGeometry.h"
 
 #include "app/Island/IslandPresentation.h"
 #include "app/Settings/Settings.h"

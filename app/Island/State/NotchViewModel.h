@@ -2,9 +2,10 @@
 
 #include "app/Island/IslandPresentation.h"
 #include "app/Island/PaneSlots.h"
-#include "app/Shell/ScreenNotch.h"
+#include "app/Island/State/ScreenNotch.h"
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 #include <QSizeF>
 #include <QUrl>
 #include <QVariantList>
@@ -23,6 +24,8 @@ class ShellEvents;
 // bind to it and write back only through its invokables. Main thread only.
 class NotchViewModel final : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made with each island window")
     Q_PROPERTY(bool open READ open NOTIFY changed)
     Q_PROPERTY(bool peekShows READ peekShows NOTIFY changed)
     Q_PROPERTY(bool plainlyClosed READ plainlyClosed NOTIFY changed)

@@ -1,4 +1,4 @@
-#include "app/Shell/ScreenNotch.h"
+#include "app/Island/State/ScreenNotch.h"
 
 #include "app/FileTray/QuickUploadList.h"
 #include "app/Island/IslandPresentation.h"

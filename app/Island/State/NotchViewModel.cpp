@@ -1,11 +1,11 @@
-#include "app/Shell/NotchViewModel.h"
+#include "app/Island/State/NotchViewModel.h"
 
 #include "app/Agent/Views/AgentPanel.h"
 #include "app/FeatureKit/ShellServices.h"
 #include "app/Island/PaneFiles.h"
 #include "app/Localization/L10n.h"
 #include "app/Settings/Settings.h"
-#include "app/Shell/NotchGeometry.h"
+#include "app/Island/State/NotchGeometry.h"
 #include "platform/IslandWindow/DragPasteboard.h"
 
 #include <QGuiApplication>
