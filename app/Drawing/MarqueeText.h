@@ -4,6 +4,7 @@
 #include "platform/Time/FrameTicker.h"
 #include "platform/Time/Scheduler.h"
 
+#include "platform/Quick/PaintedItem.h"
 #include <QBrush>
 #include <QColor>
 #include <QFont>
@@ -11,7 +12,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
-#include "platform/Quick/PaintedItem.h"
 #include <QString>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>

@@ -2,8 +2,8 @@
 
 #include "app/FileTray/Thumbnailer.h"
 
-#include <QIcon>
 #include "platform/Quick/PaintedItem.h"
+#include <QIcon>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 

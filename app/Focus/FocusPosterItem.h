@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QImage>
 #include "platform/Quick/PaintedItem.h"
+#include <QImage>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QColor>
 #include "platform/Quick/PaintedItem.h"
+#include <QColor>
 #include <QtQml/qqmlregistration.h>
 
 namespace nimbrel {

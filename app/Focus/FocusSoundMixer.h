@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Media/AmbientOutput.h"
 #include "app/Focus/AmbientVoice.h"
+#include "app/Media/AmbientOutput.h"
 
 #include <QObject>
 #include <QString>

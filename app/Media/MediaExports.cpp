@@ -1,8 +1,8 @@
 // The media library's factories, the only names it exports. The application opens it with
 // MediaModule and owns what they make.
 #include "app/Media/AmbientOutput.h"
-#include "app/Media/MediaModule.h"
 #include "app/Media/CameraBackend.h"
+#include "app/Media/MediaModule.h"
 #include "app/Media/SoundFilePlayer.h"
 #include "app/Media/VideoPicture.h"
 #include "platform/AudioControl/PulseAudioControl.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/Media/AmbientOutput.h"
-#include "app/Media/MediaModule.h"
 #include "app/Media/CameraBackend.h"
+#include "app/Media/MediaModule.h"
 #include "platform/AudioControl/AudioControl.h"
 #include "platform/Sound/SystemSound.h"
 

@@ -1,9 +1,9 @@
 #include "app/SettingsWindow/SettingsWindowController.h"
 
+#include "app/Drawing/DemoArt.h"
 #include "app/Localization/L10n.h"
 #include "app/Settings/Settings.h"
 #include "app/SettingsWindow/SettingsWindowLog.h"
-#include "app/Drawing/DemoArt.h"
 #include "app/WidgetSettings/WidgetPaneRegistry.h"
 
 #include <QQmlEngine>

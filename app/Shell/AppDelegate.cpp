@@ -13,6 +13,7 @@
 #include "app/FileTray/ImageUploader.h"
 #include "app/Focus/FocusModeWindowController.h"
 #include "app/Island/PaneFiles.h"
+#include "app/Island/State/NotchViewModel.h"
 #include "app/Island/Welcome/WelcomeCenter.h"
 #include "app/LockScreen/QuickLock.h"
 #include "app/LockScreen/SystemLock.h"
@@ -38,7 +39,6 @@
 #include "app/Shell/HotkeyManager.h"
 #include "app/Shell/IslandViewObjects.h"
 #include "app/Shell/NotchController.h"
-#include "app/Island/State/NotchViewModel.h"
 #include "app/Shell/NotchWindow.h"
 #include "app/Shell/PeekSounds.h"
 #include "app/Shell/SelectionAction.h"
@@ -323,60 +323,7 @@ void AppDelegate::startIslands() {
                 return std::nullopt;
             return BatterySample{reading->percent, reading->plugged};
         },
-        .makeWindow = [this](ScreenNotch& notch) -> std::unique_ptr<IslandWindow> {
-            // The island's view model lives and dies with its island.
-            auto* view = new NotchViewModel(
-                NotchViewModel::Deps{
-                    notch, m_settings, m_services, m_events,
-                    [this] { return m_notch ? m_notch->deviceNotch() : std::nullopt; },
-                    [this](const QList<QUrl>& urls) { m_fileTray->tray->add(urls); },
-                    [this] {
-                        return m_fileTray->tray->draggingOut();
-                    }},
-                &notch);
-            const IslandViewObjects objects{
-                .view = view,
-                .settings = &m_settings,
-                .music = m_music.get(),
-                .agents = m_agent->monitor.get(),
-                .tray = m_fileTray->tray.get(),
-                .clipboard = m_fileTray->clipboard.get(),
-                .preview = m_fileTray->preview.get(),
-                .welcome = m_welcome.get(),
-                .battery = m_systemControls->battery.get(),
-                .powerSource = m_power.get(),
-                .equalizer = m_equalizer->controller.get(),
-                .weather = m_weather.get(),
-                .quickControls = m_systemControls->quickControls.get(),
-                .displayID = notch.screenName(),
-                .bluetooth = m_systemControls->bluetooth.get(),
-                .systemMonitor = m_systemControls->monitor.get(),
-                .scenes = m_scenes.get(),
-                .pokemon = m_pokemon->store,
-                .pokemonNavigation = m_pokemon->navigation.get(),
-                .translator = translator(),
-            };
-            auto window = std::make_unique<NotchWindow>(notch, *m_engine, m_screens->space(),
-                                                        kIslandView, objects.initialProperties());
-            // A click into the island's editor or calculator gives it the keyboard; closing
-            // the island gives it back. A click on anything else gives it back at once.
-            m_keyboard->watch(window->quickWindow(), [view = QPointer<NotchViewModel>(view),
-                                                      quick = window->quickWindow()] {
-                const QQuickItem* focus = quick->activeFocusItem();
-                return (view && view->paneTypes()) ||
-                       (focus && focus->flags().testFlag(QQuickItem::ItemAcceptsInputMethod));
-            });
-            connect(view, &NotchViewModel::changed, window->quickWindow(),
-                    [this, view, wasOpen = view->open()]() mutable {
-                        const bool open = view->open();
-                        if (wasOpen && !open)
-                            m_keyboard->giveBack();
-                        wasOpen = open;
-                        m_heapRest->setBusy(view, open || view->peekShows());
-                    });
-            connect(view, &QObject::destroyed, this, [this, view] { m_heapRest->forget(view); });
-            return window;
-        },
+        .makeWindow = [this](ScreenNotch& notch) { return makeIslandWindow(notch); },
         .compositor = m_compositor.get(),
         .tray = m_fileTray->tray.get(),
         .uploader = m_fileTray->uploader.get(),
@@ -390,6 +337,66 @@ void AppDelegate::startIslands() {
             [this](std::chrono::milliseconds window) { return m_session->activeWithin(window); },
     };
     m_notch = std::make_unique<NotchController>(std::move(deps));
+    followForIslands();
+}
+
+std::unique_ptr<IslandWindow> AppDelegate::makeIslandWindow(ScreenNotch& notch) {
+    // The island's view model lives and dies with its island.
+    auto* view = new NotchViewModel(
+        NotchViewModel::Deps{notch, m_settings, m_services, m_events,
+                             [this] { return m_notch ? m_notch->deviceNotch() : std::nullopt; },
+                             [this](const QList<QUrl>& urls) { m_fileTray->tray->add(urls); },
+                             [this] {
+                                 return m_fileTray->tray->draggingOut();
+                             }},
+        &notch);
+    const IslandViewObjects objects{
+        .view = view,
+        .settings = &m_settings,
+        .music = m_music.get(),
+        .agents = m_agent->monitor.get(),
+        .tray = m_fileTray->tray.get(),
+        .clipboard = m_fileTray->clipboard.get(),
+        .preview = m_fileTray->preview.get(),
+        .welcome = m_welcome.get(),
+        .battery = m_systemControls->battery.get(),
+        .powerSource = m_power.get(),
+        .equalizer = m_equalizer->controller.get(),
+        .weather = m_weather.get(),
+        .quickControls = m_systemControls->quickControls.get(),
+        .displayID = notch.screenName(),
+        .bluetooth = m_systemControls->bluetooth.get(),
+        .systemMonitor = m_systemControls->monitor.get(),
+        .scenes = m_scenes.get(),
+        .pokemon = m_pokemon->store,
+        .pokemonNavigation = m_pokemon->navigation.get(),
+        .translator = translator(),
+    };
+    auto window = std::make_unique<NotchWindow>(notch, *m_engine, m_screens->space(), kIslandView,
+                                                objects.initialProperties());
+    // A click into the island's editor or calculator gives it the keyboard; closing
+    // the island gives it back. A click on anything else gives it back at once.
+    m_keyboard->watch(window->quickWindow(), [view = QPointer<NotchViewModel>(view),
+                                              quick = window->quickWindow()] {
+        const QQuickItem* focus = quick->activeFocusItem();
+        return (view && view->paneTypes()) ||
+               (focus && focus->flags().testFlag(QQuickItem::ItemAcceptsInputMethod));
+    });
+    connect(view, &NotchViewModel::changed, window->quickWindow(),
+            [this, view, wasOpen = view->open()]() mutable {
+                const bool open = view->open();
+                if (wasOpen && !open)
+                    m_keyboard->giveBack();
+                wasOpen = open;
+                m_heapRest->setBusy(view, open || view->peekShows());
+            });
+    connect(view, &QObject::destroyed, this, [this, view] { m_heapRest->forget(view); });
+    return window;
+}
+
+// What the islands follow of the pointer, the power source, the settings window, the welcome,
+// the music and the coding agents.
+void AppDelegate::followForIslands() {
     // The settings window comes up where the open island was: the island closes rather than
     // stay open under it (a peek that comes meanwhile shows above it).
     connect(m_settingsWindow.get(), &SettingsWindowController::shown, m_notch.get(),

@@ -33,6 +33,8 @@ class CompositorMonitor;
 class DragPasteboard;
 class FirstFrameGate;
 class HeapRest;
+class IslandWindow;
+class ScreenNotch;
 class FocusModeWindowController;
 class SceneStore;
 class FolderWatcher;
@@ -164,6 +166,9 @@ private:
     void startApp();
     void compileFirstIslandPanes();
     void startIslands();
+    // One island's window and view, for the controller to make on each screen.
+    std::unique_ptr<IslandWindow> makeIslandWindow(ScreenNotch& notch);
+    void followForIslands();
     void watchFirstFrame();
     void startBehindFirstFrame();
     PokemonIslands pokemonIslands();

@@ -1,7 +1,7 @@
 #include "app/Shell/NotchWindow.h"
 
-#include "app/Shell/OutlineClip.h"
 #include "app/Island/State/ScreenNotch.h"
+#include "app/Shell/OutlineClip.h"
 #include "app/Shell/ShellLog.h"
 #include "app/Shell/WindowFit.h"
 #include "platform/IslandWindow/IslandWindowX11.h"

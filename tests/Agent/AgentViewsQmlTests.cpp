@@ -195,9 +195,9 @@ TEST_F(AgentViews, PeekAtItsWidthShowsItsLinesWhole) {
             const AgentPanel::Peek lines = AgentPanel::peek(AgentState::waiting, title, project);
             const double width = AgentPanel::peekWidth(lines, L(lines.headlineKey), title, project,
                                                        QGuiApplication::font());
-            QQuickItem* peek = make("AgentPeekView.qml",
-                                    {{"agentState", "waiting"}, {"title", title}, {"project", project}},
-                                    {width, 70});
+            QQuickItem* peek = make(
+                "AgentPeekView.qml",
+                {{"agentState", "waiting"}, {"title", title}, {"project", project}}, {width, 70});
             ASSERT_TRUE(peek);
             auto* headline = peek->findChild<QQuickItem*>("headline");
             ASSERT_TRUE(headline);

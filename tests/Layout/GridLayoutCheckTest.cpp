@@ -3,8 +3,8 @@
 // the grid developer switches in the island, and the sheets of "--grid-sheet",
 // "--island-match" and "--grid-sizes" as those switches draw them. The quick links are the
 // full list the sheets can hold, so every links tile pages, most of them many times.
-#include "app/Grid/Sheets/GridSheetData.h"
 #include "app/Drawing/IslandSprings.h"
+#include "app/Grid/Sheets/GridSheetData.h"
 #include "app/Island/Welcome/WelcomeCenter.h"
 #include "app/Settings/Values/GridPage.h"
 #include "tests/Layout/LayoutWorld.h"

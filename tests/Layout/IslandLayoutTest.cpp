@@ -2,8 +2,8 @@
 // closed island with each kind of compact content, the open island on every tab (the nook
 // page by page, with the corner dial closed and open), every peek, and the first-run
 // welcome.
-#include "app/Grid/Sheets/GridSheetData.h"
 #include "app/Drawing/IslandSprings.h"
+#include "app/Grid/Sheets/GridSheetData.h"
 #include "app/Island/Welcome/WelcomeCenter.h"
 #include "tests/Layout/LayoutWorld.h"
 
@@ -220,8 +220,8 @@ TEST_F(IslandLayout, EveryStateFitsInEveryLanguage) {
             };
             const auto asked = shown();
             look(report, QStringLiteral("island/") + QString::fromUtf8(state.name), language);
-            EXPECT_TRUE(shown() == asked) << "the island changed on its own while "
-                                          << state.name << " was checked";
+            EXPECT_TRUE(shown() == asked)
+                << "the island changed on its own while " << state.name << " was checked";
         }
     }
     rest();

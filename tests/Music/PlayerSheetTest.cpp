@@ -46,30 +46,45 @@ struct SheetState {
 
 const std::vector<SheetState>& states() {
     static const std::vector<SheetState> all{
-        {"playing, lyrics panel", {420, 150}, false, true,
+        {"playing, lyrics panel",
+         {420, 150},
+         false,
+         true,
          [](PlayerState& p, Settings& s, QString& lyrics) {
              p.positionUs = 20'000'000;
              s.setLyricsPanel(true);
              lyrics = QString::fromUtf8(kSong);
          }},
-        {"playing, lyric title line", {420, 150}, false, true,
+        {"playing, lyric title line",
+         {420, 150},
+         false,
+         true,
          [](PlayerState& p, Settings&, QString& lyrics) {
              p.positionUs = 13'000'000;
              lyrics = QString::fromUtf8(kSong);
          }},
-        {"paused", {420, 150}, false, true,
+        {"paused",
+         {420, 150},
+         false,
+         true,
          [](PlayerState& p, Settings&, QString&) {
              p.status = QStringLiteral("Paused");
              p.positionUs = 95'000'000;
          }},
-        {"no artwork, no names", {420, 150}, false, true,
+        {"no artwork, no names",
+         {420, 150},
+         false,
+         true,
          [](PlayerState& p, Settings&, QString&) {
              p.artUrl.clear();
              p.artist.clear();
              p.album.clear();
              p.positionUs = 3'000'000;
          }},
-        {"long marquee title", {420, 150}, false, true,
+        {"long marquee title",
+         {420, 150},
+         false,
+         true,
          [](PlayerState& p, Settings& s, QString&) {
              p.title = QStringLiteral(
                  "An Exceptionally Long Title That Cannot Possibly Fit On One Line (Extended "
@@ -77,7 +92,10 @@ const std::vector<SheetState>& states() {
              s.setLyricsEnabled(false);
              p.positionUs = 61'000'000;
          }},
-        {"browser source", {420, 150}, false, true,
+        {"browser source",
+         {420, 150},
+         false,
+         true,
          [](PlayerState& p, Settings&, QString&) {
              p.busName = QStringLiteral("org.mpris.MediaPlayer2.chromium.instance42");
              p.identity = QStringLiteral("Chromium");
@@ -88,8 +106,13 @@ const std::vector<SheetState>& states() {
              p.positionUs = 600'000'000;
              p.lengthUs = 3'000'000'000;
          }},
-        {"compact (nook widget)", {330, 140}, true, true,
-         [](PlayerState& p, Settings&, QString&) { p.positionUs = 150'000'000; }},
+        {"compact (nook widget)",
+         {330, 140},
+         true,
+         true,
+         [](PlayerState& p, Settings&, QString&) {
+             p.positionUs = 150'000'000;
+         }},
     };
     return all;
 }
@@ -182,14 +205,14 @@ TEST_F(PlayerSheet, EveryStateOnTheSheet) {
         QmlLoadTest qml;
         QQuickWindow window;
         window.setColor(QColor(0x3a, 0x6e, 0xa5));
-        auto* panel = qobject_cast<QQuickItem*>(qml.createFromSource(
-            "import QtQuick\nRectangle { color: 'black'; radius: 24 }"));
+        auto* panel = qobject_cast<QQuickItem*>(
+            qml.createFromSource("import QtQuick\nRectangle { color: 'black'; radius: 24 }"));
         ASSERT_TRUE(panel);
-        auto* player = qobject_cast<QQuickItem*>(qml.create(
-            QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Music/Player/MusicPlayerView.qml")),
-            {{"music", QVariant::fromValue<QObject*>(&world->controller)},
-             {"settings", QVariant::fromValue<QObject*>(world->settings.get())},
-             {"compact", state.compact}}));
+        auto* player = qobject_cast<QQuickItem*>(
+            qml.create(QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/Music/Player/MusicPlayerView.qml")),
+                       {{"music", QVariant::fromValue<QObject*>(&world->controller)},
+                        {"settings", QVariant::fromValue<QObject*>(world->settings.get())},
+                        {"compact", state.compact}}));
         ASSERT_TRUE(player) << qml.warnings().join('\n').toStdString();
         constexpr int kPad = 18;
         window.setGeometry(0, 0, state.size.width(), state.size.height());

@@ -7,12 +7,12 @@
 
 Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 
+#include "app/Island/State/ScreenNotch.h"
 #include "app/Island/Welcome/WelcomeCenter.h"
 #include "app/Pets/PetStore.h"
 #include "app/Shell/AppDelegate.h"
 #include "app/Shell/NotchController.h"
 #include "app/Shell/NotchWindow.h"
-#include "app/Island/State/ScreenNotch.h"
 #include "app/WidgetSettings/WidgetPaneRegistry.h"
 #include "platform/Storage/Paths.h"
 #include "tests/Settings/SettingsFixture.h"

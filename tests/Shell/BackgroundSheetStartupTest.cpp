@@ -7,6 +7,7 @@
 
 Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 
+#include "app/Island/State/ScreenNotch.h"
 #include "app/Island/Welcome/WelcomeCenter.h"
 #include "app/Scenes/BackgroundChooser.h"
 #include "app/Scenes/IslandScene.h"
@@ -17,7 +18,6 @@ Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 #include "app/Shell/AppDelegate.h"
 #include "app/Shell/NotchController.h"
 #include "app/Shell/NotchWindow.h"
-#include "app/Island/State/ScreenNotch.h"
 #include "platform/Storage/Config.h"
 #include "tests/Settings/SettingsFixture.h"
 #include "tests/SettingsWindow/FindItem.h"

@@ -6,13 +6,13 @@
 
 Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 
+#include "app/Island/State/ScreenNotch.h"
 #include "app/Pokemon/Encounters/PokemonDesktopController.h"
 #include "app/Pokemon/Encounters/PokemonEncounterWindow.h"
 #include "app/Pokemon/Store/PokemonStore.h"
 #include "app/Shell/AppDelegate.h"
 #include "app/Shell/NotchController.h"
 #include "app/Shell/NotchWindow.h"
-#include "app/Island/State/ScreenNotch.h"
 #include "platform/IslandWindow/IslandWindowX11.h"
 #include "tests/SettingsWindow/FindItem.h"
 #include "tests/platform/IslandWindow/FakeCompositor.h"

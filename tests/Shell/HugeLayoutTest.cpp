@@ -3,8 +3,8 @@
 // drawn size within its window.
 #include "tests/Shell/ShellFixture.h"
 
-#include "app/Settings/LayoutBounds.h"
 #include "app/Island/State/NotchViewModel.h"
+#include "app/Settings/LayoutBounds.h"
 
 #include <gtest/gtest.h>
 

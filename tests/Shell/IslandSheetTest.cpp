@@ -5,16 +5,16 @@
 // it does on screen before the frame is grabbed. The checks are coarse on purpose: they
 // catch a view that warns, an idle island that draws, a state whose body is missing or
 // left at the wrong size, and a tab header that shows without the pointer.
-#include "tests/Shell/ShellFixture.h"
 #include "app/Application/IslandQmlPlugins.h"
+#include "tests/Shell/ShellFixture.h"
 
 #include "app/Agent/AgentMonitor.h"
 #include "app/Agent/EventSender.h"
 #include "app/Agent/TranscriptReader.h"
-#include "app/FileTray/FileTray.h"
 #include "app/Drawing/IslandSprings.h"
-#include "app/Music/Visuals/AnimationClock.h"
+#include "app/FileTray/FileTray.h"
 #include "app/Island/State/NotchViewModel.h"
+#include "app/Music/Visuals/AnimationClock.h"
 #include "app/Weather/Views/ClockItems.h"
 #include "app/Weather/Views/SkySceneItem.h"
 #include "app/Weather/WeatherController.h"
@@ -24,11 +24,11 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QFont>
 #include <QPainter>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -39,7 +39,6 @@
 #include <functional>
 #include <iostream>
 #include <vector>
-
 
 namespace nimbrel::test {
 namespace {
@@ -104,12 +103,10 @@ QRect boundsWhere(const QImage& image, const QRect& region, const std::function<
 // One island with everything its views read, on fakes the state can set.
 struct IslandWorld {
     IslandWorld(std::unique_ptr<Settings> s, Clock& clock, Scheduler& scheduler)
-        : settings(std::move(s)),
-          agents(agentConfig(), clock, scheduler, transcripts),
+        : settings(std::move(s)), agents(agentConfig(), clock, scheduler, transcripts),
           notch(mainScreen(), ScreenNotch::Deps{*settings, services, clock, scheduler,
                                                 [] { return QPointF(100, 100); },
-                                                [] { return std::optional<QSizeF>(); },
-                                                &uploader}),
+                                                [] { return std::optional<QSizeF>(); }, &uploader}),
           view(NotchViewModel::Deps{notch, *settings, services, events, [] { return std::nullopt; },
                                     [this](const QList<QUrl>& urls) { tray.add(urls); },
                                     [this] {
@@ -173,8 +170,8 @@ struct IslandWorld {
     TranscriptReader transcripts{agentHome.path().toStdString()};
     AgentMonitor agents;
     int agentPublications = 0;
-    QMetaObject::Connection countingPublications = QObject::connect(
-        &agents, &AgentMonitor::sessionsChanged, [this] { ++agentPublications; });
+    QMetaObject::Connection countingPublications =
+        QObject::connect(&agents, &AgentMonitor::sessionsChanged, [this] { ++agentPublications; });
     ShellServices services;
     ShellEvents events;
     FakeUploader uploader;

@@ -6,11 +6,11 @@
 
 Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 
+#include "app/Island/State/ScreenNotch.h"
 #include "app/Island/Welcome/WelcomeCenter.h"
 #include "app/Pokemon/Store/PokemonStore.h"
 #include "app/Shell/AppDelegate.h"
 #include "app/Shell/NotchController.h"
-#include "app/Island/State/ScreenNotch.h"
 #include "tests/Settings/SettingsFixture.h"
 #include "tests/support/WaitUntilStarted.h"
 

@@ -8,6 +8,7 @@
 Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 
 #include "app/Island/PaneFiles.h"
+#include "app/Island/State/ScreenNotch.h"
 #include "app/LockScreen/LockScreenController.h"
 #include "app/Pokemon/Encounters/PokemonDesktopController.h"
 #include "app/Pokemon/Store/PokemonStore.h"
@@ -16,7 +17,6 @@ Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 #include "app/Shell/HotkeyManager.h"
 #include "app/Shell/NotchController.h"
 #include "app/Shell/NotchWindow.h"
-#include "app/Island/State/ScreenNotch.h"
 #include "app/SystemControls/QuickControls/SystemControlsCenter.h"
 #include "app/Weather/WeatherController.h"
 #include "platform/Time/ManualClock.h"

@@ -6,11 +6,11 @@
 
 Q_IMPORT_QML_PLUGIN(NimbrelShellPlugin)
 
+#include "app/Island/State/ScreenNotch.h"
 #include "app/Localization/L10n.h"
 #include "app/Shell/HotkeyManager.h"
 #include "app/Shell/NotchController.h"
 #include "app/Shell/NotchWindow.h"
-#include "app/Island/State/ScreenNotch.h"
 #include "app/Shell/SelectionAction.h"
 #include "app/Tools/Ticker/TickerController.h"
 #include "app/Tools/Translator/TranslateController.h"

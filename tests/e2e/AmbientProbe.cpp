@@ -14,8 +14,8 @@
 //   nimbrel_ambient_probe silence <rec.wav>
 //                                       exit status 0 when the recording's peak is below
 //                                       −80 dBFS.
-#include "app/Media/AmbientOutput.h"
 #include "app/Focus/FocusSoundMixer.h"
+#include "app/Media/AmbientOutput.h"
 #include "platform/Storage/UserDefaults.h"
 
 #include <QCoreApplication>

@@ -3,10 +3,10 @@
 // The island that the application's start-up put on its first screen, as the start-up tests
 // reach into it: its window, the window's content item and the island's view object.
 
+#include "app/Island/State/ScreenNotch.h"
 #include "app/Shell/AppDelegate.h"
 #include "app/Shell/NotchController.h"
 #include "app/Shell/NotchWindow.h"
-#include "app/Island/State/ScreenNotch.h"
 #include "tests/support/WaitUntilStarted.h"
 
 #include <QQuickItem>

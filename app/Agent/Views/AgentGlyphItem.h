@@ -2,8 +2,8 @@
 
 #include "app/Agent/Views/AgentGlyphs.h"
 
-#include <QColor>
 #include "platform/Quick/PaintedItem.h"
+#include <QColor>
 #include <QtQml/qqmlregistration.h>
 
 namespace nimbrel {

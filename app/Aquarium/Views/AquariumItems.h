@@ -3,9 +3,9 @@
 #include "app/Aquarium/AquariumGame.h"
 #include "platform/Quick/MovingPaintedItem.h"
 
+#include "platform/Quick/PaintedItem.h"
 #include <QImage>
 #include <QPointer>
-#include "platform/Quick/PaintedItem.h"
 #include <QtQml/qqmlregistration.h>
 
 namespace nimbrel {

@@ -1,10 +1,10 @@
 #include "app/Grid/Sheets/GridContactSheet.h"
 
+#include "app/Drawing/DemoArt.h"
 #include "app/Grid/Sheets/GridSheetData.h"
 #include "app/Grid/Sheets/SampleMusic.h"
 #include "app/Settings/Settings.h"
 #include "app/Weather/WeatherController.h"
-#include "app/Drawing/DemoArt.h"
 #include "platform/Icons/QmlModules.h"
 #include "platform/Snapshot/ItemSnapshot.h"
 #include "platform/Storage/ScratchFile.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/Drawing/ImageBlur.h"
-#include "app/Island/Looks/IslandLooks.h"
 #include "app/Drawing/NotchShape.h"
+#include "app/Island/Looks/IslandLooks.h"
 
 #include <QColor>
 #include <QImage>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Island/Looks/IslandLooks.h"
 #include "app/Drawing/NotchOutlineItem.h"
+#include "app/Island/Looks/IslandLooks.h"
 
 #include <QColor>
 #include <QVariantList>

@@ -209,8 +209,8 @@ void CompactLookModel::recompute() {
         v.artworkSource = s->artworkSource();
         const QList<QColor> effect = s->effectColors(m_artworkColor);
         v.effectColors = IslandLooks::colorVariants(effect);
-        v.visualizerView = visualizerViewName(
-            IslandLooks::visualizerShown(s->compactVisualizer(), s->gifPath()));
+        v.visualizerView =
+            visualizerViewName(IslandLooks::visualizerShown(s->compactVisualizer(), s->gifPath()));
         v.visualizerColors = IslandLooks::colorVariants(IslandLooks::visualizerColors(effect));
         v.gif = IslandLooks::gifFrame(h, s->gifScale(), s->gifHorizontalOffset(),
                                       s->gifVerticalOffset());

@@ -3,9 +3,9 @@
 #include "app/Agent/Views/AgentPanel.h"
 #include "app/FeatureKit/ShellServices.h"
 #include "app/Island/PaneFiles.h"
+#include "app/Island/State/NotchGeometry.h"
 #include "app/Localization/L10n.h"
 #include "app/Settings/Settings.h"
-#include "app/Island/State/NotchGeometry.h"
 #include "platform/IslandWindow/DragPasteboard.h"
 
 #include <QGuiApplication>
@@ -18,11 +18,11 @@ using island::CompactContent;
 NotchViewModel::NotchViewModel(Deps deps, QObject* parent)
     : QObject(parent), m_deps(std::move(deps)) {
     ScreenNotch* notch = &m_deps.notch;
-    for (auto signal : {&ScreenNotch::hoveringChanged, &ScreenNotch::peekingChanged,
-                        &ScreenNotch::peekKindChanged, &ScreenNotch::pokemonPeekChanged,
-                        &ScreenNotch::agentPeekChanged,
-                        &ScreenNotch::tabChanged, &ScreenNotch::dragOverChanged,
-                        &ScreenNotch::quickUploadChanged, &ScreenNotch::containerSizeChanged})
+    for (auto signal :
+         {&ScreenNotch::hoveringChanged, &ScreenNotch::peekingChanged,
+          &ScreenNotch::peekKindChanged, &ScreenNotch::pokemonPeekChanged,
+          &ScreenNotch::agentPeekChanged, &ScreenNotch::tabChanged, &ScreenNotch::dragOverChanged,
+          &ScreenNotch::quickUploadChanged, &ScreenNotch::containerSizeChanged})
         connect(notch, signal, this, [this] { recompute(false); });
     // A setting can change what the views read besides the rules (pages, zones, colours).
     connect(&m_deps.settings, &Settings::changed, this, [this] { recompute(true); });
@@ -92,8 +92,8 @@ island::Inputs NotchViewModel::inputs() const {
         const QString title = n.agentPeekTitleText();
         const QString project = n.agentPeekProjectText();
         const AgentPanel::Peek lines = AgentPanel::peek(n.agentPeekState(), title, project);
-        in.agentPeekContentWidth =
-            AgentPanel::peekWidth(lines, L(lines.headlineKey), title, project, QGuiApplication::font());
+        in.agentPeekContentWidth = AgentPanel::peekWidth(lines, L(lines.headlineKey), title,
+                                                         project, QGuiApplication::font());
     }
     in.petPackSelected = services.petPackSelected();
     in.welcomeActive = services.welcomeActive();
@@ -164,7 +164,8 @@ QString NotchViewModel::pane() const {
 }
 
 bool NotchViewModel::paneTypes() const {
-    return m_p.paneShown && (m_p.pane == island::Pane::calculator || m_p.pane == island::Pane::translate);
+    return m_p.paneShown &&
+           (m_p.pane == island::Pane::calculator || m_p.pane == island::Pane::translate);
 }
 
 QVariantList NotchViewModel::paneSlots() const {

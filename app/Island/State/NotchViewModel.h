@@ -5,10 +5,10 @@
 #include "app/Island/State/ScreenNotch.h"
 
 #include <QObject>
-#include <QtQml/qqmlregistration.h>
 #include <QSizeF>
 #include <QUrl>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <optional>

@@ -2,19 +2,19 @@
 
 #include "app/Agent/AgentState.h"
 #include "app/FeatureKit/ShellServices.h"
-#include "app/Settings/SettingsValues.h"
 #include "app/Island/State/IslandWindow.h"
 #include "app/Island/State/NotchGeometry.h"
+#include "app/Settings/SettingsValues.h"
 #include "platform/Screens/ScreenSource.h"
 #include "platform/Time/Clock.h"
 #include "platform/Time/Scheduler.h"
 
 #include <QObject>
-#include <QtQml/qqmlregistration.h>
 #include <QPointF>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <memory>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/Quick/PaintedItem.h"
 #include <QColor>
 #include <QPainterPath>
-#include "platform/Quick/PaintedItem.h"
 #include <QtQml/qqmlregistration.h>
 
 namespace nimbrel {

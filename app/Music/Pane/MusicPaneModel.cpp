@@ -1,9 +1,9 @@
 #include "app/Music/Pane/MusicPaneModel.h"
 
+#include "app/Drawing/DemoArt.h"
 #include "app/Localization/ChoiceList.h"
 #include "app/Localization/L10n.h"
 #include "app/Localization/NumberText.h"
-#include "app/Drawing/DemoArt.h"
 #include "app/Music/VisualizerViews.h"
 #include "app/Settings/Settings.h"
 

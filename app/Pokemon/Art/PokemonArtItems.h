@@ -3,8 +3,8 @@
 #include "app/Pokemon/Store/PokemonStore.h"
 #include "platform/Time/FrameTicker.h"
 
-#include <QPointer>
 #include "platform/Quick/PaintedItem.h"
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 namespace nimbrel {

@@ -3,8 +3,8 @@
 #include "PokemonKit/PokemonSpecies.h"
 #include "platform/Time/FrameTicker.h"
 
-#include <QColor>
 #include "platform/Quick/PaintedItem.h"
+#include <QColor>
 #include <QSizeF>
 #include <QtQml/qqmlregistration.h>
 

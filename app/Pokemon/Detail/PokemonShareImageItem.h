@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QPointer>
 #include "platform/Quick/PaintedItem.h"
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 namespace nimbrel {

@@ -4,8 +4,8 @@
 
 #include "app/Water/WaterGlass.h"
 
-#include <QColor>
 #include "platform/Quick/PaintedItem.h"
+#include <QColor>
 #include <QtQml/qqmlregistration.h>
 
 namespace nimbrel {

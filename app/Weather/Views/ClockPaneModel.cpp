@@ -1,7 +1,7 @@
 #include "app/Weather/Views/ClockPaneModel.h"
 
-#include "app/Localization/L10n.h"
 #include "app/Drawing/DemoArt.h"
+#include "app/Localization/L10n.h"
 
 namespace nimbrel {
 

@@ -1,8 +1,8 @@
 // NookPager.qml in a window: it loads without a warning, lays its pages, rows and dots out,
 // pages when a dot is clicked, and pages once for a two-finger swipe sent as real wheel
 // events, while the scroll still reaches the view beneath.
-#include "app/Island/Pager/NookPagerModel.h"
 #include "app/Drawing/SwipeArbiter.h"
+#include "app/Island/Pager/NookPagerModel.h"
 #include "tests/support/QmlLoadTest.h"
 #include "tests/support/QtPrinters.h"
 

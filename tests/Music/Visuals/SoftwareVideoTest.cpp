@@ -1,9 +1,9 @@
 // The painted video of the software renderer: where each fill mode puts a frame, a frame
 // pushed into the item's sink drawn in each mode, kept inside the island outline, and the
 // frames it refuses or lets go.
+#include "app/Media/VideoPicture.h"
 #include "app/Music/Visuals/SoftwareVideoItem.h"
 #include "app/Music/Visuals/VideoBackground.h"
-#include "app/Media/VideoPicture.h"
 #include "tests/support/PngWriter.h"
 #include "tests/support/QmlLoadTest.h"
 

@@ -177,7 +177,8 @@ TEST_F(MusicVisualsView, GifPlaysItsFramesAndHoldsOneWhilePaused) {
     gif->setSize(QSizeF(32, 32));
     auto* picture = gif->findChild<QQuickItem*>(QStringLiteral("gifImage"));
     ASSERT_TRUE(picture);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return picture->property("frameCount").toInt() > 1; }, 60000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return picture->property("frameCount").toInt() > 1; }, 60000));
     const int still = picture->property("currentFrame").toInt();
     QTest::qWait(350);
     EXPECT_EQ(picture->property("currentFrame").toInt(), still) << "paused: one still frame";
